@@ -1,0 +1,68 @@
+// The vocabulary of the whole system: the 397 token kinds, their fixed texts and display texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kolva-syntax/src/metadata.hpp"
+
+namespace kolva_parser {
+
+enum class TokenGroup : uint8_t { Keyword, Directive, Operator, Special, Text, Other };
+
+enum class TokenKind : uint16_t {
+#define KOLVA_TOKEN(number, name, group, text) name = number,
+#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix) name = number,
+#include "kolva-parser/src/lexer/tokens.def"
+#undef KOLVA_TOKEN
+#undef KOLVA_TEXT_TOKEN
+};
+
+inline constexpr size_t kTokenKindCount = 397;
+
+namespace token_numbering {
+// The numbers are part of the external interface: the table must list 0 .. 396 in order.
+constexpr bool numbered_in_order() {
+  size_t expected = 0;
+  bool ok = true;
+#define KOLVA_TOKEN(number, name, group, text) ok = ok && (number) == expected++;
+#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix) ok = ok && (number) == expected++;
+#include "kolva-parser/src/lexer/tokens.def"
+#undef KOLVA_TOKEN
+#undef KOLVA_TEXT_TOKEN
+  return ok && expected == kTokenKindCount;
+}
+static_assert(numbered_in_order(), "tokens.def must list the kinds 0 .. 396 in order");
+}  // namespace token_numbering
+
+inline constexpr bool carries_text(TokenKind kind) {
+  return kind >= TokenKind::OnelineComment && kind <= TokenKind::PreprocessorTripleQuoteStringLiteral;
+}
+
+TokenGroup token_group(TokenKind kind);
+// The kind's name as written in the table ("SimpleIdentifier").
+std::string_view token_kind_name(TokenKind kind);
+
+// One token: a kind and, for the kinds that carry text, a borrowed view of that text.
+struct Token {
+  TokenKind kind = TokenKind::Error;
+  std::string_view text;
+
+  // The fixed text of the kind; never looks at the token's own text.
+  std::string_view as_str() const;
+  // The text used in messages: the display template filled with the text for the text kinds.
+  std::string display() const;
+
+  bool operator==(const Token& other) const {
+    return kind == other.kind && (!carries_text(kind) || text == other.text);
+  }
+};
+
+struct SpannedToken {
+  Token token;
+  kolva_syntax::Span span;
+};
+
+}  // namespace kolva_parser

@@ -1,0 +1,228 @@
+// The binding's shared machinery: owned references, argument binding and conversion with the
+// module's error texts, and the creation of classes, enumeration bases and their variants.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kolva-python/src/python.hpp"
+
+namespace kolva_python {
+
+// An owned reference; no C++ exception ever crosses into the interpreter, so this is the only
+// place references are released.
+class Ref {
+ public:
+  Ref() = default;
+  static Ref steal(PyObject* p) { return Ref(p); }
+  static Ref borrow(PyObject* p) {
+    Py_XINCREF(p);
+    return Ref(p);
+  }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) {
+      Py_XDECREF(p_);
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
+  ~Ref() { Py_XDECREF(p_); }
+
+  PyObject* get() const { return p_; }
+  PyObject* release() { return std::exchange(p_, nullptr); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  explicit Ref(PyObject* p) : p_(p) {}
+  PyObject* p_ = nullptr;
+};
+
+// ---- errors -------------------------------------------------------------------------------------
+
+// TypeError "'<type>' object is not an instance of '<target>'" (or the form for None).
+void set_refused_conversion(PyObject* obj, const char* target);
+// Attaches "while processing '<param>'" to the pending exception; a failure to attach is dropped.
+void add_argument_note(const char* param);
+// OSError carrying one message text.
+void set_os_error(const std::string& message);
+// The text of an operating-system error number: its description and " (os error N)".
+std::string os_error_text(int err);
+
+// ---- argument binding ---------------------------------------------------------------------------
+
+// Binds positional and keyword arguments to the parameters, all of them required. `display` is
+// the callable's display name ("parse()", "Ok.__new__()"). On failure sets TypeError.
+bool bind_arguments(const char* display, std::initializer_list<const char*> params, PyObject* args,
+                    PyObject* kwargs, PyObject** out);
+
+// ---- conversions --------------------------------------------------------------------------------
+// Each returns false with the error set and the note naming `param` attached.
+
+bool arg_str(PyObject* obj, const char* param, std::string& out);
+bool arg_u64(PyObject* obj, const char* param, uint64_t& out);
+// A path through the file-system-path protocol, encoded with the file-system encoding.
+bool arg_path(PyObject* obj, const char* param, std::string& out);
+bool arg_instance(PyObject* obj, const char* param, PyTypeObject* type);
+
+// Sequence arguments: any sequence but a str. `element` converts one item without attaching the
+// note (arg_sequence attaches it) and returns false with the error set.
+template <class T, class Element>
+bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element element);
+
+// ---- objects that own one C++ record -----------------------------------------------------------
+
+template <class Record>
+struct Object {
+  PyObject_HEAD
+  Record* record;
+};
+
+template <class Record>
+Record& record_of(PyObject* self) {
+  return *reinterpret_cast<Object<Record>*>(self)->record;
+}
+
+PyObject* allocate_object(PyTypeObject* type);
+
+// A new object of `type` owning a copy of the record.
+template <class Record>
+PyObject* wrap(PyTypeObject* type, Record record) {
+  if (type == nullptr) return nullptr;
+  PyObject* self = allocate_object(type);
+  if (self == nullptr) return nullptr;
+  reinterpret_cast<Object<Record>*>(self)->record = new Record(std::move(record));
+  return self;
+}
+
+template <class Record>
+void dealloc_object(PyObject* self) {
+  PyTypeObject* type = Py_TYPE(self);
+  delete reinterpret_cast<Object<Record>*>(self)->record;
+  auto free_slot = reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free));
+  free_slot(self);
+  Py_DECREF(type);
+}
+
+// Equality offered to Python: == and != between objects of `type` (or its subclasses) compare the
+// records; every other case is NotImplemented.
+template <class Record>
+PyObject* richcompare_records(PyObject* self, PyObject* other, int op, PyTypeObject* type) {
+  if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(other, type)) Py_RETURN_NOTIMPLEMENTED;
+  const bool equal = record_of<Record>(self) == record_of<Record>(other);
+  return PyBool_FromLong(equal == (op == Py_EQ));
+}
+
+// ---- classes ------------------------------------------------------------------------------------
+
+// One class of the binding. Its type object is created on first use and kept for the process.
+struct ClassSpec {
+  const char* name;
+  const char* doc;
+  int basicsize;
+  bool subclassable;  // enumeration bases only
+  std::vector<PyType_Slot> slots;
+  PyGetSetDef* getset = nullptr;
+  PyMethodDef* methods = nullptr;
+  ClassSpec* base = nullptr;
+  // Sets the class attributes once the type exists, in declaration order.
+  bool (*attributes)(PyObject* type, void* context) = nullptr;
+  void* context = nullptr;
+  PyObject* cell = nullptr;
+};
+
+PyTypeObject* class_type(ClassSpec& spec);
+
+// tp_new of a class without a constructor: "cannot create '<module>.<qualname>' instances".
+PyObject* refuse_construction(PyTypeObject* type, PyObject* args, PyObject* kwargs);
+
+// The variants of an enumeration: final subclasses of the base whose `__qualname__` is
+// "<Base>.<Variant>" and whose `__match_args__` lists the fields.
+struct VariantSpec {
+  std::string name;
+  std::vector<std::string> fields;
+  std::string signature;  // "Name(field, ...)": the class doc
+  newfunc constructor;
+  std::vector<PyType_Slot> slots;  // beyond the constructor
+  PyGetSetDef* getset = nullptr;
+};
+
+class Enumeration {
+ public:
+  Enumeration(ClassSpec base, std::vector<VariantSpec> variants);
+  PyTypeObject* base_type();
+  PyTypeObject* variant_type(size_t index);
+  // The index of the variant that `type` is, or -1.
+  ptrdiff_t variant_index(PyTypeObject* type);
+  size_t size() const { return variants_.size(); }
+  const VariantSpec& variant(size_t index) const { return variants_[index]; }
+
+ private:
+  struct VariantContext {
+    Enumeration* enumeration;
+    size_t index;
+  };
+  static bool set_base_attributes(PyObject* type, void* context);
+  static bool set_variant_attributes(PyObject* type, void* context);
+  ClassSpec base_;
+  std::vector<VariantSpec> variants_;
+  std::vector<std::unique_ptr<ClassSpec>> variant_specs_;
+  std::vector<std::unique_ptr<VariantContext>> contexts_;
+};
+
+// Slots shared by fieldless variants: length 0, every index refused.
+Py_ssize_t fieldless_length(PyObject* self);
+PyObject* fieldless_item(PyObject* self, Py_ssize_t index);
+
+// Deleting a property that has a setter.
+int refuse_delete();
+
+// ---- template definitions ----------------------------------------------------------------------
+
+template <class T, class Element>
+bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element element) {
+  if (PyUnicode_Check(obj)) {
+    PyErr_SetString(PyExc_TypeError, "Can't extract `str` to `Vec`");
+    add_argument_note(param);
+    return false;
+  }
+  if (!PySequence_Check(obj)) {
+    set_refused_conversion(obj, "Sequence");
+    add_argument_note(param);
+    return false;
+  }
+  // The length is only a capacity hint; a sequence that cannot tell it is still iterated.
+  Py_ssize_t hint = PySequence_Size(obj);
+  if (hint < 0) {
+    PyErr_Clear();
+    hint = 0;
+  }
+  std::vector<T> items;
+  items.reserve(static_cast<size_t>(hint));
+  Ref iter = Ref::steal(PyObject_GetIter(obj));
+  if (!iter) {
+    add_argument_note(param);
+    return false;
+  }
+  while (Ref item = Ref::steal(PyIter_Next(iter.get()))) {
+    if (!element(item.get(), items)) {
+      add_argument_note(param);
+      return false;
+    }
+  }
+  if (PyErr_Occurred()) {
+    add_argument_note(param);
+    return false;
+  }
+  out = std::move(items);
+  return true;
+}
+
+}  // namespace kolva_python

@@ -1,0 +1,491 @@
+"""Generates the syntax tree's C++ from the node-kind list and the node tables.
+
+Input: `node_kinds.list` (every kind's fixed number and name) and the `*.nodes` tables, one per
+grammar subclause, that declare the records. Output: the kind enum and names, forward
+declarations, one header of structs per table, and the shape tables that drive the traversal.
+
+Table syntax (blank lines separate blocks, `#` starts a comment):
+
+    Name = record          fields follow, one per indented line:  field: Type
+    Name = choice          alternatives follow:  Alt: Type   or just  Type  (alternative named after it)
+    Name = wraps Type      a record of one field that wraps one node
+
+Types: a node name, `Metadata` (one keyword or punctuation token), `Text` (a token's text),
+`Tokens` (a token list outside the traversal), `T?` (optional), `[T]` (list) and
+`(T1, T2, ...)` (tuple of 2 to 12 members).
+"""
+
+import argparse
+import os
+import re
+import sys
+
+LEAVES = ("Metadata", "Text", "Tokens")
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+    "catch", "char", "class", "compl", "concept", "const", "consteval", "constexpr", "constinit",
+    "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete", "do",
+    "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not",
+    "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
+    "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static", "static_assert",
+    "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
+    "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
+    "wchar_t", "while", "xor", "xor_eq", "alt", "kind",
+}
+
+
+class TableError(Exception):
+    pass
+
+
+# ---- types -------------------------------------------------------------------------------------
+
+class Type:
+    pass
+
+
+class NodeRef(Type):
+    def __init__(self, name):
+        self.name = name
+
+    def cpp(self):
+        return self.name + "*"
+
+
+class Leaf(Type):
+    def __init__(self, name):
+        self.name = name
+
+    def cpp(self):
+        return {"Metadata": "Metadata", "Text": "Text", "Tokens": "TokenList"}[self.name]
+
+
+class Optional(Type):
+    def __init__(self, inner):
+        self.inner = inner
+
+    def cpp(self):
+        # Nodes and Metadata are pointers already: null marks absence. Anything else is boxed.
+        if isinstance(self.inner, NodeRef) or (isinstance(self.inner, Leaf) and self.inner.name == "Metadata"):
+            return self.inner.cpp()
+        return self.inner.cpp() + "*"
+
+
+class ListOf(Type):
+    def __init__(self, inner):
+        self.inner = inner
+
+    def cpp(self):
+        return "List<" + self.inner.cpp() + ">"
+
+
+class Tuple(Type):
+    def __init__(self, members):
+        self.members = members
+
+    def cpp(self):
+        return "Tuple%d<%s>" % (len(self.members), ", ".join(m.cpp() for m in self.members))
+
+
+def parse_type(text, where):
+    tokens = re.findall(r"[A-Za-z_][A-Za-z0-9_]*|[()\[\],?]", text)
+    if "".join(tokens) != re.sub(r"\s+", "", text):
+        raise TableError("%s: cannot read type %r" % (where, text))
+    pos = 0
+
+    def peek():
+        return tokens[pos] if pos < len(tokens) else None
+
+    def take(expected=None):
+        nonlocal pos
+        tok = peek()
+        if tok is None or (expected is not None and tok != expected):
+            raise TableError("%s: expected %r in type %r" % (where, expected or "a type", text))
+        pos += 1
+        return tok
+
+    def one():
+        tok = take()
+        if tok == "[":
+            t = ListOf(one())
+            take("]")
+        elif tok == "(":
+            members = [one()]
+            while peek() == ",":
+                take(",")
+                members.append(one())
+            take(")")
+            if not 2 <= len(members) <= 12:
+                raise TableError("%s: a tuple has 2 to 12 members, not %d" % (where, len(members)))
+            t = Tuple(members)
+        elif tok in LEAVES:
+            t = Leaf(tok)
+        elif re.match(r"[A-Z]", tok):
+            t = NodeRef(tok)
+        else:
+            raise TableError("%s: unknown type %r" % (where, tok))
+        while peek() == "?":
+            take("?")
+            if isinstance(t, Optional):
+                raise TableError("%s: an optional of an optional has no meaning" % where)
+            t = Optional(t)
+        return t
+
+    t = one()
+    if pos != len(tokens):
+        raise TableError("%s: trailing text in type %r" % (where, text))
+    return t
+
+
+def node_refs(t):
+    if isinstance(t, NodeRef):
+        yield t.name
+    elif isinstance(t, (Optional, ListOf)):
+        yield from node_refs(t.inner)
+    elif isinstance(t, Tuple):
+        for m in t.members:
+            yield from node_refs(m)
+
+
+# ---- tables ------------------------------------------------------------------------------------
+
+class Definition:
+    def __init__(self, name, form, where):
+        self.name = name
+        self.form = form  # "record" or "choice"
+        self.where = where
+        self.members = []  # (member name, Type)
+        self.comments = []
+        self.table = None
+
+
+def snake(name):
+    s = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", "_", name)
+    s = re.sub(r"(?<=[A-Z])(?=[A-Z][a-z])", "_", s).lower()
+    return s + "_" if s in CPP_KEYWORDS else s
+
+
+def read_kind_list(path):
+    kinds = []
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            m = re.fullmatch(r"(\d+)\s+([A-Z][A-Za-z0-9]*)", line)
+            if not m:
+                raise TableError("%s:%d: expected a number and a name" % (path, lineno))
+            number, name = int(m.group(1)), m.group(2)
+            if number != len(kinds):
+                raise TableError("%s:%d: kind %s has number %d, expected %d" % (path, lineno, name, number, len(kinds)))
+            if name in kinds:
+                raise TableError("%s:%d: kind %s is listed twice" % (path, lineno, name))
+            kinds.append(name)
+    if len(kinds) != 769:
+        raise TableError("%s: %d kinds listed, expected 769" % (path, len(kinds)))
+    return kinds
+
+
+def read_table(path, rel):
+    definitions = []
+    current = None
+    pending_comments = []
+    with open(path, encoding="utf-8") as f:
+        for lineno, raw in enumerate(f, 1):
+            where = "%s:%d" % (rel, lineno)
+            stripped = raw.strip()
+            if stripped.startswith("#"):
+                pending_comments.append(stripped[1:].strip())
+                continue
+            line = raw.split("#", 1)[0].rstrip()
+            if not line.strip():
+                current = None
+                pending_comments = []
+                continue
+            if not raw[0].isspace():
+                m = re.fullmatch(r"([A-Z][A-Za-z0-9]*)\s*=\s*(record|choice|wraps\s+(.+))", line.strip())
+                if not m:
+                    raise TableError("%s: expected 'Name = record', 'Name = choice' or 'Name = wraps Type'" % where)
+                if m.group(3):
+                    current = Definition(m.group(1), "record", where)
+                    t = parse_type(m.group(3), where)
+                    if not isinstance(t, NodeRef):
+                        raise TableError("%s: a wrapper wraps one node type" % where)
+                    current.members.append((snake(t.name), t))
+                    definitions.append(current)
+                    current.comments = pending_comments
+                    current = None
+                else:
+                    current = Definition(m.group(1), m.group(2), where)
+                    current.comments = pending_comments
+                    definitions.append(current)
+                pending_comments = []
+                continue
+            if current is None:
+                raise TableError("%s: member outside a record or choice" % where)
+            body = line.strip()
+            if ":" in body:
+                member, type_text = (s.strip() for s in body.split(":", 1))
+            elif current.form == "choice":
+                member, type_text = body, body
+            else:
+                raise TableError("%s: a record field is written 'name: Type'" % where)
+            if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", member):
+                raise TableError("%s: bad member name %r" % (where, member))
+            t = parse_type(type_text, where)
+            if current.form == "record":
+                member = member + "_" if member in CPP_KEYWORDS else member
+            else:
+                if not re.fullmatch(r"[A-Z][A-Za-z0-9]*", member):
+                    raise TableError("%s: an alternative name is written in upper camel case" % where)
+            if any(existing == member for existing, _ in current.members):
+                raise TableError("%s: member %s declared twice" % (where, member))
+            current.members.append((member, t))
+    for d in definitions:
+        d.table = rel
+        if not d.members:
+            raise TableError("%s: %s has no members" % (d.where, d.name))
+    return definitions
+
+
+# ---- output ------------------------------------------------------------------------------------
+
+HEADER = "// Generated by kolva-syntax/gen/gen_nodes.py from the node tables. Do not edit.\n"
+
+
+def write_if_changed(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def emit_kind_header(kinds):
+    out = [HEADER, "#pragma once\n#include <cstddef>\n#include <cstdint>\n\nnamespace kolva_syntax {\n\n"]
+    out.append("enum class NodeKind : uint16_t {\n")
+    for i, k in enumerate(kinds):
+        out.append("  %s = %d,\n" % (k, i))
+    out.append("};\n\ninline constexpr size_t kNodeKindCount = %d;\n\n" % len(kinds))
+    out.append("}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def emit_kind_names(kinds):
+    out = [HEADER, '#include "kolva-syntax/src/node.hpp"\n\nnamespace kolva_syntax {\n\n']
+    out.append("static const char* const kNodeKindNames[kNodeKindCount] = {\n")
+    for k in kinds:
+        out.append('  "%s",\n' % k)
+    out.append("};\n\nconst char* node_kind_name(NodeKind kind) {\n")
+    out.append("  return kNodeKindNames[static_cast<size_t>(kind)];\n}\n\n}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def emit_forward(definitions):
+    out = [HEADER, "#pragma once\n\nnamespace kolva_syntax {\n\n"]
+    for d in definitions:
+        out.append("struct %s;\n" % d.name)
+    out.append("\n}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def emit_tuples():
+    out = [HEADER, "#pragma once\n\nnamespace kolva_syntax {\n\n"]
+    out.append("// Anonymous sequences inside records. Members are named by position; parsers build\n")
+    out.append("// them by aggregate initialisation in grammar order.\n")
+    for n in range(2, 13):
+        params = ", ".join("class T%d" % i for i in range(n))
+        fields = " ".join("T%d _%d;" % (i, i) for i in range(n))
+        out.append("template <%s>\nstruct Tuple%d { %s };\n" % (params, n, fields))
+    out.append("\n}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def emit_table_header(table, definitions):
+    out = [HEADER, "// Table: kolva-syntax/src/%s\n" % table, "#pragma once\n"]
+    out.append('#include "kolva-syntax/src/node.hpp"\n\nnamespace kolva_syntax {\n')
+    for d in definitions:
+        out.append("\n")
+        for c in d.comments:
+            out.append("// %s\n" % c if c else "//\n")
+        out.append("struct %s {\n" % d.name)
+        out.append("  static constexpr NodeKind kind = NodeKind::%s;\n" % d.name)
+        if d.form == "record":
+            for member, t in d.members:
+                out.append("  %s %s;\n" % (t.cpp(), member))
+        else:
+            out.append("  enum class Alt : uint16_t {\n")
+            for alt, _ in d.members:
+                out.append("    %s,\n" % alt)
+            out.append("  };\n")
+            for alt, t in d.members:
+                out.append("  using %s_t = %s;\n" % (alt, choice_payload(t)))
+            out.append("  Alt alt;\n  union {\n")
+            for alt, t in d.members:
+                out.append("    %s_t %s;\n" % (alt, snake(alt)))
+            out.append("  };\n")
+            for alt, t in d.members:
+                out.append(
+                    "  static %s* make_%s(Arena& arena, %s_t payload) {\n"
+                    "    auto* n = arena.make<%s>();\n"
+                    "    n->alt = Alt::%s;\n"
+                    "    n->%s = payload;\n"
+                    "    return n;\n  }\n" % (d.name, snake(alt).rstrip("_"), alt, d.name, alt, snake(alt)))
+        out.append("};\n")
+    out.append("\n}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def choice_payload(t):
+    # Each alternative owns its payload through a pointer, except Metadata, which is one already.
+    if isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name == "Metadata"):
+        return t.cpp()
+    return t.cpp() + "*"
+
+
+class ShapeWriter:
+    """Flattens every member type into the shape table read by the traversal."""
+
+    def __init__(self):
+        self.shapes = []  # C++ initialiser strings
+        self.fields = []
+        self.index = {}
+        self.aliases = []  # tuple types, named so that offsetof can take them
+
+    def add(self, key, text):
+        if key in self.index:
+            return self.index[key]
+        self.shapes.append(text)
+        self.index[key] = len(self.shapes) - 1
+        return self.index[key]
+
+    def shape(self, t):
+        if isinstance(t, NodeRef):
+            return self.add("node " + t.name, "{ShapeTag::Node, NodeKind::%s, 0, 0, 0, 0}" % t.name)
+        if isinstance(t, Leaf):
+            return self.add("leaf " + t.name, "{ShapeTag::%s, NodeKind{}, 0, 0, 0, 0}" % t.name)
+        if isinstance(t, Optional):
+            inner = self.shape(t.inner)
+            direct = isinstance(t.inner, NodeRef) or (isinstance(t.inner, Leaf) and t.inner.name == "Metadata")
+            tag = "OptionalInline" if direct else "OptionalBoxed"
+            return self.add("opt %s %d" % (tag, inner), "{ShapeTag::%s, NodeKind{}, %d, 0, 0, 0}" % (tag, inner))
+        if isinstance(t, ListOf):
+            inner = self.shape(t.inner)
+            return self.add("list %d" % inner,
+                            "{ShapeTag::List, NodeKind{}, %d, 0, 0, sizeof(%s)}" % (inner, t.inner.cpp()))
+        if isinstance(t, Tuple):
+            members = [self.shape(m) for m in t.members]
+            key = "tuple %s" % t.cpp()
+            if key in self.index:
+                return self.index[key]
+            first = len(self.fields)
+            self.aliases.append(t.cpp())
+            alias = "TupleType%d" % (len(self.aliases) - 1)
+            for i, m in enumerate(members):
+                self.fields.append("{offsetof(%s, _%d), %d}" % (alias, i, m))
+            return self.add(key, "{ShapeTag::Tuple, NodeKind{}, 0, %d, %d, 0}" % (first, len(members)))
+        raise AssertionError(t)
+
+    def boxed(self, t):
+        if isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name == "Metadata"):
+            return self.shape(t)
+        inner = self.shape(t)
+        return self.add("box %d" % inner, "{ShapeTag::Boxed, NodeKind{}, %d, 0, 0, 0}" % inner)
+
+    def body(self, d):
+        if d.form == "record":
+            members = [self.shape(t) for _, t in d.members]
+            first = len(self.fields)
+            for (member, _), m in zip(d.members, members):
+                self.fields.append("{offsetof(%s, %s), %d}" % (d.name, member, m))
+            return self.add("record " + d.name,
+                            "{ShapeTag::Record, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(members)))
+        alts = [self.boxed(t) for _, t in d.members]
+        first = len(self.fields)
+        for (alt, _), a in zip(d.members, alts):
+            self.fields.append("{offsetof(%s, %s), %d}" % (d.name, snake(alt), a))
+        return self.add("choice " + d.name,
+                        "{ShapeTag::Choice, NodeKind::%s, 0, %d, %d, offsetof(%s, alt)}" % (d.name, first, len(alts), d.name))
+
+
+def emit_shapes(kinds, definitions, tables):
+    w = ShapeWriter()
+    bodies = {d.name: w.body(d) for d in definitions}
+    out = [HEADER, "#include <cstddef>\n\n"]
+    out.append('#include "kolva-syntax/src/shape.hpp"\n')
+    for table in tables:
+        out.append('#include "kolva-syntax/generated/%s"\n' % header_name(table))
+    out.append("\nnamespace kolva_syntax {\n\n")
+    for i, a in enumerate(w.aliases):
+        out.append("using TupleType%d = %s;\n" % (i, a))
+    out.append("\nconst Shape kShapes[] = {\n")
+    for s in w.shapes:
+        out.append("  %s,\n" % s)
+    out.append("};\n\nconst ShapeField kShapeFields[] = {\n")
+    for f in w.fields or ["{0, 0}"]:
+        out.append("  %s,\n" % f)
+    out.append("};\n\nconst int32_t kNodeBodies[kNodeKindCount] = {\n")
+    for k in kinds:
+        out.append("  %d,  // %s\n" % (bodies.get(k, -1), k))
+    out.append("};\n\n}  // namespace kolva_syntax\n")
+    return "".join(out)
+
+
+def header_name(table):
+    return table[: -len(".nodes")] + ".hpp"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--src", required=True, help="kolva-syntax/src")
+    ap.add_argument("--out", required=True, help="output directory for kolva-syntax/generated")
+    ap.add_argument("--stamp", help="file listing the generated tables, for the build")
+    args = ap.parse_args()
+    try:
+        kinds = read_kind_list(os.path.join(args.src, "node_kinds.list"))
+        tables = sorted(
+            os.path.relpath(os.path.join(root, f), args.src).replace(os.sep, "/")
+            for root, _, files in os.walk(args.src) for f in files if f.endswith(".nodes"))
+        definitions = []
+        by_table = {}
+        for table in tables:
+            defs = read_table(os.path.join(args.src, table), table)
+            by_table[table] = defs
+            definitions.extend(defs)
+        seen = {}
+        for d in definitions:
+            if d.name not in kinds:
+                raise TableError("%s: %s is not in node_kinds.list" % (d.where, d.name))
+            if d.name in seen:
+                raise TableError("%s: %s is already declared at %s" % (d.where, d.name, seen[d.name]))
+            seen[d.name] = d.where
+        for d in definitions:
+            for _, t in d.members:
+                for ref in node_refs(t):
+                    if ref not in seen:
+                        raise TableError("%s: %s refers to %s, which no table declares" % (d.where, d.name, ref))
+    except TableError as e:
+        print("gen_nodes: error: %s" % e, file=sys.stderr)
+        return 1
+    out = args.out
+    write_if_changed(os.path.join(out, "node_kind.hpp"), emit_kind_header(kinds))
+    write_if_changed(os.path.join(out, "node_kind_names.cpp"), emit_kind_names(kinds))
+    write_if_changed(os.path.join(out, "nodes_fwd.hpp"), emit_forward(definitions))
+    write_if_changed(os.path.join(out, "tuples.hpp"), emit_tuples())
+    for table in tables:
+        write_if_changed(os.path.join(out, header_name(table)), emit_table_header(table, by_table[table]))
+    write_if_changed(os.path.join(out, "shapes.cpp"), emit_shapes(kinds, definitions, tables))
+    umbrella = [HEADER, "#pragma once\n"] + ['#include "kolva-syntax/generated/%s"\n' % header_name(t) for t in tables]
+    write_if_changed(os.path.join(out, "nodes.hpp"), "".join(umbrella))
+    if args.stamp:
+        write_if_changed(args.stamp, "".join(t + "\n" for t in tables))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,70 @@
+// The per-call arena that holds tree records: bump allocation, freed all at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kolva_syntax {
+
+// A list member of a record: the elements live in the arena.
+template <class T>
+struct List {
+  T* items;
+  size_t size;
+
+  const T* begin() const { return items; }
+  const T* end() const { return items + size; }
+  bool empty() const { return size == 0; }
+  const T& operator[](size_t i) const { return items[i]; }
+};
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  Arena(Arena&&) noexcept = default;
+  Arena& operator=(Arena&&) noexcept = default;
+
+  void* allocate(size_t size, size_t align);
+
+  // Records are never destroyed one by one, so they must not need it.
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    return new (allocate(sizeof(T), alignof(T))) T{std::forward<Args>(args)...};
+  }
+
+  template <class T>
+  List<T> list(const std::vector<T>& items) {
+    return list(items.data(), items.size());
+  }
+
+  template <class T>
+  List<T> list(const T* items, size_t size) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size == 0) return List<T>{nullptr, 0};
+    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
+    for (size_t i = 0; i < size; ++i) new (out + i) T(items[i]);
+    return List<T>{out, size};
+  }
+
+  size_t bytes_reserved() const { return reserved_; }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::byte[]> data;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
+  std::byte* cursor_ = nullptr;
+  std::byte* limit_ = nullptr;
+  size_t reserved_ = 0;
+};
+
+}  // namespace kolva_syntax

@@ -1,0 +1,45 @@
+// The layout of every record as data: the generator describes each member type once, and the
+// traversal reads these tables instead of carrying code per kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kolva-syntax/generated/node_kind.hpp"
+
+namespace kolva_syntax {
+
+enum class ShapeTag : uint8_t {
+  Node,            // a pointer to a record of `kind`
+  Metadata,        // one token's Metadata
+  Text,            // a token's text: no nodes, the empty span
+  Tokens,          // a token list outside the traversal
+  OptionalInline,  // a nullable node pointer or Metadata of shape `inner`
+  OptionalBoxed,   // a nullable pointer to a value of shape `inner`
+  Boxed,           // a pointer to a value of shape `inner`
+  List,            // a List of `size`-byte values of shape `inner`
+  Tuple,           // members `first` .. `first + count` of the field table
+  Record,          // a record's fields, as for Tuple
+  Choice,          // a tag at offset `size`, one alternative per field entry
+};
+
+struct Shape {
+  ShapeTag tag;
+  NodeKind kind;
+  uint32_t inner;
+  uint32_t first;
+  uint32_t count;
+  size_t size;
+};
+
+struct ShapeField {
+  size_t offset;
+  uint32_t shape;
+};
+
+extern const Shape kShapes[];
+extern const ShapeField kShapeFields[];
+// The shape of each kind's record, or -1 while no table declares it.
+extern const int32_t kNodeBodies[kNodeKindCount];
+
+}  // namespace kolva_syntax

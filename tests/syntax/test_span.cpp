@@ -1,0 +1,94 @@
+// Span ordering across includes and expansions, and the rule that widens node spans.
+#include <gtest/gtest.h>
+
+#include "kolva-syntax/src/metadata.hpp"
+
+namespace kolva_syntax {
+namespace {
+
+Span at(size_t start, size_t end = 0, const Span* expanded = nullptr, const Span* included = nullptr,
+        std::string_view file = "top.sv") {
+  return Span{file, {start, end == 0 ? start + 1 : end}, expanded, included};
+}
+
+TEST(SpanIndeces, IncludeChainIsOutermostFirst) {
+  const Span top = at(40);
+  const Span mid = at(12, 13, nullptr, &top, "a.svh");
+  const Span one_deep = at(3, 4, nullptr, &top, "a.svh");
+  const Span two_deep = at(3, 4, nullptr, &mid, "b.svh");
+  EXPECT_EQ(Span::include_indeces(at(7)), (std::vector<size_t>{7}));
+  EXPECT_EQ(Span::include_indeces(one_deep), (std::vector<size_t>{40, 3}));
+  EXPECT_EQ(Span::include_indeces(two_deep), (std::vector<size_t>{40, 12, 3}));
+}
+
+TEST(SpanIndeces, ExpansionAddsOneListPerLevel) {
+  const Span body = at(20, 21, nullptr, nullptr, "");
+  const Span expanded = at(100, 104, &body);
+  EXPECT_EQ(Span::indeces_to_compare(expanded), (std::vector<std::vector<size_t>>{{100}, {20}}));
+}
+
+struct CompareCase {
+  const char* name;
+  Span a;
+  Span b;
+  SpanOrder expected;
+};
+
+class SpanCompare : public ::testing::TestWithParam<CompareCase> {};
+
+const Span kUse = at(100, 104);
+const Span kBody20 = at(20, 21, nullptr, nullptr, "");
+const Span kBody25 = at(25, 26, nullptr, nullptr, "");
+const Span kInclude40 = at(40, 48);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpanCompare,
+    ::testing::Values(
+        CompareCase{"self", at(5), at(5), SpanOrder::Same},
+        CompareCase{"other_file_same_offset", at(5), at(5, 6, nullptr, nullptr, "other.sv"), SpanOrder::Same},
+        CompareCase{"earlier", at(3), at(5), SpanOrder::Before},
+        CompareCase{"later", at(9), at(5), SpanOrder::After},
+        CompareCase{"body_order_decides", at(100, 104, &kBody20), at(100, 104, &kBody25), SpanOrder::Before},
+        CompareCase{"body_order_reversed", at(100, 104, &kBody25), at(100, 104, &kBody20), SpanOrder::After},
+        CompareCase{"expansion_before_later_token", at(100, 104, &kBody25), at(150), SpanOrder::Before},
+        CompareCase{"later_token_after_expansion", at(150), at(100, 104, &kBody20), SpanOrder::After},
+        CompareCase{"included_before_next_top_token", at(900, 901, nullptr, &kInclude40, "a.svh"), at(41),
+                    SpanOrder::Before},
+        CompareCase{"included_after_previous_top_token", at(0, 1, nullptr, &kInclude40, "a.svh"), at(39),
+                    SpanOrder::After},
+        CompareCase{"same_body_token_twice", at(100, 104, &kBody20), at(100, 104, &kBody20), SpanOrder::Same},
+        // Shapes that differ: a prefix sorts first, at either level.
+        CompareCase{"use_before_its_expansion", kUse, at(100, 104, &kBody20), SpanOrder::Before},
+        CompareCase{"expansion_after_its_use", at(100, 104, &kBody20), kUse, SpanOrder::After},
+        CompareCase{"directive_before_included_text", kInclude40, at(40, 41, nullptr, &kInclude40, "a.svh"),
+                    SpanOrder::Before}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SpanCompare, Orders) { EXPECT_EQ(compare(GetParam().a, GetParam().b), GetParam().expected); }
+
+TEST(SpanMerge, EmptyFirstTakesNextWithLinks) {
+  const Span parent = at(1);
+  const Span next = at(10, 14, &parent);
+  const Span merged = merge(Span{}, next);
+  EXPECT_EQ(merged.bytes.start, 10u);
+  EXPECT_EQ(merged.bytes.end, 14u);
+  EXPECT_EQ(merged.expanded_from, &parent);
+}
+
+TEST(SpanMerge, SameFileWidensAndKeepsFirstLinks) {
+  const Span parent = at(1);
+  const Span merged = merge(at(10, 14, &parent), at(2, 5));
+  EXPECT_EQ(merged.bytes.start, 2u);
+  EXPECT_EQ(merged.bytes.end, 14u);
+  EXPECT_EQ(merged.expanded_from, &parent);
+}
+
+TEST(SpanMerge, OtherFileIsIgnored) {
+  const Span merged = merge(at(10, 14), at(2, 50, nullptr, nullptr, "other.sv"));
+  EXPECT_EQ(merged.bytes.start, 10u);
+  EXPECT_EQ(merged.bytes.end, 14u);
+  EXPECT_EQ(merged.file, "top.sv");
+}
+
+}  // namespace
+}  // namespace kolva_syntax
