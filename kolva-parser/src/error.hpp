@@ -1,0 +1,47 @@
+// The error model shared by the parser and the preprocessor: what was found, what was expected,
+// and the rule that keeps the failure lying furthest in the input.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-syntax/src/metadata.hpp"
+
+namespace kolva_parser {
+
+struct Expectation {
+  enum class Kind : uint8_t { Token, Label, EOI };
+  Kind kind;
+  Token token;             // Kind::Token
+  std::string_view label;  // Kind::Label: static text such as "an identifier"
+
+  static Expectation of_token(Token t) { return Expectation{Kind::Token, t, {}}; }
+  static Expectation of_label(std::string_view text) { return Expectation{Kind::Label, Token{}, text}; }
+  static Expectation end_of_input() { return Expectation{Kind::EOI, Token{}, {}}; }
+
+  bool operator==(const Expectation& other) const;
+};
+
+struct VerboseError {
+  std::optional<Token> found;  // absent at end of input
+  std::vector<Expectation> expected;
+  kolva_syntax::Span span;
+
+  // Makes this the merge of this error (the one held so far) and `b`, using up `b`.
+  void or_in_place(VerboseError&& b);
+  static VerboseError or_(VerboseError a, VerboseError b);
+};
+
+// A failed parser step: an ordered choice tries its next alternative after `Backtrack`; `Cut`
+// passes through everything up to the parse entry.
+struct ParseError {
+  enum class Mode : uint8_t { Backtrack, Cut };
+  Mode mode;
+  VerboseError error;
+
+  bool is_cut() const { return mode == Mode::Cut; }
+};
+
+}  // namespace kolva_parser
