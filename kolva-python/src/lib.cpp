@@ -6,6 +6,7 @@
 //     <each name bound to its function or class>
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/token.hpp"
 
 namespace kolva_python {
 
@@ -28,6 +29,8 @@ PyObject* class_entry(PyObject*) {
 const Registration kRegistrations[] = {
     {"Bytes", class_entry<bytes_type>},
     {"Span", class_entry<span_type>},
+    {"SpannedToken", class_entry<spanned_token_type>},
+    {"Token", class_entry<token_type>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {
