@@ -5,7 +5,6 @@
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
 #include <string>
-#include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-python/src/binding.hpp"
@@ -23,10 +22,14 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!bind_arguments("lex()", {"src", "file_name"}, args, kwargs, values)) return nullptr;
   std::string src, file_name;
   if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
-  std::vector<kolva_parser::SpannedToken> tokens;
+  Ref list = Ref::steal(PyList_New(0));
+  if (!list) return nullptr;
   kolva_parser::Lexer lexer(src, file_name);
-  for (kolva_parser::SpannedToken token; lexer.next(token);) tokens.push_back(token);
-  return new_spanned_token_list(tokens);
+  for (kolva_parser::SpannedToken token; lexer.next(token);) {
+    Ref item = Ref::steal(new_spanned_token(token));
+    if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
+  }
+  return list.release();
 }
 
 PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(lex)),
