@@ -79,10 +79,11 @@ struct CoreErrorFields {
 
 namespace preprocessor_errors {
 
-#define KOLVA_PP_KIND(number, Name, code, severity) \
-  template <class F>                                \
-  struct Name {                                     \
-    static constexpr PreprocessorErrorKind kind = PreprocessorErrorKind::Name;
+#define KOLVA_PP_KIND(number, Name, code, severity)                            \
+  template <class F>                                                           \
+  struct Name {                                                                \
+    static constexpr PreprocessorErrorKind kind = PreprocessorErrorKind::Name; \
+    bool operator==(const Name&) const = default;
 #define KOLVA_PP_FIELD(Type, name, doc) typename F::Type name;
 #define KOLVA_PP_END() \
   }                    \
@@ -128,6 +129,16 @@ namespace preprocessor_errors {
 #undef KOLVA_PP_KIND
 #undef KOLVA_PP_FIELD
 #undef KOLVA_PP_END
+
+// The same kind over another field family: rebind_t<Endif<F>, G> is Endif<G>.
+template <class Kind, class G>
+struct rebind;
+template <template <class> class K, class F, class G>
+struct rebind<K<F>, G> {
+  using type = K<G>;
+};
+template <class Kind, class G>
+using rebind_t = typename rebind<Kind, G>::type;
 
 }  // namespace preprocessor_errors
 
@@ -207,6 +218,8 @@ struct BasicPreprocessorError {
   }
 
   PreprocessorErrorKind kind() const { return static_cast<PreprocessorErrorKind>(value.index()); }
+  // Equal kinds with equal fields; only families whose fields all compare have it.
+  bool operator==(const BasicPreprocessorError&) const = default;
   bool is_warning() const { return error_kind_info(kind()).severity == ErrorSeverity::Warning; }
 
   template <class Kind>
