@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
@@ -116,6 +117,54 @@ SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
     }
   }
   return root;
+}
+
+namespace {
+
+// Converts `root` and, first, every span its links reach, without recursion: a span is stored
+// once both its parents have been.
+kolva_syntax::Span convert_chains(const SpanRecord& root, kolva_parser::preprocessor::PreprocessorCache& cache) {
+  struct Work {
+    const SpanRecord* record;
+    int stage;  // 0: expansion parent next, 1: include parent next, 2: both parents done
+    const kolva_syntax::Span* expanded_from;
+  };
+  std::vector<Work> work{{&root, 0, nullptr}};
+  const kolva_syntax::Span* done = nullptr;  // the span the last finished work item stored
+  for (;;) {
+    Work& w = work.back();
+    if (w.stage == 0) {
+      w.stage = 1;
+      if (w.record->expanded_from) {
+        work.push_back({w.record->expanded_from.get(), 0, nullptr});
+        continue;
+      }
+      done = nullptr;
+    }
+    if (w.stage == 1) {
+      w.expanded_from = done;
+      w.stage = 2;
+      if (w.record->included_from) {
+        work.push_back({w.record->included_from.get(), 0, nullptr});
+        continue;
+      }
+      done = nullptr;
+    }
+    const kolva_syntax::Span span{w.record->file, {w.record->bytes.start, w.record->bytes.end}, w.expanded_from, done};
+    if (work.size() == 1) return span;
+    done = cache.retain_span(span);
+    work.pop_back();
+  }
+}
+
+}  // namespace
+
+const kolva_syntax::Span* SpanRecord::to_span_ref(kolva_parser::preprocessor::PreprocessorCache& cache) const {
+  return cache.retain_span(convert_chains(*this, cache));
+}
+
+kolva_syntax::Span SpanRecord::to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const {
+  return convert_chains(*this, cache);
 }
 
 namespace {

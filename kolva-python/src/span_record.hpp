@@ -9,6 +9,10 @@
 
 #include "kolva-syntax/src/metadata.hpp"
 
+namespace kolva_parser::preprocessor {
+class PreprocessorCache;
+}
+
 namespace kolva_python {
 
 struct BytesRecord {
@@ -35,6 +39,13 @@ struct SpanRecord {
 
   // Span::from: the owned copy of a core span with both chains.
   static SpanRecord from(const kolva_syntax::Span& span);
+
+  // Span::to_span_ref: a core copy of this span kept in the cache, after its parents (the whole
+  // expansion chain, then the include chain). The copies borrow this record's file names, so the
+  // record must outlive the cache's use.
+  const kolva_syntax::Span* to_span_ref(kolva_parser::preprocessor::PreprocessorCache& cache) const;
+  // The by-value form: only the parents are kept in the cache.
+  kolva_syntax::Span to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const;
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.
