@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -154,9 +155,15 @@ FileText read_span_text(const SpanRecord& span) {
   }
   if (span.bytes.start > static_cast<uint64_t>(INT64_MAX)) return failure(os_error_text(EINVAL));
   if (::lseek(file.get(), static_cast<off_t>(span.bytes.start), SEEK_SET) < 0) return failure(os_error_text(errno));
+  // The whole range is reserved before reading: a device that never ends (/dev/zero) must not
+  // grow the buffer until the process runs out of memory, and a range too long to hold fails here.
   std::string buffer;
-  // Other files (pipes, devices) grow the buffer only as their bytes arrive.
-  constexpr size_t kChunk = 1 << 16;
+  try {
+    buffer.reserve(static_cast<size_t>(std::min<uint64_t>(length, SIZE_MAX)));
+  } catch (const std::exception&) {
+    return failure(os_error_text(ENOMEM));
+  }
+  constexpr size_t kChunk = 1 << 20;
   while (buffer.size() < length) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, length - buffer.size()));
     const size_t old = buffer.size();
