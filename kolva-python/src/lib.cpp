@@ -25,8 +25,9 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
   kolva_parser::Lexer lexer(src, file_name);
+  FileNames names;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
-    Ref item = Ref::steal(new_spanned_token(token));
+    Ref item = Ref::steal(new_spanned_token(token, names));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
   return list.release();
