@@ -175,6 +175,15 @@ class FileDescriptor {
 
 FileText failure(std::string message) { return FileText{false, std::move(message)}; }
 
+// No buffer can hold more than the machine's memory, so such a range is refused before any
+// reservation is tried.
+uint64_t physical_memory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return UINT64_MAX;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
+}
+
 }  // namespace
 
 FileText read_span_text(const SpanRecord& span) {
@@ -195,6 +204,7 @@ FileText read_span_text(const SpanRecord& span) {
   if (::lseek(file.get(), static_cast<off_t>(span.bytes.start), SEEK_SET) < 0) return failure(os_error_text(errno));
   // The whole range is reserved before reading: a device that never ends (/dev/zero) must not
   // grow the buffer until the process runs out of memory, and a range too long to hold fails here.
+  if (length > physical_memory()) return failure(os_error_text(ENOMEM));
   std::string buffer;
   try {
     buffer.reserve(static_cast<size_t>(std::min<uint64_t>(length, SIZE_MAX)));
