@@ -31,22 +31,23 @@ constexpr Class ident_continue_class() {
   return t;
 }
 
-constexpr Class digits_of(std::string_view digits) {
+constexpr Class class_of(std::string_view members) {
   Class t{};
-  for (char c : digits) t[static_cast<unsigned char>(c)] = true;
+  for (char c : members) t[static_cast<unsigned char>(c)] = true;
   return t;
 }
 
+constexpr Class kBlank = class_of(" \t\f");
 constexpr Class kIdentStart = ident_start_class();
 constexpr Class kIdentContinue = ident_continue_class();
 constexpr Class kEscapedChar = range_class(0x21, 0x7E);
 constexpr Class kDigit = range_class('0', '9');
-constexpr Class kDigitOrUnderscore = digits_of("0123456789_");
-constexpr Class kBinaryDigit = digits_of("01xXzZ?");
-constexpr Class kOctalDigit = digits_of("01234567xXzZ?");
-constexpr Class kHexDigit = digits_of("0123456789abcdefABCDEFxXzZ?");
-constexpr Class kUnknownDigit = digits_of("xXzZ");
-constexpr Class kUnsizedDigit = digits_of("01xXzZ?");
+constexpr Class kDigitOrUnderscore = class_of("0123456789_");
+constexpr Class kBinaryDigit = class_of("01xXzZ?");
+constexpr Class kOctalDigit = class_of("01234567xXzZ?");
+constexpr Class kHexDigit = class_of("0123456789abcdefABCDEFxXzZ?");
+constexpr Class kUnknownDigit = class_of("xXzZ");
+constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
@@ -198,7 +199,7 @@ bool Lexer::next(SpannedToken& out) {
 [[gnu::always_inline]] inline LexResult Lexer::scan() {
   size_t p = token_end_;
   const size_t n = source_.size();
-  while (p < n && (source_[p] == ' ' || source_[p] == '\t' || source_[p] == '\f')) ++p;
+  while (p < n && kBlank[static_cast<unsigned char>(source_[p])]) ++p;
   token_start_ = p;
   if (p == n) {
     token_end_ = p;
