@@ -28,8 +28,8 @@ def module_path():
 
 
 def check_lexing(src, tokens, file_name):
-    """The lexing invariant: spans in order, non-overlapping and inside the text, only blanks
-    left uncovered, and every token spelled by the bytes it covers."""
+    """The lexing invariant: spans in order, non-overlapping and inside the text, on character
+    boundaries, only blanks left uncovered, and every token spelled by the bytes it covers."""
     data = src.encode()
     position = 0
     for t in tokens:
@@ -39,6 +39,7 @@ def check_lexing(src, tokens, file_name):
         assert position <= start < end <= len(data), (position, start, end)
         assert data[position:start].strip(BLANKS) == b"", data[position:start]
         covered = data[start:end]
+        covered.decode()
         name = type(t.token).__name__
         if name == "Error":
             pass
