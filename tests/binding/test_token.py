@@ -50,6 +50,8 @@ def test_base_class():
         Token()
     assert str(e.value) == "cannot create 'kolva_python.Token' instances"
     assert Token.Plus is Token.Plus
+    for member in ["__match_args__", "__len__", "__getitem__", "__hash__"]:
+        assert getattr(Token, member, None) is None
     assert Token.Plus.Minus is Token.Minus and Token.Plus().Minus is Token.Minus
 
 
