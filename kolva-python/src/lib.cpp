@@ -6,6 +6,7 @@
 //     <each name bound to its function or class>
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/report.hpp"
 
 namespace kolva_python {
 
@@ -27,6 +28,8 @@ PyObject* class_entry(PyObject*) {
 // The order is part of the module's interface.
 const Registration kRegistrations[] = {
     {"Bytes", class_entry<bytes_type>},
+    {"Report", class_entry<report_type>},
+    {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
 };
 
