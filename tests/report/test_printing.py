@@ -286,3 +286,25 @@ def test_printing_twice_draws_the_same():
         report.print()
     """)
     assert done.stdout.decode() == WIRE_ROWS * 2
+
+
+@pytest.mark.parametrize(
+    "kind, heading, colour",
+    [
+        ("Error", "Error", "31"),
+        ("Warning", "Warning", "33"),
+        ("Advice", "Advice", "38;5;147"),
+        ("Note", "note", "38;5;81"),
+    ],
+)
+def test_each_kind_has_its_heading_and_colour(kind, heading, colour):
+    done = run(f"""\
+        wire = span_of(TOP, "top.sv", 4)
+        report = Report(ReportKind.{kind}(), wire, "K1", "kinds")
+        report.label(wire, ReportKind.{kind}(), "here")
+        report.include("top.sv", TOP)
+        report.print()
+    """, CLICOLOR_FORCE="1")
+    rows = done.stdout.decode()
+    assert rows.startswith(f"\x1b[{colour}m[K1] {heading}:\x1b[0m kinds\n")
+    assert f"\x1b[{colour}m╰\x1b[0m" in rows
