@@ -9,6 +9,7 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
 
 namespace kolva_python {
@@ -63,6 +64,8 @@ PyObject* function_entry(PyObject* module) {
 const Registration kRegistrations[] = {
     {"lex", function_entry<&lex_def>},
     {"Bytes", class_entry<bytes_type>},
+    {"Report", class_entry<report_type>},
+    {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},
