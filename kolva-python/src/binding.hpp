@@ -2,6 +2,7 @@
 // module's error texts, and the creation of classes, enumeration bases and their variants.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -201,14 +202,16 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
     add_argument_note(param);
     return false;
   }
-  // The length is only a capacity hint; a sequence that cannot tell it is still iterated.
+  // The length is only a capacity hint; a sequence that cannot tell it is still iterated, and
+  // one that claims more than it could hold reserves no more than a bounded amount.
+  constexpr Py_ssize_t kLargestHint = Py_ssize_t{1} << 16;
   Py_ssize_t hint = PySequence_Size(obj);
   if (hint < 0) {
     PyErr_Clear();
     hint = 0;
   }
   std::vector<T> items;
-  items.reserve(static_cast<size_t>(hint));
+  items.reserve(static_cast<size_t>(std::min(hint, kLargestHint)));
   Ref iter = Ref::steal(PyObject_GetIter(obj));
   if (!iter) {
     add_argument_note(param);
