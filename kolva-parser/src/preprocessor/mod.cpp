@@ -2,6 +2,7 @@
 // expansion; errors travel up to the main loop, which alone records them and recovers.
 #include "kolva-parser/src/preprocessor/mod.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "kolva-parser/src/preprocessor/conditional_compilation.hpp"
@@ -283,7 +284,8 @@ bool preprocess_text(std::string_view text, std::string_view file, PreprocessorS
                      PreprocessorCache& cache, std::vector<SpannedToken>& out) {
   state.set_main_source(file, text);
   // Most text yields a token for every few bytes; reserving for that spares the early regrowths.
-  out.reserve(out.size() + text.size() / 4);
+  constexpr size_t kMostReserved = size_t{1} << 22;
+  out.reserve(out.size() + std::min(text.size() / 4, kMostReserved));
   LexerSource source(text, file, nullptr);
   return preprocess(source, state, cache, out);
 }
