@@ -3,16 +3,17 @@
 #include <utility>
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
 
 namespace kolva_parser {
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena) {
   ParserInput in(tokens, arena);
-  const Parsed<kolva_syntax::SourceText*> source_text = source_text_parser(in);
+  return parse_outcome(in, source_text_parser(in));
+}
+
+ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {
   if (source_text) return ParseOutcome{*source_text, {}};
   ParseError failure = in.take_failure(source_text.failure());
-  // A Cut stands alone; a Backtrack may lie short of a part given up further on.
   if (!failure.is_cut()) {
     if (std::optional<VerboseError> noted = in.take_noted_error()) failure.error.or_in_place(std::move(*noted));
   }

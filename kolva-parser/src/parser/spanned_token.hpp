@@ -128,4 +128,4 @@ Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern);
 #define KOLVA_TRY(name, step)                                       \
   const auto name##_parsed_ = (step);                               \
   if (!name##_parsed_) return name##_parsed_.failure();             \
-  const auto name = *name##_parsed_
+  [[maybe_unused]] const auto name = *name##_parsed_

@@ -37,6 +37,12 @@ Parsed<kolva_syntax::Tuple2<Metadata, Metadata>*> opt_token_pair(ParserInput& in
   return tuple(in.arena, *a, *b);
 }
 
+Failure fail_with_label(ParserInput& in, std::string_view label) {
+  const Failure failure = in.fail();
+  in.failure().expected.push_back(Expectation::of_label(label));
+  return failure;
+}
+
 Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds) {
   if (const SpannedToken* next = in.current()) {
     uint8_t index = 0;

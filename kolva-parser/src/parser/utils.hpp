@@ -60,6 +60,16 @@ Parsed<Choice*> token_alternatives(ParserInput& in, const TokenAlternative<Choic
   return failure;
 }
 
+// Fails at the cursor with one label expected: the failure of a parser of a token class.
+Failure fail_with_label(ParserInput& in, std::string_view label);
+
+// A step's value wrapped as one alternative of a choice node.
+template <class Choice, class Payload>
+Parsed<Choice*> alternative(ParserInput& in, Parsed<Payload> step, Choice* (*make)(kolva_syntax::Arena&, Payload)) {
+  if (!step) return step.failure();
+  return make(in.arena, *step);
+}
+
 // Adds what was expected to the failure of a step; a success passes unchanged.
 template <class T>
 Parsed<T> with_expected_token(ParserInput& in, Parsed<T> step, const Token& expected) {

@@ -1,0 +1,77 @@
+// Runs one parser over a hand-built token list and shows what it built and what it expected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes.hpp"
+#include "kolva-syntax/src/iter.hpp"
+#include "tests/parser/token_list.hpp"
+
+namespace kolva_parser::testing {
+
+class Stream {
+ public:
+  Stream(std::initializer_list<Token> tokens) : tokens_(token_list(tokens)), in(tokens_, arena_) {}
+
+ private:
+  kolva_syntax::Arena arena_;
+  std::vector<SpannedToken> tokens_;
+
+ public:
+  ParserInput in;
+
+  // The index of the token at the cursor (the list's length at end of input).
+  size_t position() const { return tokens_.size() - in.remaining(); }
+  const kolva_syntax::Span& span_of(size_t index) const { return tokens_[index].span; }
+};
+
+// The token index an error lies at, or -1 at end of input.
+inline int position_of(const VerboseError& e) {
+  return e.found.has_value() ? static_cast<int>(e.span.bytes.start / 10) : -1;
+}
+
+// Expectations as labels, and tokens as their kind's name or, for the kinds with text, the text.
+inline std::vector<std::string> expected(const VerboseError& e) {
+  std::vector<std::string> out;
+  for (const Expectation& x : e.expected) {
+    if (x.kind == Expectation::Kind::Label) {
+      out.emplace_back(x.label);
+    } else {
+      out.emplace_back(carries_text(x.token.kind) ? x.token.text : token_kind_name(x.token.kind));
+    }
+  }
+  return out;
+}
+
+// A tree as nested names; an Identifier shows its text instead.
+inline std::string tree(kolva_syntax::Node node) {
+  if (node.kind == kolva_syntax::NodeKind::Identifier) {
+    const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
+    return std::string(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0
+                                                                                 : identifier->escaped->_0);
+  }
+  std::string out = node.name();
+  const kolva_syntax::NodeIter children = node.children();
+  if (children.empty()) return out;
+  out += "(";
+  for (size_t i = 0; i < children.size(); ++i) out += (i != 0 ? " " : "") + tree(children[i]);
+  return out + ")";
+}
+
+template <class T>
+std::string tree(T* record) {
+  return tree(kolva_syntax::Node(record));
+}
+
+// The span of a node as token indexes, first to last.
+inline std::pair<size_t, size_t> token_range(kolva_syntax::Node node) {
+  const kolva_syntax::Span span = node.span();
+  return {span.bytes.start / 10, (span.bytes.end - 1) / 10};
+}
+
+}  // namespace kolva_parser::testing
