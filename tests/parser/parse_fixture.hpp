@@ -17,6 +17,7 @@ namespace kolva_parser::testing {
 class Stream {
  public:
   Stream(std::initializer_list<Token> tokens) : tokens_(token_list(tokens)), in(tokens_, arena_) {}
+  explicit Stream(const std::vector<Token>& tokens) : tokens_(token_list(tokens)), in(tokens_, arena_) {}
 
  private:
   kolva_syntax::Arena arena_;
@@ -59,8 +60,12 @@ inline std::string tree(kolva_syntax::Node node) {
   const kolva_syntax::NodeIter children = node.children();
   if (children.empty()) return out;
   out += "(";
-  for (size_t i = 0; i < children.size(); ++i) out += (i != 0 ? " " : "") + tree(children[i]);
-  return out + ")";
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (i != 0) out += ' ';
+    out += tree(children[i]);
+  }
+  out += ')';
+  return out;
 }
 
 template <class T>

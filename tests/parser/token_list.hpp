@@ -13,7 +13,8 @@ namespace kolva_parser::testing {
 inline Token kw(TokenKind kind) { return Token{kind}; }
 inline Token id(std::string_view text) { return Token{TokenKind::SimpleIdentifier, text}; }
 
-inline std::vector<SpannedToken> token_list(std::initializer_list<Token> tokens) {
+template <class Tokens>
+std::vector<SpannedToken> token_list(const Tokens& tokens) {
   std::vector<SpannedToken> out;
   size_t offset = 0;
   for (const Token& t : tokens) {
@@ -21,6 +22,10 @@ inline std::vector<SpannedToken> token_list(std::initializer_list<Token> tokens)
     offset += 10;
   }
   return out;
+}
+
+inline std::vector<SpannedToken> token_list(std::initializer_list<Token> tokens) {
+  return token_list<std::initializer_list<Token>>(tokens);
 }
 
 }  // namespace kolva_parser::testing
