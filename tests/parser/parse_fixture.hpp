@@ -29,6 +29,7 @@ class Stream {
   // The index of the token at the cursor (the list's length at end of input).
   size_t position() const { return tokens_.size() - in.remaining(); }
   const kolva_syntax::Span& span_of(size_t index) const { return tokens_[index].span; }
+  const Token& token_at(size_t index) const { return tokens_[index].token; }
 };
 
 // The token index an error lies at, or -1 at end of input.

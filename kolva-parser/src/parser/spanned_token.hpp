@@ -51,10 +51,10 @@ class [[nodiscard]] Parsed {
 template <class T>
 using Parser = Parsed<T> (*)(ParserInput&);
 
-// Nesting of the recursive productions is capped so that no input can exhaust the C stack: a
-// level costs at most a few kilobytes of frames (under the sanitizers too), and 8 MB stacks
-// are the norm for the threads that parse.
-inline constexpr size_t kMaxNesting = 1000;
+// Recursive productions nest at most this deep, so that no input can exhaust the C stack: one
+// level costs up to about 2 KB of frames in a release build and 8 KB under AddressSanitizer,
+// and 500 levels leave half of an 8 MB stack to the caller.
+inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
  public:
