@@ -3,6 +3,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
@@ -207,6 +208,22 @@ TEST(OptTokenPair, BothOrNeither) {
   EXPECT_EQ(s.position(), 0u);
   EXPECT_EQ(position_of(*s.in.noted_error()), 1);
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"Period"});
+}
+
+TEST(OptionalEndLabel, ColonAndNameOrNeither) {
+  Stream labelled({kw(TokenKind::Colon), id("m")});
+  const auto label = optional_end_label(labelled.in, TokenKind::Colon);
+  ASSERT_TRUE(label);
+  ASSERT_NE(*label, nullptr);
+  EXPECT_EQ(testing::tree((*label)->_1), "m");
+
+  // A `:` without a name stays in the input; what the name would have been is noted.
+  Stream bare({kw(TokenKind::Colon), kw(TokenKind::Module)});
+  const auto none = optional_end_label(bare.in, TokenKind::Colon);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(*none, nullptr);
+  EXPECT_EQ(bare.position(), 0u);
+  EXPECT_EQ(expected(*bare.in.noted_error()), Strings{"an identifier"});
 }
 
 // Notes a failure at token 6, then fails at token 3 in `mode`.

@@ -129,6 +129,13 @@ TEST(PsIdentifier, ScopeWithoutNameFails) {
   EXPECT_EQ(expected(s.in.failure()), Strings{"an identifier"});
 }
 
+TEST(PsCheckerIdentifier, ScopeThenTheCheckerName) {
+  Stream s({id("p"), kColons, id("c")});
+  const Parsed<PsCheckerIdentifier*> name = ps_checker_identifier_parser(s.in);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(tree(*name), "PsCheckerIdentifier(PackageScope(PackageIdentifier(p)) CheckerIdentifier(c))");
+}
+
 TEST(HierarchicalIdentifier, RootPrefixPathStepsAndLastName) {
   Stream s({kw(TokenKind::DollarRoot), kPeriod, id("top"), kPeriod, id("u"), kw(TokenKind::Bracket),
             Token{TokenKind::UnsignedNumber, "2"}, kw(TokenKind::EBracket), kPeriod, id("sig")});
