@@ -12,9 +12,7 @@ using namespace kolva_syntax;
 using testing::expected;
 using testing::id;
 using testing::kw;
-using testing::position_of;
 using testing::Stream;
-using testing::token_range;
 using testing::tree;
 using Strings = std::vector<std::string>;
 
@@ -29,49 +27,51 @@ const char* const kOne = "ConstantExpression(ConstantPrimary(PrimaryLiteral(Numb
 
 struct InstanceCase {
   const char* name;
-  std::vector<Token> tokens;
+  const char* source;
   std::string tree;
 };
 
 class Instance : public ::testing::TestWithParam<InstanceCase> {};
 
 TEST_P(Instance, ParsesWhole) {
-  Stream s(GetParam().tokens);
+  Stream s{std::string_view(GetParam().source)};
   const Parsed<AttributeInstance*> instance = attribute_instance_parser(s.in);
   ASSERT_TRUE(instance);
   EXPECT_EQ(tree(*instance), GetParam().tree);
   EXPECT_EQ(s.in.remaining(), 0u);
 }
 
+const std::string kProduct = std::string("ConstantExpression(") + kOne + " BinaryOperator " + kOne + ")";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Instance,
     ::testing::Values(
-        InstanceCase{"name_only", {kOpen, kStar, id("full_case"), kStar, kClose},
-                     "AttributeInstance(AttrSpec(AttrName(full_case)))"},
-        InstanceCase{"values_between_commas",
-                     {kOpen, kStar, id("a"), kComma, id("b"), kEq, n("1"), kComma, id("d"), kStar, kClose},
+        InstanceCase{"name_only", "(* full_case *)", "AttributeInstance(AttrSpec(AttrName(full_case)))"},
+        InstanceCase{"values_between_commas", "(* a, b = 1, d *)",
                      std::string("AttributeInstance(AttrSpec(AttrName(a)) AttrSpec(AttrName(b) ") + kOne +
                          ") AttrSpec(AttrName(d)))"},
+        InstanceCase{"brackets_split_by_blanks_and_comments", "( /* x */ * a * // y\n )",
+                     "AttributeInstance(AttrSpec(AttrName(a)))"},
         // The closing * ) ends the value of the last attribute instead of multiplying it.
-        InstanceCase{"value_of_the_last_attribute", {kOpen, kStar, id("a"), kEq, n("1"), kStar, kClose},
+        InstanceCase{"value_of_the_last_attribute", "(* a = 1 *)",
                      std::string("AttributeInstance(AttrSpec(AttrName(a) ") + kOne + "))"},
-        InstanceCase{"product_as_the_last_value", {kOpen, kStar, id("a"), kEq, n("2"), kStar, n("3"), kStar, kClose},
-                     std::string("AttributeInstance(AttrSpec(AttrName(a) ConstantExpression(") + kOne +
-                         " BinaryOperator " + kOne + ")))"},
-        InstanceCase{"parenthesised_product",
-                     {kOpen, kStar, id("a"), kEq, kOpen, n("2"), kStar, n("3"), kClose, kStar, kClose},
+        InstanceCase{"product_as_the_last_value", "(* a = 2 * 3 *)",
+                     "AttributeInstance(AttrSpec(AttrName(a) " + kProduct + "))"},
+        InstanceCase{"parenthesised_product", "(* a = (2*3) *)",
                      "AttributeInstance(AttrSpec(AttrName(a) ConstantExpression(ConstantPrimary("
-                     "ConstantMintypmaxExpression(ConstantExpression(" +
-                         std::string(kOne) + " BinaryOperator " + kOne + "))))))"}),
+                     "ConstantMintypmaxExpression(" + kProduct + ")))))"},
+        InstanceCase{"string_value", "(* mark_debug = \"true\" *)",
+                     "AttributeInstance(AttrSpec(AttrName(mark_debug) "
+                     "ConstantExpression(ConstantPrimary(PrimaryLiteral(StringLiteral(QuotedString))))))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Instance, SpansFromOpeningToClosingBracket) {
   Stream s({kOpen, kStar, id("a"), kComma, id("b"), kEq, n("1"), kStar, kClose});
   const Parsed<AttributeInstance*> instance = attribute_instance_parser(s.in);
   ASSERT_TRUE(instance);
-  EXPECT_EQ(token_range(Node(*instance)), std::make_pair(size_t{0}, size_t{8}));
-  EXPECT_EQ(token_range(Node((*instance)->attr_spec)), std::make_pair(size_t{2}, size_t{2}));
-  EXPECT_EQ(token_range(Node((*instance)->attr_specs[0]._1)), std::make_pair(size_t{4}, size_t{6}));
+  EXPECT_EQ(s.token_range(Node(*instance)), std::make_pair(size_t{0}, size_t{8}));
+  EXPECT_EQ(s.token_range(Node((*instance)->attr_spec)), std::make_pair(size_t{2}, size_t{2}));
+  EXPECT_EQ(s.token_range(Node((*instance)->attr_specs[0]._1)), std::make_pair(size_t{4}, size_t{6}));
 }
 
 TEST(Repeat, InstancesInInputOrder) {
@@ -98,7 +98,7 @@ TEST_P(NotAnInstance, GivesNoInstanceAndNotesWhy) {
   ASSERT_TRUE(instances);
   EXPECT_TRUE(instances->empty());
   EXPECT_EQ(s.position(), 0u);
-  EXPECT_EQ(position_of(*s.in.noted_error()), GetParam().noted_at);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), GetParam().noted_at);
   if (!GetParam().noted.empty()) {
     EXPECT_EQ(expected(*s.in.noted_error()), GetParam().noted);
   }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Instance, ValueThatFailsLeavesTheStarExpectedAtTheEquals) {
   Stream s({kOpen, kStar, id("a"), kEq, kStar, kClose});
   EXPECT_FALSE(attribute_instance_parser(s.in));
-  EXPECT_EQ(position_of(s.in.failure()), 3);
+  EXPECT_EQ(s.index_of(s.in.failure()), 3);
   EXPECT_EQ(expected(s.in.failure()), Strings{"Star"});
 }
 

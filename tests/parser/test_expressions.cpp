@@ -11,16 +11,13 @@ namespace {
 using namespace kolva_syntax;
 using testing::expected;
 using testing::kw;
-using testing::position_of;
 using testing::Stream;
 using testing::tree;
 using Strings = std::vector<std::string>;
 
-Token n(std::string_view digits) { return Token{TokenKind::UnsignedNumber, digits}; }
-
 // The source text of a node, its tokens joined by blanks.
 std::string text_of(const Stream& s, Node node) {
-  const auto [first, last] = testing::token_range(node);
+  const auto [first, last] = s.token_range(node);
   std::string out;
   for (size_t i = first; i <= last; ++i) {
     const Token& t = s.token_at(i);
@@ -64,52 +61,36 @@ std::string show(const Stream& s, const ConstantExpression* e) {
 }
 
 struct GroupingCase {
-  const char* name;
-  std::vector<Token> tokens;
+  const char* source;
   const char* grouped;
 };
 
 class Grouping : public ::testing::TestWithParam<GroupingCase> {};
 
 TEST_P(Grouping, OperatorsBindByPower) {
-  Stream s(GetParam().tokens);
+  Stream s{std::string_view(GetParam().source)};
   const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
   ASSERT_TRUE(e);
   EXPECT_EQ(show(s, *e), GetParam().grouped);
   EXPECT_EQ(s.in.remaining(), 0u);
 }
 
-const Token kPlus = kw(TokenKind::Plus);
-const Token kMinus = kw(TokenKind::Minus);
-const Token kStar = kw(TokenKind::Star);
-const Token kPower = kw(TokenKind::StarStar);
-const Token kArrow = kw(TokenKind::MinusGt);
-const Token kQuest = kw(TokenKind::Quest);
-const Token kColon = kw(TokenKind::Colon);
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Grouping,
-    ::testing::Values(
-        GroupingCase{"product_binds_tighter", {n("1"), kPlus, n("2"), kStar, n("3")}, "(1 + (2 * 3))"},
-        GroupingCase{"minus_groups_left", {n("8"), kMinus, n("4"), kMinus, n("2")}, "((8 - 4) - 2)"},
-        GroupingCase{"power_groups_left", {n("2"), kPower, n("3"), kPower, n("2")}, "((2 ** 3) ** 2)"},
-        GroupingCase{"implication_groups_right", {n("1"), kArrow, n("2"), kArrow, n("3")}, "(1 -> (2 -> 3))"},
-        GroupingCase{"unary_takes_the_primary_only", {kMinus, n("1"), kPower, n("2")}, "(-1 ** 2)"},
-        GroupingCase{"conditionals_chain_right",
-                     {n("1"), kQuest, n("2"), kColon, n("3"), kQuest, n("4"), kColon, n("5")},
-                     "(1 ? 2 : (3 ? 4 : 5))"},
-        GroupingCase{"condition_takes_binary_operators",
-                     {n("1"), kw(TokenKind::PipePipe), n("2"), kQuest, n("3"), kColon, n("4")},
-                     "((1 || 2) ? 3 : 4)"},
-        GroupingCase{"implication_takes_a_conditional",
-                     {n("1"), kArrow, n("2"), kQuest, n("3"), kColon, n("4")}, "(1 -> (2 ? 3 : 4))"},
-        GroupingCase{"parenthesised_triple",
-                     {kw(TokenKind::Paren), n("1"), kColon, n("2"), kColon, n("3"), kw(TokenKind::EParen)},
-                     "(1:2:3)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Grouping,
+                         ::testing::Values(GroupingCase{"1 + 2 * 3", "(1 + (2 * 3))"},
+                                           GroupingCase{"8 - 4 - 2", "((8 - 4) - 2)"},
+                                           GroupingCase{"2 ** 3 ** 2", "((2 ** 3) ** 2)"},
+                                           GroupingCase{"1 -> 2 <-> 3", "(1 -> (2 <-> 3))"},
+                                           GroupingCase{"-1 ** 2", "(-1 ** 2)"},
+                                           GroupingCase{"1 ? 2 : 3 ? 4 : 5", "(1 ? 2 : (3 ? 4 : 5))"},
+                                           GroupingCase{"1 || 2 ? 3 : 4", "((1 || 2) ? 3 : 4)"},
+                                           GroupingCase{"1 -> 2 ? 3 : 4", "(1 -> (2 ? 3 : 4))"},
+                                           GroupingCase{"1 ? 2 : 3 -> 4", "((1 ? 2 : 3) -> 4)"},
+                                           GroupingCase{"1 << 2 < 3 == 4 & 5 ^ 6 | 7 && 8 || 9",
+                                                        "((((((((1 << 2) < 3) == 4) & 5) ^ 6) | 7) && 8) || 9)"},
+                                           GroupingCase{"(1:2:3)", "(1:2:3)"}));
 
 TEST(ConstantExpression, EndsSilentlyBeforeATokenThatContinuesNothing) {
-  Stream s({n("1"), n("2")});
+  Stream s{std::string_view("1 2")};
   const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
   ASSERT_TRUE(e);
   EXPECT_EQ(s.position(), 1u);
@@ -117,20 +98,20 @@ TEST(ConstantExpression, EndsSilentlyBeforeATokenThatContinuesNothing) {
 }
 
 TEST(ConstantExpression, AnOperatorTakenIsNeverGivenBack) {
-  Stream s({n("1"), kPlus, kw(TokenKind::SColon)});
+  Stream s{std::string_view("1 + ;")};
   EXPECT_FALSE(constant_expression_bp_parser(s.in, 0));
-  EXPECT_EQ(position_of(s.in.failure()), 2);
+  EXPECT_EQ(s.index_of(s.in.failure()), 2);
 }
 
 TEST(ConstantExpression, UnaryOperandIsAPrimaryNotAnotherUnary) {
-  Stream s({kMinus, kMinus, n("1")});
+  Stream s{std::string_view("- -1")};
   EXPECT_FALSE(constant_expression_bp_parser(s.in, 0));
   EXPECT_EQ(s.in.failure().found->kind, TokenKind::Minus);
-  EXPECT_EQ(position_of(s.in.failure()), 1);
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
 }
 
 TEST(ConstantExpression, AttributesStandAfterABinaryOperator) {
-  Stream s({n("1"), kPlus, kw(TokenKind::Paren), kStar, testing::id("w"), kStar, kw(TokenKind::EParen), n("2")});
+  Stream s{std::string_view("1 + (* w *) 2")};
   const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
   ASSERT_TRUE(e);
   ASSERT_EQ((*e)->alt, ConstantExpression::Alt::Binary);
@@ -139,8 +120,7 @@ TEST(ConstantExpression, AttributesStandAfterABinaryOperator) {
 }
 
 struct LiteralCase {
-  const char* name;
-  std::vector<Token> tokens;
+  const char* source;
   const char* tree;
   size_t consumed;
 };
@@ -148,7 +128,7 @@ struct LiteralCase {
 class Literal : public ::testing::TestWithParam<LiteralCase> {};
 
 TEST_P(Literal, TokenKindDecidesTheLeaf) {
-  Stream s(GetParam().tokens);
+  Stream s{std::string_view(GetParam().source)};
   const Parsed<PrimaryLiteral*> literal = primary_literal_parser(s.in);
   ASSERT_TRUE(literal);
   EXPECT_EQ(tree(*literal), GetParam().tree);
@@ -157,24 +137,16 @@ TEST_P(Literal, TokenKindDecidesTheLeaf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Literal,
-    ::testing::Values(
-        LiteralCase{"hex", {Token{TokenKind::HexNumber, "8'hFF"}}, "PrimaryLiteral(Number(IntegralNumber(HexNumber)))", 1},
-        LiteralCase{"plain_decimal", {n("12")},
-                    "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1},
-        LiteralCase{"based_decimal", {Token{TokenKind::DecimalNumber, "8'd255"}},
-                    "PrimaryLiteral(Number(IntegralNumber(DecimalNumber)))", 1},
-        LiteralCase{"scientific", {Token{TokenKind::ScientificNumber, "1.5e3"}},
-                    "PrimaryLiteral(Number(RealNumber(ScientificNumber)))", 1},
-        LiteralCase{"unsized", {Token{TokenKind::UnbasedUnsizedLiteral, "'1"}}, "PrimaryLiteral(UnbasedUnsizedLiteral)", 1},
-        LiteralCase{"string", {Token{TokenKind::StringLiteral, "a"}}, "PrimaryLiteral(StringLiteral(QuotedString))", 1},
-        LiteralCase{"triple_quoted", {Token{TokenKind::TripleQuoteStringLiteral, "x"}},
-                    "PrimaryLiteral(StringLiteral(TripleQuotedString))", 1},
-        LiteralCase{"time", {n("1"), testing::id("ns")}, "PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit))", 2},
-        LiteralCase{"fixed_point_time", {Token{TokenKind::FixedPointNumber, "2.5"}, testing::id("ps")},
-                    "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
-        LiteralCase{"no_time_unit", {n("10"), testing::id("sec")},
-                    "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LiteralCase{"8'hFF", "PrimaryLiteral(Number(IntegralNumber(HexNumber)))", 1},
+                      LiteralCase{"12", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1},
+                      LiteralCase{"8'd255", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber)))", 1},
+                      LiteralCase{"1.5e3", "PrimaryLiteral(Number(RealNumber(ScientificNumber)))", 1},
+                      LiteralCase{"'1", "PrimaryLiteral(UnbasedUnsizedLiteral)", 1},
+                      LiteralCase{"\"a\"", "PrimaryLiteral(StringLiteral(QuotedString))", 1},
+                      LiteralCase{"\"\"\"x\"\"\"", "PrimaryLiteral(StringLiteral(TripleQuotedString))", 1},
+                      LiteralCase{"1ns", "PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit))", 2},
+                      LiteralCase{"2.5 ps", "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
+                      LiteralCase{"10 sec", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}));
 
 TEST(Literal, NoLiteralExpectsEveryKindInTryOrder) {
   Stream s({kw(TokenKind::SColon)});
@@ -193,9 +165,9 @@ TEST(Literal, PreprocessorStringIsNoString) {
 }
 
 TEST(TimeLiteral, UnitIsCaseSensitive) {
-  Stream s({n("10"), testing::id("NS")});
+  Stream s{std::string_view("10 NS")};
   EXPECT_FALSE(time_literal_parser(s.in));
-  EXPECT_EQ(position_of(s.in.failure()), 1);
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
   EXPECT_EQ(expected(s.in.failure()), Strings{"a time unit"});
 }
 
