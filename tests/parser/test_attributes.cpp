@@ -23,7 +23,8 @@ const Token kEq = kw(TokenKind::Eq);
 const Token kComma = kw(TokenKind::Comma);
 Token n(std::string_view digits) { return Token{TokenKind::UnsignedNumber, digits}; }
 
-const char* const kOne = "ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))";
+const char* const kOne =
+    "ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))";
 
 struct InstanceCase {
   const char* name;

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LiteralCase{"\"\"\"x\"\"\"", "PrimaryLiteral(StringLiteral(TripleQuotedString))", 1},
                       LiteralCase{"1ns", "PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit))", 2},
                       LiteralCase{"2.5 ps", "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
-                      LiteralCase{"10 sec", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}));
+                      LiteralCase{"10 sec",
+                                  "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}));
 
 TEST(Literal, NoLiteralExpectsEveryKindInTryOrder) {
   Stream s({kw(TokenKind::SColon)});

@@ -99,7 +99,8 @@ Parsed<ConstantExpression*> conditional_rest(ParserInput& in, ConstantExpression
   KOLVA_TRY(if_true, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(if_false, constant_expression_bp_parser(in, right));
-  return ConstantExpression::make_ternary(in.arena, tuple(in.arena, condition, quest, attributes, if_true, colon, if_false));
+  return ConstantExpression::make_ternary(in.arena,
+                                         tuple(in.arena, condition, quest, attributes, if_true, colon, if_false));
 }
 
 // binary_operator { attribute_instance } constant_expression, after the left operand
@@ -117,7 +118,8 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_triple(ParserInput& in) 
   KOLVA_TRY(typ, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, constant_expression_bp_parser(in, 0));
-  return ConstantMintypmaxExpression::make_ternary(in.arena, tuple(in.arena, min, first_colon, typ, second_colon, max));
+  return ConstantMintypmaxExpression::make_ternary(in.arena,
+                                                  tuple(in.arena, min, first_colon, typ, second_colon, max));
 }
 
 Parsed<ConstantMintypmaxExpression*> constant_mintypmax_single(ParserInput& in) {
