@@ -167,5 +167,13 @@ TEST(Nesting, TheLimitIsReachedButNotPassed) {
   EXPECT_TRUE(attribute_instance_parser(beyond.in).is_cut());
 }
 
+// Each parenthesised level is tried as a min:typ:max triple before it is read alone; without
+// remembering the first attempt, this depth would take 2^499 attempts.
+TEST(Nesting, ParenthesesAsDeepAsAllowedParseOnce) {
+  Stream deepest(nested_value(kMaxNesting - 1, {kOpen}, {kClose}));
+  ASSERT_TRUE(attribute_instance_parser(deepest.in));
+  EXPECT_EQ(deepest.in.remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace kolva_parser

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -50,6 +51,27 @@ class [[nodiscard]] Parsed {
 
 template <class T>
 using Parser = Parsed<T> (*)(ParserInput&);
+
+// What one run of a remembered parser did: its outcome, where it left the cursor, and the
+// failures it left in the slot and noted. Replaying these is indistinguishable from a re-run.
+struct MemoEntry {
+  uint64_t value;  // the bits of a trivially copyable value of at most eight bytes
+  Failure failure;
+  bool failed;
+  Cursor end;
+  std::optional<VerboseError> error;
+  std::optional<VerboseError> noted;
+};
+
+// The remembered runs of one parse, by parser, position and parameter.
+class MemoTable {
+ public:
+  MemoEntry* find(uint64_t key);
+  MemoEntry& insert(uint64_t key, MemoEntry entry);
+
+ private:
+  std::unordered_map<uint64_t, MemoEntry> entries_;
+};
 
 // Recursive productions nest at most this deep, so that no input can exhaust the C stack: one
 // level costs up to about 2 KB of frames in a release build and 8 KB under AddressSanitizer,
@@ -91,9 +113,15 @@ class ParserInput {
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
 
+  // The index of the token at the cursor in the whole list.
+  size_t position() const { return static_cast<size_t>(cursor_.next - first_); }
+  MemoTable& memo() { return memo_; }
+
  private:
   friend class NestingGuard;
 
+  const SpannedToken* first_;
+  MemoTable memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
   VerboseError failure_;

@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/operators.hpp"
@@ -126,13 +127,7 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_single(ParserInput& in) 
   return alternative(in, constant_expression_bp_parser(in, 0), ConstantMintypmaxExpression::make_single);
 }
 
-}  // namespace
-
-// constant_expression ::= constant_primary
-//   | unary_operator { attribute_instance } constant_primary
-//   | constant_expression binary_operator { attribute_instance } constant_expression
-//   | constant_expression ? { attribute_instance } constant_expression : constant_expression
-Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
   if (nesting.too_deep()) return nesting.fail();
   KOLVA_TRY(operand, constant_expression_prefix_alternatives(in));
@@ -147,6 +142,17 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
     if (!combined) return combined;
     left = *combined;
   }
+}
+
+}  // namespace
+
+// constant_expression ::= constant_primary
+//   | unary_operator { attribute_instance } constant_primary
+//   | constant_expression binary_operator { attribute_instance } constant_expression
+//   | constant_expression ? { attribute_instance } constant_expression : constant_expression
+// Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
+Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered(in, Remembered::ConstantExpression, min_binding_power, constant_expression_bp);
 }
 
 // constant_mintypmax_expression ::= constant_expression
