@@ -39,6 +39,8 @@ std::optional<ReadError> read_regular_file(const std::string& path, std::string&
   if (::fstat(file.get(), &info) != 0) return read_error_of_errno(errno);
   if (S_ISDIR(info.st_mode)) return ReadError::IsADirectory;
   if (!S_ISREG(info.st_mode)) return ReadError::Unsupported;
+  // A file larger than a whole call may include is refused before its buffer exists.
+  if (static_cast<uint64_t>(info.st_size) > kMaxIncludedBytes) return ReadError::FileTooLarge;
   const auto size = static_cast<size_t>(info.st_size);
   out.resize(size);
   size_t done = 0;

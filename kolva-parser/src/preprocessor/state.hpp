@@ -137,7 +137,6 @@ class PreprocessorState {
   // ---- errors
   void err(PreprocessorError error) { errors_.push_back(std::move(error)); }
   const std::vector<PreprocessorError>& errors() const { return errors_; }
-  std::vector<PreprocessorError> take_errors() { return std::move(errors_); }
   bool only_warnings() const;
 
   // ---- records of the other directives
