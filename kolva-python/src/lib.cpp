@@ -27,6 +27,8 @@ PyObject* class_entry(PyObject*) {
 // The order is part of the module's interface.
 const Registration kRegistrations[] = {
     {"Bytes", class_entry<bytes_type>},
+    {"Node", class_entry<node_type>},
+    {"NodeIterator", class_entry<node_iterator_type>},
     {"Span", class_entry<span_type>},
 };
 
