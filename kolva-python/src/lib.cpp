@@ -13,6 +13,7 @@
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/error.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
 
 namespace kolva_python {
@@ -146,8 +147,9 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
   kolva_parser::Lexer lexer(src, file_name);
+  FileNames names;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
-    Ref item = Ref::steal(new_spanned_token(token));
+    Ref item = Ref::steal(new_spanned_token(token, names));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
   return list.release();
@@ -186,6 +188,8 @@ const Registration kRegistrations[] = {
     {"Expectation", class_entry<expectation_type>},
     {"Node", class_entry<node_type>},
     {"NodeIterator", class_entry<node_iterator_type>},
+    {"Report", class_entry<report_type>},
+    {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},
