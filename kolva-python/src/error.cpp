@@ -1,10 +1,18 @@
 #include "kolva-python/src/error.hpp"
 
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/report.hpp"
 
 namespace kolva_python {
 
 // ---- Expectation and VerboseError ---------------------------------------------------------------
+
+namespace {
+
+// The alternatives of an Expectation record, in the order of its variant classes.
+enum ExpectationVariant : size_t { kTokenExpected, kLabelExpected, kEndExpected };
+
+}  // namespace
 
 ExpectationRecord ExpectationRecord::from(const kolva_parser::Expectation& expectation) {
   using Kind = kolva_parser::Expectation::Kind;
@@ -19,6 +27,17 @@ ExpectationRecord ExpectationRecord::from(const kolva_parser::Expectation& expec
   return ExpectationRecord{EndOfInput{}};
 }
 
+kolva_parser::Expectation ExpectationRecord::core() const {
+  switch (value.index()) {
+    case kTokenExpected:
+      return kolva_parser::Expectation::of_token(std::get<kTokenExpected>(value).core());
+    case kLabelExpected:
+      return kolva_parser::Expectation::of_label(std::get<kLabelExpected>(value));
+    default:
+      return kolva_parser::Expectation::end_of_input();
+  }
+}
+
 VerboseErrorRecord VerboseErrorRecord::from(kolva_parser::VerboseError error) {
   VerboseErrorRecord record;
   record.span = SpanRecord::from(error.span);
@@ -31,8 +50,6 @@ VerboseErrorRecord VerboseErrorRecord::from(kolva_parser::VerboseError error) {
 namespace {
 
 // ---- Expectation --------------------------------------------------------------------------------
-
-enum ExpectationVariant : size_t { kTokenExpected, kLabelExpected, kEndExpected };
 
 Enumeration& expectation_enumeration();
 
@@ -181,6 +198,22 @@ PyGetSetDef verbose_error_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The error's pieces as the report reads them, borrowing the record's texts.
+ParseErrorParts parts_of_verbose_error(PyObject* self) {
+  const VerboseErrorRecord& error = record_of<VerboseErrorRecord>(self);
+  ParseErrorParts parts{std::nullopt, {}, &error.span};
+  if (error.found) parts.found = error.found->core();
+  parts.expected.reserve(error.expected.size());
+  for (const ExpectationRecord& e : error.expected) parts.expected.push_back(e.core());
+  return parts;
+}
+
+PyMethodDef verbose_error_methods[] = {
+    {"report", verbose_error_report<parts_of_verbose_error>, METH_NOARGS,
+     "Generate an error report for the [`VerboseError`]"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 PyObject* verbose_error_richcompare(PyObject* self, PyObject* other, int op) {
   return richcompare_records<VerboseErrorRecord>(self, other, op, verbose_error_type());
 }
@@ -193,6 +226,7 @@ ClassSpec verbose_error_spec{
     .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<VerboseErrorRecord>)},
               {Py_tp_richcompare, reinterpret_cast<void*>(verbose_error_richcompare)}},
     .getset = verbose_error_getset,
+    .methods = verbose_error_methods,
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ struct ExpectationRecord {
   std::variant<TokenRecord, std::string, EndOfInput> value;
 
   static ExpectationRecord from(const kolva_parser::Expectation& expectation);
+  // The core expectation borrowing this record's texts: valid while the record lives unchanged.
+  kolva_parser::Expectation core() const;
 
   bool operator==(const ExpectationRecord&) const = default;
 };
