@@ -107,7 +107,7 @@ ClassSpec span_spec{
 // ---- Node ---------------------------------------------------------------------------------------
 
 PyObject* node_name(PyObject* self, void*) {
-  const std::string& name = record_of<NodeRecord>(self).name;
+  const SharedText& name = record_of<NodeRecord>(self).name;
   return PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
 }
 
@@ -115,7 +115,7 @@ int set_node_name(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string name;
   if (!arg_str(value, "name", name)) return -1;
-  record_of<NodeRecord>(self).name = std::move(name);
+  record_of<NodeRecord>(self).name = SharedText(name);
   return 0;
 }
 

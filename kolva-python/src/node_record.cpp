@@ -73,9 +73,28 @@ bool NodeRecord::operator==(const NodeRecord& other) const {
   return true;
 }
 
+namespace {
+
+// One shared name per node kind while a tree is converted.
+class KindNames {
+ public:
+  const SharedText& get(kolva_syntax::Node node) {
+    SharedText& name = names_[static_cast<size_t>(node.kind)];
+    if (name.empty()) name = SharedText(node.name());
+    return name;
+  }
+
+ private:
+  std::vector<SharedText> names_ = std::vector<SharedText>(kolva_syntax::kNodeKindCount);
+};
+
+}  // namespace
+
 NodeRecord NodeRecord::from(kolva_syntax::Node root) {
   kolva_syntax::SpanTable spans;
-  NodeRecord out(root.name(), SpanRecord::from(spans.span(root)));
+  KindNames names;
+  FileNames files;
+  NodeRecord out(names.get(root), SpanRecord::from(spans.span(root), files));
   std::vector<std::pair<kolva_syntax::Node, NodeRecord*>> work{{root, &out}};
   while (!work.empty()) {
     auto [node, dst] = work.back();
@@ -84,7 +103,7 @@ NodeRecord NodeRecord::from(kolva_syntax::Node root) {
     dst->children.reserve(children.size());
     // The root's span has already filled the table for the whole subtree.
     for (const kolva_syntax::Node& child : children) {
-      dst->children.emplace_back(child.name(), SpanRecord::from(spans.span(child)));
+      dst->children.emplace_back(names.get(child), SpanRecord::from(spans.span(child), files));
     }
     for (size_t i = 0; i < children.size(); ++i) work.push_back({children[i], &dst->children[i]});
   }

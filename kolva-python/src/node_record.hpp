@@ -2,7 +2,6 @@
 // as the input nests, so copying, comparing and freeing them use explicit work lists.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "kolva-python/src/span_record.hpp"
@@ -11,12 +10,12 @@
 namespace kolva_python {
 
 struct NodeRecord {
-  std::string name;
+  SharedText name;  // shared by copies, and by all nodes of one kind in a converted tree
   SpanRecord span;
   std::vector<NodeRecord> children;
 
   NodeRecord() = default;
-  NodeRecord(std::string name_, SpanRecord span_) : name(std::move(name_)), span(std::move(span_)) {}
+  NodeRecord(SharedText name_, SpanRecord span_) : name(std::move(name_)), span(std::move(span_)) {}
   NodeRecord(const NodeRecord& other);
   NodeRecord& operator=(const NodeRecord& other);
   NodeRecord(NodeRecord&&) noexcept = default;
