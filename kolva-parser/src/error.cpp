@@ -1,5 +1,9 @@
 #include "kolva-parser/src/error.hpp"
 
+#include <utility>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+
 namespace kolva_parser {
 
 bool Expectation::operator==(const Expectation& other) const {
@@ -12,31 +16,34 @@ bool Expectation::operator==(const Expectation& other) const {
   return false;
 }
 
-namespace {
-
-void append(std::vector<Expectation>& to, std::vector<Expectation>&& from) {
-  if (to.empty()) {
-    to = std::move(from);
-    return;
-  }
-  to.insert(to.end(), from.begin(), from.end());
+VerboseError VerboseError::from_input(const ParserInput& input) {
+  VerboseError error;
+  input.locate(error);
+  return error;
 }
 
-}  // namespace
-
+// The loser's list is dropped, never copied; when `b` wins the two errors swap, so the list
+// storage `b` leaves behind can be reused by whoever refills it.
 void VerboseError::or_in_place(VerboseError&& b) {
+  const auto append = [this](std::vector<Expectation>& more) {
+    if (expected.empty()) {
+      expected.swap(more);
+    } else {
+      expected.insert(expected.end(), more.begin(), more.end());
+    }
+  };
   if (!found.has_value()) {
-    if (!b.found.has_value()) append(expected, std::move(b.expected));
+    if (!b.found.has_value()) append(b.expected);
     return;
   }
   if (!b.found.has_value()) {
-    *this = std::move(b);
+    std::swap(*this, b);
     return;
   }
   switch (kolva_syntax::compare(span, b.span)) {
-    case kolva_syntax::SpanOrder::Before: *this = std::move(b); return;
+    case kolva_syntax::SpanOrder::Before: std::swap(*this, b); return;
     case kolva_syntax::SpanOrder::After: return;
-    case kolva_syntax::SpanOrder::Same: append(expected, std::move(b.expected)); return;
+    case kolva_syntax::SpanOrder::Same: append(b.expected); return;
   }
 }
 

@@ -11,6 +11,8 @@
 
 namespace kolva_parser {
 
+class ParserInput;
+
 struct Expectation {
   enum class Kind : uint8_t { Token, Label, EOI };
   Kind kind;
@@ -29,7 +31,11 @@ struct VerboseError {
   std::vector<Expectation> expected;
   kolva_syntax::Span span;
 
-  // Makes this the merge of this error (the one held so far) and `b`, using up `b`.
+  // The error at the input's cursor: the token there (none at end of input), nothing expected.
+  static VerboseError from_input(const ParserInput& input);
+
+  // Makes this the merge of this error (the one held so far) and `b`, using up `b`. The merge is
+  // associative, so an error can be merged in parts: (a or b) or c is a or (b or c).
   void or_in_place(VerboseError&& b);
   static VerboseError or_(VerboseError a, VerboseError b);
 };

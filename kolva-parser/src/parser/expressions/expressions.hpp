@@ -1,0 +1,17 @@
+// Expressions (IEEE 1800 Annex A.8.3), parsed by binding power: an operand, then each infix
+// operator that binds at least as strongly as the minimum, its right operand parsed at the
+// operator's right binding power.
+#pragma once
+
+#include <cstdint>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+// Minimum 0 parses a whole constant expression.
+Parsed<kolva_syntax::ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
+Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in);
+
+}  // namespace kolva_parser

@@ -1,0 +1,64 @@
+#include "kolva-parser/src/parser/general/attributes.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/attributes.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+using FurtherAttrSpec = Tuple2<Metadata, AttrSpec*>;
+
+// , attr_spec
+Parsed<FurtherAttrSpec> further_attr_spec(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(spec, attr_spec_parser(in));
+  return FurtherAttrSpec{comma, spec};
+}
+
+// { , attr_spec }
+Parsed<List<FurtherAttrSpec>> attr_spec_repeat(ParserInput& in) { return fold_repeat0_(in, further_attr_spec); }
+
+}  // namespace
+
+// attribute_instance ::= (* attr_spec { , attr_spec } *)
+Parsed<AttributeInstance*> attribute_instance_parser(ParserInput& in) {
+  KOLVA_TRY(open_paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(open_star, token(in, TokenKind::Star));
+  KOLVA_TRY(first, attr_spec_parser(in));
+  KOLVA_TRY(further, attr_spec_repeat(in));
+  KOLVA_TRY(close_star, token(in, TokenKind::Star));
+  KOLVA_TRY(close_paren, token(in, TokenKind::EParen));
+  return in.arena.make<AttributeInstance>(open_paren, open_star, first, further, close_star, close_paren);
+}
+
+// attr_spec ::= attr_name [ = constant_expression ]
+Parsed<AttrSpec*> attr_spec_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<AttrName>(in));
+  KOLVA_TRY(value, attr_spec_value_opt(in, TokenKind::Eq));
+  return in.arena.make<AttrSpec>(name, value);
+}
+
+Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
+  return fold_repeat0_(in, attribute_instance_parser);
+}
+
+Parsed<Tuple2<Metadata, ConstantExpression*>*> attr_spec_value_opt(ParserInput& in, TokenKind t) {
+  const Cursor start = in.checkpoint();
+  const Parsed<Metadata> introducer = token(in, t);
+  const Parsed<ConstantExpression*> value =
+      introducer ? constant_expression_bp_parser(in, 0) : Parsed<ConstantExpression*>(introducer.failure());
+  if (value) return tuple(in.arena, *introducer, *value);
+  if (value.is_cut()) return value.failure();
+  in.reset(start);
+  in.note_failure();
+  return nullptr;
+}
+
+}  // namespace kolva_parser

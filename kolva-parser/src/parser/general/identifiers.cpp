@@ -1,0 +1,224 @@
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+Tuple2<Text, Metadata>* text_and_token(ParserInput& in, const SpannedToken& token) {
+  return tuple(in.arena, Text(token.token.text), Metadata{&token.span});
+}
+
+// $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
+template <TokenKind kind>
+Parsed<SystemTfIdentifier*> system_task_keyword(ParserInput& in) {
+  KOLVA_TRY(keyword, token(in, kind));
+  return in.arena.make<SystemTfIdentifier>(Token{kind}.as_str(), keyword);
+}
+
+// Any other system task or function name; no expectation of its own, as the caller labels it.
+Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  if (next == nullptr || next->token.kind != TokenKind::SystemTfIdentifier) return in.fail();
+  in.advance();
+  return in.arena.make<SystemTfIdentifier>(next->token.text, Metadata{&next->span});
+}
+
+// package_identifier ::
+Parsed<PackageScope*> named_package_scope(ParserInput& in) {
+  KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  return PackageScope::make_package(in.arena, tuple(in.arena, package, colons));
+}
+
+// $unit ::
+Parsed<PackageScope*> unit_package_scope(ParserInput& in) {
+  KOLVA_TRY(unit, token(in, TokenKind::DollarUnit));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  return PackageScope::make_unit(in.arena, tuple(in.arena, unit, colons));
+}
+
+// [ package_scope ] name, for the ps_ names whose last member is an identifier wrapper.
+template <class Ps, class Name>
+Parsed<Ps*> package_scoped_name(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, package_scope_parser));
+  KOLVA_TRY(name, identifier_as<Name>(in));
+  return in.arena.make<Ps>(scope, name);
+}
+
+using PathStep = Tuple3<Identifier*, ConstantBitSelect*, Metadata>;
+
+// identifier constant_bit_select .
+Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
+  KOLVA_TRY(name, identifier_parser(in));
+  KOLVA_TRY(select, constant_bit_select_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  // A step is taken only when another name follows its `.`, so that the `.` of a member
+  // select, a method call or `new` is left to the caller.
+  const Cursor after_period = in.checkpoint();
+  const Parsed<Identifier*> next = identifier_parser(in);
+  in.reset(after_period);
+  if (!next) return next.failure();
+  return PathStep{name, select, period};
+}
+
+// { identifier constant_bit_select . }
+Parsed<List<PathStep>> hierarchical_identifier_path_repeat(ParserInput& in) {
+  return fold_repeat0_(in, hierarchical_path_step);
+}
+
+// package_scope name, the scope required here: a name without one is the hierarchical form.
+template <class Choice, class Name>
+Parsed<Choice*> package_scoped_form(ParserInput& in) {
+  KOLVA_TRY(scope, package_scope_parser(in));
+  KOLVA_TRY(name, identifier_as<Name>(in));
+  return Choice::make_scoped(in.arena, tuple(in.arena, scope, name));
+}
+
+template <class Choice, class Hierarchical>
+Parsed<Choice*> hierarchical_form(ParserInput& in) {
+  return alternative(in, hierarchical_identifier_as<Hierarchical>(in), Choice::make_hierarchical);
+}
+
+// [ package_scope ] name | hierarchical_name. Both forms begin with a name: with the scoped form
+// first and its scope required, p::f and $unit::f are scoped while f and a.b.f are
+// hierarchical, and a failure consumes nothing.
+template <class Choice, class Name, class Hierarchical>
+Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
+  return choice<Choice*>(in, {package_scoped_form<Choice, Name>, hierarchical_form<Choice, Hierarchical>});
+}
+
+// this . super
+Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
+  KOLVA_TRY(this_, token(in, TokenKind::This));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(super, token(in, TokenKind::Super));
+  return ImplicitClassHandle::make_this_super(in.arena, tuple(in.arena, this_, period, super));
+}
+
+Parsed<ImplicitClassHandle*> this_handle(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::This), ImplicitClassHandle::make_this);
+}
+
+Parsed<ImplicitClassHandle*> super_handle(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Super), ImplicitClassHandle::make_super);
+}
+
+}  // namespace
+
+// identifier ::= simple_identifier | escaped_identifier
+Parsed<Identifier*> identifier_parser(ParserInput& in) {
+  if (const SpannedToken* next = in.current()) {
+    switch (next->token.kind) {
+      case TokenKind::SimpleIdentifier:
+        in.advance();
+        return Identifier::make_simple(in.arena, text_and_token(in, *next));
+      case TokenKind::EscapedIdentifier:
+        in.advance();
+        return Identifier::make_escaped(in.arena, text_and_token(in, *next));
+      default:
+        break;
+    }
+  }
+  return fail_with_label(in, "an identifier");
+}
+
+// c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
+Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  if (next == nullptr || next->token.kind != TokenKind::SimpleIdentifier ||
+      next->token.text.find('$') != std::string_view::npos) {
+    return fail_with_label(in, "a C identifier");
+  }
+  in.advance();
+  return in.arena.make<CIdentifier>(next->token.text, Metadata{&next->span});
+}
+
+// system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }
+Parsed<SystemTfIdentifier*> system_tf_identifier_parser(ParserInput& in) {
+  return choice(in, {system_task_keyword<TokenKind::DollarFatal>, system_task_keyword<TokenKind::DollarError>,
+                     system_task_keyword<TokenKind::DollarWarning>, system_task_keyword<TokenKind::DollarInfo>,
+                     system_tf_identifier_token});
+}
+
+Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
+  const Parsed<TokenMatch> matched = token_choice(in, {a, b});
+  if (!matched) return matched.failure();
+  return matched->token;
+}
+
+// package_scope ::= package_identifier :: | $unit ::
+Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
+  return choice(in, {named_package_scope, unit_package_scope});
+}
+
+// ps_identifier ::= [ package_scope ] identifier
+Parsed<PsIdentifier*> ps_identifier_parser(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, package_scope_parser));
+  KOLVA_TRY(name, identifier_parser(in));
+  return in.arena.make<PsIdentifier>(scope, name);
+}
+
+// ps_class_identifier ::= [ package_scope ] class_identifier
+Parsed<PsClassIdentifier*> ps_class_identifier_parser(ParserInput& in) {
+  return package_scoped_name<PsClassIdentifier, ClassIdentifier>(in);
+}
+
+// ps_covergroup_identifier ::= [ package_scope ] covergroup_identifier
+Parsed<PsCovergroupIdentifier*> ps_covergroup_identifier_parser(ParserInput& in) {
+  return package_scoped_name<PsCovergroupIdentifier, CovergroupIdentifier>(in);
+}
+
+// ps_checker_identifier ::= [ package_scope ] checker_identifier
+Parsed<PsCheckerIdentifier*> ps_checker_identifier_parser(ParserInput& in) {
+  return package_scoped_name<PsCheckerIdentifier, CheckerIdentifier>(in);
+}
+
+// hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
+Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
+  KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
+  KOLVA_TRY(path, hierarchical_identifier_path_repeat(in));
+  KOLVA_TRY(name, identifier_parser(in));
+  return in.arena.make<HierarchicalIdentifier>(root, path, name);
+}
+
+// ps_or_hierarchical_tf_identifier ::= [ package_scope ] tf_identifier | hierarchical_tf_identifier
+Parsed<PsOrHierarchicalTfIdentifier*> ps_or_hierarchical_tf_identifier_parser(ParserInput& in) {
+  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalTfIdentifier, TfIdentifier,
+                                              HierarchicalTfIdentifier>(in);
+}
+
+// ps_or_hierarchical_net_identifier ::= [ package_scope ] net_identifier | hierarchical_net_identifier
+Parsed<PsOrHierarchicalNetIdentifier*> ps_or_hierarchical_net_identifier_parser(ParserInput& in) {
+  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalNetIdentifier, NetIdentifier,
+                                              HierarchicalNetIdentifier>(in);
+}
+
+// ps_or_hierarchical_property_identifier ::= [ package_scope ] property_identifier
+//   | hierarchical_property_identifier
+Parsed<PsOrHierarchicalPropertyIdentifier*> ps_or_hierarchical_property_identifier_parser(ParserInput& in) {
+  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalPropertyIdentifier, PropertyIdentifier,
+                                              HierarchicalPropertyIdentifier>(in);
+}
+
+// ps_or_hierarchical_sequence_identifier ::= [ package_scope ] sequence_identifier
+//   | hierarchical_sequence_identifier
+Parsed<PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifier_parser(ParserInput& in) {
+  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalSequenceIdentifier, SequenceIdentifier,
+                                              HierarchicalSequenceIdentifier>(in);
+}
+
+// implicit_class_handle ::= this | super | this . super
+Parsed<ImplicitClassHandle*> implicit_class_handle_parser(ParserInput& in) {
+  // this . super first, so that this.super is one handle; this.x takes `this` alone.
+  return choice(in, {this_super_handle, this_handle, super_handle});
+}
+
+}  // namespace kolva_parser

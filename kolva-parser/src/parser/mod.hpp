@@ -1,0 +1,28 @@
+// The entry into the grammar: a preprocessed token list becomes its SourceText tree, or the
+// one error that lies furthest in the input.
+#pragma once
+
+#include <span>
+
+#include "kolva-parser/src/error.hpp"
+#include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/src/arena.hpp"
+
+namespace kolva_parser {
+
+struct ParseOutcome {
+  kolva_syntax::SourceText* source_text;  // the tree; null when the parse failed
+  VerboseError error;                     // the failure, when there is no tree
+};
+
+// The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.
+ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena);
+
+// The outcome of the grammar's run over `in`: a Backtrack is merged with the error noted
+// furthest on, since a part given up there may lie beyond where the grammar failed; a Cut
+// stands alone.
+ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text);
+
+}  // namespace kolva_parser

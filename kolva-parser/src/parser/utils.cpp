@@ -1,0 +1,62 @@
+#include "kolva-parser/src/parser/utils.hpp"
+
+namespace kolva_parser {
+
+using kolva_syntax::Metadata;
+
+Parsed<Metadata> token(ParserInput& in, const Token& pattern) {
+  const Parsed<const SpannedToken*> matched = with_expected_token(in, next_token(in, pattern), pattern);
+  if (!matched) return matched.failure();
+  return Metadata{&(*matched)->span};
+}
+
+Parsed<Metadata> peek_token(ParserInput& in, TokenKind kind) {
+  const Cursor start = in.checkpoint();
+  const Parsed<Metadata> next = token(in, kind);
+  in.reset(start);
+  return next;
+}
+
+Parsed<Metadata> optional_token(ParserInput& in, TokenKind kind) {
+  const Parsed<Metadata> present = token(in, kind);
+  if (present) return present;
+  in.note_failure();
+  return Metadata{nullptr};
+}
+
+Parsed<kolva_syntax::Tuple2<Metadata, Metadata>*> opt_token_pair(ParserInput& in, TokenKind first,
+                                                                  TokenKind second) {
+  const Cursor start = in.checkpoint();
+  const Parsed<Metadata> a = token(in, first);
+  const Parsed<Metadata> b = a ? token(in, second) : a;
+  if (!b) {
+    in.reset(start);
+    in.note_failure();
+    return nullptr;
+  }
+  return tuple(in.arena, *a, *b);
+}
+
+Failure fail_with_label(ParserInput& in, std::string_view label) {
+  const Failure failure = in.fail();
+  in.failure().expected.push_back(Expectation::of_label(label));
+  return failure;
+}
+
+Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  if (const SpannedToken* next = in.current()) {
+    uint8_t index = 0;
+    for (TokenKind kind : kinds) {
+      if (next->token.kind == kind) {
+        in.advance();
+        return TokenMatch{index, Metadata{&next->span}};
+      }
+      ++index;
+    }
+  }
+  const Failure failure = in.fail();
+  for (TokenKind kind : kinds) in.failure().expected.push_back(Expectation::of_token(Token{kind}));
+  return failure;
+}
+
+}  // namespace kolva_parser

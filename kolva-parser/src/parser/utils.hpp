@@ -1,0 +1,98 @@
+// Single-token matching, the token choices, and the small helpers every production uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
+
+namespace kolva_parser {
+
+// The Metadata leaf of the token that matched `pattern`; on failure nothing is consumed and
+// the pattern is expected.
+Parsed<kolva_syntax::Metadata> token(ParserInput& in, const Token& pattern);
+inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) { return token(in, Token{kind}); }
+
+// As `token`, but the cursor stays where it was.
+Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
+
+// [ t ]: an absent token is noted and yields a null Metadata.
+Parsed<kolva_syntax::Metadata> optional_token(ParserInput& in, TokenKind kind);
+
+// [ t0 t1 ]: both tokens or neither; a missing one is noted and the pair is null.
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Metadata>*> opt_token_pair(ParserInput& in,
+                                                                                          TokenKind first,
+                                                                                          TokenKind second);
+
+// Which of the kinds matched, and its Metadata.
+struct TokenMatch {
+  uint8_t index;
+  kolva_syntax::Metadata token;
+};
+
+// The ordered choice among single tokens: the first kind that matches wins; when none does,
+// every kind is expected, in the order given.
+Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds);
+
+// One alternative of a choice node that is nothing but a keyword or operator token.
+template <class Choice>
+struct TokenAlternative {
+  TokenKind kind;
+  Choice* (*make)(kolva_syntax::Arena&, kolva_syntax::Metadata);
+};
+
+// A token choice that builds the alternative of `Choice` listed with the kind that matched.
+template <class Choice, size_t N>
+Parsed<Choice*> token_alternatives(ParserInput& in, const TokenAlternative<Choice> (&alternatives)[N]) {
+  if (const SpannedToken* next = in.current()) {
+    for (const TokenAlternative<Choice>& alternative : alternatives) {
+      if (next->token.kind != alternative.kind) continue;
+      in.advance();
+      return alternative.make(in.arena, kolva_syntax::Metadata{&next->span});
+    }
+  }
+  const Failure failure = in.fail();
+  for (const TokenAlternative<Choice>& alternative : alternatives) {
+    in.failure().expected.push_back(Expectation::of_token(Token{alternative.kind}));
+  }
+  return failure;
+}
+
+// Fails at the cursor with one label expected: the failure of a parser of a token class.
+Failure fail_with_label(ParserInput& in, std::string_view label);
+
+// A step's value wrapped as one alternative of a choice node.
+template <class Choice, class Payload>
+Parsed<Choice*> alternative(ParserInput& in, Parsed<Payload> step, Choice* (*make)(kolva_syntax::Arena&, Payload)) {
+  if (!step) return step.failure();
+  return make(in.arena, *step);
+}
+
+// Adds what was expected to the failure of a step; a success passes unchanged.
+template <class T>
+Parsed<T> with_expected_token(ParserInput& in, Parsed<T> step, const Token& expected) {
+  if (!step) in.failure().expected.push_back(Expectation::of_token(expected));
+  return step;
+}
+template <class T>
+Parsed<T> with_expected_label(ParserInput& in, Parsed<T> step, std::string_view label) {
+  if (!step) in.failure().expected.push_back(Expectation::of_label(label));
+  return step;
+}
+
+// A tuple member of a record, built in the arena from its members in grammar order.
+template <class... Members>
+auto* tuple(kolva_syntax::Arena& arena, Members... members) {
+  using namespace kolva_syntax;
+  constexpr size_t n = sizeof...(Members);
+  static_assert(n >= 2 && n <= 6, "add the tuple size needed");
+  if constexpr (n == 2) return arena.make<Tuple2<Members...>>(members...);
+  if constexpr (n == 3) return arena.make<Tuple3<Members...>>(members...);
+  if constexpr (n == 4) return arena.make<Tuple4<Members...>>(members...);
+  if constexpr (n == 5) return arena.make<Tuple5<Members...>>(members...);
+  if constexpr (n == 6) return arena.make<Tuple6<Members...>>(members...);
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,253 @@
+// Token matching, optional parts, repetitions and choices on small token streams.
+#include <gtest/gtest.h>
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "tests/parser/parse_fixture.hpp"
+
+namespace kolva_parser {
+namespace {
+
+using kolva_syntax::Metadata;
+using testing::expected;
+using testing::id;
+using testing::kw;
+using testing::Stream;
+using Strings = std::vector<std::string>;
+
+constexpr TokenKind kSemi = TokenKind::SColon;
+
+TEST(Token, MatchesAndPointsAtTheTokensWholeSpan) {
+  kolva_syntax::Arena arena;
+  const kolva_syntax::Span use{"top.sv", {100, 105}};
+  const kolva_syntax::Span directive{"top.sv", {0, 8}};
+  const std::vector<SpannedToken> tokens{{kw(kSemi), {"top.sv", {100, 105}, &use, &directive}}, {id("x"), {}}};
+  ParserInput in(tokens, arena);
+  const Parsed<Metadata> semi = token(in, kSemi);
+  ASSERT_TRUE(semi);
+  EXPECT_EQ(semi->span, &tokens[0].span);
+  EXPECT_EQ(semi->get().expanded_from, &use);
+  EXPECT_EQ(semi->get().included_from, &directive);
+  EXPECT_EQ(in.current(), &tokens[1]);
+}
+
+TEST(Token, TextKindsMatchOnTheirText) {
+  Stream s({id("a"), id("b"), Token{TokenKind::EscapedIdentifier, "a"}});
+  EXPECT_TRUE(token(s.in, id("a")));
+  EXPECT_FALSE(token(s.in, id("a")));
+  s.in.advance();
+  EXPECT_FALSE(token(s.in, id("a")));
+  EXPECT_EQ(s.position(), 2u);
+}
+
+TEST(Token, AtEndOfInputExpectsTheTokenAtTheEnd) {
+  Stream s({id("a")});
+  s.in.advance();
+  const Parsed<Metadata> semi = token(s.in, kSemi);
+  ASSERT_FALSE(semi);
+  EXPECT_FALSE(semi.is_cut());
+  EXPECT_FALSE(s.in.failure().found.has_value());
+  EXPECT_EQ(expected(s.in.failure()), Strings{"SColon"});
+  EXPECT_EQ(s.in.failure().span.bytes.start, 1u);
+}
+
+TEST(OptionalToken, AbsentTokenIsNotedAndNothingConsumed) {
+  Stream s({id("x")});
+  const Parsed<Metadata> semi = optional_token(s.in, kSemi);
+  ASSERT_TRUE(semi);
+  EXPECT_EQ(semi->span, nullptr);
+  EXPECT_EQ(s.position(), 0u);
+  ASSERT_TRUE(s.in.noted_error());
+  EXPECT_EQ(s.in.noted_error()->found->text, "x");
+  EXPECT_EQ(expected(*s.in.noted_error()), Strings{"SColon"});
+}
+
+// a b ;
+Parsed<Metadata> a_b_semicolon(ParserInput& in) {
+  KOLVA_TRY(a, token(in, id("a")));
+  KOLVA_TRY(b, token(in, id("b")));
+  return token(in, kSemi);
+}
+
+TEST(OptNote, PartlyMatchedPartIsUndoneAndItsFailureNoted) {
+  Stream s({id("a"), id("b"), id("c")});
+  const Parsed<Metadata> part = opt_note(s.in, a_b_semicolon);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->span, nullptr);
+  EXPECT_EQ(s.position(), 0u);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 2);
+}
+
+TEST(OptNote, NotesAtOneTokenJoinInOrder) {
+  Stream s({id("x")});
+  (void)optional_token(s.in, kSemi);
+  (void)optional_token(s.in, TokenKind::Comma);
+  EXPECT_EQ(expected(*s.in.noted_error()), (Strings{"SColon", "Comma"}));
+}
+
+TEST(OptNote, LaterNoteIsNotReplacedByAnEarlierOne) {
+  Stream s({id("a"), id("b"), id("c")});
+  (void)opt_note(s.in, a_b_semicolon);
+  (void)optional_token(s.in, kSemi);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 2);
+  EXPECT_EQ(expected(*s.in.noted_error()), Strings{"SColon"});
+}
+
+Parsed<Metadata> identifier_token(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  if (next == nullptr || next->token.kind != TokenKind::SimpleIdentifier) return in.fail();
+  in.advance();
+  return Metadata{&next->span};
+}
+
+TEST(FoldRepeat, ItemsInOrderAndTheEndingFailureNoted) {
+  Stream s({id("a"), id("b"), id("c"), kw(kSemi)});
+  const Parsed<kolva_syntax::List<Metadata>> items = fold_repeat0_(s.in, identifier_token);
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size, 3u);
+  EXPECT_EQ((*items)[2].get().bytes.start, 20u);
+  EXPECT_EQ(s.position(), 3u);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 3);
+}
+
+TEST(FoldRepeat, NoItemGivesAnEmptyListAndNotesWhy) {
+  Stream s({kw(kSemi)});
+  const Parsed<kolva_syntax::List<Metadata>> items = fold_repeat0_(s.in, a_b_semicolon);
+  ASSERT_TRUE(items);
+  EXPECT_TRUE(items->empty());
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 0);
+}
+
+Parsed<Metadata> consumes_nothing(ParserInput& in) { return peek_token(in, TokenKind::Period); }
+
+Parsed<kolva_syntax::List<Metadata>> repeat_without_progress(ParserInput& in) {
+  return fold_repeat0_(in, consumes_nothing);
+}
+
+Parsed<kolva_syntax::List<Metadata>> backtracks(ParserInput& in) { return in.fail(); }
+
+TEST(FoldRepeat, ItemWithoutProgressCutsThroughChoicesAndOptionalParts) {
+  Stream s({kw(TokenKind::Period)});
+  const Parsed<kolva_syntax::List<Metadata>> chosen = choice(s.in, {repeat_without_progress, backtracks});
+  ASSERT_TRUE(chosen.is_cut());
+  EXPECT_EQ(s.index_of(s.in.failure()), 0);
+  EXPECT_TRUE(s.in.failure().expected.empty());
+  EXPECT_TRUE(opt_note(s.in, repeat_without_progress).is_cut());
+  EXPECT_FALSE(s.in.noted_error());
+}
+
+TEST(TokenChoice, FailureExpectsEveryKindInOrder) {
+  Stream s({kw(TokenKind::If), kw(TokenKind::Casez)});
+  const std::initializer_list<TokenKind> kinds{TokenKind::Case, TokenKind::Casez, TokenKind::Casex};
+  EXPECT_FALSE(token_choice(s.in, kinds));
+  EXPECT_EQ(expected(s.in.failure()), (Strings{"Case", "Casez", "Casex"}));
+  s.in.advance();
+  const Parsed<TokenMatch> matched = token_choice(s.in, kinds);
+  ASSERT_TRUE(matched);
+  EXPECT_EQ(matched->index, 1);
+}
+
+// a b c d e
+Parsed<Metadata> five_names(ParserInput& in) {
+  for (const char* name : {"a", "b", "c", "d"}) {
+    KOLVA_TRY(step, token(in, id(name)));
+  }
+  return token(in, id("e"));
+}
+
+Parsed<Metadata> a_then_x(ParserInput& in) {
+  KOLVA_TRY(a, token(in, id("a")));
+  return token(in, id("x"));
+}
+
+Parsed<Metadata> a_then_y(ParserInput& in) {
+  KOLVA_TRY(a, token(in, id("a")));
+  return token(in, id("y"));
+}
+
+TEST(Choice, EqualPositionsJoinInTryOrder) {
+  Stream s({id("a"), id("b")});
+  EXPECT_FALSE(choice(s.in, {a_then_x, a_then_y}));
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
+  EXPECT_EQ(expected(s.in.failure()), (Strings{"x", "y"}));
+}
+
+TEST(Choice, FurthestWinsWhateverTheOrder) {
+  Stream s({id("a"), id("b"), id("c"), id("d"), id("z")});
+  EXPECT_FALSE(choice(s.in, {a_then_x, five_names}));
+  // The second alternative got further: its error is returned whole.
+  EXPECT_EQ(s.index_of(s.in.failure()), 4);
+  EXPECT_EQ(expected(s.in.failure()), Strings{"e"});
+}
+
+TEST(Choice, AnAlternativeStartsAgainWhereTheChoiceBegan) {
+  // a_then_x consumes `a` before it fails; a_then_y must read that `a` again.
+  Stream s({id("a"), id("y")});
+  EXPECT_TRUE(choice(s.in, {a_then_x, a_then_y, five_names}));
+  EXPECT_EQ(s.position(), 2u);
+}
+
+TEST(PeekToken, LooksWithoutConsuming) {
+  Stream s({kw(TokenKind::Period), kw(TokenKind::Comma)});
+  EXPECT_TRUE(peek_token(s.in, TokenKind::Period));
+  EXPECT_EQ(s.position(), 0u);
+  s.in.advance();
+  EXPECT_FALSE(peek_token(s.in, TokenKind::Period));
+  EXPECT_EQ(expected(s.in.failure()), Strings{"Period"});
+  EXPECT_EQ(s.position(), 1u);
+}
+
+TEST(OptTokenPair, BothOrNeither) {
+  Stream s({kw(TokenKind::DollarRoot), id("x")});
+  const auto pair = opt_token_pair(s.in, TokenKind::DollarRoot, TokenKind::Period);
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(*pair, nullptr);
+  EXPECT_EQ(s.position(), 0u);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 1);
+  EXPECT_EQ(expected(*s.in.noted_error()), Strings{"Period"});
+}
+
+TEST(OptionalEndLabel, ColonAndNameOrNeither) {
+  Stream labelled({kw(TokenKind::Colon), id("m")});
+  const auto label = optional_end_label(labelled.in, TokenKind::Colon);
+  ASSERT_TRUE(label);
+  ASSERT_NE(*label, nullptr);
+  EXPECT_EQ(testing::tree((*label)->_1), "m");
+
+  // A `:` without a name stays in the input; what the name would have been is noted.
+  Stream bare({kw(TokenKind::Colon), kw(TokenKind::Module)});
+  const auto none = optional_end_label(bare.in, TokenKind::Colon);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(*none, nullptr);
+  EXPECT_EQ(bare.position(), 0u);
+  EXPECT_EQ(expected(*bare.in.noted_error()), Strings{"an identifier"});
+}
+
+// Notes a failure at token 6, then fails at token 3 in `mode`.
+Failure note_far_fail_near(Stream& s, ParseError::Mode mode) {
+  const Cursor start = s.in.checkpoint();
+  for (int i = 0; i < 6; ++i) s.in.advance();
+  s.in.note(VerboseError{s.in.current()->token, {Expectation::of_label("far")}, s.in.current()->span});
+  s.in.reset(start);
+  for (int i = 0; i < 3; ++i) s.in.advance();
+  return s.in.fail(mode);
+}
+
+TEST(ParseOutcome, APartGivenUpFurtherOnIsTheError) {
+  Stream s({id("a"), id("b"), id("c"), id("d"), id("e"), id("f"), id("g")});
+  const ParseOutcome outcome = parse_outcome(s.in, note_far_fail_near(s, ParseError::Mode::Backtrack));
+  EXPECT_EQ(outcome.source_text, nullptr);
+  EXPECT_EQ(s.index_of(outcome.error), 6);
+  EXPECT_EQ(expected(outcome.error), Strings{"far"});
+}
+
+TEST(ParseOutcome, ACutStandsAlone) {
+  Stream s({id("a"), id("b"), id("c"), id("d"), id("e"), id("f"), id("g")});
+  const ParseOutcome outcome = parse_outcome(s.in, note_far_fail_near(s, ParseError::Mode::Cut));
+  EXPECT_EQ(s.index_of(outcome.error), 3);
+}
+
+}  // namespace
+}  // namespace kolva_parser

@@ -1,0 +1,31 @@
+// Token lists built by hand for the parser tests: token i of a list spans bytes 10*i .. 10*i+1
+// of "top.sv", so positions read straight off the list.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "kolva-parser/src/lexer/tokens.hpp"
+
+namespace kolva_parser::testing {
+
+inline Token kw(TokenKind kind) { return Token{kind}; }
+inline Token id(std::string_view text) { return Token{TokenKind::SimpleIdentifier, text}; }
+
+template <class Tokens>
+std::vector<SpannedToken> token_list(const Tokens& tokens) {
+  std::vector<SpannedToken> out;
+  size_t offset = 0;
+  for (const Token& t : tokens) {
+    out.push_back(SpannedToken{t, kolva_syntax::Span{"top.sv", {offset, offset + 1}}});
+    offset += 10;
+  }
+  return out;
+}
+
+inline std::vector<SpannedToken> token_list(std::initializer_list<Token> tokens) {
+  return token_list<std::initializer_list<Token>>(tokens);
+}
+
+}  // namespace kolva_parser::testing
