@@ -5,11 +5,14 @@
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
 #include <array>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/error.hpp"
 #include "kolva-python/src/node.hpp"
@@ -159,6 +162,75 @@ PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<voi
                        METH_VARARGS | METH_KEYWORDS,
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
 
+// The parser's outcome as a record, converted while the tokens that the tree borrows from live;
+// the tree is released before the caller makes the Python object.
+ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens) {
+  kolva_syntax::Arena arena;
+  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
+  if (outcome.source_text == nullptr) {
+    return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
+  }
+  const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
+  return ParserResultRecord(std::in_place_index<0>, NodeRecord::from(root));
+}
+
+// A core span of a record from Python whose parents are kept in `store`: each parent is kept
+// before the span that refers to it, with an explicit stack since chains can be long.
+kolva_syntax::Span core_span(const SpanRecord& span, kolva_syntax::Arena& store) {
+  auto own = [](const SpanRecord& r, const kolva_syntax::Span* expanded, const kolva_syntax::Span* included) {
+    return kolva_syntax::Span{r.file.view(), {r.bytes.start, r.bytes.end}, expanded, included};
+  };
+  struct Pending {
+    const SpanRecord* record;
+    bool expanded;
+  };
+  std::unordered_map<const SpanRecord*, const kolva_syntax::Span*> kept;
+  auto parent = [&kept](const std::unique_ptr<SpanRecord>& p) { return p ? kept.at(p.get()) : nullptr; };
+  std::vector<Pending> stack;
+  for (const auto* p : {span.included_from.get(), span.expanded_from.get()}) {
+    if (p != nullptr) stack.push_back({p, false});
+  }
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    const SpanRecord& r = *top.record;
+    if (!top.expanded) {
+      top.expanded = true;
+      if (r.included_from) stack.push_back({r.included_from.get(), false});
+      if (r.expanded_from) stack.push_back({r.expanded_from.get(), false});
+    } else {
+      stack.pop_back();
+      kept.emplace(&r, store.make<kolva_syntax::Span>(own(r, parent(r.expanded_from), parent(r.included_from))));
+    }
+  }
+  return own(span, parent(span.expanded_from), parent(span.included_from));
+}
+
+PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[1];
+  if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
+  std::vector<SpannedTokenRecord> records;
+  if (!arg_sequence(values[0], "tokens", records, spanned_token_element)) return nullptr;
+  ParserResultRecord outcome;
+  {
+    // The core tokens borrow the records' texts; their spans' parents live in the cache.
+    kolva_syntax::Arena cache;
+    std::vector<kolva_parser::SpannedToken> tokens;
+    tokens.reserve(records.size());
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), core_span(record.span, cache)});
+    outcome = run_parser(tokens);
+  }
+  return parser_result().make(std::move(outcome));
+}
+
+PyMethodDef parse_from_preprocess_def = {
+    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
+    METH_VARARGS | METH_KEYWORDS,
+    "parse_from_preprocess(tokens)\n--\n\n"
+    "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
+    "modified before parsing"};
+
 // ---- registration -------------------------------------------------------------------------------
 
 // One entry of the registration list: the name and how to get the object bound to it.
@@ -195,6 +267,7 @@ const Registration kRegistrations[] = {
     {"Token", class_entry<token_type>},
     {"VerboseError", class_entry<verbose_error_type>},
     {"ParserResult", class_entry<parser_result_type>},
+    {"parse_from_preprocess", function_entry<&parse_from_preprocess_def>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {
