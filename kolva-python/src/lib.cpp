@@ -4,10 +4,17 @@
 // Python equivalent of what an import leaves behind:
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
+#include <array>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-python/src/binding.hpp"
+#include "kolva-python/src/error.hpp"
 #include "kolva-python/src/node.hpp"
 #include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
@@ -15,6 +22,123 @@
 namespace kolva_python {
 
 namespace {
+
+// ---- result classes -----------------------------------------------------------------------------
+
+// A result class: a base without constructor and one final variant class per outcome, each
+// holding one field. `Record` is a std::variant of the payloads in variant order, so its own
+// equality is the results' equality: results of different variants are never equal.
+template <class Record>
+class ResultClass {
+ public:
+  struct Variant {
+    const char* name;
+    const char* field;
+    // Copies the constructor's argument into the record; on refusal the note names `field`.
+    bool (*extract)(PyObject* arg, const char* field, Record& out);
+    // A new object holding a copy of the payload, made on every read.
+    PyObject* (*read)(const Record& record);
+  };
+
+  ResultClass(const char* name, const char* doc, std::vector<Variant> variants)
+      : variants_(std::move(variants)), getsets_(variants_.size()), enumeration_(base_spec(name, doc), variant_specs()) {
+    self_ = this;
+  }
+
+  PyTypeObject* base_type() { return enumeration_.base_type(); }
+
+  // A new object of the variant class of the outcome the record holds.
+  PyObject* make(Record record) { return wrap(enumeration_.variant_type(record.index()), std::move(record)); }
+
+ private:
+  static PyObject* construct(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    const ptrdiff_t index = self_->enumeration_.variant_index(type);
+    if (index < 0) return refuse_construction(type, args, kwargs);
+    const Variant& variant = self_->variants_[static_cast<size_t>(index)];
+    const std::string display = std::string(variant.name) + ".__new__()";
+    PyObject* values[1];
+    if (!bind_arguments(display.c_str(), {variant.field}, args, kwargs, values)) return nullptr;
+    Record record;
+    if (!variant.extract(values[0], variant.field, record)) return nullptr;
+    return wrap(type, std::move(record));
+  }
+
+  static PyObject* read_field(PyObject* self, void* closure) {
+    return static_cast<const Variant*>(closure)->read(record_of<Record>(self));
+  }
+
+  static PyObject* richcompare(PyObject* self, PyObject* other, int op) {
+    return richcompare_records<Record>(self, other, op, self_->base_type());
+  }
+
+  static ClassSpec base_spec(const char* name, const char* doc) {
+    return ClassSpec{
+        .name = name,
+        .doc = doc,
+        .basicsize = sizeof(Object<Record>),
+        .subclassable = true,
+        .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<Record>)},
+                  {Py_tp_richcompare, reinterpret_cast<void*>(richcompare)}},
+    };
+  }
+
+  std::vector<VariantSpec> variant_specs() {
+    std::vector<VariantSpec> specs;
+    for (size_t i = 0; i < variants_.size(); ++i) {
+      const Variant& v = variants_[i];
+      getsets_[i] = {PyGetSetDef{v.field, read_field, nullptr, nullptr, const_cast<Variant*>(&v)},
+                     PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr}};
+      specs.push_back(VariantSpec{
+          .name = v.name,
+          .fields = {v.field},
+          .signature = std::string(v.name) + "(" + v.field + ")",
+          .constructor = construct,
+          .slots = {},
+          .getset = getsets_[i].data(),
+      });
+    }
+    return specs;
+  }
+
+  static inline ResultClass* self_ = nullptr;  // one result class per record type
+  std::vector<Variant> variants_;
+  std::vector<std::array<PyGetSetDef, 2>> getsets_;
+  Enumeration enumeration_;
+};
+
+// The variant whose payload is alternative I of the record: `Arg` takes it from a constructor
+// argument, `New` makes the Python object of a copy.
+template <class Record, size_t I, auto Arg, auto New>
+typename ResultClass<Record>::Variant result_variant(const char* name, const char* field) {
+  using Payload = std::variant_alternative_t<I, Record>;
+  return {
+      name,
+      field,
+      [](PyObject* arg, const char* param, Record& out) {
+        Payload payload;
+        if (!Arg(arg, param, payload)) return false;
+        out.template emplace<I>(std::move(payload));
+        return true;
+      },
+      [](const Record& record) -> PyObject* { return New(std::get<I>(record)); },
+  };
+}
+
+// ---- ParserResult -------------------------------------------------------------------------------
+
+using ParserResultRecord = std::variant<NodeRecord, VerboseErrorRecord>;
+
+ResultClass<ParserResultRecord>& parser_result() {
+  static auto* result = new ResultClass<ParserResultRecord>(
+      "ParserResult", "The result of parsing a SystemVerilog source",
+      {
+          result_variant<ParserResultRecord, 0, arg_node, new_node>("Ok", "root"),
+          result_variant<ParserResultRecord, 1, arg_verbose_error, new_verbose_error>("ParserErr", "error"),
+      });
+  return *result;
+}
+
+PyTypeObject* parser_result_type() { return parser_result().base_type(); }
 
 // ---- module functions ---------------------------------------------------------------------------
 
@@ -37,6 +161,75 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
 PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(lex)),
                        METH_VARARGS | METH_KEYWORDS,
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
+
+// The parser's outcome as a record, converted while the tokens that the tree borrows from live;
+// the tree is released before the caller makes the Python object.
+ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens) {
+  kolva_syntax::Arena arena;
+  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
+  if (outcome.source_text == nullptr) {
+    return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
+  }
+  const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
+  return ParserResultRecord(std::in_place_index<0>, NodeRecord::from(root));
+}
+
+// A core span of a record from Python whose parents are kept in `store`: each parent is kept
+// before the span that refers to it, with an explicit stack since chains can be long.
+kolva_syntax::Span core_span(const SpanRecord& span, kolva_syntax::Arena& store) {
+  auto own = [](const SpanRecord& r, const kolva_syntax::Span* expanded, const kolva_syntax::Span* included) {
+    return kolva_syntax::Span{r.file.view(), {r.bytes.start, r.bytes.end}, expanded, included};
+  };
+  struct Pending {
+    const SpanRecord* record;
+    bool expanded;
+  };
+  std::unordered_map<const SpanRecord*, const kolva_syntax::Span*> kept;
+  auto parent = [&kept](const std::unique_ptr<SpanRecord>& p) { return p ? kept.at(p.get()) : nullptr; };
+  std::vector<Pending> stack;
+  for (const auto* p : {span.included_from.get(), span.expanded_from.get()}) {
+    if (p != nullptr) stack.push_back({p, false});
+  }
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    const SpanRecord& r = *top.record;
+    if (!top.expanded) {
+      top.expanded = true;
+      if (r.included_from) stack.push_back({r.included_from.get(), false});
+      if (r.expanded_from) stack.push_back({r.expanded_from.get(), false});
+    } else {
+      stack.pop_back();
+      kept.emplace(&r, store.make<kolva_syntax::Span>(own(r, parent(r.expanded_from), parent(r.included_from))));
+    }
+  }
+  return own(span, parent(span.expanded_from), parent(span.included_from));
+}
+
+PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[1];
+  if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
+  std::vector<SpannedTokenRecord> records;
+  if (!arg_sequence(values[0], "tokens", records, spanned_token_element)) return nullptr;
+  ParserResultRecord outcome;
+  {
+    // The core tokens borrow the records' texts; their spans' parents live in the cache.
+    kolva_syntax::Arena cache;
+    std::vector<kolva_parser::SpannedToken> tokens;
+    tokens.reserve(records.size());
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), core_span(record.span, cache)});
+    outcome = run_parser(tokens);
+  }
+  return parser_result().make(std::move(outcome));
+}
+
+PyMethodDef parse_from_preprocess_def = {
+    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
+    METH_VARARGS | METH_KEYWORDS,
+    "parse_from_preprocess(tokens)\n--\n\n"
+    "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
+    "modified before parsing"};
 
 // ---- registration -------------------------------------------------------------------------------
 
@@ -64,11 +257,17 @@ PyObject* function_entry(PyObject* module) {
 const Registration kRegistrations[] = {
     {"lex", function_entry<&lex_def>},
     {"Bytes", class_entry<bytes_type>},
+    {"Expectation", class_entry<expectation_type>},
+    {"Node", class_entry<node_type>},
+    {"NodeIterator", class_entry<node_iterator_type>},
     {"Report", class_entry<report_type>},
     {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},
+    {"VerboseError", class_entry<verbose_error_type>},
+    {"ParserResult", class_entry<parser_result_type>},
+    {"parse_from_preprocess", function_entry<&parse_from_preprocess_def>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {
