@@ -13,7 +13,9 @@
 
 #include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/preprocessor/mod.hpp"
 #include "kolva-python/src/binding.hpp"
+#include "kolva-python/src/define.hpp"
 #include "kolva-python/src/error.hpp"
 #include "kolva-python/src/node.hpp"
 #include "kolva-python/src/report.hpp"
@@ -140,6 +142,42 @@ ResultClass<ParserResultRecord>& parser_result() {
 
 PyTypeObject* parser_result_type() { return parser_result().base_type(); }
 
+// ---- PreprocessorResult -------------------------------------------------------------------------
+
+using PreprocessorResultRecord = std::variant<std::vector<SpannedTokenRecord>, std::vector<PreprocessorErrorRecord>>;
+
+bool arg_tokens(PyObject* obj, const char* param, std::vector<SpannedTokenRecord>& out) {
+  return arg_sequence(obj, param, out, spanned_token_element);
+}
+
+bool arg_preprocessor_errors(PyObject* obj, const char* param, std::vector<PreprocessorErrorRecord>& out) {
+  return arg_sequence(obj, param, out, preprocessor_error_element);
+}
+
+PyObject* new_token_list(const std::vector<SpannedTokenRecord>& tokens) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    PyObject* item = new_spanned_token(tokens[i]);
+    if (item == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+ResultClass<PreprocessorResultRecord>& preprocessor_result() {
+  static auto* result = new ResultClass<PreprocessorResultRecord>(
+      "PreprocessorResult", "The result of preprocessing a SystemVerilog source",
+      {
+          result_variant<PreprocessorResultRecord, 0, arg_tokens, new_token_list>("Ok", "tokens"),
+          result_variant<PreprocessorResultRecord, 1, arg_preprocessor_errors, new_preprocessor_error_list>("Err",
+                                                                                                          "errors"),
+      });
+  return *result;
+}
+
+PyTypeObject* preprocessor_result_type() { return preprocessor_result().base_type(); }
+
 // ---- module functions ---------------------------------------------------------------------------
 
 PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -231,6 +269,143 @@ PyMethodDef parse_from_preprocess_def = {
     "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
     "modified before parsing"};
 
+// ---- preprocess and preprocess_from_lex ---------------------------------------------------------
+
+// One include directory through the file-system-path protocol; the note is arg_sequence's.
+bool path_element(PyObject* item, std::vector<std::string>& items) {
+  Ref path = Ref::steal(PyOS_FSPath(item));
+  if (!path) return false;
+  if (!PyUnicode_Check(path.get())) {
+    set_refused_conversion(path.get(), "str");
+    return false;
+  }
+  Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(path.get()));
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &data, &size) < 0) return false;
+  items.emplace_back(data, static_cast<size_t>(size));
+  return true;
+}
+
+// The include directories and defines of a call, converted in signature order.
+struct PreprocessArguments {
+  std::vector<std::string> include_paths;
+  std::vector<DefineRecord> defines;
+
+  bool read(PyObject* include_paths_arg, PyObject* defines_arg) {
+    return arg_sequence(include_paths_arg, "include_paths", include_paths, path_element) &&
+           arg_sequence(defines_arg, "defines", defines, define_element);
+  }
+};
+
+// One preprocessing run: the cache is made first and dropped last, since the state and the
+// tokens refer into it.
+class PreprocessRun {
+ public:
+  explicit PreprocessRun(const PreprocessArguments& arguments)
+      : state_(directories(arguments.include_paths), core_defines(arguments.defines)) {}
+
+  template <class Run>
+  PyObject* result(Run run) {
+    std::vector<kolva_parser::SpannedToken> tokens;
+    if (run(state_, cache_, tokens)) {
+      // Warnings of a run that succeeds reach Python nowhere.
+      FileNames names;
+      std::vector<SpannedTokenRecord> records;
+      records.reserve(tokens.size());
+      for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, names));
+      return preprocessor_result().make(std::move(records));
+    }
+    std::vector<PreprocessorErrorRecord> errors;
+    for (const kolva_parser::PreprocessorError& e : state_.errors()) errors.push_back(preprocessor_error_record(e));
+    return preprocessor_result().make(std::move(errors));
+  }
+
+  kolva_parser::preprocessor::PreprocessorCache& cache() { return cache_; }
+  kolva_parser::preprocessor::PreprocessorState& state() { return state_; }
+
+ private:
+  static std::vector<std::string_view> directories(const std::vector<std::string>& paths) {
+    return std::vector<std::string_view>(paths.begin(), paths.end());
+  }
+  std::vector<kolva_parser::preprocessor::Define> core_defines(const std::vector<DefineRecord>& defines) {
+    std::vector<kolva_parser::preprocessor::Define> out;
+    out.reserve(defines.size());
+    for (const DefineRecord& d : defines) out.push_back(d.core(cache_));
+    return out;
+  }
+
+  kolva_parser::preprocessor::PreprocessorCache cache_;
+  kolva_parser::preprocessor::PreprocessorState state_;
+};
+
+// The caller's tokens, each converted when the preprocessor reaches it.
+class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
+ public:
+  RecordTokenSource(const std::vector<SpannedTokenRecord>& records, PreprocessRun& run)
+      : records_(records), run_(run) {}
+
+  bool next(kolva_parser::SpannedToken& out) override {
+    if (next_ == records_.size()) return false;
+    const SpannedTokenRecord& r = records_[next_++];
+    out = {r.token.core(), r.span.to_span(run_.cache())};
+    // These files have no text here; their line breaks are counted as they go by.
+    if (out.token.kind == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
+    return true;
+  }
+
+ private:
+  const std::vector<SpannedTokenRecord>& records_;
+  PreprocessRun& run_;
+  size_t next_ = 0;
+};
+
+PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[4];
+  if (!bind_arguments("preprocess()", {"src", "file_name", "include_paths", "defines"}, args, kwargs, values)) {
+    return nullptr;
+  }
+  std::string src, file_name;
+  PreprocessArguments arguments;
+  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name) ||
+      !arguments.read(values[2], values[3])) {
+    return nullptr;
+  }
+  PreprocessRun run(arguments);
+  return run.result([&](auto& state, auto& cache, auto& tokens) {
+    return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, tokens);
+  });
+}
+
+PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[3];
+  if (!bind_arguments("preprocess_from_lex()", {"tokens", "include_paths", "defines"}, args, kwargs, values)) {
+    return nullptr;
+  }
+  std::vector<SpannedTokenRecord> records;
+  PreprocessArguments arguments;
+  if (!arg_tokens(values[0], "tokens", records) || !arguments.read(values[1], values[2])) return nullptr;
+  PreprocessRun run(arguments);
+  RecordTokenSource source(records, run);
+  return run.result([&](auto& state, auto& cache, auto& tokens) {
+    return kolva_parser::preprocessor::preprocess(source, state, cache, tokens);
+  });
+}
+
+PyMethodDef preprocess_def = {
+    "preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess)), METH_VARARGS | METH_KEYWORDS,
+    "preprocess(src, file_name, include_paths, defines)\n--\n\n"
+    "Preprocess a token stream, elaborating compiler directives"};
+
+PyMethodDef preprocess_from_lex_def = {
+    "preprocess_from_lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess_from_lex)),
+    METH_VARARGS | METH_KEYWORDS,
+    "preprocess_from_lex(tokens, include_paths, defines)\n--\n\n"
+    "Same as [`preprocess`], but operates on the output of [`lex`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models; use it only when the output of [`lex`] has to be modified before\n"
+    "preprocessing"};
+
 // ---- registration -------------------------------------------------------------------------------
 
 // One entry of the registration list: the name and how to get the object bound to it.
@@ -266,8 +441,15 @@ const Registration kRegistrations[] = {
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},
     {"VerboseError", class_entry<verbose_error_type>},
+    {"Define", class_entry<define_type>},
+    {"define_empty", function_entry<&define_empty_def>},
+    {"define_text", function_entry<&define_text_def>},
     {"ParserResult", class_entry<parser_result_type>},
     {"parse_from_preprocess", function_entry<&parse_from_preprocess_def>},
+    {"PreprocessorError", class_entry<preprocessor_error_type>},
+    {"PreprocessorResult", class_entry<preprocessor_result_type>},
+    {"preprocess", function_entry<&preprocess_def>},
+    {"preprocess_from_lex", function_entry<&preprocess_from_lex_def>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {
