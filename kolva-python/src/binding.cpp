@@ -254,7 +254,7 @@ Enumeration::Enumeration(ClassSpec base, std::vector<VariantSpec> variants)
     if (v.constructor != nullptr) spec->slots.push_back({Py_tp_new, reinterpret_cast<void*>(v.constructor)});
     if (v.fields.empty()) {
       spec->slots.push_back({Py_sq_length, reinterpret_cast<void*>(fieldless_length)});
-      spec->slots.push_back({Py_sq_item, reinterpret_cast<void*>(fieldless_item)});
+      spec->slots.push_back({Py_mp_subscript, reinterpret_cast<void*>(fieldless_subscript)});
     }
     spec->getset = v.getset;
     spec->base = &base_;
@@ -312,7 +312,9 @@ bool Enumeration::set_variant_attributes(PyObject* type, void* context) {
 
 Py_ssize_t fieldless_length(PyObject*) { return 0; }
 
-PyObject* fieldless_item(PyObject*, Py_ssize_t) {
+PyObject* fieldless_subscript(PyObject*, PyObject* key) {
+  uint64_t index;
+  if (!arg_u64(key, "idx", index)) return nullptr;
   PyErr_SetString(PyExc_IndexError, "tuple index out of range");
   return nullptr;
 }

@@ -177,9 +177,10 @@ class Enumeration {
   std::vector<std::unique_ptr<VariantContext>> contexts_;
 };
 
-// Slots shared by fieldless variants: length 0, every index refused.
+// Slots shared by fieldless variants: length 0, every index refused. The key goes through the
+// unsigned integer conversion first, so a negative or non-integer key fails as such.
 Py_ssize_t fieldless_length(PyObject* self);
-PyObject* fieldless_item(PyObject* self, Py_ssize_t index);
+PyObject* fieldless_subscript(PyObject* self, PyObject* key);
 
 // Deleting a property that has a setter.
 int refuse_delete();

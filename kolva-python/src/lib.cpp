@@ -4,12 +4,39 @@
 // Python equivalent of what an import leaves behind:
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
+#include <string>
+
+#include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/token.hpp"
 
 namespace kolva_python {
 
 namespace {
+
+// ---- module functions ---------------------------------------------------------------------------
+
+PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[2];
+  if (!bind_arguments("lex()", {"src", "file_name"}, args, kwargs, values)) return nullptr;
+  std::string src, file_name;
+  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
+  Ref list = Ref::steal(PyList_New(0));
+  if (!list) return nullptr;
+  kolva_parser::Lexer lexer(src, file_name);
+  for (kolva_parser::SpannedToken token; lexer.next(token);) {
+    Ref item = Ref::steal(new_spanned_token(token));
+    if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
+  }
+  return list.release();
+}
+
+PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(lex)),
+                       METH_VARARGS | METH_KEYWORDS,
+                       "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
+
+// ---- registration -------------------------------------------------------------------------------
 
 // One entry of the registration list: the name and how to get the object bound to it.
 struct Registration {
@@ -24,10 +51,20 @@ PyObject* class_entry(PyObject*) {
   return type;
 }
 
+template <PyMethodDef* Def>
+PyObject* function_entry(PyObject* module) {
+  Ref name = Ref::steal(PyModule_GetNameObject(module));
+  if (!name) return nullptr;
+  return PyCFunction_NewEx(Def, module, name.get());
+}
+
 // The order is part of the module's interface.
 const Registration kRegistrations[] = {
+    {"lex", function_entry<&lex_def>},
     {"Bytes", class_entry<bytes_type>},
     {"Span", class_entry<span_type>},
+    {"SpannedToken", class_entry<spanned_token_type>},
+    {"Token", class_entry<token_type>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {

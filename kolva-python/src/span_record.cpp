@@ -17,7 +17,10 @@ namespace kolva_python {
 
 namespace {
 
+bool has_parents(const SpanRecord& span) { return span.expanded_from || span.included_from; }
+
 void release_chains(SpanRecord& root) {
+  if (!has_parents(root)) return;
   std::vector<std::unique_ptr<SpanRecord>> work;
   if (root.expanded_from) work.push_back(std::move(root.expanded_from));
   if (root.included_from) work.push_back(std::move(root.included_from));
@@ -31,6 +34,7 @@ void release_chains(SpanRecord& root) {
 
 // Copies the parents of `from` into `to`, level by level.
 void copy_chains(const SpanRecord& from, SpanRecord& to) {
+  if (!has_parents(from)) return;
   std::vector<std::pair<const SpanRecord*, SpanRecord*>> work{{&from, &to}};
   while (!work.empty()) {
     auto [src, dst] = work.back();
@@ -73,6 +77,7 @@ SpanRecord& SpanRecord::operator=(SpanRecord&& other) noexcept {
 SpanRecord::~SpanRecord() { release_chains(*this); }
 
 bool SpanRecord::operator==(const SpanRecord& other) const {
+  if (!has_parents(*this) && !has_parents(other)) return file == other.file && bytes == other.bytes;
   std::vector<std::pair<const SpanRecord*, const SpanRecord*>> work{{this, &other}};
   while (!work.empty()) {
     auto [a, b] = work.back();
@@ -90,6 +95,11 @@ bool SpanRecord::operator==(const SpanRecord& other) const {
 
 SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
   SpanRecord root;
+  if (span.expanded_from == nullptr && span.included_from == nullptr) {
+    root.file.assign(span.file);
+    root.bytes = BytesRecord{span.bytes.start, span.bytes.end};
+    return root;
+  }
   std::vector<std::pair<const kolva_syntax::Span*, SpanRecord*>> work{{&span, &root}};
   while (!work.empty()) {
     auto [src, dst] = work.back();

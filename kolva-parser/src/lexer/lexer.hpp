@@ -8,6 +8,20 @@
 
 namespace kolva_parser {
 
+struct CallbackResult;
+
+// One step of the scanner. Errors carry a message only for unterminated comments and strings;
+// the message is static text and never leaves the lexer.
+struct LexResult {
+  enum class Kind : uint8_t { Token, Error, End };
+  Kind kind;
+  Token token;               // Kind::Token
+  std::string_view message;  // Kind::Error
+};
+
+// A token keeps its kind and text; an error becomes an Error token over the same span.
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::Span& span);
+
 class Lexer {
  public:
   // Every span names `file` and links to `included_from` (the "`include" directive's span, or
@@ -18,7 +32,30 @@ class Lexer {
   // form feeds are skipped; errors come back as tokens of kind Error.
   bool next(SpannedToken& out);
 
+  // One scan from the end of the previous result; afterwards token_start() and token_end()
+  // delimit the bytes of this result.
+  LexResult lex();
+  size_t token_start() const { return token_start_; }
+  size_t token_end() const { return token_end_; }
+
  private:
+  LexResult token(TokenKind kind, size_t end);
+  LexResult text_token(TokenKind kind, size_t text_start, size_t end);
+  LexResult error(size_t end, std::string_view message = {});
+  LexResult callback(TokenKind kind, const CallbackResult& result);
+
+  LexResult word(size_t start);
+  LexResult backslash(size_t start);
+  LexResult backtick(size_t start);
+  LexResult dollar(size_t start);
+  LexResult number(size_t start);
+  LexResult apostrophe(size_t start);
+  LexResult quote(size_t start);
+  LexResult slash(size_t start);
+  LexResult unmatched(size_t start);
+
+  unsigned char at(size_t i) const { return i < source_.size() ? static_cast<unsigned char>(source_[i]) : 0; }
+
   std::string_view source_;
   std::string_view file_;
   const kolva_syntax::Span* included_from_;

@@ -1,0 +1,378 @@
+#include "kolva-parser/src/lexer/lexer.hpp"
+
+#include <array>
+
+#include "kolva-parser/src/lexer/callbacks.hpp"
+#include "kolva-parser/src/lexer/keywords.hpp"
+
+namespace kolva_parser {
+
+namespace {
+
+using Class = std::array<bool, 256>;
+
+constexpr Class range_class(unsigned char lo, unsigned char hi) {
+  Class t{};
+  for (unsigned c = lo; c <= hi; ++c) t[c] = true;
+  return t;
+}
+
+constexpr Class ident_start_class() {
+  Class t{};
+  for (unsigned c = 'a'; c <= 'z'; ++c) t[c] = t[c - 'a' + 'A'] = true;
+  t['_'] = true;
+  return t;
+}
+
+constexpr Class ident_continue_class() {
+  Class t = ident_start_class();
+  for (unsigned c = '0'; c <= '9'; ++c) t[c] = true;
+  t['$'] = true;
+  return t;
+}
+
+constexpr Class digits_of(std::string_view digits) {
+  Class t{};
+  for (char c : digits) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}
+
+constexpr Class kIdentStart = ident_start_class();
+constexpr Class kIdentContinue = ident_continue_class();
+constexpr Class kEscapedChar = range_class(0x21, 0x7E);
+constexpr Class kDigit = range_class('0', '9');
+constexpr Class kDigitOrUnderscore = digits_of("0123456789_");
+constexpr Class kBinaryDigit = digits_of("01xXzZ?");
+constexpr Class kOctalDigit = digits_of("01234567xXzZ?");
+constexpr Class kHexDigit = digits_of("0123456789abcdefABCDEFxXzZ?");
+constexpr Class kUnknownDigit = digits_of("xXzZ");
+constexpr Class kUnsizedDigit = digits_of("01xXzZ?");
+
+// The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
+// counts up to its last continuation byte.
+size_t char_width(std::string_view s, size_t p) {
+  const auto c = static_cast<unsigned char>(s[p]);
+  const size_t width = c < 0xC2 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 1;
+  size_t taken = 1;
+  while (taken < width && p + taken < s.size() && (static_cast<unsigned char>(s[p + taken]) & 0xC0) == 0x80) ++taken;
+  return taken;
+}
+
+struct Operator {
+  TokenKind kind;
+  size_t length;
+};
+
+// The longest operator at `p`; `c0` is its first byte, `c1` to `c3` the bytes after it (0 past
+// the end, which matches no operator byte).
+Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2, unsigned char c3) {
+  using K = TokenKind;
+  switch (c0) {
+    case '+':
+      if (c1 == '=') return {K::PlusEq, 2};
+      if (c1 == '+') return {K::PlusPlus, 2};
+      if (c1 == ':') return {K::PlusColon, 2};
+      if (c1 == '/' && c2 == '-') return {K::PlusSlashMinus, 3};
+      if (c1 == '%' && c2 == '-') return {K::PlusPercentMinus, 3};
+      return {K::Plus, 1};
+    case '-':
+      if (c1 == '=') return {K::MinusEq, 2};
+      if (c1 == '-') return {K::MinusMinus, 2};
+      if (c1 == ':') return {K::MinusColon, 2};
+      if (c1 == '>') return c2 == '>' ? Operator{K::MinusGtGt, 3} : Operator{K::MinusGt, 2};
+      return {K::Minus, 1};
+    case '!':
+      if (c1 != '=') return {K::Exclamation, 1};
+      if (c2 == '=') return {K::ExclEqEq, 3};
+      if (c2 == '?') return {K::ExclEqQuest, 3};
+      return {K::ExclEq, 2};
+    case '?': return {K::Quest, 1};
+    case '~':
+      if (c1 == '&') return {K::TildeAmp, 2};
+      if (c1 == '|') return {K::TildePipe, 2};
+      if (c1 == '^') return {K::TildeCaret, 2};
+      return {K::Tilde, 1};
+    case '&':
+      if (c1 == '=') return {K::AmpEq, 2};
+      if (c1 == '&') return c2 == '&' ? Operator{K::AmpAmpAmp, 3} : Operator{K::AmpAmp, 2};
+      return {K::Amp, 1};
+    case '|':
+      if (c1 == '|') return {K::PipePipe, 2};
+      if (c1 == '-' && c2 == '>') return {K::PipeMinusGt, 3};
+      if (c1 == '=') return c2 == '>' ? Operator{K::PipeEqGt, 3} : Operator{K::PipeEq, 2};
+      return {K::Pipe, 1};
+    case '^':
+      if (c1 == '~') return {K::CaretTilde, 2};
+      if (c1 == '=') return {K::CaretEq, 2};
+      return {K::Caret, 1};
+    case '*':
+      if (c1 == '=') return {K::StarEq, 2};
+      if (c1 == '*') return {K::StarStar, 2};
+      if (c1 == '>') return {K::StarGt, 2};
+      return {K::Star, 1};
+    case '%': return c1 == '=' ? Operator{K::PercentEq, 2} : Operator{K::Percent, 1};
+    case '=':
+      if (c1 == '>') return {K::EqGt, 2};
+      if (c1 != '=') return {K::Eq, 1};
+      if (c2 == '=') return {K::EqEqEq, 3};
+      if (c2 == '?') return {K::EqEqQuest, 3};
+      return {K::EqEq, 2};
+    case '<':
+      if (c1 == '=') return {K::LtEq, 2};
+      if (c1 == '-' && c2 == '>') return {K::LtMinusGt, 3};
+      if (c1 != '<') return {K::Lt, 1};
+      if (c2 == '=') return {K::LtLtEq, 3};
+      if (c2 == '<') return c3 == '=' ? Operator{K::LtLtLtEq, 4} : Operator{K::LtLtLt, 3};
+      return {K::LtLt, 2};
+    case '>':
+      if (c1 == '=') return {K::GtEq, 2};
+      if (c1 != '>') return {K::Gt, 1};
+      if (c2 == '=') return {K::GtGtEq, 3};
+      if (c2 == '>') return c3 == '=' ? Operator{K::GtGtGtEq, 4} : Operator{K::GtGtGt, 3};
+      return {K::GtGt, 2};
+    case '(': return {K::Paren, 1};
+    case ')': return {K::EParen, 1};
+    case '[': return {K::Bracket, 1};
+    case ']': return {K::EBracket, 1};
+    case '{': return {K::Brace, 1};
+    case '}': return {K::EBrace, 1};
+    case ':':
+      if (c1 == ':') return {K::ColonColon, 2};
+      if (c1 == '=') return {K::ColonEq, 2};
+      if (c1 == '/') return {K::ColonSlash, 2};
+      return {K::Colon, 1};
+    case ';': return {K::SColon, 1};
+    case ',': return {K::Comma, 1};
+    case '.': return {K::Period, 1};
+    case '#':
+      if (c1 == '#') return {K::PoundPound, 2};
+      if (c1 == '-' && c2 == '#') return {K::PoundMinusPound, 3};
+      if (c1 == '=' && c2 == '#') return {K::PoundEqPound, 3};
+      return {K::Pound, 1};
+    case '@': return c1 == '@' ? Operator{K::AtAt, 2} : Operator{K::At, 1};
+    default: return {K::Error, 0};
+  }
+}
+
+}  // namespace
+
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::Span& span) {
+  if (result.kind == LexResult::Kind::Error) return SpannedToken{Token{TokenKind::Error, {}}, span};
+  return SpannedToken{result.token, span};
+}
+
+Lexer::Lexer(std::string_view source, std::string_view file, const kolva_syntax::Span* included_from)
+    : source_(source), file_(file), included_from_(included_from) {}
+
+bool Lexer::next(SpannedToken& out) {
+  const LexResult result = lex();
+  if (result.kind == LexResult::Kind::End) return false;
+  out = map_lex_result(result, kolva_syntax::Span{file_, {token_start_, token_end_}, nullptr, included_from_});
+  return true;
+}
+
+LexResult Lexer::token(TokenKind kind, size_t end) {
+  token_end_ = end;
+  return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
+}
+
+LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end) {
+  token_end_ = end;
+  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start)}, {}};
+}
+
+LexResult Lexer::error(size_t end, std::string_view message) {
+  token_end_ = end;
+  return LexResult{LexResult::Kind::Error, Token{}, message};
+}
+
+LexResult Lexer::callback(TokenKind kind, const CallbackResult& result) {
+  token_end_ = result.end;
+  if (!result.ok) return LexResult{LexResult::Kind::Error, Token{}, result.message};
+  return LexResult{LexResult::Kind::Token, Token{kind, result.text}, {}};
+}
+
+LexResult Lexer::lex() {
+  size_t p = token_end_;
+  const size_t n = source_.size();
+  while (p < n && (source_[p] == ' ' || source_[p] == '\t' || source_[p] == '\f')) ++p;
+  token_start_ = p;
+  if (p == n) {
+    token_end_ = p;
+    return LexResult{LexResult::Kind::End, Token{}, {}};
+  }
+  const unsigned char c = at(p);
+  if (kIdentStart[c]) return word(p);
+  if (kDigit[c]) return number(p);
+  switch (c) {
+    case '\n': return token(TokenKind::Newline, p + 1);
+    case '\r': return token(TokenKind::Newline, at(p + 1) == '\n' ? p + 2 : p + 1);
+    case 0xC2:
+    case 0xE2:
+      if (const size_t terminator = line_terminator(source_, p)) return token(TokenKind::Newline, p + terminator);
+      return unmatched(p);
+    case '\\': return backslash(p);
+    case '`': return backtick(p);
+    case '$': return dollar(p);
+    case '\'': return apostrophe(p);
+    case '"': return quote(p);
+    case '/': return slash(p);
+    default: break;
+  }
+  const Operator op = operator_at(c, at(p + 1), at(p + 2), at(p + 3));
+  if (op.length == 0) return unmatched(p);
+  return token(op.kind, p + op.length);
+}
+
+// A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").
+LexResult Lexer::word(size_t start) {
+  size_t p = start + 1;
+  while (kIdentContinue[at(p)]) ++p;
+  if (at(p) == '`' && at(p + 1) == '`') {
+    while (at(p) == '`' && at(p + 1) == '`') {
+      p += 2;
+      if (kIdentStart[at(p)]) {
+        ++p;
+        while (kIdentContinue[at(p)]) ++p;
+      }
+    }
+    return text_token(TokenKind::PreprocessorIdentifier, start, p);
+  }
+  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
+  return text_token(TokenKind::SimpleIdentifier, start, p);
+}
+
+LexResult Lexer::backslash(size_t start) {
+  size_t p = start + 1;
+  while (kEscapedChar[at(p)]) ++p;
+  if (p == start + 1) return token(TokenKind::Bslash, p);
+  return text_token(TokenKind::EscapedIdentifier, start, p);
+}
+
+// A directive, a text macro use, a preprocessor string, or an error.
+LexResult Lexer::backtick(size_t start) {
+  const unsigned char c = at(start + 1);
+  if (kIdentStart[c]) {
+    size_t p = start + 2;
+    while (kIdentContinue[at(p)]) ++p;
+    if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
+    return text_token(TokenKind::TextMacro, start + 1, p);
+  }
+  if (c == '\\') {
+    size_t p = start + 2;
+    while (kEscapedChar[at(p)]) ++p;
+    if (p == start + 2) return error(p);
+    return text_token(TokenKind::TextMacro, start + 1, p);
+  }
+  if (c == '"') {
+    if (at(start + 2) == '"' && at(start + 3) == '"') {
+      return callback(TokenKind::PreprocessorTripleQuoteStringLiteral,
+                      preprocessor_multiline_string_literal(source_, start + 4));
+    }
+    return callback(TokenKind::PreprocessorStringLiteral, preprocessor_string_literal(source_, start + 2));
+  }
+  return error(start + 1);
+}
+
+LexResult Lexer::dollar(size_t start) {
+  size_t p = start + 1;
+  while (kIdentContinue[at(p)]) ++p;
+  if (p == start + 1) return token(TokenKind::Dollar, p);
+  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
+  return text_token(TokenKind::SystemTfIdentifier, start, p);
+}
+
+namespace {
+
+struct Based {
+  TokenKind kind;
+  size_t end;  // 0: no based number here
+};
+
+// After an apostrophe at `apost`: an optional sign, the base letter and at least one digit.
+Based based_number(std::string_view s, size_t apost) {
+  const auto at = [s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+  size_t p = apost + 1;
+  if (at(p) == 's' || at(p) == 'S') ++p;
+  const Class* digits = nullptr;
+  TokenKind kind;
+  switch (at(p)) {
+    case 'b': case 'B': kind = TokenKind::BinaryNumber; digits = &kBinaryDigit; break;
+    case 'o': case 'O': kind = TokenKind::OctalNumber; digits = &kOctalDigit; break;
+    case 'h': case 'H': kind = TokenKind::HexNumber; digits = &kHexDigit; break;
+    case 'd': case 'D':
+      kind = TokenKind::DecimalNumber;
+      // One x or z digit stands alone, followed by underscores only.
+      if (kUnknownDigit[at(p + 1)]) {
+        p += 2;
+        while (at(p) == '_') ++p;
+        return Based{kind, p};
+      }
+      digits = &kDigit;
+      break;
+    default: return Based{TokenKind::Error, 0};
+  }
+  ++p;
+  if (!(*digits)[at(p)]) return Based{TokenKind::Error, 0};
+  ++p;
+  while ((*digits)[at(p)] || at(p) == '_') ++p;
+  return Based{kind, p};
+}
+
+}  // namespace
+
+LexResult Lexer::number(size_t start) {
+  size_t p = start + 1;
+  while (kDigitOrUnderscore[at(p)]) ++p;
+  if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(TokenKind::OneStep, p + 4);
+  if (at(p) == '\'') {
+    const Based based = based_number(source_, p);
+    if (based.end != 0) return text_token(based.kind, start, based.end);
+    return text_token(TokenKind::UnsignedNumber, start, p);
+  }
+  TokenKind kind = TokenKind::UnsignedNumber;
+  size_t end = p;
+  if (at(p) == '.' && kDigit[at(p + 1)]) {
+    kind = TokenKind::FixedPointNumber;
+    end = p + 2;
+    while (kDigitOrUnderscore[at(end)]) ++end;
+  }
+  if (at(end) == 'e' || at(end) == 'E') {
+    size_t q = end + 1;
+    if (at(q) == '+' || at(q) == '-') ++q;
+    if (kDigit[at(q)]) {
+      kind = TokenKind::ScientificNumber;
+      end = q + 1;
+      while (kDigitOrUnderscore[at(end)]) ++end;
+    }
+  }
+  return text_token(kind, start, end);
+}
+
+LexResult Lexer::apostrophe(size_t start) {
+  const Based based = based_number(source_, start);
+  if (based.end != 0) return text_token(based.kind, start, based.end);
+  if (kUnsizedDigit[at(start + 1)]) return text_token(TokenKind::UnbasedUnsizedLiteral, start, start + 2);
+  return token(TokenKind::Apost, start + 1);
+}
+
+// Three double quotes open the triple-quoted form; two are an empty string.
+LexResult Lexer::quote(size_t start) {
+  if (at(start + 1) == '"' && at(start + 2) == '"') {
+    return callback(TokenKind::TripleQuoteStringLiteral, multiline_string_literal(source_, start + 3));
+  }
+  return callback(TokenKind::StringLiteral, string_literal(source_, start + 1));
+}
+
+LexResult Lexer::slash(size_t start) {
+  switch (at(start + 1)) {
+    case '/': return callback(TokenKind::OnelineComment, oneline_comment(source_, start + 2));
+    case '*': return callback(TokenKind::BlockComment, block_comment(source_, start + 2));
+    case '=': return token(TokenKind::SlashEq, start + 2);
+    default: return token(TokenKind::Slash, start + 1);
+  }
+}
+
+LexResult Lexer::unmatched(size_t start) { return error(start + char_width(source_, start)); }
+
+}  // namespace kolva_parser

@@ -1,0 +1,201 @@
+#include "kolva-python/src/token.hpp"
+
+#include "kolva-python/src/node.hpp"
+
+namespace kolva_python {
+
+using kolva_parser::TokenKind;
+
+TokenRecord TokenRecord::from(const kolva_parser::Token& token) {
+  TokenRecord record{token.kind, {}};
+  if (kolva_parser::carries_text(token.kind)) record.text.assign(token.text);
+  return record;
+}
+
+SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token) {
+  return SpannedTokenRecord{TokenRecord::from(token.token), SpanRecord::from(token.span)};
+}
+
+namespace {
+
+// ---- Token --------------------------------------------------------------------------------------
+
+Enumeration& token_enumeration();
+
+PyObject* token_str(PyObject* self) {
+  const std::string text = record_of<TokenRecord>(self).display();
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* token_richcompare(PyObject* self, PyObject* other, int op) {
+  return richcompare_records<TokenRecord>(self, other, op, token_type());
+}
+
+PyObject* token_text(PyObject* self, void*) {
+  const std::string& text = record_of<TokenRecord>(self).text;
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyGetSetDef token_text_getset[] = {
+    {"text", token_text, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+// The constructor of every variant: the class called tells the kind.
+PyObject* token_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+  const ptrdiff_t index = token_enumeration().variant_index(type);
+  if (index < 0) return refuse_construction(type, args, kwargs);
+  const auto kind = static_cast<TokenKind>(index);
+  const std::string display = std::string(kolva_parser::token_kind_name(kind)) + ".__new__()";
+  TokenRecord record{kind, {}};
+  if (kolva_parser::carries_text(kind)) {
+    PyObject* values[1];
+    if (!bind_arguments(display.c_str(), {"text"}, args, kwargs, values)) return nullptr;
+    if (!arg_str(values[0], "text", record.text)) return nullptr;
+  } else {
+    PyObject* values[1];
+    if (!bind_arguments(display.c_str(), {}, args, kwargs, values)) return nullptr;
+  }
+  return wrap(type, std::move(record));
+}
+
+std::vector<VariantSpec> token_variants() {
+  std::vector<VariantSpec> variants;
+  variants.reserve(kolva_parser::kTokenKindCount);
+  for (size_t i = 0; i < kolva_parser::kTokenKindCount; ++i) {
+    const auto kind = static_cast<TokenKind>(i);
+    const std::string name(kolva_parser::token_kind_name(kind));
+    const bool text = kolva_parser::carries_text(kind);
+    variants.push_back(VariantSpec{
+        .name = name,
+        .fields = text ? std::vector<std::string>{"text"} : std::vector<std::string>{},
+        .signature = name + (text ? "(text)" : "()") + "\n--\n\n",
+        .constructor = token_new,
+        .slots = {},
+        .getset = text ? token_text_getset : nullptr,
+    });
+  }
+  return variants;
+}
+
+Enumeration& token_enumeration() {
+  static Enumeration* enumeration = new Enumeration(
+      ClassSpec{
+          .name = "Token",
+          .doc = "A wrapper around [`kolva_parser::Token`]",
+          .basicsize = sizeof(Object<TokenRecord>),
+          .subclassable = true,
+          .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<TokenRecord>)},
+                    {Py_tp_richcompare, reinterpret_cast<void*>(token_richcompare)},
+                    {Py_tp_str, reinterpret_cast<void*>(token_str)}},
+      },
+      token_variants());
+  return *enumeration;
+}
+
+// ---- SpannedToken -------------------------------------------------------------------------------
+
+PyObject* spanned_token_get_token(PyObject* self, void*) { return new_token(record_of<SpannedTokenRecord>(self).token); }
+
+int spanned_token_set_token(PyObject* self, PyObject* value, void*) {
+  if (value == nullptr) return refuse_delete();
+  if (!arg_instance(value, "token", token_type())) return -1;
+  record_of<SpannedTokenRecord>(self).token = record_of<TokenRecord>(value);
+  return 0;
+}
+
+PyObject* spanned_token_get_span(PyObject* self, void*) { return new_span(record_of<SpannedTokenRecord>(self).span); }
+
+int spanned_token_set_span(PyObject* self, PyObject* value, void*) {
+  if (value == nullptr) return refuse_delete();
+  if (!arg_instance(value, "span", span_type())) return -1;
+  record_of<SpannedTokenRecord>(self).span = record_of<SpanRecord>(value);
+  return 0;
+}
+
+PyGetSetDef spanned_token_getset[] = {
+    {"token", spanned_token_get_token, spanned_token_set_token, nullptr, nullptr},
+    {"span", spanned_token_get_span, spanned_token_set_span, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyObject* spanned_token_str(PyObject* self) {
+  const std::string text = record_of<SpannedTokenRecord>(self).token.display();
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* spanned_token_richcompare(PyObject* self, PyObject* other, int op) {
+  return richcompare_records<SpannedTokenRecord>(self, other, op, spanned_token_type());
+}
+
+ClassSpec spanned_token_spec{
+    .name = "SpannedToken",
+    .doc = "A source file [`Token`] with an associated [`Span`]",
+    .basicsize = sizeof(Object<SpannedTokenRecord>),
+    .subclassable = false,
+    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<SpannedTokenRecord>)},
+              {Py_tp_richcompare, reinterpret_cast<void*>(spanned_token_richcompare)},
+              {Py_tp_str, reinterpret_cast<void*>(spanned_token_str)}},
+    .getset = spanned_token_getset,
+};
+
+// An instance check that leaves the note to the caller.
+bool check_instance(PyObject* obj, PyTypeObject* type, const char* target) {
+  if (type == nullptr) return false;
+  if (PyObject_TypeCheck(obj, type)) return true;
+  set_refused_conversion(obj, target);
+  return false;
+}
+
+}  // namespace
+
+PyTypeObject* token_type() { return token_enumeration().base_type(); }
+
+PyTypeObject* token_variant_type(TokenKind kind) {
+  return token_enumeration().variant_type(static_cast<size_t>(kind));
+}
+
+PyTypeObject* spanned_token_type() { return class_type(spanned_token_spec); }
+
+PyObject* new_token(TokenRecord record) {
+  PyTypeObject* type = token_variant_type(record.kind);
+  return wrap(type, std::move(record));
+}
+
+PyObject* new_spanned_token(SpannedTokenRecord record) { return wrap(spanned_token_type(), std::move(record)); }
+
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token) {
+  return new_spanned_token(SpannedTokenRecord::from(token));
+}
+
+PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    PyObject* item = new_spanned_token(tokens[i]);
+    if (item == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+bool read_token(PyObject* obj, TokenRecord& out) {
+  if (!check_instance(obj, token_type(), "Token")) return false;
+  out = record_of<TokenRecord>(obj);
+  return true;
+}
+
+bool read_spanned_token(PyObject* obj, SpannedTokenRecord& out) {
+  if (!check_instance(obj, spanned_token_type(), "SpannedToken")) return false;
+  out = record_of<SpannedTokenRecord>(obj);
+  return true;
+}
+
+bool spanned_token_element(PyObject* item, std::vector<SpannedTokenRecord>& items) {
+  SpannedTokenRecord record;
+  if (!read_spanned_token(item, record)) return false;
+  items.push_back(std::move(record));
+  return true;
+}
+
+}  // namespace kolva_python
