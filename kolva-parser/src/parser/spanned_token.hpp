@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -56,6 +57,16 @@ using Parser = Parsed<T> (*)(ParserInput&);
 // are the norm for the threads that parse.
 inline constexpr size_t kMaxNesting = 1000;
 
+// What a memoised production gave at one position: its value and where it stopped, or how it
+// failed (see memo.hpp).
+struct MemoEntry {
+  const void* value;
+  Cursor end;
+  bool failed;
+  ParseError::Mode mode;
+  VerboseError error;
+};
+
 class ParserInput {
  public:
   ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena);
@@ -90,6 +101,9 @@ class ParserInput {
 
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
+
+  // The outcomes of memoised productions, by production and position, for this parse.
+  std::unordered_map<uint64_t, MemoEntry> memo;
 
  private:
   friend class NestingGuard;
