@@ -2,8 +2,10 @@
 
 The input repeats bench/sample.sv to at least 20 MB (or --file FILE, repeated likewise).
 Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build.
+With --corpus DIR it also lexes every SystemVerilog file under DIR (such as ../shared/corpus)
+from Python, file by file, and counts the Error tokens.
 
-    python bench/lex.py [--mb 20] [--file FILE] [--no-build]
+    python bench/lex.py [--mb 20] [--file FILE] [--corpus DIR] [--no-build]
 """
 import argparse
 import os
@@ -32,7 +34,7 @@ def make_input(seed_text, megabytes, path):
 
 
 def cpp_scanner(path):
-    out = subprocess.run([str(BUILD / "bench" / "kolva_lex_bench"), str(path), "5"], check=True,
+    out = subprocess.run([str(BUILD / "bench" / "kolva_lex_bench"), str(path), "10"], check=True,
                          capture_output=True, text=True).stdout.split()
     return dict(zip(out[::2], out[1::2]))
 
@@ -58,10 +60,35 @@ def python_lex(path):
     return int(out[0]), float(out[1]), float(out[2]), float(out[3])
 
 
+CORPUS_CHILD = r"""
+import pathlib, sys, time
+import kolva_python
+files = sorted(p for p in pathlib.Path(sys.argv[1]).rglob("*") if p.suffix in (".sv", ".svh", ".v", ".vh"))
+texts = [(str(p), p.read_text(encoding="utf-8")) for p in files]
+start = time.perf_counter()
+results = [kolva_python.lex(text, name) for name, text in texts]
+took = time.perf_counter() - start
+size = sum(len(text.encode()) for _, text in texts)
+tokens = sum(len(r) for r in results)
+errors = sum(1 for r in results for t in r if type(t.token) is kolva_python.Token.Error)
+print(len(files), size, tokens, errors, took)
+"""
+
+
+def corpus(directory):
+    env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
+    out = subprocess.run([sys.executable, "-c", CORPUS_CHILD, str(directory)], check=True, capture_output=True,
+                         text=True, env=env).stdout.split()
+    files, size, tokens, errors, took = int(out[0]), int(out[1]), int(out[2]), int(out[3]), float(out[4])
+    print(f"corpus {directory}: {files} files, {size / 1e6:.2f} MB, {tokens} tokens, {errors} Error tokens, "
+          f"lex() {size / 1e6 / took:.1f} MB/s")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--mb", type=int, default=20)
     parser.add_argument("--file", type=pathlib.Path, default=pathlib.Path(__file__).with_name("sample.sv"))
+    parser.add_argument("--corpus", type=pathlib.Path)
     parser.add_argument("--no-build", action="store_true")
     args = parser.parse_args()
     if not args.no_build:
@@ -77,6 +104,8 @@ def main():
         count, took, before, peak = python_lex(path)
         print(f"lex() from Python: {mb / took:.1f} MB/s, {count} tokens in {took:.2f} s, "
               f"peak RSS {peak:.0f} MB (before the call {before:.0f} MB)")
+    if args.corpus is not None:
+        corpus(args.corpus)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,11 @@
 // module's error texts, and the creation of classes, enumeration bases and their variants.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,33 +81,34 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
 
 // ---- objects that own one C++ record -----------------------------------------------------------
 
+// The record lives inside the object, so making one costs a single allocation.
 template <class Record>
 struct Object {
   PyObject_HEAD
-  Record* record;
+  Record record;
 };
 
 template <class Record>
 Record& record_of(PyObject* self) {
-  return *reinterpret_cast<Object<Record>*>(self)->record;
+  return reinterpret_cast<Object<Record>*>(self)->record;
 }
 
 PyObject* allocate_object(PyTypeObject* type);
 
-// A new object of `type` owning a copy of the record.
+// A new object of `type` owning the record.
 template <class Record>
 PyObject* wrap(PyTypeObject* type, Record record) {
   if (type == nullptr) return nullptr;
   PyObject* self = allocate_object(type);
   if (self == nullptr) return nullptr;
-  reinterpret_cast<Object<Record>*>(self)->record = new Record(std::move(record));
+  new (&reinterpret_cast<Object<Record>*>(self)->record) Record(std::move(record));
   return self;
 }
 
 template <class Record>
 void dealloc_object(PyObject* self) {
   PyTypeObject* type = Py_TYPE(self);
-  delete reinterpret_cast<Object<Record>*>(self)->record;
+  std::destroy_at(&reinterpret_cast<Object<Record>*>(self)->record);
   auto free_slot = reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free));
   free_slot(self);
   Py_DECREF(type);
@@ -199,14 +202,16 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
     add_argument_note(param);
     return false;
   }
-  // The length is only a capacity hint; a sequence that cannot tell it is still iterated.
+  // The length is only a capacity hint; a sequence that cannot tell it is still iterated, and
+  // one that claims more than it could hold reserves no more than a bounded amount.
+  constexpr Py_ssize_t kLargestHint = Py_ssize_t{1} << 16;
   Py_ssize_t hint = PySequence_Size(obj);
   if (hint < 0) {
     PyErr_Clear();
     hint = 0;
   }
   std::vector<T> items;
-  items.reserve(static_cast<size_t>(hint));
+  items.reserve(static_cast<size_t>(std::min(hint, kLargestHint)));
   Ref iter = Ref::steal(PyObject_GetIter(obj));
   if (!iter) {
     add_argument_note(param);

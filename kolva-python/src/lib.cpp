@@ -9,6 +9,7 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-python/src/node.hpp"
+#include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
 
 namespace kolva_python {
@@ -25,8 +26,9 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
   kolva_parser::Lexer lexer(src, file_name);
+  FileNames names;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
-    Ref item = Ref::steal(new_spanned_token(token));
+    Ref item = Ref::steal(new_spanned_token(token, names));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
   return list.release();
@@ -62,6 +64,8 @@ PyObject* function_entry(PyObject* module) {
 const Registration kRegistrations[] = {
     {"lex", function_entry<&lex_def>},
     {"Bytes", class_entry<bytes_type>},
+    {"Report", class_entry<report_type>},
+    {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},

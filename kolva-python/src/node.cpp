@@ -48,7 +48,7 @@ ClassSpec bytes_spec{
 // ---- Span ---------------------------------------------------------------------------------------
 
 PyObject* span_file(PyObject* self, void*) {
-  const std::string& file = record_of<SpanRecord>(self).file;
+  const SharedText& file = record_of<SpanRecord>(self).file;
   // Included files are named by the bytes of their path, which need not be UTF-8.
   return PyUnicode_DecodeUTF8(file.data(), static_cast<Py_ssize_t>(file.size()), "surrogateescape");
 }

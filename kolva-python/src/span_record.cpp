@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,34 @@
 #include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_python {
+
+SharedText::SharedText(std::string_view text) {
+  if (text.empty()) return;
+  void* memory = ::operator new(sizeof(Block) + text.size() + 1);
+  block_ = new (memory) Block{1, text.size()};
+  std::memcpy(block_->text(), text.data(), text.size());
+  block_->text()[text.size()] = '\0';
+}
+
+void SharedText::release() {
+  if (block_ != nullptr && --block_->refs == 0) ::operator delete(block_);
+  block_ = nullptr;
+}
+
+const SharedText& FileNames::get(std::string_view name) {
+  if (last_ < names_.size() && names_[last_].first.data() == name.data() && names_[last_].first.size() == name.size()) {
+    return names_[last_].second;
+  }
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i].first == name) {
+      last_ = i;
+      return names_[i].second;
+    }
+  }
+  last_ = names_.size();
+  names_.emplace_back(name, SharedText(name));
+  return names_.back().second;
+}
 
 namespace {
 
@@ -93,29 +123,38 @@ bool SpanRecord::operator==(const SpanRecord& other) const {
   return true;
 }
 
-SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
+namespace {
+
+template <class Name>
+SpanRecord span_from(const kolva_syntax::Span& span, Name name) {
   SpanRecord root;
-  if (span.expanded_from == nullptr && span.included_from == nullptr) {
-    root.file.assign(span.file);
-    root.bytes = BytesRecord{span.bytes.start, span.bytes.end};
-    return root;
-  }
+  root.file = name(span.file);
+  root.bytes = BytesRecord{span.bytes.start, span.bytes.end};
+  if (span.expanded_from == nullptr && span.included_from == nullptr) return root;
   std::vector<std::pair<const kolva_syntax::Span*, SpanRecord*>> work{{&span, &root}};
   while (!work.empty()) {
     auto [src, dst] = work.back();
     work.pop_back();
-    dst->file.assign(src->file);
-    dst->bytes = BytesRecord{src->bytes.start, src->bytes.end};
-    if (src->expanded_from != nullptr) {
-      dst->expanded_from = std::make_unique<SpanRecord>();
-      work.push_back({src->expanded_from, dst->expanded_from.get()});
-    }
-    if (src->included_from != nullptr) {
-      dst->included_from = std::make_unique<SpanRecord>();
-      work.push_back({src->included_from, dst->included_from.get()});
+    for (auto [parent, link] : {std::pair{src->expanded_from, &dst->expanded_from},
+                                std::pair{src->included_from, &dst->included_from}}) {
+      if (parent == nullptr) continue;
+      *link = std::make_unique<SpanRecord>();
+      (*link)->file = name(parent->file);
+      (*link)->bytes = BytesRecord{parent->bytes.start, parent->bytes.end};
+      work.push_back({parent, link->get()});
     }
   }
   return root;
+}
+
+}  // namespace
+
+SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
+  return span_from(span, [](std::string_view file) { return SharedText(file); });
+}
+
+SpanRecord SpanRecord::from(const kolva_syntax::Span& span, FileNames& names) {
+  return span_from(span, [&names](std::string_view file) -> const SharedText& { return names.get(file); });
 }
 
 namespace {
@@ -136,6 +175,15 @@ class FileDescriptor {
 
 FileText failure(std::string message) { return FileText{false, std::move(message)}; }
 
+// No buffer can hold more than the machine's memory, so such a range is refused before any
+// reservation is tried.
+uint64_t physical_memory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return UINT64_MAX;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
+}
+
 }  // namespace
 
 FileText read_span_text(const SpanRecord& span) {
@@ -154,9 +202,16 @@ FileText read_span_text(const SpanRecord& span) {
   }
   if (span.bytes.start > static_cast<uint64_t>(INT64_MAX)) return failure(os_error_text(EINVAL));
   if (::lseek(file.get(), static_cast<off_t>(span.bytes.start), SEEK_SET) < 0) return failure(os_error_text(errno));
+  // The whole range is reserved before reading: a device that never ends (/dev/zero) must not
+  // grow the buffer until the process runs out of memory, and a range too long to hold fails here.
+  if (length > physical_memory()) return failure(os_error_text(ENOMEM));
   std::string buffer;
-  // Other files (pipes, devices) grow the buffer only as their bytes arrive.
-  constexpr size_t kChunk = 1 << 16;
+  try {
+    buffer.reserve(static_cast<size_t>(std::min<uint64_t>(length, SIZE_MAX)));
+  } catch (const std::exception&) {
+    return failure(os_error_text(ENOMEM));
+  }
+  constexpr size_t kChunk = 1 << 20;
   while (buffer.size() < length) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, length - buffer.size()));
     const size_t old = buffer.size();

@@ -3,13 +3,77 @@
 // explicit work lists rather than recursion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kolva-syntax/src/metadata.hpp"
 
 namespace kolva_python {
+
+// An immutable text that copies share: every token of a file names the same file, so a list of
+// tokens holds its file name once. Every use runs under the interpreter lock, so the count needs
+// no atomics. Assigning gives the holder a text of its own; nothing ever changes a shared block.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string_view text);
+  SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
+  SharedText(const SharedText& other) noexcept : block_(other.block_) { retain(); }
+  SharedText(SharedText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  SharedText& operator=(const SharedText& other) noexcept {
+    SharedText copy(other);
+    std::swap(block_, copy.block_);
+    return *this;
+  }
+  SharedText& operator=(SharedText&& other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  ~SharedText() { release(); }
+
+  void assign(std::string_view text) { *this = SharedText(text); }
+  const char* data() const { return block_ != nullptr ? block_->text() : ""; }
+  // The block keeps a NUL after the text.
+  const char* c_str() const { return data(); }
+  size_t size() const { return block_ != nullptr ? block_->size : 0; }
+  bool empty() const { return size() == 0; }
+  std::string_view view() const { return {data(), size()}; }
+  operator std::string_view() const { return view(); }
+  size_t find(char c) const { return view().find(c); }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) {
+    return a.block_ == b.block_ || a.view() == b.view();
+  }
+
+ private:
+  struct Block {
+    size_t refs;
+    size_t size;
+    char* text() { return reinterpret_cast<char*>(this + 1); }
+  };
+  void retain() {
+    if (block_ != nullptr) ++block_->refs;
+  }
+  void release();
+  Block* block_ = nullptr;
+};
+
+// Hands out one SharedText per distinct file name while a result is converted. The names it is
+// asked for must outlive it.
+class FileNames {
+ public:
+  const SharedText& get(std::string_view name);
+
+ private:
+  std::vector<std::pair<std::string_view, SharedText>> names_;
+  size_t last_ = 0;
+};
 
 struct BytesRecord {
   uint64_t start = 0;
@@ -19,7 +83,7 @@ struct BytesRecord {
 };
 
 struct SpanRecord {
-  std::string file;
+  SharedText file;
   BytesRecord bytes;
   std::unique_ptr<SpanRecord> expanded_from;
   std::unique_ptr<SpanRecord> included_from;
@@ -35,6 +99,8 @@ struct SpanRecord {
 
   // Span::from: the owned copy of a core span with both chains.
   static SpanRecord from(const kolva_syntax::Span& span);
+  // The same, naming the files through `names`, so that spans of one file share the name.
+  static SpanRecord from(const kolva_syntax::Span& span, FileNames& names);
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.

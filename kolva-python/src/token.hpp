@@ -30,6 +30,7 @@ struct SpannedTokenRecord {
   SpanRecord span;
 
   static SpannedTokenRecord from(const kolva_parser::SpannedToken& token);
+  static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, FileNames& names);
 
   bool operator==(const SpannedTokenRecord& other) const { return token == other.token && span == other.span; }
 };
@@ -41,7 +42,7 @@ PyTypeObject* spanned_token_type();
 // New Python objects owning the records: a Token of the variant class of its kind, a SpannedToken.
 PyObject* new_token(TokenRecord record);
 PyObject* new_spanned_token(SpannedTokenRecord record);
-PyObject* new_spanned_token(const kolva_parser::SpannedToken& token);
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, FileNames& names);
 // A new list of SpannedToken objects, in order.
 PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
 #include "kolva-syntax/src/iter.hpp"
@@ -18,9 +19,25 @@ class Stream {
  public:
   Stream(std::initializer_list<Token> tokens) : tokens_(token_list(tokens)), in(tokens_, arena_) {}
   explicit Stream(const std::vector<Token>& tokens) : tokens_(token_list(tokens)), in(tokens_, arena_) {}
+  // The tokens of a source text as the parser receives them: no comments, no newlines.
+  explicit Stream(std::string_view source) : source_(source), tokens_(lexed(source_)), in(tokens_, arena_) {}
 
  private:
+  static std::vector<SpannedToken> lexed(std::string_view source) {
+    std::vector<SpannedToken> out;
+    Lexer lexer(source, "top.sv");
+    SpannedToken token;
+    while (lexer.next(token)) {
+      const TokenKind kind = token.token.kind;
+      if (kind != TokenKind::OnelineComment && kind != TokenKind::BlockComment && kind != TokenKind::Newline) {
+        out.push_back(token);
+      }
+    }
+    return out;
+  }
+
   kolva_syntax::Arena arena_;
+  std::string source_;
   std::vector<SpannedToken> tokens_;
 
  public:
@@ -29,12 +46,28 @@ class Stream {
   // The index of the token at the cursor (the list's length at end of input).
   size_t position() const { return tokens_.size() - in.remaining(); }
   const kolva_syntax::Span& span_of(size_t index) const { return tokens_[index].span; }
-};
+  const Token& token_at(size_t index) const { return tokens_[index].token; }
 
-// The token index an error lies at, or -1 at end of input.
-inline int position_of(const VerboseError& e) {
-  return e.found.has_value() ? static_cast<int>(e.span.bytes.start / 10) : -1;
-}
+  // The index of the token an error lies at, or -1 at end of input.
+  int index_of(const VerboseError& e) const {
+    if (!e.found.has_value()) return -1;
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].span.bytes.start == e.span.bytes.start) return static_cast<int>(i);
+    }
+    return -2;
+  }
+
+  // The span of a node as the indexes of its first and last token.
+  std::pair<size_t, size_t> token_range(kolva_syntax::Node node) const {
+    const kolva_syntax::Span span = node.span();
+    std::pair<size_t, size_t> range{0, 0};
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].span.bytes.start == span.bytes.start) range.first = i;
+      if (tokens_[i].span.bytes.end == span.bytes.end) range.second = i;
+    }
+    return range;
+  }
+};
 
 // Expectations as labels, and tokens as their kind's name or, for the kinds with text, the text.
 inline std::vector<std::string> expected(const VerboseError& e) {
@@ -73,10 +106,5 @@ std::string tree(T* record) {
   return tree(kolva_syntax::Node(record));
 }
 
-// The span of a node as token indexes, first to last.
-inline std::pair<size_t, size_t> token_range(kolva_syntax::Node node) {
-  const kolva_syntax::Span span = node.span();
-  return {span.bytes.start / 10, (span.bytes.end - 1) / 10};
-}
 
 }  // namespace kolva_parser::testing

@@ -3,6 +3,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
@@ -13,7 +14,6 @@ using kolva_syntax::Metadata;
 using testing::expected;
 using testing::id;
 using testing::kw;
-using testing::position_of;
 using testing::Stream;
 using Strings = std::vector<std::string>;
 
@@ -77,7 +77,7 @@ TEST(OptNote, PartlyMatchedPartIsUndoneAndItsFailureNoted) {
   ASSERT_TRUE(part);
   EXPECT_EQ(part->span, nullptr);
   EXPECT_EQ(s.position(), 0u);
-  EXPECT_EQ(position_of(*s.in.noted_error()), 2);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 2);
 }
 
 TEST(OptNote, NotesAtOneTokenJoinInOrder) {
@@ -91,7 +91,7 @@ TEST(OptNote, LaterNoteIsNotReplacedByAnEarlierOne) {
   Stream s({id("a"), id("b"), id("c")});
   (void)opt_note(s.in, a_b_semicolon);
   (void)optional_token(s.in, kSemi);
-  EXPECT_EQ(position_of(*s.in.noted_error()), 2);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 2);
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"SColon"});
 }
 
@@ -109,7 +109,7 @@ TEST(FoldRepeat, ItemsInOrderAndTheEndingFailureNoted) {
   ASSERT_EQ(items->size, 3u);
   EXPECT_EQ((*items)[2].get().bytes.start, 20u);
   EXPECT_EQ(s.position(), 3u);
-  EXPECT_EQ(position_of(*s.in.noted_error()), 3);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 3);
 }
 
 TEST(FoldRepeat, NoItemGivesAnEmptyListAndNotesWhy) {
@@ -117,7 +117,7 @@ TEST(FoldRepeat, NoItemGivesAnEmptyListAndNotesWhy) {
   const Parsed<kolva_syntax::List<Metadata>> items = fold_repeat0_(s.in, a_b_semicolon);
   ASSERT_TRUE(items);
   EXPECT_TRUE(items->empty());
-  EXPECT_EQ(position_of(*s.in.noted_error()), 0);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 0);
 }
 
 Parsed<Metadata> consumes_nothing(ParserInput& in) { return peek_token(in, TokenKind::Period); }
@@ -132,7 +132,7 @@ TEST(FoldRepeat, ItemWithoutProgressCutsThroughChoicesAndOptionalParts) {
   Stream s({kw(TokenKind::Period)});
   const Parsed<kolva_syntax::List<Metadata>> chosen = choice(s.in, {repeat_without_progress, backtracks});
   ASSERT_TRUE(chosen.is_cut());
-  EXPECT_EQ(position_of(s.in.failure()), 0);
+  EXPECT_EQ(s.index_of(s.in.failure()), 0);
   EXPECT_TRUE(s.in.failure().expected.empty());
   EXPECT_TRUE(opt_note(s.in, repeat_without_progress).is_cut());
   EXPECT_FALSE(s.in.noted_error());
@@ -170,7 +170,7 @@ Parsed<Metadata> a_then_y(ParserInput& in) {
 TEST(Choice, EqualPositionsJoinInTryOrder) {
   Stream s({id("a"), id("b")});
   EXPECT_FALSE(choice(s.in, {a_then_x, a_then_y}));
-  EXPECT_EQ(position_of(s.in.failure()), 1);
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
   EXPECT_EQ(expected(s.in.failure()), (Strings{"x", "y"}));
 }
 
@@ -178,7 +178,7 @@ TEST(Choice, FurthestWinsWhateverTheOrder) {
   Stream s({id("a"), id("b"), id("c"), id("d"), id("z")});
   EXPECT_FALSE(choice(s.in, {a_then_x, five_names}));
   // The second alternative got further: its error is returned whole.
-  EXPECT_EQ(position_of(s.in.failure()), 4);
+  EXPECT_EQ(s.index_of(s.in.failure()), 4);
   EXPECT_EQ(expected(s.in.failure()), Strings{"e"});
 }
 
@@ -205,8 +205,24 @@ TEST(OptTokenPair, BothOrNeither) {
   ASSERT_TRUE(pair);
   EXPECT_EQ(*pair, nullptr);
   EXPECT_EQ(s.position(), 0u);
-  EXPECT_EQ(position_of(*s.in.noted_error()), 1);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 1);
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"Period"});
+}
+
+TEST(OptionalEndLabel, ColonAndNameOrNeither) {
+  Stream labelled({kw(TokenKind::Colon), id("m")});
+  const auto label = optional_end_label(labelled.in, TokenKind::Colon);
+  ASSERT_TRUE(label);
+  ASSERT_NE(*label, nullptr);
+  EXPECT_EQ(testing::tree((*label)->_1), "m");
+
+  // A `:` without a name stays in the input; what the name would have been is noted.
+  Stream bare({kw(TokenKind::Colon), kw(TokenKind::Module)});
+  const auto none = optional_end_label(bare.in, TokenKind::Colon);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(*none, nullptr);
+  EXPECT_EQ(bare.position(), 0u);
+  EXPECT_EQ(expected(*bare.in.noted_error()), Strings{"an identifier"});
 }
 
 // Notes a failure at token 6, then fails at token 3 in `mode`.
@@ -223,14 +239,14 @@ TEST(ParseOutcome, APartGivenUpFurtherOnIsTheError) {
   Stream s({id("a"), id("b"), id("c"), id("d"), id("e"), id("f"), id("g")});
   const ParseOutcome outcome = parse_outcome(s.in, note_far_fail_near(s, ParseError::Mode::Backtrack));
   EXPECT_EQ(outcome.source_text, nullptr);
-  EXPECT_EQ(position_of(outcome.error), 6);
+  EXPECT_EQ(s.index_of(outcome.error), 6);
   EXPECT_EQ(expected(outcome.error), Strings{"far"});
 }
 
 TEST(ParseOutcome, ACutStandsAlone) {
   Stream s({id("a"), id("b"), id("c"), id("d"), id("e"), id("f"), id("g")});
   const ParseOutcome outcome = parse_outcome(s.in, note_far_fail_near(s, ParseError::Mode::Cut));
-  EXPECT_EQ(position_of(outcome.error), 3);
+  EXPECT_EQ(s.index_of(outcome.error), 3);
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ using namespace kolva_syntax;
 using testing::expected;
 using testing::id;
 using testing::kw;
-using testing::position_of;
 using testing::Stream;
-using testing::token_range;
 using testing::tree;
 using Strings = std::vector<std::string>;
 
@@ -105,7 +103,7 @@ TEST(PsIdentifier, ScopesAndTheirSpan) {
   const Parsed<PsIdentifier*> scoped = ps_identifier_parser(named.in);
   ASSERT_TRUE(scoped);
   EXPECT_EQ(tree(*scoped), "PsIdentifier(PackageScope(PackageIdentifier(p)) x)");
-  EXPECT_EQ(token_range(Node(*scoped)), std::make_pair(size_t{0}, size_t{2}));
+  EXPECT_EQ(named.token_range(Node(*scoped)), std::make_pair(size_t{0}, size_t{2}));
 
   Stream unit({kw(TokenKind::DollarUnit), kColons, id("x")});
   const Parsed<PsIdentifier*> unit_scoped = ps_identifier_parser(unit.in);
@@ -118,7 +116,7 @@ TEST(PsIdentifier, PlainNameNotesTheMissingScopeAtTheNextToken) {
   const Parsed<PsIdentifier*> name = ps_identifier_parser(s.in);
   ASSERT_TRUE(name);
   EXPECT_EQ(tree(*name), "PsIdentifier(x)");
-  EXPECT_EQ(position_of(*s.in.noted_error()), 1);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 1);
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"ColonColon"});
 }
 
@@ -127,6 +125,13 @@ TEST(PsIdentifier, ScopeWithoutNameFails) {
   EXPECT_FALSE(ps_identifier_parser(s.in));
   EXPECT_EQ(s.in.failure().found->kind, TokenKind::Module);
   EXPECT_EQ(expected(s.in.failure()), Strings{"an identifier"});
+}
+
+TEST(PsCheckerIdentifier, ScopeThenTheCheckerName) {
+  Stream s({id("p"), kColons, id("c")});
+  const Parsed<PsCheckerIdentifier*> name = ps_checker_identifier_parser(s.in);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(tree(*name), "PsCheckerIdentifier(PackageScope(PackageIdentifier(p)) CheckerIdentifier(c))");
 }
 
 TEST(HierarchicalIdentifier, RootPrefixPathStepsAndLastName) {
@@ -143,7 +148,7 @@ TEST(HierarchicalIdentifier, RootPrefixPathStepsAndLastName) {
   EXPECT_EQ(tree(children[0]), "top");
   EXPECT_STREQ(children[1].name(), "ConstantBitSelect");
   EXPECT_EQ(tree(children[4]), "sig");
-  EXPECT_EQ(token_range(Node(*name)), std::make_pair(size_t{0}, size_t{9}));
+  EXPECT_EQ(s.token_range(Node(*name)), std::make_pair(size_t{0}, size_t{9}));
 }
 
 struct PathCase {
@@ -176,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HierarchicalIdentifier, PlainNameNotesBitSelectAndPeriodAtTheNextToken) {
   Stream s({id("a"), kw(TokenKind::SColon)});
   ASSERT_TRUE(hierarchical_identifier_parser(s.in));
-  EXPECT_EQ(position_of(*s.in.noted_error()), 1);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 1);
   EXPECT_EQ(expected(*s.in.noted_error()), (Strings{"Bracket", "Period"}));
 }
 
@@ -185,7 +190,7 @@ TEST(HierarchicalIdentifier, RootWithoutPeriodIsNoName) {
   EXPECT_FALSE(hierarchical_identifier_parser(s.in));
   EXPECT_EQ(s.in.failure().found->kind, TokenKind::DollarRoot);
   EXPECT_EQ(expected(s.in.failure()), Strings{"an identifier"});
-  EXPECT_EQ(position_of(*s.in.noted_error()), 1);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 1);
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"Period"});
 }
 
@@ -233,7 +238,7 @@ TEST(ImplicitClassHandle, ThisSuperIsOneHandle) {
   const Parsed<ImplicitClassHandle*> handle = implicit_class_handle_parser(s.in);
   ASSERT_TRUE(handle);
   EXPECT_EQ((*handle)->alt, ImplicitClassHandle::Alt::ThisSuper);
-  EXPECT_EQ(token_range(Node(*handle)), std::make_pair(size_t{0}, size_t{2}));
+  EXPECT_EQ(s.token_range(Node(*handle)), std::make_pair(size_t{0}, size_t{2}));
   EXPECT_TRUE(Node(*handle).children().empty());
 }
 

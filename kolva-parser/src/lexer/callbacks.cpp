@@ -77,7 +77,7 @@ CallbackResult string_body(std::string_view s, size_t body, Quoting q, std::stri
 
 size_t line_terminator(std::string_view s, size_t pos) {
   switch (byte(s, pos)) {
-    case '\n': return pos < s.size() ? 1 : 0;
+    case '\n': return 1;
     case '\r': return byte(s, pos + 1) == '\n' ? 2 : 1;
     case 0xC2: return byte(s, pos + 1) == 0x85 ? 2 : 0;
     case 0xE2: return byte(s, pos + 1) == 0x80 && (byte(s, pos + 2) == 0xA8 || byte(s, pos + 2) == 0xA9) ? 3 : 0;
@@ -100,7 +100,7 @@ CallbackResult block_comment(std::string_view s, size_t body) {
     const void* star = std::memchr(s.data() + p, '*', s.size() - p);
     if (star == nullptr) break;
     p = static_cast<size_t>(static_cast<const char*>(star) - s.data());
-    if (byte(s, p + 1) == '/' && p + 1 < s.size()) return done(s, body, p, 2);
+    if (byte(s, p + 1) == '/') return done(s, body, p, 2);
     ++p;
   }
   return fail(s.size(), "Unterminated block comment");

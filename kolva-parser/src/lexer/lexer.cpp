@@ -31,22 +31,23 @@ constexpr Class ident_continue_class() {
   return t;
 }
 
-constexpr Class digits_of(std::string_view digits) {
+constexpr Class class_of(std::string_view members) {
   Class t{};
-  for (char c : digits) t[static_cast<unsigned char>(c)] = true;
+  for (char c : members) t[static_cast<unsigned char>(c)] = true;
   return t;
 }
 
+constexpr Class kBlank = class_of(" \t\f");
 constexpr Class kIdentStart = ident_start_class();
 constexpr Class kIdentContinue = ident_continue_class();
 constexpr Class kEscapedChar = range_class(0x21, 0x7E);
 constexpr Class kDigit = range_class('0', '9');
-constexpr Class kDigitOrUnderscore = digits_of("0123456789_");
-constexpr Class kBinaryDigit = digits_of("01xXzZ?");
-constexpr Class kOctalDigit = digits_of("01234567xXzZ?");
-constexpr Class kHexDigit = digits_of("0123456789abcdefABCDEFxXzZ?");
-constexpr Class kUnknownDigit = digits_of("xXzZ");
-constexpr Class kUnsizedDigit = digits_of("01xXzZ?");
+constexpr Class kDigitOrUnderscore = class_of("0123456789_");
+constexpr Class kBinaryDigit = class_of("01xXzZ?");
+constexpr Class kOctalDigit = class_of("01234567xXzZ?");
+constexpr Class kHexDigit = class_of("0123456789abcdefABCDEFxXzZ?");
+constexpr Class kUnknownDigit = class_of("xXzZ");
+constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
@@ -164,13 +165,6 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::Span& s
 Lexer::Lexer(std::string_view source, std::string_view file, const kolva_syntax::Span* included_from)
     : source_(source), file_(file), included_from_(included_from) {}
 
-bool Lexer::next(SpannedToken& out) {
-  const LexResult result = lex();
-  if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, kolva_syntax::Span{file_, {token_start_, token_end_}, nullptr, included_from_});
-  return true;
-}
-
 LexResult Lexer::token(TokenKind kind, size_t end) {
   token_end_ = end;
   return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
@@ -192,10 +186,20 @@ LexResult Lexer::callback(TokenKind kind, const CallbackResult& result) {
   return LexResult{LexResult::Kind::Token, Token{kind, result.text}, {}};
 }
 
-LexResult Lexer::lex() {
+LexResult Lexer::lex() { return scan(); }
+
+bool Lexer::next(SpannedToken& out) {
+  const LexResult result = scan();
+  if (result.kind == LexResult::Kind::End) return false;
+  out = map_lex_result(result, kolva_syntax::Span{file_, {token_start_, token_end_}, nullptr, included_from_});
+  return true;
+}
+
+// Inlined into both entries, so that the result travels in registers.
+[[gnu::always_inline]] inline LexResult Lexer::scan() {
   size_t p = token_end_;
   const size_t n = source_.size();
-  while (p < n && (source_[p] == ' ' || source_[p] == '\t' || source_[p] == '\f')) ++p;
+  while (p < n && kBlank[static_cast<unsigned char>(source_[p])]) ++p;
   token_start_ = p;
   if (p == n) {
     token_end_ = p;
@@ -217,15 +221,16 @@ LexResult Lexer::lex() {
     case '\'': return apostrophe(p);
     case '"': return quote(p);
     case '/': return slash(p);
-    default: break;
+    default: {
+      const Operator op = operator_at(c, at(p + 1), at(p + 2), at(p + 3));
+      if (op.length == 0) return unmatched(p);
+      return token(op.kind, p + op.length);
+    }
   }
-  const Operator op = operator_at(c, at(p + 1), at(p + 2), at(p + 3));
-  if (op.length == 0) return unmatched(p);
-  return token(op.kind, p + op.length);
 }
 
 // A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").
-LexResult Lexer::word(size_t start) {
+[[gnu::always_inline]] inline LexResult Lexer::word(size_t start) {
   size_t p = start + 1;
   while (kIdentContinue[at(p)]) ++p;
   if (at(p) == '`' && at(p + 1) == '`') {

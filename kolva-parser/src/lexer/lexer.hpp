@@ -39,6 +39,7 @@ class Lexer {
   size_t token_end() const { return token_end_; }
 
  private:
+  LexResult scan();
   LexResult token(TokenKind kind, size_t end);
   LexResult text_token(TokenKind kind, size_t text_start, size_t end);
   LexResult error(size_t end, std::string_view message = {});

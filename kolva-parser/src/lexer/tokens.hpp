@@ -63,6 +63,9 @@ struct Token {
 struct SpannedToken {
   Token token;
   kolva_syntax::Span span;
+
+  // Whether this is the token wanted: kind and, for the text kinds, text; the span plays no part.
+  bool operator==(const Token& wanted) const { return token == wanted; }
 };
 
 }  // namespace kolva_parser

@@ -18,7 +18,19 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
 }  // namespace
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena)
-    : arena(arena), cursor_{tokens.data(), tokens.size()}, end_of_input_(end_of_input_span(tokens)) {}
+    : arena(arena),
+      first_(tokens.data()),
+      cursor_{tokens.data(), tokens.size()},
+      end_of_input_(end_of_input_span(tokens)) {}
+
+MemoEntry* MemoTable::find(uint64_t key) {
+  auto hit = entries_.find(key);
+  return hit != entries_.end() ? &hit->second : nullptr;
+}
+
+MemoEntry& MemoTable::insert(uint64_t key, MemoEntry entry) {
+  return entries_.insert_or_assign(key, std::move(entry)).first->second;
+}
 
 void ParserInput::locate(VerboseError& error) const {
   error.expected.clear();

@@ -52,20 +52,31 @@ class [[nodiscard]] Parsed {
 template <class T>
 using Parser = Parsed<T> (*)(ParserInput&);
 
-// Nesting of the recursive productions is capped so that no input can exhaust the C stack: a
-// level costs at most a few kilobytes of frames (under the sanitizers too), and 8 MB stacks
-// are the norm for the threads that parse.
-inline constexpr size_t kMaxNesting = 1000;
-
-// What a memoised production gave at one position: its value and where it stopped, or how it
-// failed (see memo.hpp).
+// What one run of a remembered parser did: its outcome, where it left the cursor, and the
+// failures it left in the slot and noted. Replaying these is indistinguishable from a re-run.
 struct MemoEntry {
-  const void* value;
-  Cursor end;
+  uint64_t value;  // the bits of a trivially copyable value of at most eight bytes
+  Failure failure;
   bool failed;
-  ParseError::Mode mode;
-  VerboseError error;
+  Cursor end;
+  std::optional<VerboseError> error;
+  std::optional<VerboseError> noted;
 };
+
+// The remembered runs of one parse, by parser, position and parameter.
+class MemoTable {
+ public:
+  MemoEntry* find(uint64_t key);
+  MemoEntry& insert(uint64_t key, MemoEntry entry);
+
+ private:
+  std::unordered_map<uint64_t, MemoEntry> entries_;
+};
+
+// Recursive productions nest at most this deep, so that no input can exhaust the C stack: one
+// level costs up to about 2 KB of frames in a release build and 8 KB under AddressSanitizer,
+// and 500 levels leave half of an 8 MB stack to the caller.
+inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
  public:
@@ -102,12 +113,15 @@ class ParserInput {
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
 
-  // The outcomes of memoised productions, by production and position, for this parse.
-  std::unordered_map<uint64_t, MemoEntry> memo;
+  // The index of the token at the cursor in the whole list.
+  size_t position() const { return static_cast<size_t>(cursor_.next - first_); }
+  MemoTable& memo() { return memo_; }
 
  private:
   friend class NestingGuard;
 
+  const SpannedToken* first_;
+  MemoTable memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
   VerboseError failure_;

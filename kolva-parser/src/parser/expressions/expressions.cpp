@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/operators.hpp"
@@ -100,7 +101,8 @@ Parsed<ConstantExpression*> conditional_rest(ParserInput& in, ConstantExpression
   KOLVA_TRY(if_true, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(if_false, constant_expression_bp_parser(in, right));
-  return ConstantExpression::make_ternary(in.arena, tuple(in.arena, condition, quest, attributes, if_true, colon, if_false));
+  return ConstantExpression::make_ternary(in.arena,
+                                         tuple(in.arena, condition, quest, attributes, if_true, colon, if_false));
 }
 
 // binary_operator { attribute_instance } constant_expression, after the left operand
@@ -118,20 +120,15 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_triple(ParserInput& in) 
   KOLVA_TRY(typ, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, constant_expression_bp_parser(in, 0));
-  return ConstantMintypmaxExpression::make_ternary(in.arena, tuple(in.arena, min, first_colon, typ, second_colon, max));
+  return ConstantMintypmaxExpression::make_ternary(in.arena,
+                                                  tuple(in.arena, min, first_colon, typ, second_colon, max));
 }
 
 Parsed<ConstantMintypmaxExpression*> constant_mintypmax_single(ParserInput& in) {
   return alternative(in, constant_expression_bp_parser(in, 0), ConstantMintypmaxExpression::make_single);
 }
 
-}  // namespace
-
-// constant_expression ::= constant_primary
-//   | unary_operator { attribute_instance } constant_primary
-//   | constant_expression binary_operator { attribute_instance } constant_expression
-//   | constant_expression ? { attribute_instance } constant_expression : constant_expression
-Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
   if (nesting.too_deep()) return nesting.fail();
   KOLVA_TRY(operand, constant_expression_prefix_alternatives(in));
@@ -146,6 +143,17 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
     if (!combined) return combined;
     left = *combined;
   }
+}
+
+}  // namespace
+
+// constant_expression ::= constant_primary
+//   | unary_operator { attribute_instance } constant_primary
+//   | constant_expression binary_operator { attribute_instance } constant_expression
+//   | constant_expression ? { attribute_instance } constant_expression : constant_expression
+// Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
+Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered(in, Remembered::ConstantExpression, min_binding_power, constant_expression_bp);
 }
 
 // constant_mintypmax_expression ::= constant_expression
@@ -230,11 +238,7 @@ Parsed<ConstantParamExpression*> constant_param_dollar(ParserInput& in) {
   return alternative(in, token(in, TokenKind::Dollar), ConstantParamExpression::make_dollar);
 }
 
-}  // namespace
-
-// expression ::= primary | unary_operator { attribute_instance } primary
-//   | expression binary_operator { attribute_instance } expression | ...
-Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
   if (nesting.too_deep()) return nesting.fail();
   KOLVA_TRY(operand, expression_prefix_alternatives(in));
@@ -246,6 +250,15 @@ Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_po
     KOLVA_TRY(combined, expression_binary_rest(in, left, infix->binary, infix->right));
     left = combined;
   }
+}
+
+}  // namespace
+
+// expression ::= primary | unary_operator { attribute_instance } primary
+//   | expression binary_operator { attribute_instance } expression | ...
+// Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
+Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered(in, Remembered::Expression, min_binding_power, expression_bp);
 }
 
 // mintypmax_expression ::= expression | expression : expression : expression

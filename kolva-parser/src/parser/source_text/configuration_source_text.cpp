@@ -138,7 +138,7 @@ Parsed<ConfigDeclaration*> config_declaration_parser(ParserInput& in) {
   KOLVA_TRY(design, design_statement(in));
   KOLVA_TRY(rules, fold_repeat0_(in, config_rule_statement_parser));
   KOLVA_TRY(endconfig, token(in, TokenKind::Endconfig));
-  KOLVA_TRY(label, optional_end_label<ConfigIdentifier>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<ConfigIdentifier>(in, TokenKind::Colon));
   return in.arena.make<ConfigDeclaration>(config, name, semicolon, parameters, design, rules, endconfig, label);
 }
 

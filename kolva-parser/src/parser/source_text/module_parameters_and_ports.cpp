@@ -154,14 +154,14 @@ Parsed<NetOrInterfacePortHeader*> net_header_alternative(ParserInput& in) {
 // interface_identifier [ . modport_identifier ]
 Parsed<InterfacePortHeader*> named_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, identifier_as<InterfaceIdentifier>(in));
-  KOLVA_TRY(modport, optional_end_label<ModportIdentifier>(in, TokenKind::Period));
+  KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
   return InterfacePortHeader::make_identifier(in.arena, tuple(in.arena, interface, modport));
 }
 
 // interface [ . modport_identifier ]
 Parsed<InterfacePortHeader*> keyword_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
-  KOLVA_TRY(modport, optional_end_label<ModportIdentifier>(in, TokenKind::Period));
+  KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
   return InterfacePortHeader::make_interface(in.arena, tuple(in.arena, interface, modport));
 }
 

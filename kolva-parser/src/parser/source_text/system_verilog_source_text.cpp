@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
 #include "kolva-parser/src/parser/source_text/configuration_source_text.hpp"
@@ -164,7 +165,7 @@ Parsed<typename F::Nonansi*> nonansi_declaration(ParserInput& in) {
   KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
   KOLVA_TRY(items, F::items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
-  KOLVA_TRY(label, optional_end_label<typename F::Name>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
   return in.arena.make<typename F::Nonansi>(header, timeunits, items, end, label);
 }
 
@@ -175,7 +176,7 @@ Parsed<typename F::Ansi*> ansi_declaration(ParserInput& in) {
   KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
   KOLVA_TRY(items, F::non_port_items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
-  KOLVA_TRY(label, optional_end_label<typename F::Name>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
   return in.arena.make<typename F::Ansi>(header, timeunits, items, end, label);
 }
 
@@ -199,7 +200,7 @@ Parsed<typename F::Wildcard*> wildcard_declaration(ParserInput& in) {
   KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
   KOLVA_TRY(items, F::items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
-  KOLVA_TRY(label, optional_end_label<typename F::Name>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
   if constexpr (F::kWildcardLifetime) {
     return in.arena.make<typename F::Wildcard>(attributes, keyword, lifetime, name, open, period, star, close,
                                                semicolon, timeunits, items, end, label);
@@ -386,7 +387,7 @@ Parsed<TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in) {
 //   endmodule [ : module_identifier ] | module_ansi_header ... | ... ( .* ) ; ...
 //   | extern module_nonansi_header | extern module_ansi_header
 Parsed<ModuleDeclaration*> module_declaration_parser(ParserInput& in) {
-  return memoised(in, MemoisedProduction::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
+  return remembered_noting_once(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
 }
 
 // module_nonansi_header [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
@@ -433,7 +434,7 @@ Parsed<ModuleKeyword*> module_keyword_parser(ParserInput& in) { return token_alt
 //   { interface_item } endinterface [ : interface_identifier ] | interface_ansi_header ...
 //   | ... ( .* ) ; ... | extern interface_nonansi_header | extern interface_ansi_header
 Parsed<InterfaceDeclaration*> interface_declaration_parser(ParserInput& in) {
-  return memoised(in, MemoisedProduction::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
+  return remembered_noting_once(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
 }
 
 // interface_nonansi_header [ timeunits_declaration ] { interface_item } endinterface
@@ -481,7 +482,7 @@ Parsed<InterfaceAnsiHeader*> interface_ansi_header_parser(ParserInput& in) {
 //   endprogram [ : program_identifier ] | program_ansi_header ... | ... ( .* ) ; ...
 //   | extern program_nonansi_header | extern program_ansi_header
 Parsed<ProgramDeclaration*> program_declaration_parser(ParserInput& in) {
-  return memoised(in, MemoisedProduction::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
+  return remembered_noting_once(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
 }
 
 // program_nonansi_header [ timeunits_declaration ] { program_item } endprogram
@@ -535,7 +536,7 @@ Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, checker_or_generate_item_repeat(in));
   KOLVA_TRY(endchecker, token(in, TokenKind::Endchecker));
-  KOLVA_TRY(label, optional_end_label<CheckerIdentifier>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<CheckerIdentifier>(in, TokenKind::Colon));
   return in.arena.make<CheckerDeclaration>(checker, name, ports, semicolon, items, endchecker, label);
 }
 
@@ -551,9 +552,19 @@ Parsed<PackageDeclaration*> package_declaration_parser(ParserInput& in) {
   KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
   KOLVA_TRY(items, package_item_repeat(in));
   KOLVA_TRY(endpackage, token(in, TokenKind::Endpackage));
-  KOLVA_TRY(label, optional_end_label<PackageIdentifier>(in, TokenKind::Colon));
+  KOLVA_TRY(label, optional_end_label_as<PackageIdentifier>(in, TokenKind::Colon));
   return in.arena.make<PackageDeclaration>(attributes, package, lifetime, name, semicolon, timeunits, items,
                                            endpackage, label);
+}
+
+Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, TokenKind t) {
+  const Cursor start = in.checkpoint();
+  const Parsed<Metadata> colon = token(in, t);
+  const Parsed<Identifier*> label = colon ? identifier_parser(in) : Parsed<Identifier*>(colon.failure());
+  if (label) return tuple(in.arena, *colon, *label);
+  in.reset(start);
+  in.note_failure();
+  return nullptr;
 }
 
 // { { attribute_instance } package_item }

@@ -3,7 +3,6 @@
 // declarations.
 #pragma once
 
-#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
@@ -53,19 +52,18 @@ Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::List<kolva_syntax::
                                                kolva_syntax::PackageItem*>>>
 package_item_repeat(ParserInput& in);
 
-// [ t identifier ], the identifier wrapped as the `Name` of the construct it labels. Fails only
-// with a Cut: a t without an identifier after it is left in the input and the failure noted.
-// The label is never compared with the name it repeats.
+// [ t identifier ] after an end keyword (every caller gives `:`): null when absent, the
+// failure noted; a `:` without a name is left to the caller. The label is never compared with
+// the name it repeats.
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Identifier*>*> optional_end_label(ParserInput& in,
+                                                                                                  TokenKind t);
+
+// The optional end label, its identifier wrapped as the `Name` of the construct it labels.
 template <class Name>
-Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, Name*>*> optional_end_label(ParserInput& in, TokenKind t) {
-  const Cursor start = in.checkpoint();
-  const Parsed<kolva_syntax::Metadata> introducer = token(in, t);
-  const Parsed<Name*> name = introducer ? identifier_as<Name>(in) : Parsed<Name*>(introducer.failure());
-  if (name) return tuple(in.arena, *introducer, *name);
-  if (name.is_cut()) return name.failure();
-  in.reset(start);
-  in.note_failure();
-  return nullptr;
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, Name*>*> optional_end_label_as(ParserInput& in, TokenKind t) {
+  KOLVA_TRY(label, optional_end_label(in, t));
+  if (label == nullptr) return nullptr;
+  return tuple(in.arena, label->_0, in.arena.make<Name>(label->_1));
 }
 
 }  // namespace kolva_parser

@@ -1,0 +1,620 @@
+#include "kolva-parser/src/report/render.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <tuple>
+
+#include "kolva-parser/src/report/text.hpp"
+
+namespace kolva_parser::report {
+
+namespace {
+
+constexpr std::string_view kHbar = "─";
+constexpr std::string_view kVbar = "│";
+constexpr std::string_view kVbarGap = "┆";
+constexpr std::string_view kUpArrow = "▲";
+constexpr std::string_view kRightArrow = "▶";
+constexpr std::string_view kLeftTop = "╭";
+constexpr std::string_view kLeftBottom = "╰";
+constexpr std::string_view kMiddleBottom = "┴";
+constexpr std::string_view kRightBottom = "╯";
+constexpr std::string_view kLeftCross = "├";
+constexpr std::string_view kUnderbar = "┬";
+constexpr std::string_view kUnderline = "─";
+
+constexpr Colour kMarginColour = Colour::palette(246);
+constexpr Colour kSkippedMarginColour = Colour::palette(240);
+constexpr Colour kUnimportantColour = Colour::palette(249);
+constexpr Colour kNoteColour = Colour::palette(115);
+
+class Painter {
+ public:
+  explicit Painter(bool on) : on_(on) {}
+
+  void put(std::string& out, Colour colour, std::string_view piece) const {
+    if (!on_ || colour.kind == Colour::Kind::None) {
+      out.append(piece);
+      return;
+    }
+    char code[16];
+    if (colour.kind == Colour::Kind::Basic) {
+      std::snprintf(code, sizeof code, "\x1b[%um", unsigned{colour.code});
+    } else {
+      std::snprintf(code, sizeof code, "\x1b[38;5;%um", unsigned{colour.code});
+    }
+    out.append(code).append(piece).append("\x1b[0m");
+  }
+
+ private:
+  bool on_;
+};
+
+// A label placed in its file: a range of character offsets.
+struct LabelInfo {
+  const Label* label;
+  size_t start;
+  size_t end;
+  bool multi;
+
+  size_t len() const { return end - start; }
+  size_t last_offset() const { return std::max(end == 0 ? 0 : end - 1, start); }
+  bool contains(size_t offset) const { return offset >= start && offset < end; }
+  Colour colour() const { return label->colour; }
+};
+
+struct Group {
+  std::string_view file;
+  const Source* source;
+  size_t start;
+  size_t end;
+  std::vector<LabelInfo> labels;
+};
+
+// A label as it stands on one line: its column there, and whether its message is drawn there.
+struct LineLabel {
+  size_t col;
+  const LabelInfo* info;
+  bool multi;
+  bool draw_msg;
+};
+
+struct LineRange {
+  size_t first;
+  size_t end;  // one past the last line
+};
+
+size_t digits(size_t n) {
+  size_t count = 1;
+  while (n >= 10) n /= 10, ++count;
+  return count;
+}
+
+// The quoted form of a text, with quotes, backslashes and control characters escaped.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (size_t pos = 0; pos < text.size();) {
+    const Decoded d = decode(text, pos);
+    pos += d.length;
+    switch (d.cp) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case 0: out += "\\0"; continue;
+      default: break;
+    }
+    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp <= 0x9F)) {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\u{%x}", unsigned{d.cp});
+      out += escape;
+    } else {
+      append_utf8(out, d.cp);
+    }
+  }
+  return out + "\"";
+}
+
+// Converts a label's byte range to characters; none when it does not lie within the text.
+std::optional<LabelInfo> place(const Label& label, const Source& source) {
+  const kolva_syntax::ByteRange bytes = label.location.bytes;
+  if (bytes.start > bytes.end || bytes.end > source.byte_len()) return std::nullopt;
+  const auto first = source.byte_line(bytes.start);
+  if (!first) return std::nullopt;
+  const Line& first_line = source.lines()[first->line];
+  const size_t start = first_line.offset + source.chars_ending_by(first_line, first->column);
+  if (bytes.start == bytes.end) return LabelInfo{&label, start, start, false};
+  const auto last = source.byte_line(bytes.end - 1);
+  const Line& last_line = source.lines()[last->line];
+  const size_t end = last_line.offset + source.chars_starting_before(last_line, last->column + 1);
+  return LabelInfo{&label, start, end, first->line != last->line};
+}
+
+std::vector<Group> source_groups(const Report& report, const SourceMap& sources, Rendering& rendering) {
+  std::vector<Group> groups;
+  for (const Label& label : report.labels) {
+    const std::string& file = label.location.file;
+    const Source* source = sources.find(file);
+    if (source == nullptr) {
+      rendering.fetch_errors.push_back("Unable to fetch source '" + file +
+                                       "': " + quoted("Failed to fetch source '" + file + "'") + "\n");
+      continue;
+    }
+    const std::optional<LabelInfo> info = place(label, *source);
+    if (!info) continue;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.file == file; });
+    if (group == groups.end()) {
+      groups.push_back(Group{file, source, info->start, info->end, {*info}});
+    } else {
+      group->start = std::min(group->start, info->start);
+      group->end = std::max(group->end, info->end);
+      group->labels.push_back(*info);
+    }
+  }
+  return groups;
+}
+
+LineRange line_range(const Group& group) {
+  const Source& source = *group.source;
+  const auto first = source.char_line(group.start);
+  const auto last = source.char_line(std::max(group.end == 0 ? 0 : group.end - 1, group.start));
+  return LineRange{first ? first->line : 0, last ? last->line + 1 : source.lines().size()};
+}
+
+// The "line:column" of a position, both from 1, or "?:?" beyond the end of the text.
+std::string line_reference(const Source& source, std::optional<LinePosition> at, bool column_in_bytes) {
+  if (!at) return "?:?";
+  const Line& line = source.lines()[at->line];
+  const size_t column = column_in_bytes ? source.chars_ending_by(line, at->column) : at->column;
+  return std::to_string(at->line + 1) + ":" + std::to_string(column + 1);
+}
+
+std::string_view trim_end(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0) {
+    size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    if (!is_white_space(decode(text, start).cp)) break;
+    end = start;
+  }
+  return text.substr(0, end);
+}
+
+std::vector<char32_t> chars_of(std::string_view text) {
+  std::vector<char32_t> chars;
+  for (size_t pos = 0; pos < text.size();) {
+    const Decoded d = decode(text, pos);
+    chars.push_back(d.cp);
+    pos += d.length;
+  }
+  return chars;
+}
+
+// Draws the groups of one report; all groups share the width of the line-number margin.
+class GroupWriter {
+ public:
+  GroupWriter(const Group& group, size_t margin_width, const Painter& painter, std::string& out)
+      : group_(group), source_(*group.source), width_(margin_width), painter_(painter), out_(out) {
+    for (const LabelInfo& info : group.labels) {
+      if (info.multi) multi_.push_back(&info);
+    }
+    std::stable_sort(multi_.begin(), multi_.end(), [](const LabelInfo* a, const LabelInfo* b) { return a->len() > b->len(); });
+  }
+
+  void write_header(bool first, const Report& report) {
+    out_.append(width_ + 2, ' ');
+    painter_.put(out_, kMarginColour, first ? kLeftTop : kLeftCross);
+    painter_.put(out_, kMarginColour, kHbar);
+    painter_.put(out_, kMarginColour, "[");
+    std::string reference;
+    if (group_.file == report.location.file) {
+      reference = line_reference(source_, source_.byte_line(report.location.bytes.start), true);
+    } else {
+      reference = line_reference(source_, source_.char_line(group_.labels.front().start), false);
+    }
+    out_.append(" ").append(group_.file).append(":").append(reference).append(" ");
+    painter_.put(out_, kMarginColour, "]");
+    out_.append("\n");
+    out_.append(width_ + 2, ' ');
+    painter_.put(out_, kMarginColour, kVbar);
+    out_.append("\n");
+  }
+
+  void write_lines() {
+    const LineRange range = line_range(group_);
+    bool is_ellipsis = false;
+    for (size_t idx = range.first; idx < range.end && idx < source_.lines().size(); ++idx) {
+      const Line& line = source_.lines()[idx];
+      const std::optional<LineLabel> margin_label = margin_label_of(line);
+      std::vector<LineLabel> line_labels = line_labels_of(line, margin_label);
+      if (line_labels.empty() && !margin_label) {
+        const bool within_label =
+            std::any_of(multi_.begin(), multi_.end(), [&](const LabelInfo* l) { return l->contains(line.offset); });
+        if (!is_ellipsis && within_label) {
+          is_ellipsis = true;
+        } else {
+          if (!is_ellipsis) {
+            write_margin(idx, false, false, false, std::nullopt, {}, std::nullopt);
+            out_.append("\n");
+          }
+          is_ellipsis = true;
+          continue;
+        }
+      } else {
+        is_ellipsis = false;
+      }
+      std::stable_sort(line_labels.begin(), line_labels.end(), [](const LineLabel& a, const LineLabel& b) {
+        return std::make_tuple(a.info->label->order, a.col, b.info->start) <
+               std::make_tuple(b.info->label->order, b.col, a.info->start);
+      });
+      LineContext context{line, idx, is_ellipsis, chars_of(trim_end(source_.line_text(line))), line_labels, margin_label};
+      write_source_row(context);
+      for (size_t row = 0; row < line_labels.size(); ++row) {
+        write_underline_row(context, row);
+        write_message_row(context, row);
+      }
+    }
+  }
+
+  void write_notes(const std::vector<std::string>& notes) {
+    for (size_t i = 0; i < notes.size(); ++i) {
+      write_plain_margin();
+      out_.append("\n");
+      const std::string prefix = notes.size() > 1 ? "Note " + std::to_string(i + 1) : "Note";
+      bool first = true;
+      for (std::string_view line : note_lines(notes[i])) {
+        write_plain_margin();
+        if (first) {
+          painter_.put(out_, kNoteColour, prefix);
+          out_.append(": ").append(line).append("\n");
+        } else {
+          out_.append(prefix.size() + 2, ' ').append(line).append("\n");
+        }
+        first = false;
+      }
+    }
+  }
+
+ private:
+  struct LineContext {
+    const Line& line;
+    size_t idx;
+    bool is_ellipsis;
+    std::vector<char32_t> chars;  // the shown text of the line
+    const std::vector<LineLabel>& labels;
+    const std::optional<LineLabel>& margin_label;
+  };
+
+  // Lines of a note, split at line feeds; a carriage return before one and a final empty line drop.
+  static std::vector<std::string_view> note_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.push_back(line);
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+    return lines;
+  }
+
+  std::optional<LineLabel> margin_label_of(const Line& line) const {
+    std::optional<LineLabel> best;
+    for (const LabelInfo* label : multi_) {
+      std::optional<LineLabel> here;
+      if (line.contains(label->start)) {
+        here = LineLabel{label->start - line.offset, label, true, false};
+      } else if (line.contains(label->last_offset())) {
+        here = LineLabel{label->last_offset() - line.offset, label, true, true};
+      }
+      if (here && (!best || std::make_tuple(here->col, best->info->start) < std::make_tuple(best->col, here->info->start)))
+        best = here;
+    }
+    return best;
+  }
+
+  std::vector<LineLabel> line_labels_of(const Line& line, const std::optional<LineLabel>& margin_label) const {
+    std::vector<LineLabel> labels;
+    for (const LabelInfo* label : multi_) {
+      const bool is_margin = margin_label && margin_label->info == label;
+      if (line.contains(label->start) && !is_margin) {
+        labels.push_back(LineLabel{label->start - line.offset, label, true, false});
+      } else if (line.contains(label->last_offset())) {
+        labels.push_back(LineLabel{label->last_offset() - line.offset, label, true, true});
+      }
+    }
+    for (const LabelInfo& info : group_.labels) {
+      if (info.multi || info.start < line.offset || info.end > line.end()) continue;
+      // The arrow leaves from the middle of the range.
+      const size_t col = std::max((info.start + info.end) / 2, info.start) - line.offset;
+      labels.push_back(LineLabel{col, &info, false, true});
+    }
+    return labels;
+  }
+
+  static bool is_margin(const std::optional<LineLabel>& margin_label, const LabelInfo* info) {
+    return margin_label && margin_label->info == info;
+  }
+
+  void write_plain_margin() { write_margin(0, false, false, true, std::make_pair(size_t{0}, false), {}, std::nullopt); }
+
+  // The line-number margin, then the gutter where multi-line labels run.
+  void write_margin(size_t idx, bool is_line, bool is_ellipsis, bool draw_labels,
+                    std::optional<std::pair<size_t, bool>> report_row, const std::vector<LineLabel>& line_labels,
+                    const std::optional<LineLabel>& margin_label) {
+    out_.append(" ");
+    if (is_line && !is_ellipsis) {
+      const std::string number = std::to_string(idx + 1);
+      std::string piece(width_ - number.size(), ' ');
+      piece.append(number).append(" ").append(kVbar);
+      painter_.put(out_, kMarginColour, piece);
+    } else {
+      std::string piece(width_ + 1, ' ');
+      piece.append(is_ellipsis ? kVbarGap : kVbar);
+      painter_.put(out_, kSkippedMarginColour, piece);
+    }
+    out_.append(" ");
+    if (!draw_labels) return;
+    const size_t count = multi_.size();
+    const Line& line = source_.lines()[idx];
+    for (size_t col = 0; col < count + (count > 0 ? 1 : 0); ++col) {
+      write_gutter_cell(col, line, is_line, is_ellipsis, report_row, line_labels, margin_label);
+    }
+  }
+
+  void write_gutter_cell(size_t col, const Line& line, bool is_line, bool is_ellipsis,
+                         std::optional<std::pair<size_t, bool>> report_row, const std::vector<LineLabel>& line_labels,
+                         const std::optional<LineLabel>& margin_label) {
+    const size_t count = multi_.size();
+    std::optional<std::pair<const LabelInfo*, bool>> corner;
+    const LabelInfo* hbar = nullptr;
+    const LabelInfo* vbar = nullptr;
+    std::optional<std::pair<const LineLabel*, bool>> margin_ptr;
+    const LabelInfo* multi_label = col < count ? multi_[col] : nullptr;
+    for (size_t i = 0; i < std::min(col + 1, count); ++i) {
+      const LabelInfo* label = multi_[i];
+      const LineLabel* margin = is_margin(margin_label, label) ? &*margin_label : nullptr;
+      if (!(label->start <= line.end() && label->end > line.offset)) continue;
+      const bool is_parent = i != col;
+      const bool is_start = line.contains(label->start);
+      const bool is_end = line.contains(label->last_offset());
+      if (margin != nullptr && is_line) {
+        margin_ptr = std::make_pair(margin, is_start);
+      } else if (!is_start && (!is_end || is_line)) {
+        if (vbar == nullptr && !is_parent) vbar = label;
+      } else if (report_row) {
+        const auto [row, is_arrow] = *report_row;
+        size_t label_row = 0;
+        for (size_t r = 0; r < line_labels.size(); ++r) {
+          if (line_labels[r].info == label) {
+            label_row = r;
+            break;
+          }
+        }
+        if (row == label_row) {
+          if (margin != nullptr) {
+            vbar = col == i ? margin->info : nullptr;
+            if (is_start) continue;
+          }
+          if (is_arrow) {
+            hbar = label;
+            if (!is_parent) corner = std::make_pair(label, is_start);
+          } else if (!is_start) {
+            if (vbar == nullptr && !is_parent) vbar = label;
+          }
+        } else if (vbar == nullptr && !is_parent && (is_start != (row < label_row))) {
+          vbar = label;
+        }
+      }
+    }
+    if (margin_ptr && is_line) {
+      const bool is_col = multi_label == margin_ptr->first->info;
+      const bool is_limit = col + 1 == count;
+      if (!is_col && !is_limit && hbar == nullptr) hbar = margin_ptr->first->info;
+    }
+    if (hbar != nullptr && is_margin(margin_label, hbar) && is_line) hbar = nullptr;
+
+    if (corner) {
+      const Colour colour = corner->first->colour();
+      painter_.put(out_, colour, corner->second ? kLeftTop : kLeftBottom);
+      painter_.put(out_, colour, kHbar);
+    } else if (hbar != nullptr) {
+      painter_.put(out_, hbar->colour(), kHbar);
+      painter_.put(out_, hbar->colour(), kHbar);
+    } else if (vbar != nullptr) {
+      painter_.put(out_, vbar->colour(), is_ellipsis ? kVbarGap : kVbar);
+      out_.append(" ");
+    } else if (margin_ptr && is_line) {
+      const Colour colour = margin_ptr->first->info->colour();
+      const bool is_col = multi_label == margin_ptr->first->info;
+      const bool is_limit = col == count;
+      painter_.put(out_, colour, is_limit ? kRightArrow : is_col ? (margin_ptr->second ? kLeftTop : kLeftCross) : kHbar);
+      painter_.put(out_, colour, is_limit ? std::string_view(" ") : kHbar);
+    } else {
+      out_.append("  ");
+    }
+  }
+
+  // The label whose colour a character takes: the highest priority, then the shortest range.
+  const LabelInfo* highlight(const LineContext& context, size_t col) const {
+    const size_t offset = context.line.offset + col;
+    const LabelInfo* best = nullptr;
+    auto consider = [&](const LabelInfo* l) {
+      if (!l->contains(offset)) return;
+      if (best == nullptr || std::make_pair(-l->label->priority, l->len()) < std::make_pair(-best->label->priority, best->len()))
+        best = l;
+    };
+    if (context.margin_label) consider(context.margin_label->info);
+    for (const LabelInfo* l : multi_) consider(l);
+    for (const LineLabel& l : context.labels) consider(l.info);
+    return best;
+  }
+
+  const LineLabel* underline(const LineContext& context, size_t col) const {
+    const size_t offset = context.line.offset + col;
+    const LineLabel* best = nullptr;
+    for (const LineLabel& l : context.labels) {
+      if (l.multi || !l.info->contains(offset)) continue;
+      if (best == nullptr || std::make_pair(-l.info->label->priority, l.info->len()) <
+                                 std::make_pair(-best->info->label->priority, best->info->len()))
+        best = &l;
+    }
+    return best;
+  }
+
+  // The first label listed at or after `row` whose arrow leaves from `col`.
+  const LineLabel* vbar_at(const LineContext& context, size_t col, size_t row) const {
+    for (size_t j = row; j < context.labels.size(); ++j) {
+      const LineLabel& l = context.labels[j];
+      if (l.col == col && !is_margin(context.margin_label, l.info)) return &l;
+    }
+    return nullptr;
+  }
+
+  // Columns up to the end of the furthest label, and two more.
+  size_t arrow_len(const LineContext& context) const {
+    size_t len = 0;
+    for (const LineLabel& l : context.labels) {
+      if (l.multi) {
+        len = context.line.char_len;
+      } else {
+        len = std::max(len, l.info->end >= context.line.offset ? l.info->end - context.line.offset : 0);
+      }
+    }
+    return len + 2;
+  }
+
+  size_t cell_width(const LineContext& context, size_t col) const {
+    return col < context.chars.size() ? char_width(context.chars[col], col) : 1;
+  }
+
+  void write_source_row(const LineContext& context) {
+    write_margin(context.idx, true, context.is_ellipsis, true, std::nullopt, context.labels, context.margin_label);
+    if (!context.is_ellipsis) {
+      std::string drawn;
+      for (size_t col = 0; col < context.chars.size(); ++col) {
+        const char32_t c = context.chars[col];
+        const LabelInfo* h = highlight(context, col);
+        const Colour colour = h != nullptr ? h->colour() : kUnimportantColour;
+        if (is_white_space(c)) {
+          for (size_t i = char_width(c, col); i > 0; --i) painter_.put(out_, colour, " ");
+        } else {
+          drawn.clear();
+          append_drawn(drawn, c, col);
+          painter_.put(out_, colour, drawn);
+        }
+      }
+    }
+    out_.append("\n");
+  }
+
+  void write_underline_row(const LineContext& context, size_t row) {
+    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, false), context.labels,
+                 context.margin_label);
+    const size_t len = arrow_len(context);
+    for (size_t col = 0; col < len; ++col) {
+      const size_t width = cell_width(context, col);
+      const LineLabel* vbar = vbar_at(context, col, row);
+      const LineLabel* under = row == 0 ? underline(context, col) : nullptr;
+      std::string_view head = " ";
+      std::string_view tail = " ";
+      Colour colour;
+      if (vbar != nullptr) {
+        colour = vbar->info->colour();
+        if (under != nullptr) {
+          head = kUnderbar, tail = kUnderline;
+        } else if (vbar->multi && row == 0) {
+          head = kUpArrow;
+        } else {
+          head = kVbar;
+        }
+      } else if (under != nullptr) {
+        colour = under->info->colour();
+        head = tail = kUnderline;
+      }
+      for (size_t i = 0; i < width; ++i) painter_.put(out_, colour, i == 0 ? head : tail);
+    }
+    out_.append("\n");
+  }
+
+  void write_message_row(const LineContext& context, size_t row) {
+    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, true), context.labels,
+                 context.margin_label);
+    const LineLabel& label = context.labels[row];
+    const Colour colour = label.info->colour();
+    const size_t len = arrow_len(context);
+    for (size_t col = 0; col < len; ++col) {
+      const size_t width = cell_width(context, col);
+      const bool is_hbar = ((col > label.col) != label.multi) || (label.draw_msg && col > label.col);
+      std::string_view head = " ";
+      std::string_view tail = " ";
+      Colour head_colour;
+      Colour tail_colour;
+      const LineLabel* vbar = nullptr;
+      if (col == label.col && !is_margin(context.margin_label, label.info)) {
+        head = label.multi ? (label.draw_msg ? kMiddleBottom : kRightBottom) : kLeftBottom;
+        tail = kHbar;
+        head_colour = tail_colour = colour;
+      } else if ((vbar = vbar_at(context, col, row)) != nullptr) {
+        if (is_hbar) {
+          head = tail = kHbar;
+          head_colour = tail_colour = colour;
+        } else {
+          head = kVbar;
+          head_colour = vbar->info->colour();
+          tail_colour = colour;
+        }
+      } else if (is_hbar) {
+        head = tail = kHbar;
+        head_colour = tail_colour = colour;
+      }
+      if (width > 0) painter_.put(out_, head_colour, head);
+      for (size_t i = 1; i < width; ++i) painter_.put(out_, tail_colour, tail);
+    }
+    if (label.draw_msg) out_.append(" ").append(label.info->label->message);
+    out_.append("\n");
+  }
+
+  const Group& group_;
+  const Source& source_;
+  size_t width_;
+  const Painter& painter_;
+  std::string& out_;
+  std::vector<const LabelInfo*> multi_;  // longest first
+};
+
+}  // namespace
+
+Rendering render(const Report& report, const SourceMap& sources, bool colour) {
+  const Painter painter(colour);
+  Rendering rendering;
+  painter.put(rendering.heading, report.kind.colour(), "[" + report.code + "] " + std::string(report.kind.name()) + ":");
+  rendering.heading.append(" ").append(report.message).append("\n");
+
+  const std::vector<Group> groups = source_groups(report, sources, rendering);
+  size_t width = 0;
+  for (const Group& group : groups) width = std::max(width, digits(line_range(group).end));
+
+  std::string& out = rendering.body;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    GroupWriter writer(groups[g], width, painter, out);
+    writer.write_header(g == 0, report);
+    writer.write_lines();
+    if (g + 1 == groups.size()) {
+      writer.write_notes(report.notes);
+      std::string last;
+      for (size_t i = 0; i < width + 2; ++i) last.append(kHbar);
+      painter.put(out, kMarginColour, last.append(kRightBottom));
+    } else {
+      out.append(width + 2, ' ');
+      painter.put(out, kMarginColour, kVbar);
+    }
+    out.append("\n");
+  }
+  return rendering;
+}
+
+}  // namespace kolva_parser::report

@@ -1,0 +1,36 @@
+// Characters as the renderer sees them: UTF-8 decoding that never fails, display widths, and how
+// a character of source text is drawn.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kolva_parser::report {
+
+struct Decoded {
+  char32_t cp;
+  size_t length;  // bytes consumed, at least 1
+};
+
+// The character starting at `pos`; a byte that starts no valid sequence is U+FFFD of length 1.
+Decoded decode(std::string_view text, size_t pos);
+
+size_t char_count(std::string_view text);
+
+// White space by the Unicode White_Space property.
+bool is_white_space(char32_t cp);
+
+// Tabs reach the next multiple of this, counted in characters from the start of the line.
+inline constexpr size_t kTabWidth = 4;
+
+// The columns one character of a source line takes at character position `col`.
+size_t char_width(char32_t cp, size_t col);
+
+// Appends what a source character is drawn as: blanks for white space, a visible picture for a
+// control character (one that could otherwise steer the terminal), else the character itself.
+void append_drawn(std::string& out, char32_t cp, size_t col);
+
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace kolva_parser::report

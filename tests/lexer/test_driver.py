@@ -1,0 +1,58 @@
+"""The scanner as a whole: blanks, the start state's errors, spans in UTF-8 bytes."""
+import pytest
+
+from conftest import lex, shape, spans
+
+S = "SimpleIdentifier"
+
+
+@pytest.mark.parametrize("src", ["", " ", "\t\f \t", " " * 10000], ids=["empty", "space", "blanks", "long-run"])
+def test_blanks_only_give_no_tokens(src):
+    assert lex(src) == []
+
+
+def test_blanks_separate_without_tokens():
+    tokens = lex("  a \t\fb  ")
+    assert shape(tokens) == [(S, "a"), (S, "b")]
+    assert spans(tokens) == [(2, 3), (6, 7)]
+
+
+@pytest.mark.parametrize("char", ["\x0b", "\x00", "\x01", "\x1f", "\x7f", "\u00e9", "\u00a0", "\u2027", "\U0001f600",
+                                  "\ufeff"],
+                         ids=["vt", "nul", "soh", "us", "del", "e-acute", "nbsp", "u2027", "emoji", "bom"])
+def test_an_unmatched_character_is_one_error_over_all_its_bytes(char):
+    tokens = lex(f"a{char}b")
+    width = len(char.encode())
+    assert shape(tokens) == [(S, "a"), "Error", (S, "b")]
+    assert spans(tokens) == [(0, 1), (1, 1 + width), (1 + width, 2 + width)]
+
+
+def test_byte_order_mark_at_the_start_is_an_error_then_the_first_token():
+    tokens = lex("\ufeffmodule")
+    assert shape(tokens) == ["Error", "Module"]
+    assert spans(tokens) == [(0, 3), (3, 9)]
+
+
+def test_module_line_spans():
+    tokens = lex("module m;\n", "a.sv")
+    assert shape(tokens) == ["Module", (S, "m"), "SColon", "Newline"]
+    assert spans(tokens) == [(0, 6), (7, 8), (8, 9), (9, 10)]
+    assert all(t.span.file == "a.sv" for t in tokens)
+
+
+def test_offsets_count_utf8_bytes():
+    tokens = lex("// \u00e9\n")
+    assert shape(tokens) == [("OnelineComment", " \u00e9"), "Newline"]
+    assert spans(tokens) == [(0, 5), (5, 6)]
+
+
+def test_directives_macros_and_comments_stay_in_the_stream():
+    tokens = lex("`define A 1 // one\n`A")
+    assert shape(tokens) == ["DirDefine", (S, "A"), ("UnsignedNumber", "1"), ("OnelineComment", " one"), "Newline",
+                             ("TextMacro", "A")]
+
+
+def test_lexing_goes_on_after_every_error():
+    tokens = lex("\x01\x02`\\ x")
+    assert shape(tokens) == ["Error", "Error", "Error", (S, "x")]
+    assert spans(tokens) == [(0, 1), (1, 2), (2, 4), (5, 6)]

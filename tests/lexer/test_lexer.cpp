@@ -1,0 +1,153 @@
+// What Python cannot reach of the lexer: the messages of unterminated literals, the include
+// parent on every span, token equality, and bytes that are not UTF-8.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/lexer/lexer.hpp"
+
+namespace kolva_parser {
+namespace {
+
+struct Step {
+  LexResult::Kind kind;
+  TokenKind token;
+  std::string message;
+  size_t start, end;
+};
+
+// Lexes from a heap buffer of exactly the text's size, so that a read past the end is caught by
+// the sanitizers.
+std::vector<Step> steps(std::string_view text) {
+  std::vector<char> buffer(text.begin(), text.end());
+  Lexer lexer(std::string_view(buffer.data(), buffer.size()), "t.sv");
+  std::vector<Step> out;
+  for (;;) {
+    const LexResult r = lexer.lex();
+    if (r.kind == LexResult::Kind::End) break;
+    out.push_back(Step{r.kind, r.token.kind, std::string(r.message), lexer.token_start(), lexer.token_end()});
+  }
+  return out;
+}
+
+struct MessageCase {
+  const char* text;
+  const char* message;
+  size_t end;
+};
+
+class UnterminatedMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(UnterminatedMessage, NamesTheKind) {
+  const auto [text, message, end] = GetParam();
+  const std::vector<Step> s = steps(text);
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s[0].kind, LexResult::Kind::Error);
+  EXPECT_EQ(s[0].message, message);
+  EXPECT_EQ(s[0].start, 0u);
+  EXPECT_EQ(s[0].end, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lexer, UnterminatedMessage,
+    testing::Values(MessageCase{"/* a", "Unterminated block comment", 4},
+                    MessageCase{"\"a\n", "Unterminated string literal", 2},
+                    MessageCase{"\"a\\\t\"", "Unterminated string literal", 2},
+                    MessageCase{"\"\"\"a\\\n", "Unterminated multiline string literal", 4},
+                    MessageCase{"`\"a", "Unterminated preprocessor string literal", 3},
+                    MessageCase{"`\"\"\"a\r", "Unterminated preprocessor multiline string literal", 5}));
+
+TEST(Lexer, UnmatchedInputHasNoMessage) {
+  for (const char* text : {"\x01", "`", "`\\ ", "\xC3\xA9"}) {
+    const std::vector<Step> s = steps(text);
+    ASSERT_FALSE(s.empty()) << text;
+    EXPECT_EQ(s[0].kind, LexResult::Kind::Error);
+    EXPECT_EQ(s[0].message, "");
+  }
+}
+
+TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
+  const kolva_syntax::Span directive{"top.sv", {4, 12}, nullptr, nullptr};
+  const std::string file = "inc.svh";
+  Lexer lexer("a /**/", file, &directive);
+  SpannedToken t;
+  ASSERT_TRUE(lexer.next(t));
+  EXPECT_EQ(t.token, (Token{TokenKind::SimpleIdentifier, "a"}));
+  EXPECT_EQ(t.span.file.data(), file.data());
+  EXPECT_EQ(t.span.included_from, &directive);
+  EXPECT_EQ(t.span.expanded_from, nullptr);
+  ASSERT_TRUE(lexer.next(t));
+  EXPECT_EQ(t.token.kind, TokenKind::BlockComment);
+  EXPECT_EQ(t.span.bytes.start, 2u);
+  EXPECT_EQ(t.span.bytes.end, 6u);
+  EXPECT_FALSE(lexer.next(t));
+  EXPECT_FALSE(lexer.next(t));
+}
+
+TEST(Lexer, ErrorsBecomeErrorTokensWithoutText) {
+  const kolva_syntax::Span span{"t.sv", {0, 3}, nullptr, nullptr};
+  const SpannedToken t = map_lex_result(LexResult{LexResult::Kind::Error, Token{}, "Unterminated string literal"}, span);
+  EXPECT_EQ(t.token.kind, TokenKind::Error);
+  EXPECT_TRUE(t.token.text.empty());
+  EXPECT_EQ(t.span.bytes.end, 3u);
+}
+
+TEST(Lexer, TextsAreViewsIntoTheSource) {
+  const std::string source = "`WIDTH \"s\"";
+  Lexer lexer(source, "t.sv");
+  SpannedToken t;
+  ASSERT_TRUE(lexer.next(t));
+  EXPECT_EQ(t.token.text.data(), source.data() + 1);
+  ASSERT_TRUE(lexer.next(t));
+  EXPECT_EQ(t.token.text.data(), source.data() + 8);
+}
+
+TEST(Lexer, BytesThatAreNotUtf8AreErrorsWithinTheText) {
+  // A stray continuation byte, a lead byte cut short by the end, and one cut short by ASCII.
+  const std::vector<Step> s = steps("\x80" "a\xE2\x80" "b\xF0" "c\xE2");
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (const Step& step : s) ranges.push_back({step.start, step.end});
+  EXPECT_EQ(ranges, (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 2}, {2, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}}));
+  EXPECT_EQ(s[3].token, TokenKind::SimpleIdentifier);
+}
+
+TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
+  const Token one{TokenKind::UnsignedNumber, "1"};
+  EXPECT_EQ(one, (Token{TokenKind::UnsignedNumber, "1"}));
+  EXPECT_NE(one, (Token{TokenKind::UnsignedNumber, "01"}));
+  EXPECT_NE(one, (Token{TokenKind::SimpleIdentifier, "1"}));
+  EXPECT_EQ((Token{TokenKind::Module, {}}), (Token{TokenKind::Module, "ignored"}));
+  const SpannedToken spanned{one, kolva_syntax::Span{"t.sv", {5, 6}, nullptr, nullptr}};
+  EXPECT_TRUE(spanned == (Token{TokenKind::UnsignedNumber, "1"}));
+  EXPECT_FALSE(spanned == (Token{TokenKind::UnsignedNumber, "01"}));
+}
+
+TEST(Tokens, NumbersGroupsAndTexts) {
+  EXPECT_EQ(static_cast<int>(TokenKind::Module), 44);
+  EXPECT_EQ(static_cast<int>(TokenKind::Soft), 248);
+  EXPECT_EQ(static_cast<int>(TokenKind::DirUndefineall), 270);
+  EXPECT_EQ(static_cast<int>(TokenKind::Bslash), 351);
+  EXPECT_EQ(static_cast<int>(TokenKind::SimpleIdentifier), 388);
+  EXPECT_EQ(static_cast<int>(TokenKind::Newline), 396);
+  EXPECT_EQ(token_group(TokenKind::Uwire), TokenGroup::Keyword);
+  EXPECT_EQ(token_group(TokenKind::DollarInfo), TokenGroup::Special);
+  EXPECT_EQ((Token{TokenKind::Comma, {}}).as_str(), "a comma");
+  EXPECT_EQ((Token{TokenKind::SimpleIdentifier, "foo"}).as_str(), "<simple identifier>");
+  EXPECT_EQ((Token{TokenKind::SimpleIdentifier, "foo"}).display(), "identifier 'foo'");
+  EXPECT_EQ((Token{TokenKind::UnsignedNumber, "42"}).display(), "number '42' ");
+  EXPECT_EQ((Token{TokenKind::Newline, {}}).display(), "newline");
+}
+
+// Within each revision group the keywords stand in byte order of their text.
+TEST(Tokens, KeywordsAreSortedWithinTheirRevisionGroups) {
+  const std::pair<int, int> groups[] = {{1, 102}, {103, 123}, {124, 124}, {125, 221}, {222, 244}, {245, 248}};
+  for (const auto& [first, last] : groups) {
+    for (int k = first; k < last; ++k) {
+      EXPECT_LT((Token{static_cast<TokenKind>(k), {}}).as_str(), (Token{static_cast<TokenKind>(k + 1), {}}).as_str());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolva_parser

@@ -1,0 +1,176 @@
+// Constant expressions by binding power, and the literals that are their operands so far.
+#include <gtest/gtest.h>
+
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "tests/parser/parse_fixture.hpp"
+
+namespace kolva_parser {
+namespace {
+
+using namespace kolva_syntax;
+using testing::expected;
+using testing::kw;
+using testing::Stream;
+using testing::tree;
+using Strings = std::vector<std::string>;
+
+// The source text of a node, its tokens joined by blanks.
+std::string text_of(const Stream& s, Node node) {
+  const auto [first, last] = s.token_range(node);
+  std::string out;
+  for (size_t i = first; i <= last; ++i) {
+    const Token& t = s.token_at(i);
+    if (i != first) out += ' ';
+    out += carries_text(t.kind) ? t.text : t.as_str();
+  }
+  return out;
+}
+
+std::string show(const Stream& s, const ConstantExpression* e);
+
+// The parts of one expression, concatenated.
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
+std::string show(const Stream& s, const ConstantMintypmaxExpression* m) {
+  if (m->alt == ConstantMintypmaxExpression::Alt::Single) return show(s, m->single);
+  return cat(show(s, m->ternary->_0), ":", show(s, m->ternary->_2), ":", show(s, m->ternary->_4));
+}
+
+std::string show(const Stream& s, const ConstantPrimary* p) {
+  if (p->alt == ConstantPrimary::Alt::MintypmaxExpression) return cat("(", show(s, p->mintypmax_expression->_1), ")");
+  return text_of(s, Node(p));
+}
+
+// Every operator with its operands in parentheses.
+std::string show(const Stream& s, const ConstantExpression* e) {
+  switch (e->alt) {
+    case ConstantExpression::Alt::Primary: return show(s, e->primary);
+    case ConstantExpression::Alt::Unary: return cat(text_of(s, Node(e->unary->_0)), show(s, e->unary->_2));
+    case ConstantExpression::Alt::Binary:
+      return cat("(", show(s, e->binary->_0), " ", text_of(s, Node(e->binary->_1)), " ", show(s, e->binary->_3), ")");
+    case ConstantExpression::Alt::Ternary:
+      return cat("(", show(s, e->ternary->_0), " ? ", show(s, e->ternary->_3), " : ", show(s, e->ternary->_5), ")");
+  }
+  return "?";
+}
+
+struct GroupingCase {
+  const char* source;
+  const char* grouped;
+};
+
+class Grouping : public ::testing::TestWithParam<GroupingCase> {};
+
+TEST_P(Grouping, OperatorsBindByPower) {
+  Stream s{std::string_view(GetParam().source)};
+  const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(show(s, *e), GetParam().grouped);
+  EXPECT_EQ(s.in.remaining(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Grouping,
+                         ::testing::Values(GroupingCase{"1 + 2 * 3", "(1 + (2 * 3))"},
+                                           GroupingCase{"8 - 4 - 2", "((8 - 4) - 2)"},
+                                           GroupingCase{"2 ** 3 ** 2", "((2 ** 3) ** 2)"},
+                                           GroupingCase{"1 -> 2 <-> 3", "(1 -> (2 <-> 3))"},
+                                           GroupingCase{"-1 ** 2", "(-1 ** 2)"},
+                                           GroupingCase{"1 ? 2 : 3 ? 4 : 5", "(1 ? 2 : (3 ? 4 : 5))"},
+                                           GroupingCase{"1 || 2 ? 3 : 4", "((1 || 2) ? 3 : 4)"},
+                                           GroupingCase{"1 -> 2 ? 3 : 4", "(1 -> (2 ? 3 : 4))"},
+                                           GroupingCase{"1 ? 2 : 3 -> 4", "((1 ? 2 : 3) -> 4)"},
+                                           GroupingCase{"1 << 2 < 3 == 4 & 5 ^ 6 | 7 && 8 || 9",
+                                                        "((((((((1 << 2) < 3) == 4) & 5) ^ 6) | 7) && 8) || 9)"},
+                                           GroupingCase{"(1:2:3)", "(1:2:3)"}));
+
+TEST(ConstantExpression, EndsSilentlyBeforeATokenThatContinuesNothing) {
+  Stream s{std::string_view("1 2")};
+  const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(s.position(), 1u);
+  EXPECT_FALSE(s.in.noted_error());
+}
+
+TEST(ConstantExpression, AnOperatorTakenIsNeverGivenBack) {
+  Stream s{std::string_view("1 + ;")};
+  EXPECT_FALSE(constant_expression_bp_parser(s.in, 0));
+  EXPECT_EQ(s.index_of(s.in.failure()), 2);
+}
+
+TEST(ConstantExpression, UnaryOperandIsAPrimaryNotAnotherUnary) {
+  Stream s{std::string_view("- -1")};
+  EXPECT_FALSE(constant_expression_bp_parser(s.in, 0));
+  EXPECT_EQ(s.in.failure().found->kind, TokenKind::Minus);
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
+}
+
+TEST(ConstantExpression, AttributesStandAfterABinaryOperator) {
+  Stream s{std::string_view("1 + (* w *) 2")};
+  const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
+  ASSERT_TRUE(e);
+  ASSERT_EQ((*e)->alt, ConstantExpression::Alt::Binary);
+  EXPECT_EQ((*e)->binary->_2.size, 1u);
+  EXPECT_EQ(s.in.remaining(), 0u);
+}
+
+struct LiteralCase {
+  const char* source;
+  const char* tree;
+  size_t consumed;
+};
+
+class Literal : public ::testing::TestWithParam<LiteralCase> {};
+
+TEST_P(Literal, TokenKindDecidesTheLeaf) {
+  Stream s{std::string_view(GetParam().source)};
+  const Parsed<PrimaryLiteral*> literal = primary_literal_parser(s.in);
+  ASSERT_TRUE(literal);
+  EXPECT_EQ(tree(*literal), GetParam().tree);
+  EXPECT_EQ(s.position(), GetParam().consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Literal,
+    ::testing::Values(LiteralCase{"8'hFF", "PrimaryLiteral(Number(IntegralNumber(HexNumber)))", 1},
+                      LiteralCase{"12", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1},
+                      LiteralCase{"8'd255", "PrimaryLiteral(Number(IntegralNumber(DecimalNumber)))", 1},
+                      LiteralCase{"1.5e3", "PrimaryLiteral(Number(RealNumber(ScientificNumber)))", 1},
+                      LiteralCase{"'1", "PrimaryLiteral(UnbasedUnsizedLiteral)", 1},
+                      LiteralCase{"\"a\"", "PrimaryLiteral(StringLiteral(QuotedString))", 1},
+                      LiteralCase{"\"\"\"x\"\"\"", "PrimaryLiteral(StringLiteral(TripleQuotedString))", 1},
+                      LiteralCase{"1ns", "PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit))", 2},
+                      LiteralCase{"2.5 ps", "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
+                      LiteralCase{"10 sec",
+                                  "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}));
+
+TEST(Literal, NoLiteralExpectsEveryKindInTryOrder) {
+  Stream s({kw(TokenKind::SColon)});
+  EXPECT_FALSE(primary_literal_parser(s.in));
+  EXPECT_EQ(expected(s.in.failure()),
+            (Strings{"a fixed-point number", "an unsigned number", "an unsigned number", "a decimal number",
+                     "an octal number", "a binary number", "a hex number", "an integral number",
+                     "a fixed-point number", "a scientific-notation number", "a real number", "a number",
+                     "an unsized literal", "a string"}));
+}
+
+TEST(Literal, PreprocessorStringIsNoString) {
+  Stream s({Token{TokenKind::PreprocessorStringLiteral, "a"}});
+  EXPECT_FALSE(primary_literal_parser(s.in));
+  EXPECT_EQ(expected(s.in.failure()).back(), "a string");
+}
+
+TEST(TimeLiteral, UnitIsCaseSensitive) {
+  Stream s{std::string_view("10 NS")};
+  EXPECT_FALSE(time_literal_parser(s.in));
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
+  EXPECT_EQ(expected(s.in.failure()), Strings{"a time unit"});
+}
+
+}  // namespace
+}  // namespace kolva_parser
