@@ -19,8 +19,9 @@ enum class Remembered : uint8_t {
   ProgramDeclaration,
 };
 
-template <class T>
-Parsed<T> remembered(ParserInput& in, Remembered parser, uint8_t parameter, Parsed<T> (*run)(ParserInput&, uint8_t)) {
+// `run` is called as run(in) for the first run at a position.
+template <class T, class Run>
+Parsed<T> remembered_run(ParserInput& in, Remembered parser, uint8_t parameter, const Run& run) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
   const uint64_t key = (static_cast<uint64_t>(in.position()) << 16) | (static_cast<uint64_t>(parser) << 8) | parameter;
   if (const MemoEntry* entry = in.memo().find(key)) {
@@ -37,7 +38,7 @@ Parsed<T> remembered(ParserInput& in, Remembered parser, uint8_t parameter, Pars
   // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
   // can be kept apart and merged into what was noted before in one step.
   std::optional<VerboseError> before = in.take_noted_error();
-  const Parsed<T> result = run(in, parameter);
+  const Parsed<T> result = run(in);
   MemoEntry entry{0, result.failure(), !result, in.checkpoint(), std::nullopt, in.take_noted_error()};
   if (before) in.note(std::move(*before));
   if (entry.noted) in.note(VerboseError(*entry.noted));
@@ -50,34 +51,20 @@ Parsed<T> remembered(ParserInput& in, Remembered parser, uint8_t parameter, Pars
   return result;
 }
 
-// As `remembered`, but a replay does not note again what the first run noted. The design units
-// nest, and each of their forms parses the same body again, so a replay that noted again would
-// double the noted failures at every level: the failures lying furthest share one position and
-// their expectation lists join, one copy per replay. What the first run noted is noted once;
-// only the count of duplicate expectations differs from a re-run.
 template <class T>
-Parsed<T*> remembered_noting_once(ParserInput& in, Remembered parser, Parsed<T*> (*run)(ParserInput&)) {
-  const uint64_t key = (static_cast<uint64_t>(in.position()) << 16) | (static_cast<uint64_t>(parser) << 8);
-  if (const MemoEntry* entry = in.memo().find(key)) {
-    in.reset(entry->end);
-    if (entry->failed) {
-      in.failure() = *entry->error;
-      return entry->failure;
-    }
-    T* value;
-    std::memcpy(&value, &entry->value, sizeof(T*));
-    return value;
-  }
-  const Parsed<T*> result = run(in);
-  MemoEntry entry{0, result.failure(), !result, in.checkpoint(), std::nullopt, std::nullopt};
-  if (result) {
-    T* value = *result;
-    std::memcpy(&entry.value, &value, sizeof(T*));
-  } else {
-    entry.error = in.failure();
-  }
-  in.memo().insert(key, std::move(entry));
-  return result;
+Parsed<T> remembered(ParserInput& in, Remembered parser, uint8_t parameter, Parsed<T> (*run)(ParserInput&, uint8_t)) {
+  struct WithParameter {
+    Parsed<T> (*run)(ParserInput&, uint8_t);
+    uint8_t parameter;
+    Parsed<T> operator()(ParserInput& in) const { return run(in, parameter); }
+  };
+  return remembered_run<T>(in, parser, parameter, WithParameter{run, parameter});
+}
+
+// The same for a parser without a parameter.
+template <class T>
+Parsed<T> remembered(ParserInput& in, Remembered parser, Parsed<T> (*run)(ParserInput&)) {
+  return remembered_run<T>(in, parser, 0, run);
 }
 
 }  // namespace kolva_parser

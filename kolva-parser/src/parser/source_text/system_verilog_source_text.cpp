@@ -387,7 +387,7 @@ Parsed<TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in) {
 //   endmodule [ : module_identifier ] | module_ansi_header ... | ... ( .* ) ; ...
 //   | extern module_nonansi_header | extern module_ansi_header
 Parsed<ModuleDeclaration*> module_declaration_parser(ParserInput& in) {
-  return remembered_noting_once(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
+  return remembered(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
 }
 
 // module_nonansi_header [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
@@ -434,7 +434,7 @@ Parsed<ModuleKeyword*> module_keyword_parser(ParserInput& in) { return token_alt
 //   { interface_item } endinterface [ : interface_identifier ] | interface_ansi_header ...
 //   | ... ( .* ) ; ... | extern interface_nonansi_header | extern interface_ansi_header
 Parsed<InterfaceDeclaration*> interface_declaration_parser(ParserInput& in) {
-  return remembered_noting_once(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
+  return remembered(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
 }
 
 // interface_nonansi_header [ timeunits_declaration ] { interface_item } endinterface
@@ -482,7 +482,7 @@ Parsed<InterfaceAnsiHeader*> interface_ansi_header_parser(ParserInput& in) {
 //   endprogram [ : program_identifier ] | program_ansi_header ... | ... ( .* ) ; ...
 //   | extern program_nonansi_header | extern program_ansi_header
 Parsed<ProgramDeclaration*> program_declaration_parser(ParserInput& in) {
-  return remembered_noting_once(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
+  return remembered(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
 }
 
 // program_nonansi_header [ timeunits_declaration ] { program_item } endprogram
