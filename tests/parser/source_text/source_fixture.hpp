@@ -1,80 +1,34 @@
-// Whole source files through the lexer and `parse`, and the trees and errors they give, told
-// as text: a tree as nested node names (an identifier as its text), an error as the token
-// found, where it lies and what was expected there.
+// Whole source files through `parse`, and the trees and errors they give, told as text.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kolva-parser/src/lexer/lexer.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
-#include "kolva-syntax/generated/nodes.hpp"
-#include "kolva-syntax/src/iter.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "tests/parser/parse_fixture.hpp"
 
 namespace kolva_parser::testing {
 
-// The tokens the parser sees: what the preprocessor leaves of a text without directives.
-inline std::vector<SpannedToken> parser_tokens(std::string_view source) {
-  std::vector<SpannedToken> tokens;
-  Lexer lexer(source, "top.sv");
-  for (SpannedToken token; lexer.next(token);) {
-    const TokenKind kind = token.token.kind;
-    if (kind == TokenKind::OnelineComment || kind == TokenKind::BlockComment || kind == TokenKind::Newline) continue;
-    tokens.push_back(token);
-  }
-  return tokens;
-}
-
 class SourceFile {
  public:
-  explicit SourceFile(std::string source)
-      : source_(std::move(source)), tokens_(parser_tokens(source_)), outcome_(parse(tokens_, arena_)) {}
-  SourceFile(const SourceFile&) = delete;
-  SourceFile& operator=(const SourceFile&) = delete;
+  explicit SourceFile(std::string_view source)
+      : stream_(source), outcome_(parse_outcome(stream_.in, source_text_parser(stream_.in))) {}
 
   bool ok() const { return outcome_.source_text != nullptr; }
   kolva_syntax::Node root() const { return kolva_syntax::Node(outcome_.source_text); }
   const VerboseError& error() const { return outcome_.error; }
-  const std::string& source() const { return source_; }
-  // The source text a span covers.
-  std::string_view text(const kolva_syntax::Span& span) const {
-    return std::string_view(source_).substr(span.bytes.start, span.bytes.end - span.bytes.start);
-  }
+  const Stream& stream() const { return stream_; }
 
  private:
-  std::string source_;
-  kolva_syntax::Arena arena_;
-  std::vector<SpannedToken> tokens_;
+  Stream stream_;
   ParseOutcome outcome_;
 };
 
-inline std::string identifier_text(kolva_syntax::Node node) {
-  const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-  return std::string(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0
-                                                                               : identifier->escaped->_0);
-}
-
-// A tree as nested names; an Identifier shows its text instead.
-inline std::string tree(kolva_syntax::Node node) {
-  if (node.kind == kolva_syntax::NodeKind::Identifier) return identifier_text(node);
-  std::string out = node.name();
-  const kolva_syntax::NodeIter children = node.children();
-  if (children.empty()) return out;
-  out += '(';
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (i != 0) out += ' ';
-    out += tree(children[i]);
-  }
-  out += ')';
-  return out;
-}
-
-// The node reached from `node` along `path`, child names separated by "/"; "Name#2" is the
-// second child of that name. Null when the path leads nowhere.
+// The node reached from `node` along `path`: child names separated by "/", where "Name#2" is
+// the second child of that name. Absent when the path leads nowhere.
 inline std::optional<kolva_syntax::Node> at(kolva_syntax::Node node, std::string_view path) {
   while (!path.empty()) {
     const size_t slash = path.find('/');
@@ -85,41 +39,81 @@ inline std::optional<kolva_syntax::Node> at(kolva_syntax::Node node, std::string
       wanted = std::stoul(std::string(step.substr(hash + 1)));
       step = step.substr(0, hash);
     }
-    bool found = false;
+    std::optional<kolva_syntax::Node> next;
     for (const kolva_syntax::Node& child : node.children()) {
       if (child.name() == step && --wanted == 0) {
-        node = child;
-        found = true;
+        next = child;
         break;
       }
     }
-    if (!found) return std::nullopt;
+    if (!next) return std::nullopt;
+    node = *next;
   }
   return node;
 }
 
-inline std::string expectation_text(const Expectation& e) {
-  switch (e.kind) {
-    case Expectation::Kind::Token:
-      return std::string(carries_text(e.token.kind) ? e.token.text : e.token.as_str());
-    case Expectation::Kind::Label:
-      return std::string(e.label);
-    case Expectation::Kind::EOI:
-      return "end of input";
-  }
-  return {};
+// The tree at `path` under the root, or "nothing at <path>" when there is none.
+inline std::string tree_at(const SourceFile& file, std::string_view path) {
+  const std::optional<kolva_syntax::Node> node = at(file.root(), path);
+  return node ? tree(*node) : "nothing at " + std::string(path);
 }
 
-inline std::vector<std::string> expected(const VerboseError& e) {
-  std::vector<std::string> out;
-  for (const Expectation& x : e.expected) out.push_back(expectation_text(x));
+// A whole tree, one node a line, indented by depth, each with its byte range; an identifier
+// shows its text.
+inline void dump(kolva_syntax::Node node, int depth, std::string& out) {
+  out.append(2 * depth, ' ');
+  out += node.name();
+  if (node.kind == kolva_syntax::NodeKind::Identifier) out += " " + tree(node);
+  const kolva_syntax::Span span = node.span();
+  out += " " + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end) + "\n";
+  for (const kolva_syntax::Node& child : node.children()) dump(child, depth + 1, out);
+}
+
+inline std::string dump(kolva_syntax::Node node) {
+  std::string out;
+  dump(node, 0, out);
   return out;
 }
 
-// The token found as written, or "end of input".
-inline std::string found(const VerboseError& e) {
-  if (!e.found.has_value()) return "end of input";
-  return std::string(carries_text(e.found->kind) ? e.found->text : e.found->as_str());
+// A file that parses, and the tree at a path from its root.
+struct TreeCase {
+  std::string name;
+  std::string source;
+  std::string path;
+  std::string tree;
+};
+
+// A file that fails: the token the error lies at (-1 for the end of input) and what was
+// expected there, all of it or, for the long lists, how it begins.
+struct ErrorCase {
+  std::string name;
+  std::string source;
+  int token;
+  std::vector<std::string> expected;
+  bool whole = true;
+};
+
+inline std::string tree_case_name(const ::testing::TestParamInfo<TreeCase>& info) { return info.param.name; }
+inline std::string error_case_name(const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; }
+
+inline void expect_tree(const TreeCase& c) {
+  const SourceFile file(c.source);
+  ASSERT_TRUE(file.ok()) << "fails at token " << file.stream().index_of(file.error());
+  EXPECT_EQ(tree_at(file, c.path), c.tree);
 }
+
+inline void expect_error(const ErrorCase& c) {
+  const SourceFile file(c.source);
+  ASSERT_FALSE(file.ok());
+  EXPECT_EQ(file.stream().index_of(file.error()), c.token);
+  std::vector<std::string> got = expected(file.error());
+  if (!c.whole && got.size() > c.expected.size()) got.resize(c.expected.size());
+  EXPECT_EQ(got, c.expected);
+}
+
+// The tree of a decimal literal such as 8, as a constant and as a general expression.
+inline const std::string kDecimal = "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))";
+inline const std::string kConstant = "ConstantExpression(ConstantPrimary(" + kDecimal + "))";
+inline const std::string kExpression = "Expression(Primary(" + kDecimal + "))";
 
 }  // namespace kolva_parser::testing
