@@ -63,9 +63,16 @@ inline std::string tree_at(const SourceFile& file, std::string_view path) {
 inline void dump(kolva_syntax::Node node, int depth, std::string& out) {
   out.append(2 * depth, ' ');
   out += node.name();
-  if (node.kind == kolva_syntax::NodeKind::Identifier) out += " " + tree(node);
+  if (node.kind == kolva_syntax::NodeKind::Identifier) {
+    out += ' ';
+    out += tree(node);
+  }
   const kolva_syntax::Span span = node.span();
-  out += " " + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end) + "\n";
+  out += ' ';
+  out += std::to_string(span.bytes.start);
+  out += "..";
+  out += std::to_string(span.bytes.end);
+  out += '\n';
   for (const kolva_syntax::Node& child : node.children()) dump(child, depth + 1, out);
 }
 

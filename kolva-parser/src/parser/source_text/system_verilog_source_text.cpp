@@ -362,6 +362,9 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
   while (in.remaining() != 0) {
     KOLVA_TRY(description, description_parser(in));
     descriptions.push_back(description);
+    // Nothing before a finished description is parsed again: the memo is dropped here, so that
+    // its memory follows one description rather than the whole file.
+    in.memo().clear();
   }
   return in.arena.make<SourceText>(TokenList{nullptr, 0}, timeunits, in.arena.list(descriptions));
 }
