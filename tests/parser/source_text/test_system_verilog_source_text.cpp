@@ -330,6 +330,17 @@ TEST(Nesting, UnclosedNestedModulesFailAtTheEnd) {
   EXPECT_LE(file.error().expected.size(), kMaxExpectations);
 }
 
+// Each unclosed parenthesis fails twice at the end of input, as a min:typ:max triple and alone,
+// and their expectations join there: the list would double at every level.
+TEST(Nesting, UnclosedParenthesesKeepTheErrorBounded) {
+  const std::string source = "localparam W = " + std::string(400, '(') + "1";
+  const SourceFile file(source);
+  ASSERT_FALSE(file.ok());
+  EXPECT_FALSE(file.error().found.has_value());
+  EXPECT_EQ(file.error().expected.size(), kMaxExpectations);
+  EXPECT_EQ(expected(file.error())[0], "EParen");
+}
+
 TEST(Nesting, TooDeepNestingEndsTheParse) {
   std::string source;
   for (size_t i = 0; i <= kMaxNesting; ++i) source += "module m; ";
