@@ -71,3 +71,44 @@ def shape(tokens):
 
 def spans(tokens):
     return [(t.span.bytes.start, t.span.bytes.end) for t in tokens]
+
+
+# ---- nodes and parse errors: Python code gets them only by parsing ----------------------------
+
+def _make_node(name, *children):
+    result = kolva_python.parse_from_preprocess([])
+    assert isinstance(result, kolva_python.ParserResult.Ok)
+    made = result.root
+    made.name = name
+    made.children = list(children)
+    return made
+
+
+def _parse_error(src, file_name="top.sv"):
+    result = kolva_python.parse_from_preprocess(kolva_python.lex(src, file_name))
+    assert isinstance(result, kolva_python.ParserResult.ParserErr)
+    return result.error
+
+
+@pytest.fixture
+def make_node():
+    """A new node of a name and children, with the empty span of an empty parse."""
+    return _make_node
+
+
+@pytest.fixture
+def tree():
+    """R with the children P and Q, where P has the one child S."""
+    return _make_node("R", _make_node("P", _make_node("S")), _make_node("Q"))
+
+
+@pytest.fixture
+def parse_error():
+    """The error of parsing the tokens of a text that never parses."""
+    return _parse_error
+
+
+@pytest.fixture
+def error():
+    """The error of a parse that fails at its one token."""
+    return _parse_error("endmodule")

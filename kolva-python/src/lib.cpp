@@ -4,10 +4,19 @@
 // Python equivalent of what an import leaves behind:
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
+#include <array>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/preprocessor/mod.hpp"
 #include "kolva-python/src/binding.hpp"
+#include "kolva-python/src/define.hpp"
+#include "kolva-python/src/error.hpp"
 #include "kolva-python/src/node.hpp"
 #include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
@@ -15,6 +24,159 @@
 namespace kolva_python {
 
 namespace {
+
+// ---- result classes -----------------------------------------------------------------------------
+
+// A result class: a base without constructor and one final variant class per outcome, each
+// holding one field. `Record` is a std::variant of the payloads in variant order, so its own
+// equality is the results' equality: results of different variants are never equal.
+template <class Record>
+class ResultClass {
+ public:
+  struct Variant {
+    const char* name;
+    const char* field;
+    // Copies the constructor's argument into the record; on refusal the note names `field`.
+    bool (*extract)(PyObject* arg, const char* field, Record& out);
+    // A new object holding a copy of the payload, made on every read.
+    PyObject* (*read)(const Record& record);
+  };
+
+  ResultClass(const char* name, const char* doc, std::vector<Variant> variants)
+      : variants_(std::move(variants)), getsets_(variants_.size()), enumeration_(base_spec(name, doc), variant_specs()) {
+    self_ = this;
+  }
+
+  PyTypeObject* base_type() { return enumeration_.base_type(); }
+
+  // A new object of the variant class of the outcome the record holds.
+  PyObject* make(Record record) { return wrap(enumeration_.variant_type(record.index()), std::move(record)); }
+
+ private:
+  static PyObject* construct(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    const ptrdiff_t index = self_->enumeration_.variant_index(type);
+    if (index < 0) return refuse_construction(type, args, kwargs);
+    const Variant& variant = self_->variants_[static_cast<size_t>(index)];
+    const std::string display = std::string(variant.name) + ".__new__()";
+    PyObject* values[1];
+    if (!bind_arguments(display.c_str(), {variant.field}, args, kwargs, values)) return nullptr;
+    Record record;
+    if (!variant.extract(values[0], variant.field, record)) return nullptr;
+    return wrap(type, std::move(record));
+  }
+
+  static PyObject* read_field(PyObject* self, void* closure) {
+    return static_cast<const Variant*>(closure)->read(record_of<Record>(self));
+  }
+
+  static PyObject* richcompare(PyObject* self, PyObject* other, int op) {
+    return richcompare_records<Record>(self, other, op, self_->base_type());
+  }
+
+  static ClassSpec base_spec(const char* name, const char* doc) {
+    return ClassSpec{
+        .name = name,
+        .doc = doc,
+        .basicsize = sizeof(Object<Record>),
+        .subclassable = true,
+        .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<Record>)},
+                  {Py_tp_richcompare, reinterpret_cast<void*>(richcompare)}},
+    };
+  }
+
+  std::vector<VariantSpec> variant_specs() {
+    std::vector<VariantSpec> specs;
+    for (size_t i = 0; i < variants_.size(); ++i) {
+      const Variant& v = variants_[i];
+      getsets_[i] = {PyGetSetDef{v.field, read_field, nullptr, nullptr, const_cast<Variant*>(&v)},
+                     PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr}};
+      specs.push_back(VariantSpec{
+          .name = v.name,
+          .fields = {v.field},
+          .signature = std::string(v.name) + "(" + v.field + ")",
+          .constructor = construct,
+          .slots = {},
+          .getset = getsets_[i].data(),
+      });
+    }
+    return specs;
+  }
+
+  static inline ResultClass* self_ = nullptr;  // one result class per record type
+  std::vector<Variant> variants_;
+  std::vector<std::array<PyGetSetDef, 2>> getsets_;
+  Enumeration enumeration_;
+};
+
+// The variant whose payload is alternative I of the record: `Arg` takes it from a constructor
+// argument, `New` makes the Python object of a copy.
+template <class Record, size_t I, auto Arg, auto New>
+typename ResultClass<Record>::Variant result_variant(const char* name, const char* field) {
+  using Payload = std::variant_alternative_t<I, Record>;
+  return {
+      name,
+      field,
+      [](PyObject* arg, const char* param, Record& out) {
+        Payload payload;
+        if (!Arg(arg, param, payload)) return false;
+        out.template emplace<I>(std::move(payload));
+        return true;
+      },
+      [](const Record& record) -> PyObject* { return New(std::get<I>(record)); },
+  };
+}
+
+// ---- ParserResult -------------------------------------------------------------------------------
+
+using ParserResultRecord = std::variant<NodeRecord, VerboseErrorRecord>;
+
+ResultClass<ParserResultRecord>& parser_result() {
+  static auto* result = new ResultClass<ParserResultRecord>(
+      "ParserResult", "The result of parsing a SystemVerilog source",
+      {
+          result_variant<ParserResultRecord, 0, arg_node, new_node>("Ok", "root"),
+          result_variant<ParserResultRecord, 1, arg_verbose_error, new_verbose_error>("ParserErr", "error"),
+      });
+  return *result;
+}
+
+PyTypeObject* parser_result_type() { return parser_result().base_type(); }
+
+// ---- PreprocessorResult -------------------------------------------------------------------------
+
+using PreprocessorResultRecord = std::variant<std::vector<SpannedTokenRecord>, std::vector<PreprocessorErrorRecord>>;
+
+bool arg_tokens(PyObject* obj, const char* param, std::vector<SpannedTokenRecord>& out) {
+  return arg_sequence(obj, param, out, spanned_token_element);
+}
+
+bool arg_preprocessor_errors(PyObject* obj, const char* param, std::vector<PreprocessorErrorRecord>& out) {
+  return arg_sequence(obj, param, out, preprocessor_error_element);
+}
+
+PyObject* new_token_list(const std::vector<SpannedTokenRecord>& tokens) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    PyObject* item = new_spanned_token(tokens[i]);
+    if (item == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+ResultClass<PreprocessorResultRecord>& preprocessor_result() {
+  static auto* result = new ResultClass<PreprocessorResultRecord>(
+      "PreprocessorResult", "The result of preprocessing a SystemVerilog source",
+      {
+          result_variant<PreprocessorResultRecord, 0, arg_tokens, new_token_list>("Ok", "tokens"),
+          result_variant<PreprocessorResultRecord, 1, arg_preprocessor_errors, new_preprocessor_error_list>("Err",
+                                                                                                          "errors"),
+      });
+  return *result;
+}
+
+PyTypeObject* preprocessor_result_type() { return preprocessor_result().base_type(); }
 
 // ---- module functions ---------------------------------------------------------------------------
 
@@ -37,6 +199,212 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
 PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(lex)),
                        METH_VARARGS | METH_KEYWORDS,
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
+
+// The parser's outcome as a record, converted while the tokens that the tree borrows from live;
+// the tree is released before the caller makes the Python object.
+ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens) {
+  kolva_syntax::Arena arena;
+  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
+  if (outcome.source_text == nullptr) {
+    return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
+  }
+  const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
+  return ParserResultRecord(std::in_place_index<0>, NodeRecord::from(root));
+}
+
+// A core span of a record from Python whose parents are kept in `store`: each parent is kept
+// before the span that refers to it, with an explicit stack since chains can be long.
+kolva_syntax::Span core_span(const SpanRecord& span, kolva_syntax::Arena& store) {
+  auto own = [](const SpanRecord& r, const kolva_syntax::Span* expanded, const kolva_syntax::Span* included) {
+    return kolva_syntax::Span{r.file.view(), {r.bytes.start, r.bytes.end}, expanded, included};
+  };
+  struct Pending {
+    const SpanRecord* record;
+    bool expanded;
+  };
+  std::unordered_map<const SpanRecord*, const kolva_syntax::Span*> kept;
+  auto parent = [&kept](const std::unique_ptr<SpanRecord>& p) { return p ? kept.at(p.get()) : nullptr; };
+  std::vector<Pending> stack;
+  for (const auto* p : {span.included_from.get(), span.expanded_from.get()}) {
+    if (p != nullptr) stack.push_back({p, false});
+  }
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    const SpanRecord& r = *top.record;
+    if (!top.expanded) {
+      top.expanded = true;
+      if (r.included_from) stack.push_back({r.included_from.get(), false});
+      if (r.expanded_from) stack.push_back({r.expanded_from.get(), false});
+    } else {
+      stack.pop_back();
+      kept.emplace(&r, store.make<kolva_syntax::Span>(own(r, parent(r.expanded_from), parent(r.included_from))));
+    }
+  }
+  return own(span, parent(span.expanded_from), parent(span.included_from));
+}
+
+PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[1];
+  if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
+  std::vector<SpannedTokenRecord> records;
+  if (!arg_sequence(values[0], "tokens", records, spanned_token_element)) return nullptr;
+  ParserResultRecord outcome;
+  {
+    // The core tokens borrow the records' texts; their spans' parents live in the cache.
+    kolva_syntax::Arena cache;
+    std::vector<kolva_parser::SpannedToken> tokens;
+    tokens.reserve(records.size());
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), core_span(record.span, cache)});
+    outcome = run_parser(tokens);
+  }
+  return parser_result().make(std::move(outcome));
+}
+
+PyMethodDef parse_from_preprocess_def = {
+    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
+    METH_VARARGS | METH_KEYWORDS,
+    "parse_from_preprocess(tokens)\n--\n\n"
+    "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
+    "modified before parsing"};
+
+// ---- preprocess and preprocess_from_lex ---------------------------------------------------------
+
+// One include directory through the file-system-path protocol; the note is arg_sequence's.
+bool path_element(PyObject* item, std::vector<std::string>& items) {
+  Ref path = Ref::steal(PyOS_FSPath(item));
+  if (!path) return false;
+  if (!PyUnicode_Check(path.get())) {
+    set_refused_conversion(path.get(), "str");
+    return false;
+  }
+  Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(path.get()));
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &data, &size) < 0) return false;
+  items.emplace_back(data, static_cast<size_t>(size));
+  return true;
+}
+
+// The include directories and defines of a call, converted in signature order.
+struct PreprocessArguments {
+  std::vector<std::string> include_paths;
+  std::vector<DefineRecord> defines;
+
+  bool read(PyObject* include_paths_arg, PyObject* defines_arg) {
+    return arg_sequence(include_paths_arg, "include_paths", include_paths, path_element) &&
+           arg_sequence(defines_arg, "defines", defines, define_element);
+  }
+};
+
+// One preprocessing run: the cache is made first and dropped last, since the state and the
+// tokens refer into it.
+class PreprocessRun {
+ public:
+  explicit PreprocessRun(const PreprocessArguments& arguments)
+      : state_(directories(arguments.include_paths), core_defines(arguments.defines)) {}
+
+  template <class Run>
+  PyObject* result(Run run) {
+    std::vector<kolva_parser::SpannedToken> tokens;
+    if (run(state_, cache_, tokens)) {
+      // Warnings of a run that succeeds reach Python nowhere.
+      FileNames names;
+      std::vector<SpannedTokenRecord> records;
+      records.reserve(tokens.size());
+      for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, names));
+      return preprocessor_result().make(std::move(records));
+    }
+    std::vector<PreprocessorErrorRecord> errors;
+    for (const kolva_parser::PreprocessorError& e : state_.errors()) errors.push_back(preprocessor_error_record(e));
+    return preprocessor_result().make(std::move(errors));
+  }
+
+  kolva_parser::preprocessor::PreprocessorCache& cache() { return cache_; }
+  kolva_parser::preprocessor::PreprocessorState& state() { return state_; }
+
+ private:
+  static std::vector<std::string_view> directories(const std::vector<std::string>& paths) {
+    return std::vector<std::string_view>(paths.begin(), paths.end());
+  }
+  std::vector<kolva_parser::preprocessor::Define> core_defines(const std::vector<DefineRecord>& defines) {
+    std::vector<kolva_parser::preprocessor::Define> out;
+    out.reserve(defines.size());
+    for (const DefineRecord& d : defines) out.push_back(d.core(cache_));
+    return out;
+  }
+
+  kolva_parser::preprocessor::PreprocessorCache cache_;
+  kolva_parser::preprocessor::PreprocessorState state_;
+};
+
+// The caller's tokens, each converted when the preprocessor reaches it.
+class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
+ public:
+  RecordTokenSource(const std::vector<SpannedTokenRecord>& records, PreprocessRun& run)
+      : records_(records), run_(run) {}
+
+  bool next(kolva_parser::SpannedToken& out) override {
+    if (next_ == records_.size()) return false;
+    const SpannedTokenRecord& r = records_[next_++];
+    out = {r.token.core(), r.span.to_span(run_.cache())};
+    // These files have no text here; their line breaks are counted as they go by.
+    if (out.token.kind == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
+    return true;
+  }
+
+ private:
+  const std::vector<SpannedTokenRecord>& records_;
+  PreprocessRun& run_;
+  size_t next_ = 0;
+};
+
+PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[4];
+  if (!bind_arguments("preprocess()", {"src", "file_name", "include_paths", "defines"}, args, kwargs, values)) {
+    return nullptr;
+  }
+  std::string src, file_name;
+  PreprocessArguments arguments;
+  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name) ||
+      !arguments.read(values[2], values[3])) {
+    return nullptr;
+  }
+  PreprocessRun run(arguments);
+  return run.result([&](auto& state, auto& cache, auto& tokens) {
+    return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, tokens);
+  });
+}
+
+PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[3];
+  if (!bind_arguments("preprocess_from_lex()", {"tokens", "include_paths", "defines"}, args, kwargs, values)) {
+    return nullptr;
+  }
+  std::vector<SpannedTokenRecord> records;
+  PreprocessArguments arguments;
+  if (!arg_tokens(values[0], "tokens", records) || !arguments.read(values[1], values[2])) return nullptr;
+  PreprocessRun run(arguments);
+  RecordTokenSource source(records, run);
+  return run.result([&](auto& state, auto& cache, auto& tokens) {
+    return kolva_parser::preprocessor::preprocess(source, state, cache, tokens);
+  });
+}
+
+PyMethodDef preprocess_def = {
+    "preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess)), METH_VARARGS | METH_KEYWORDS,
+    "preprocess(src, file_name, include_paths, defines)\n--\n\n"
+    "Preprocess a token stream, elaborating compiler directives"};
+
+PyMethodDef preprocess_from_lex_def = {
+    "preprocess_from_lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess_from_lex)),
+    METH_VARARGS | METH_KEYWORDS,
+    "preprocess_from_lex(tokens, include_paths, defines)\n--\n\n"
+    "Same as [`preprocess`], but operates on the output of [`lex`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models; use it only when the output of [`lex`] has to be modified before\n"
+    "preprocessing"};
 
 // ---- registration -------------------------------------------------------------------------------
 
@@ -64,11 +432,24 @@ PyObject* function_entry(PyObject* module) {
 const Registration kRegistrations[] = {
     {"lex", function_entry<&lex_def>},
     {"Bytes", class_entry<bytes_type>},
+    {"Expectation", class_entry<expectation_type>},
+    {"Node", class_entry<node_type>},
+    {"NodeIterator", class_entry<node_iterator_type>},
     {"Report", class_entry<report_type>},
     {"ReportKind", class_entry<report_kind_type>},
     {"Span", class_entry<span_type>},
     {"SpannedToken", class_entry<spanned_token_type>},
     {"Token", class_entry<token_type>},
+    {"VerboseError", class_entry<verbose_error_type>},
+    {"Define", class_entry<define_type>},
+    {"define_empty", function_entry<&define_empty_def>},
+    {"define_text", function_entry<&define_text_def>},
+    {"ParserResult", class_entry<parser_result_type>},
+    {"parse_from_preprocess", function_entry<&parse_from_preprocess_def>},
+    {"PreprocessorError", class_entry<preprocessor_error_type>},
+    {"PreprocessorResult", class_entry<preprocessor_result_type>},
+    {"preprocess", function_entry<&preprocess_def>},
+    {"preprocess_from_lex", function_entry<&preprocess_from_lex_def>},
 };
 
 bool register_entry(PyObject* module, const Registration& entry) {

@@ -70,14 +70,17 @@ int set_span_bytes(PyObject* self, PyObject* value, void*) {
   return 0;
 }
 
-PyObject* span_text(PyObject* self, void*) {
-  FileText text = read_span_text(record_of<SpanRecord>(self));
+// Span::text for Python: a new str, or the OSError.
+PyObject* text_of(const SpanRecord& span) {
+  FileText text = read_span_text(span);
   if (!text.ok) {
     set_os_error(text.text);
     return nullptr;
   }
   return PyUnicode_FromStringAndSize(text.text.data(), static_cast<Py_ssize_t>(text.text.size()));
 }
+
+PyObject* span_text(PyObject* self, void*) { return text_of(record_of<SpanRecord>(self)); }
 
 PyGetSetDef span_getset[] = {
     {"file", span_file, set_span_file, "The source file", nullptr},
@@ -101,11 +104,135 @@ ClassSpec span_spec{
     .getset = span_getset,
 };
 
+// ---- Node ---------------------------------------------------------------------------------------
+
+PyObject* node_name(PyObject* self, void*) {
+  const SharedText& name = record_of<NodeRecord>(self).name;
+  return PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
+}
+
+int set_node_name(PyObject* self, PyObject* value, void*) {
+  if (value == nullptr) return refuse_delete();
+  std::string name;
+  if (!arg_str(value, "name", name)) return -1;
+  record_of<NodeRecord>(self).name = SharedText(name);
+  return 0;
+}
+
+PyObject* node_span(PyObject* self, void*) { return new_span(record_of<NodeRecord>(self).span); }
+
+int set_node_span(PyObject* self, PyObject* value, void*) {
+  if (value == nullptr) return refuse_delete();
+  if (!arg_instance(value, "span", span_type())) return -1;
+  record_of<NodeRecord>(self).span = record_of<SpanRecord>(value);
+  return 0;
+}
+
+PyObject* node_children(PyObject* self, void*) {
+  const std::vector<NodeRecord>& children = record_of<NodeRecord>(self).children;
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(children.size())));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < children.size(); ++i) {
+    PyObject* child = new_node(children[i]);
+    if (child == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), child);
+  }
+  return list.release();
+}
+
+int set_node_children(PyObject* self, PyObject* value, void*) {
+  if (value == nullptr) return refuse_delete();
+  std::vector<NodeRecord> children;
+  if (!arg_nodes(value, "children", children)) return -1;
+  // Converted in full before the old list goes: the sequence may hold this very node.
+  record_of<NodeRecord>(self).children = std::move(children);
+  return 0;
+}
+
+PyObject* node_text(PyObject* self, void*) { return text_of(record_of<NodeRecord>(self).span); }
+
+PyGetSetDef node_getset[] = {
+    {"name", node_name, set_node_name, "The name of the [`Node`] (see [`kolva_syntax::Node::name`])", nullptr},
+    {"span", node_span, set_node_span, "The span of the [`Node`] (see [`kolva_syntax::Node::span`])", nullptr},
+    {"children", node_children, set_node_children,
+     "All direct children of the [`Node`] in the CST (see [`kolva_syntax::Node::children`])", nullptr},
+    {"text", node_text, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyObject* node_iter(PyObject* self) {
+  NodeWalk walk;
+  walk.stack.push_back(record_of<NodeRecord>(self));
+  return wrap(node_iterator_type(), std::move(walk));
+}
+
+PyObject* node_richcompare(PyObject* self, PyObject* other, int op) {
+  return richcompare_records<NodeRecord>(self, other, op, node_type());
+}
+
+ClassSpec node_spec{
+    .name = "Node",
+    .doc = "A wrapper around [`kolva_syntax::Node`], providing a single CST node",
+    .basicsize = sizeof(Object<NodeRecord>),
+    .subclassable = false,
+    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeRecord>)},
+              {Py_tp_richcompare, reinterpret_cast<void*>(node_richcompare)},
+              {Py_tp_iter, reinterpret_cast<void*>(node_iter)}},
+    .getset = node_getset,
+};
+
+// ---- NodeIterator -------------------------------------------------------------------------------
+
+// Pre-order: the first child is pushed last, so it is the next to come off the stack.
+PyObject* node_iterator_next(PyObject* self) {
+  std::vector<NodeRecord>& stack = record_of<NodeWalk>(self).stack;
+  if (stack.empty()) return nullptr;
+  NodeRecord next = std::move(stack.back());
+  stack.pop_back();
+  stack.insert(stack.end(), next.children.rbegin(), next.children.rend());
+  return new_node(std::move(next));
+}
+
+PyObject* node_iterator_richcompare(PyObject* self, PyObject* other, int op) {
+  return richcompare_records<NodeWalk>(self, other, op, node_iterator_type());
+}
+
+ClassSpec node_iterator_spec{
+    .name = "NodeIterator",
+    .doc = "An iterator over [`Node`]s",
+    .basicsize = sizeof(Object<NodeWalk>),
+    .subclassable = false,
+    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeWalk>)},
+              {Py_tp_richcompare, reinterpret_cast<void*>(node_iterator_richcompare)},
+              {Py_tp_iter, reinterpret_cast<void*>(PyObject_SelfIter)},
+              {Py_tp_iternext, reinterpret_cast<void*>(node_iterator_next)}},
+};
+
 }  // namespace
 
 PyTypeObject* span_type() { return class_type(span_spec); }
 PyTypeObject* bytes_type() { return class_type(bytes_spec); }
+PyTypeObject* node_type() { return class_type(node_spec); }
+PyTypeObject* node_iterator_type() { return class_type(node_iterator_spec); }
 
 PyObject* new_span(SpanRecord record) { return wrap(span_type(), std::move(record)); }
+PyObject* new_node(NodeRecord record) { return wrap(node_type(), std::move(record)); }
+
+bool arg_node(PyObject* obj, const char* param, NodeRecord& out) {
+  if (!arg_instance(obj, param, node_type())) return false;
+  out = record_of<NodeRecord>(obj);
+  return true;
+}
+
+bool arg_nodes(PyObject* obj, const char* param, std::vector<NodeRecord>& out) {
+  return arg_sequence(obj, param, out, [](PyObject* item, std::vector<NodeRecord>& items) {
+    if (!PyObject_TypeCheck(item, node_type())) {
+      set_refused_conversion(item, "Node");
+      return false;
+    }
+    items.push_back(record_of<NodeRecord>(item));
+    return true;
+  });
+}
 
 }  // namespace kolva_python

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-python/src/binding.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
@@ -51,14 +52,27 @@ bool has_parents(const SpanRecord& span) { return span.expanded_from || span.inc
 
 void release_chains(SpanRecord& root) {
   if (!has_parents(root)) return;
+  // The next link is held apart, so that a linear chain is unlinked without a work list.
+  std::unique_ptr<SpanRecord> next;
   std::vector<std::unique_ptr<SpanRecord>> work;
-  if (root.expanded_from) work.push_back(std::move(root.expanded_from));
-  if (root.included_from) work.push_back(std::move(root.included_from));
-  while (!work.empty()) {
-    std::unique_ptr<SpanRecord> next = std::move(work.back());
-    work.pop_back();
-    if (next->expanded_from) work.push_back(std::move(next->expanded_from));
-    if (next->included_from) work.push_back(std::move(next->included_from));
+  auto take = [&](std::unique_ptr<SpanRecord>& link) {
+    if (!link) return;
+    if (!next) {
+      next = std::move(link);
+    } else {
+      work.push_back(std::move(link));
+    }
+  };
+  take(root.expanded_from);
+  take(root.included_from);
+  while (next) {
+    std::unique_ptr<SpanRecord> node = std::move(next);
+    take(node->expanded_from);
+    take(node->included_from);
+    if (!next && !work.empty()) {
+      next = std::move(work.back());
+      work.pop_back();
+    }
   }
 }
 
@@ -130,8 +144,21 @@ SpanRecord span_from(const kolva_syntax::Span& span, Name name) {
   SpanRecord root;
   root.file = name(span.file);
   root.bytes = BytesRecord{span.bytes.start, span.bytes.end};
-  if (span.expanded_from == nullptr && span.included_from == nullptr) return root;
-  std::vector<std::pair<const kolva_syntax::Span*, SpanRecord*>> work{{&span, &root}};
+  // Most chains are linear (an expansion chain, or an include chain): they need no work list.
+  const kolva_syntax::Span* from = &span;
+  SpanRecord* to = &root;
+  while ((from->expanded_from == nullptr) != (from->included_from == nullptr)) {
+    const bool expanded = from->expanded_from != nullptr;
+    const kolva_syntax::Span* parent = expanded ? from->expanded_from : from->included_from;
+    std::unique_ptr<SpanRecord>& link = expanded ? to->expanded_from : to->included_from;
+    link = std::make_unique<SpanRecord>();
+    link->file = name(parent->file);
+    link->bytes = BytesRecord{parent->bytes.start, parent->bytes.end};
+    from = parent;
+    to = link.get();
+  }
+  if (from->expanded_from == nullptr) return root;
+  std::vector<std::pair<const kolva_syntax::Span*, SpanRecord*>> work{{from, to}};
   while (!work.empty()) {
     auto [src, dst] = work.back();
     work.pop_back();
@@ -155,6 +182,54 @@ SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
 
 SpanRecord SpanRecord::from(const kolva_syntax::Span& span, FileNames& names) {
   return span_from(span, [&names](std::string_view file) -> const SharedText& { return names.get(file); });
+}
+
+namespace {
+
+// Converts `root` and, first, every span its links reach, without recursion: a span is stored
+// once both its parents have been.
+kolva_syntax::Span convert_chains(const SpanRecord& root, kolva_parser::preprocessor::PreprocessorCache& cache) {
+  struct Work {
+    const SpanRecord* record;
+    int stage;  // 0: expansion parent next, 1: include parent next, 2: both parents done
+    const kolva_syntax::Span* expanded_from;
+  };
+  std::vector<Work> work{{&root, 0, nullptr}};
+  const kolva_syntax::Span* done = nullptr;  // the span the last finished work item stored
+  for (;;) {
+    Work& w = work.back();
+    if (w.stage == 0) {
+      w.stage = 1;
+      if (w.record->expanded_from) {
+        work.push_back({w.record->expanded_from.get(), 0, nullptr});
+        continue;
+      }
+      done = nullptr;
+    }
+    if (w.stage == 1) {
+      w.expanded_from = done;
+      w.stage = 2;
+      if (w.record->included_from) {
+        work.push_back({w.record->included_from.get(), 0, nullptr});
+        continue;
+      }
+      done = nullptr;
+    }
+    const kolva_syntax::Span span{w.record->file, {w.record->bytes.start, w.record->bytes.end}, w.expanded_from, done};
+    if (work.size() == 1) return span;
+    done = cache.retain_span(span);
+    work.pop_back();
+  }
+}
+
+}  // namespace
+
+const kolva_syntax::Span* SpanRecord::to_span_ref(kolva_parser::preprocessor::PreprocessorCache& cache) const {
+  return cache.retain_span(convert_chains(*this, cache));
+}
+
+kolva_syntax::Span SpanRecord::to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const {
+  return convert_chains(*this, cache);
 }
 
 namespace {

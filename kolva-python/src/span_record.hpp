@@ -13,6 +13,10 @@
 
 #include "kolva-syntax/src/metadata.hpp"
 
+namespace kolva_parser::preprocessor {
+class PreprocessorCache;
+}
+
 namespace kolva_python {
 
 // An immutable text that copies share: every token of a file names the same file, so a list of
@@ -101,6 +105,13 @@ struct SpanRecord {
   static SpanRecord from(const kolva_syntax::Span& span);
   // The same, naming the files through `names`, so that spans of one file share the name.
   static SpanRecord from(const kolva_syntax::Span& span, FileNames& names);
+
+  // Span::to_span_ref: a core copy of this span kept in the cache, after its parents (the whole
+  // expansion chain, then the include chain). The copies borrow this record's file names, so the
+  // record must outlive the cache's use.
+  const kolva_syntax::Span* to_span_ref(kolva_parser::preprocessor::PreprocessorCache& cache) const;
+  // The by-value form: only the parents are kept in the cache.
+  kolva_syntax::Span to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const;
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.

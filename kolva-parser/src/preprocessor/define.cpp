@@ -1,0 +1,178 @@
+#include "kolva-parser/src/preprocessor/define.hpp"
+
+#include <unordered_map>
+
+namespace kolva_parser::preprocessor {
+
+namespace {
+
+constexpr std::string_view kMacroNameLabel = "a preprocessor macro name";
+
+bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier; }
+
+// One token of a "`define" header, with whether it is the last one of its directive line. A
+// backslash before a line break continues the line: the break comes back, not as a line end.
+Outcome get_define_token(TokenIterator& stream, const Span& report, SpannedToken& out, bool& line_end) {
+  if (!stream.next(out)) return errors::IncompleteDirective{report};
+  const SpannedToken* following = stream.peek();
+  if (out.token.kind == TokenKind::Bslash) {
+    if (following != nullptr && following->token.kind == TokenKind::Newline) {
+      stream.next(out);
+      line_end = false;
+    } else {
+      line_end = following == nullptr;
+    }
+    return std::nullopt;
+  }
+  line_end = out.token.kind == TokenKind::Newline || following == nullptr ||
+             following->token.kind == TokenKind::Newline;
+  return std::nullopt;
+}
+
+// Raw collection with the given flags, restored afterwards whatever the result.
+Outcome collect(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+                PreprocessorCache& cache, bool in_macro_arguments) {
+  const bool saved_define = state.in_define;
+  const bool saved_arguments = state.in_macro_arguments;
+  state.in_define = true;
+  if (in_macro_arguments) state.in_macro_arguments = true;
+  Outcome result = preprocess_helper(stream, out, state, cache);
+  state.in_define = saved_define;
+  state.in_macro_arguments = saved_arguments;
+  return result;
+}
+
+class FormalListReader {
+ public:
+  FormalListReader(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                   std::string_view macro, const SpannedToken& paren)
+      : stream_(stream), state_(state), cache_(cache), macro_(macro), paren_(paren) {}
+
+  // The formals up to the closing parenthesis; the "(" has been taken.
+  Outcome read(std::vector<FormalArgument>& formals) {
+    for (;;) {
+      SpannedToken name;
+      if (auto e = expect_formal(name)) return e;
+      auto [earlier, fresh] = seen_.try_emplace(name.token.text, formals.size());
+      if (!fresh) {
+        return errors::DuplicateMacroParameter{macro_, name.token.text, name.span, formals[earlier->second].name.span};
+      }
+      const SpannedToken* next = stream_.peek();
+      if (next == nullptr) return incomplete();
+      SpannedToken after;
+      if (next->token.kind == TokenKind::Eq) {
+        if (auto e = read_default(name, formals, after)) return e;
+      } else {
+        if (auto e = plain_formal(name, formals, after)) return e;
+      }
+      if (auto e = skip_continuations(after)) return e;
+      if (after.token.kind == TokenKind::EParen) return std::nullopt;
+      if (after.token.kind != TokenKind::Comma) return errors::InvalidDefineArgument{after.token, after.span};
+    }
+  }
+
+ private:
+  PreprocessorError incomplete() const { return errors::IncompleteDefine{paren_.token, paren_.span}; }
+
+  // Where a formal is expected: one line break (after "(" or after a default's ",") is passed over.
+  Outcome expect_formal(SpannedToken& name) {
+    bool line_end = false;
+    if (get_define_token(stream_, paren_.span, name, line_end)) return incomplete();
+    if (name.token.kind == TokenKind::Newline && get_define_token(stream_, paren_.span, name, line_end)) {
+      return incomplete();
+    }
+    if (name.token.kind != TokenKind::SimpleIdentifier) return errors::InvalidDefineParameter{name.token, name.span};
+    return std::nullopt;
+  }
+
+  // "=" and the default value, up to the "," or ")" at bracket depth 0 that `after` receives.
+  Outcome read_default(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
+    SpannedToken eq;
+    stream_.next(eq);
+    std::vector<SpannedToken> tokens;
+    Outcome end = collect(stream_, tokens, state_, cache_, true);
+    if (!end) return incomplete();
+    switch (end->kind()) {
+      case PreprocessorErrorKind::MacroArgumentEndSignal: {
+        const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
+        after = SpannedToken{signal.end_token, signal.end_span};
+        formals.push_back(FormalArgument{{name.token.text, name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
+        return std::nullopt;
+      }
+      case PreprocessorErrorKind::EndOfLineSignal:
+      case PreprocessorErrorKind::IncompleteDirective: return incomplete();
+      default: return end;
+    }
+  }
+
+  // A formal without default, then the token after it.
+  Outcome plain_formal(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
+    if (!formals.empty() && formals.back().default_value) {
+      const SpannedString& prev = formals.back().name;
+      return errors::NoDefaultAfterDefault{prev.text, prev.span, name.token.text, name.span};
+    }
+    formals.push_back(FormalArgument{{name.token.text, name.span}, std::nullopt});
+    bool line_end = false;
+    if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
+    if (line_end && after.token.kind != TokenKind::EParen) return errors::IncompleteDefine{after.token, after.span};
+    return std::nullopt;
+  }
+
+  // The break of a backslash-continued line between a formal and its "," or ")".
+  Outcome skip_continuations(SpannedToken& after) {
+    while (after.token.kind == TokenKind::Newline) {
+      bool line_end = false;
+      if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
+      if (line_end && after.token.kind != TokenKind::EParen) return errors::IncompleteDefine{after.token, after.span};
+    }
+    return std::nullopt;
+  }
+
+  TokenIterator& stream_;
+  PreprocessorState& state_;
+  PreprocessorCache& cache_;
+  std::string_view macro_;
+  const SpannedToken& paren_;
+  std::unordered_map<std::string_view, size_t> seen_;  // formal name -> its index
+};
+
+}  // namespace
+
+Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                          const Span& directive) {
+  SpannedToken name;
+  if (!stream.next(name)) return errors::IncompleteDirective{directive};
+  if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
+  // The old definition goes before anything else is read, so a redefinition that then fails
+  // leaves the name undefined.
+  if (auto previous = state.get_define_decl(name.token.text)) {
+    state.err(errors::RedefinedMacro{name.token.text, name.span, *previous});
+    state.undefine(name.token.text);
+  }
+  std::vector<FormalArgument> formals;
+  const SpannedToken* next = stream.peek();
+  const bool function_like = next != nullptr && next->token.kind == TokenKind::Paren;
+  if (function_like) {
+    SpannedToken paren;
+    stream.next(paren);
+    if (auto e = FormalListReader(stream, state, cache, name.token.text, paren).read(formals)) return e;
+  }
+  std::vector<SpannedToken> body;
+  if (Outcome end = collect(stream, body, state, cache, false);
+      end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
+    return end;
+  }
+  state.define(name.token.text, name.span,
+               function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
+  return std::nullopt;
+}
+
+Outcome preprocess_undefine(TokenIterator& stream, PreprocessorState& state, const Span& directive) {
+  SpannedToken name;
+  if (!stream.next(name)) return errors::IncompleteDirective{directive};
+  if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
+  if (!state.undefine(name.token.text)) state.err(errors::NotPreviouslyDefinedMacro{name.token.text, name.span});
+  return std::nullopt;
+}
+
+}  // namespace kolva_parser::preprocessor

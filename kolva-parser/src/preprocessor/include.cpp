@@ -1,0 +1,155 @@
+#include "kolva-parser/src/preprocessor/include.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "kolva-syntax/src/utf8.hpp"
+
+namespace kolva_parser::preprocessor {
+
+namespace {
+
+constexpr std::string_view kIncludePathLabel = "an include path";
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads a whole regular file. Anything else is refused before a byte is read, so that a
+// directory, a FIFO or a device can neither block the call nor feed it without end.
+std::optional<ReadError> read_regular_file(const std::string& path, std::string& out) {
+  // Opening a FIFO for reading would wait for a writer; without blocking it returns at once.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return read_error_of_errno(errno);
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) return read_error_of_errno(errno);
+  if (S_ISDIR(info.st_mode)) return ReadError::IsADirectory;
+  if (!S_ISREG(info.st_mode)) return ReadError::Unsupported;
+  // A file larger than a whole call may include is refused before its buffer exists.
+  if (static_cast<uint64_t>(info.st_size) > kMaxIncludedBytes) return ReadError::FileTooLarge;
+  const auto size = static_cast<size_t>(info.st_size);
+  out.resize(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(file.get(), out.data() + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return read_error_of_errno(errno);
+    }
+    if (got == 0) break;  // the file shrank while it was read
+    done += static_cast<size_t>(got);
+  }
+  out.resize(done);
+  if (kolva_syntax::validate_utf8(out)) return ReadError::InvalidData;
+  return std::nullopt;
+}
+
+std::string join(std::string_view directory, std::string_view name) {
+  if (!name.empty() && name.front() == '/') return std::string(name);
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The name written after "`include": a string's text, or the exact characters between "<" and ">".
+Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                          const Span& directive, std::string_view& name, Span& name_span) {
+  SpannedToken t;
+  bool found = false;
+  if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
+  if (!found) return errors::IncompleteDirective{directive};
+  if (t.token.kind == TokenKind::StringLiteral) {
+    name = t.token.text;
+    name_span = t.span;
+    return std::nullopt;
+  }
+  if (t.token.kind != TokenKind::Lt) return verbose_error(t.token, Expectation::of_label(kIncludePathLabel), t.span);
+  const SpannedToken open = t;
+  for (;;) {
+    if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
+    if (!found || t.token.kind == TokenKind::Newline) {
+      return verbose_error(open.token, Expectation::of_label(kIncludePathLabel), open.span);
+    }
+    if (t.token.kind == TokenKind::Gt) break;
+  }
+  const Span between{open.span.file, {open.span.bytes.end, t.span.bytes.start}, nullptr, nullptr};
+  auto text = state.get_slice(between);
+  // Among the caller's tokens the characters between the brackets may not be known at all.
+  if (!text) return verbose_error(open.token, Expectation::of_label(kIncludePathLabel), open.span);
+  name = *text;
+  name_span = open.span;
+  name_span.bytes.end = std::max(open.span.bytes.end, t.span.bytes.end);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
+  for (std::string_view directory : include_paths) {
+    std::string path = join(directory, name);
+    if (path.find('\0') != std::string::npos) continue;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return path;
+  }
+  return std::nullopt;
+}
+
+Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, std::string_view name,
+                            const Span& name_span, IncludedFile& out) {
+  // A NUL would cut the path short of what was written.
+  if (name.find('\0') != std::string_view::npos) return errors::Include{name, name_span, ReadError::InvalidInput};
+  auto path = get_file_path(state.include_paths(), name);
+  if (!path) return errors::Include{name, name_span, ReadError::NotFound};
+  if (auto known = state.find_file(*path)) {
+    out = IncludedFile{known->first, known->second};
+    return std::nullopt;
+  }
+  std::string text;
+  if (auto failure = read_regular_file(*path, text)) return errors::Include{name, name_span, *failure};
+  out.path = cache.retain_string(std::string_view(*path));
+  out.contents = cache.retain_string(std::move(text));
+  state.add_file(out.path, out.contents);
+  return std::nullopt;
+}
+
+Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+                           PreprocessorCache& cache, const Span& directive) {
+  const Span* included_from = cache.retain_span(directive);
+  // Honest nesting is at most 50 deep; the inclusions and bytes of a whole call are bounded too,
+  // since files that include others twice over multiply without ever nesting deeper.
+  if (state.include_depth >= kMaxIncludeDepth || state.inclusions >= kMaxInclusions ||
+      state.included_bytes >= kMaxIncludedBytes) {
+    return errors::IncludeDepth{directive};
+  }
+  std::string_view name;
+  Span name_span;
+  if (auto e = read_include_name(stream, state, cache, directive, name, name_span)) return e;
+  IncludedFile file;
+  if (auto e = retain_include_file(state, cache, name, name_span, file)) return e;
+  ++state.inclusions;
+  state.included_bytes += file.contents.size();
+  state.grant_expansion_budget(file.contents.size());
+  ++state.include_depth;
+  LexerSource source(file.contents, file.path, included_from);
+  TokenIterator nested(source);
+  Outcome result = preprocess_helper(nested, out, state, cache);
+  --state.include_depth;
+  return result;
+}
+
+}  // namespace kolva_parser::preprocessor

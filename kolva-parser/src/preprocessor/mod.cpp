@@ -1,0 +1,293 @@
+// The main loop and the dispatcher: every token becomes output, a directive's action or a macro
+// expansion; errors travel up to the main loop, which alone records them and recovers.
+#include "kolva-parser/src/preprocessor/mod.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "kolva-parser/src/preprocessor/conditional_compilation.hpp"
+#include "kolva-parser/src/preprocessor/define.hpp"
+#include "kolva-parser/src/preprocessor/implicit_nettype.hpp"
+#include "kolva-parser/src/preprocessor/include.hpp"
+#include "kolva-parser/src/preprocessor/keywords.hpp"
+#include "kolva-parser/src/preprocessor/line.hpp"
+#include "kolva-parser/src/preprocessor/text_macro.hpp"
+#include "kolva-parser/src/preprocessor/timescale.hpp"
+#include "kolva-parser/src/preprocessor/unconnected.hpp"
+
+namespace kolva_parser::preprocessor {
+
+PreprocessorError verbose_error(const Token& found, Expectation expected, const Span& span) {
+  return errors::VerboseError{VerboseError{found, {std::move(expected)}, span}};
+}
+
+namespace {
+
+// Normal mode. Conditionals and keyword regions opened here are held as frames of this call
+// rather than as nested calls, so that their nesting costs no stack.
+class NormalMode {
+ public:
+  NormalMode(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+             PreprocessorCache& cache)
+      : stream_(stream), out_(out), state_(state), cache_(cache) {}
+
+  Outcome run() {
+    SpannedToken t;
+    for (;;) {
+      Outcome event;
+      if (stream_.next(t)) {
+        if (!dispatch(t, event)) continue;
+      }
+      // The end of the stream, or a handler's error or signal, goes to the open frames.
+      if (!settle(event)) return event;
+    }
+  }
+
+ private:
+  using Frame = std::variant<ConditionalFrame, KeywordFrame>;
+
+  // Carries out one token; true when it ended with an event for the frames.
+  bool dispatch(const SpannedToken& t, Outcome& event) {
+    const Span& span = t.span;
+    switch (t.token.kind) {
+      case TokenKind::DirUnderscoreFile:
+        out_.push_back({Token{TokenKind::StringLiteral, state_.get_line_directive_file(span)}, span});
+        return false;
+      case TokenKind::DirUnderscoreLine:
+        out_.push_back({Token{TokenKind::UnsignedNumber, state_.get_line_directive_line(span, cache_)}, span});
+        return false;
+      case TokenKind::DirBeginKeywords: return begin_keywords(span, event);
+      case TokenKind::DirCelldefine: state_.add_cell_define(true, span); return false;
+      case TokenKind::DirEndcelldefine: state_.add_cell_define(false, span); return false;
+      case TokenKind::DirDefaultNettype: event = preprocess_default_nettype(stream_, state_, cache_, span); break;
+      case TokenKind::DirDefine: event = preprocess_define(stream_, state_, cache_, span); break;
+      case TokenKind::DirElse: event = errors::Else{span}; break;
+      case TokenKind::DirElsif: event = errors::Elsif{span}; break;
+      case TokenKind::DirEndKeywords: event = errors::EndKeywords{span}; break;
+      case TokenKind::DirEndif: event = errors::Endif{span}; break;
+      case TokenKind::DirIfdef:
+      case TokenKind::DirIfndef: return open_conditional(t, event);
+      case TokenKind::DirInclude: event = preprocess_include(stream_, out_, state_, cache_, span); break;
+      case TokenKind::DirLine: event = preprocess_line(stream_, state_, cache_, span); break;
+      case TokenKind::DirNounconnectedDrive: preprocess_nounconnected_drive(state_, span); return false;
+      case TokenKind::DirResetall: state_.reset_all(span); return false;
+      case TokenKind::DirTimescale: event = preprocess_timescale(stream_, state_, cache_, span); break;
+      case TokenKind::DirUnconnectedDrive: event = preprocess_unconnected_drive(stream_, state_, span); break;
+      case TokenKind::DirUndef: event = preprocess_undefine(stream_, state_, span); break;
+      case TokenKind::DirUndefineall: state_.undefineall(); return false;
+      case TokenKind::OnelineComment:
+      case TokenKind::BlockComment:
+      case TokenKind::Newline: return false;
+      case TokenKind::TextMacro: event = preprocess_macro(stream_, state_, cache_, t, stream_.last_depth()); break;
+      default:
+        if (keyword_replace(t.token.kind, state_.keyword_standard)) {
+          out_.push_back({Token{TokenKind::SimpleIdentifier, t.token.as_str()}, span});
+        } else {
+          out_.push_back(t);
+        }
+        return false;
+    }
+    return event.has_value();
+  }
+
+  bool begin_keywords(const Span& span, Outcome& event) {
+    KeywordStandard standard{};
+    event = preprocess_keyword_standard(stream_, state_, cache_, span, standard);
+    if (event) return true;
+    frames_.push_back(KeywordFrame{state_.keyword_standard, span});
+    state_.keyword_standard = standard;
+    return false;
+  }
+
+  bool open_conditional(const SpannedToken& t, Outcome& event) {
+    bool truth = false;
+    event = get_ifdef_condition(stream_, state_, t.span, truth);
+    if (event) return true;
+    frames_.push_back(ConditionalFrame{t.token.kind, t.span});
+    auto& frame = std::get<ConditionalFrame>(frames_.back());
+    if (truth == (t.token.kind == TokenKind::DirIfdef)) {
+      frame.taken = true;
+      return false;
+    }
+    event = preprocess_untaken_conditional(stream_);
+    return true;
+  }
+
+  // Hands the event to the innermost open frame, and on down while frames give it up. True when a
+  // frame took it and processing goes on; false when it is this call's result.
+  bool settle(Outcome& event) {
+    while (!frames_.empty()) {
+      FrameStep step = std::visit(
+          [&](auto& frame) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(frame)>, ConditionalFrame>) {
+              return conditional_event(frame, event, stream_, state_);
+            } else {
+              return keyword_event(frame, event, state_);
+            }
+          },
+          frames_.back());
+      if (step == FrameStep::Continue) return true;
+      frames_.pop_back();
+      if (step == FrameStep::Close) return true;
+    }
+    return false;
+  }
+
+  TokenIterator& stream_;
+  std::vector<SpannedToken>& out_;
+  PreprocessorState& state_;
+  PreprocessorCache& cache_;
+  std::vector<Frame> frames_;
+};
+
+bool is_closer_of(TokenKind open, TokenKind close) {
+  return (open == TokenKind::Paren && close == TokenKind::EParen) ||
+         (open == TokenKind::Bracket && close == TokenKind::EBracket) ||
+         (open == TokenKind::Brace && close == TokenKind::EBrace);
+}
+
+// Raw collection of a "`define" body or default value, or of macro actual arguments: tokens are
+// gathered without being carried out; the signals tell the collecting handler where its part ends.
+Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+                    PreprocessorCache& cache) {
+  const bool arguments = state.in_macro_arguments;
+  std::vector<TokenKind> brackets;
+  SpannedToken t;
+  while (stream.next(t)) {
+    switch (t.token.kind) {
+      case TokenKind::Paren:
+      case TokenKind::Bracket:
+      case TokenKind::Brace:
+        if (arguments) brackets.push_back(t.token.kind);
+        out.push_back(t);
+        break;
+      case TokenKind::EParen:
+      case TokenKind::EBracket:
+      case TokenKind::EBrace:
+        if (arguments) {
+          if (brackets.empty()) {
+            if (t.token.kind == TokenKind::EParen) return errors::MacroArgumentEndSignal{t.token, t.span};
+            return errors::IncompleteMacroWithToken{t.token, t.span};
+          }
+          const TokenKind open = brackets.back();
+          brackets.pop_back();
+          if (!is_closer_of(open, t.token.kind)) return errors::IncompleteMacroWithToken{t.token, t.span};
+        }
+        out.push_back(t);
+        break;
+      case TokenKind::Comma:
+        if (arguments && brackets.empty()) return errors::MacroArgumentEndSignal{t.token, t.span};
+        out.push_back(t);
+        break;
+      case TokenKind::Bslash: {
+        // A backslash keeps the token after it as written; before a line break it continues the line.
+        SpannedToken after;
+        for (;;) {
+          if (!stream.next(after)) {
+            out.push_back(t);
+            return std::nullopt;
+          }
+          if (after.token.kind != TokenKind::Bslash) break;
+          out.push_back(t);
+          t = after;
+        }
+        if (after.token.kind == TokenKind::Newline) break;
+        out.push_back(t);
+        out.push_back(after);
+        break;
+      }
+      case TokenKind::OnelineComment:
+      case TokenKind::BlockComment: break;
+      case TokenKind::TextMacro:
+        if (arguments) {
+          if (auto e = preprocess_macro(stream, state, cache, t, stream.last_depth())) return e;
+        } else {
+          out.push_back(t);
+        }
+        break;
+      case TokenKind::Newline:
+        if (state.in_define) return errors::EndOfLineSignal{t.span};
+        break;
+      default: out.push_back(t); break;
+    }
+  }
+  return std::nullopt;
+}
+
+enum class Recovery { Stop, SkipLine, Continue };
+
+Recovery recovery_of(PreprocessorErrorKind kind) {
+  using K = PreprocessorErrorKind;
+  switch (kind) {
+    case K::NoEndif:
+    case K::NoEndKeywords: return Recovery::Stop;
+    case K::InvalidDefineParameter:
+    case K::InvalidDefineArgument:
+    case K::IncompleteDirective:
+    case K::IncompleteDefine:
+    case K::DuplicateMacroParameter:
+    case K::NoDefaultAfterDefault:
+    case K::VerboseError: return Recovery::SkipLine;
+    default: return Recovery::Continue;
+  }
+}
+
+// Discards the rest of the line, continuations included; false when the stream ends first.
+bool skip_to_end_of_line(TokenIterator& stream) {
+  bool after_backslash = false;
+  SpannedToken t;
+  while (stream.next(t)) {
+    if (t.token.kind == TokenKind::Newline && !after_backslash) return true;
+    after_backslash = t.token.kind == TokenKind::Bslash;
+  }
+  return false;
+}
+
+}  // namespace
+
+Outcome preprocess_helper(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+                          PreprocessorCache& cache) {
+  if (state.in_define || state.in_macro_arguments) return collect_raw(stream, out, state, cache);
+  return NormalMode(stream, out, state, cache).run();
+}
+
+Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                          SpannedToken& out, bool& found) {
+  found = false;
+  while (stream.next(out)) {
+    if (out.token.kind == TokenKind::BlockComment) continue;
+    if (out.token.kind == TokenKind::TextMacro) {
+      if (auto e = preprocess_macro(stream, state, cache, out, stream.last_depth())) return e;
+      continue;
+    }
+    found = true;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
+                std::vector<SpannedToken>& out) {
+  TokenIterator stream(source);
+  for (;;) {
+    Outcome error = preprocess_helper(stream, out, state, cache);
+    if (!error) break;
+    const Recovery recovery = recovery_of(error->kind());
+    state.err(std::move(*error));
+    if (recovery == Recovery::Stop) return false;
+    if (recovery == Recovery::SkipLine && !skip_to_end_of_line(stream)) return false;
+  }
+  return state.only_warnings();
+}
+
+bool preprocess_text(std::string_view text, std::string_view file, PreprocessorState& state,
+                     PreprocessorCache& cache, std::vector<SpannedToken>& out) {
+  state.set_main_source(file, text);
+  // Most text yields a token for every few bytes; reserving for that spares the early regrowths.
+  constexpr size_t kMostReserved = size_t{1} << 22;
+  out.reserve(out.size() + std::min(text.size() / 4, kMostReserved));
+  LexerSource source(text, file, nullptr);
+  return preprocess(source, state, cache, out);
+}
+
+}  // namespace kolva_parser::preprocessor

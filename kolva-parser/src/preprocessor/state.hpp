@@ -1,0 +1,203 @@
+// What the directives of one preprocessing call have set so far: macro definitions, the records
+// of the other directives, the errors, the files read and the nesting in progress.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-parser/src/preprocessor/cache.hpp"
+#include "kolva-parser/src/preprocessor/error.hpp"
+#include "kolva-parser/src/preprocessor/keywords.hpp"
+#include "kolva-syntax/src/metadata.hpp"
+
+namespace kolva_parser::preprocessor {
+
+using kolva_syntax::Span;
+
+// A name with the span it was read from: macro names and formal argument names.
+struct SpannedString {
+  std::string_view text;
+  Span span;
+};
+
+struct FormalArgument {
+  SpannedString name;
+  struct Default {
+    Span eq_span;
+    std::vector<SpannedToken> tokens;
+  };
+  std::optional<Default> default_value;
+};
+
+struct DefineBody {
+  enum class Shape : uint8_t { Empty, Text, Function };
+  Shape shape = Shape::Empty;
+  std::vector<FormalArgument> formals;  // Function only
+  std::vector<SpannedToken> tokens;     // Text: the replacement; Function: the body
+  // Copies of the body tokens' spans kept in the call's cache, made at the first expansion and
+  // shared by all later ones: the base of each expanded token's chain. Null for a span in no file.
+  mutable std::vector<const Span*> kept_spans;
+
+  static DefineBody empty() { return DefineBody{}; }
+  static DefineBody text(std::vector<SpannedToken> tokens) { return DefineBody{Shape::Text, {}, std::move(tokens), {}}; }
+  static DefineBody function(std::vector<FormalArgument> formals, std::vector<SpannedToken> body) {
+    return DefineBody{Shape::Function, std::move(formals), std::move(body), {}};
+  }
+  bool function_like() const { return shape == Shape::Function; }
+};
+
+struct Define {
+  std::string_view name;
+  Span span;  // the macro name in its "`define"; empty for a caller's define
+  DefineBody body;
+};
+
+enum class TimescaleMagnitude : uint8_t { One, Ten, Hundred };
+enum class TimescaleUnit : uint8_t { Fs, Ps, Ns, Us, Ms, S };
+enum class DefaultNettype : uint8_t { Wire, Tri, Tri0, Tri1, Wand, Triand, Wor, Trior, Trireg, Uwire, None };
+enum class UnconnectedDrive : uint8_t { Pull0, Pull1, None };
+
+struct Timescale {
+  Span span;
+  TimescaleMagnitude unit_magnitude;
+  TimescaleUnit unit;
+  TimescaleMagnitude precision_magnitude;
+  TimescaleUnit precision;
+};
+
+struct LineDirective {
+  std::string_view file_name;
+  Span span;
+  uint64_t line;            // the number the directive gives
+  uint64_t directive_line;  // the line the "`line" token stands on
+};
+
+// The macro definitions in definition order, with an index by name so that a use costs no scan.
+class DefineTable {
+ public:
+  void append(Define define);
+  // Removes every definition of `name`; true when there was one.
+  bool remove(std::string_view name);
+  void clear();
+  // The earliest live definition of `name`.
+  const Define* find(std::string_view name) const;
+
+  template <class Visit>
+  void for_each(Visit&& visit) const {
+    for (const Entry& e : entries_) {
+      if (e.live) visit(e.define);
+    }
+  }
+
+ private:
+  struct Entry {
+    Define define;
+    bool live;
+  };
+  void compact();
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string_view, std::vector<uint32_t>> by_name_;
+  size_t removed_ = 0;
+};
+
+// Where the line breaks of one file stand, for "`__LINE__" and "`line".
+struct LineIndex {
+  std::vector<size_t> breaks;  // offsets of the "\n" characters, ascending
+  bool sorted = true;
+  // 1 plus the number of line breaks before `offset`.
+  uint64_t line_of(size_t offset);
+};
+
+// Limits that keep one call's work bounded whatever the input.
+inline constexpr size_t kMaxIncludeDepth = 50;
+inline constexpr size_t kMaxInclusions = 1 << 16;
+inline constexpr size_t kMaxIncludedBytes = size_t{1} << 28;
+inline constexpr unsigned kMaxMacroNesting = 256;
+inline constexpr size_t kExpansionBudgetBase = size_t{1} << 22;
+inline constexpr size_t kExpansionBudgetPerByte = 16;
+
+class PreprocessorState {
+ public:
+  PreprocessorState(std::vector<std::string_view> include_paths, std::vector<Define> defines);
+
+  // ---- definitions
+  void define(std::string_view name, const Span& span, DefineBody body);
+  bool undefine(std::string_view name) { return defines_.remove(name); }
+  void undefineall() { defines_.clear(); }
+  std::optional<Span> get_define_decl(std::string_view name) const;
+  const Define* get_macro(std::string_view name) const { return defines_.find(name); }
+  const DefineTable& defines() const { return defines_; }
+
+  // ---- errors
+  void err(PreprocessorError error) { errors_.push_back(std::move(error)); }
+  const std::vector<PreprocessorError>& errors() const { return errors_; }
+  bool only_warnings() const;
+
+  // ---- records of the other directives
+  void add_timescale(const Timescale& t) { timescales_.push_back(t); }
+  void add_default_nettype(DefaultNettype n, const Span& span) { default_nettypes_.push_back({n, span}); }
+  void add_unconnected_drive(UnconnectedDrive d, const Span& span) { unconnected_drives_.push_back({d, span}); }
+  void add_cell_define(bool on, const Span& span) { cell_defines_.push_back({on, span}); }
+  void reset_all(const Span& span);
+  const std::vector<Timescale>& timescales() const { return timescales_; }
+  const std::vector<std::pair<DefaultNettype, Span>>& default_nettypes() const { return default_nettypes_; }
+  const std::vector<std::pair<UnconnectedDrive, Span>>& unconnected_drives() const { return unconnected_drives_; }
+  const std::vector<std::pair<bool, Span>>& cell_defines() const { return cell_defines_; }
+
+  // ---- file texts
+  const std::vector<std::string_view>& include_paths() const { return include_paths_; }
+  void set_main_source(std::string_view file, std::string_view text);
+  // The text of the file a span names: an included file, or the main source.
+  std::optional<std::string_view> file_text(std::string_view file) const;
+  // The text a span covers, or nothing when its file's text is unknown or the range lies outside it.
+  std::optional<std::string_view> get_slice(const Span& span) const;
+  // The stored path text and the contents of a file already read, or null.
+  const std::pair<const std::string_view, std::string_view>* find_file(std::string_view path) const;
+  void add_file(std::string_view path, std::string_view contents) { files_.emplace(path, contents); }
+
+  // ---- lines
+  // The line of the end of `span` in its file. Files whose text is unknown (tokens from the
+  // caller) count the line breaks the caller's tokens have shown so far.
+  uint64_t line_of(const Span& span);
+  void note_line_break(const Span& newline);
+  void add_line_directive(std::string_view file_name, uint64_t line, const Span& span);
+  std::string_view get_line_directive_file(const Span& span) const;
+  std::string_view get_line_directive_line(const Span& span, PreprocessorCache& cache);
+  const std::vector<LineDirective>& line_directives() const { return line_directives_; }
+
+  // ---- nesting and bounds
+  size_t include_depth = 0;
+  size_t inclusions = 0;
+  size_t included_bytes = 0;
+  unsigned macro_nesting = 0;  // macro uses whose actual arguments are being collected
+  bool in_define = false;
+  bool in_macro_arguments = false;
+  KeywordStandard keyword_standard = KeywordStandard::V1800_2023;
+
+  // Takes `cost` units of the call's expansion budget; false when the budget is spent.
+  bool spend_expansion(size_t cost);
+  void grant_expansion_budget(size_t bytes_lexed) { expansion_budget_ += bytes_lexed * kExpansionBudgetPerByte; }
+
+ private:
+  std::vector<std::string_view> include_paths_;
+  DefineTable defines_;
+  std::vector<Timescale> timescales_;
+  std::vector<std::pair<DefaultNettype, Span>> default_nettypes_;
+  std::vector<std::pair<UnconnectedDrive, Span>> unconnected_drives_;
+  std::vector<std::pair<bool, Span>> cell_defines_;
+  std::vector<LineDirective> line_directives_;
+  std::vector<PreprocessorError> errors_;
+  std::unordered_map<std::string_view, std::string_view> files_;
+  std::string_view main_file_;
+  std::optional<std::string_view> main_text_;
+  std::unordered_map<std::string_view, LineIndex> lines_;
+  size_t expansion_budget_ = kExpansionBudgetBase;
+};
+
+}  // namespace kolva_parser::preprocessor

@@ -1,0 +1,104 @@
+// The token stream every preprocessor operation reads: a push-back buffer in front of a source,
+// which is either the lexer over a text or the caller's tokens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-parser/src/preprocessor/error.hpp"
+
+namespace kolva_parser::preprocessor {
+
+class PreprocessorState;
+class PreprocessorCache;
+
+// Success, or the one error (or signal) a handler ends with.
+using Outcome = std::optional<PreprocessorError>;
+
+// What an event (the end of a branch or region, an error, or the end of the input) does to a
+// conditional or keyword region that the dispatcher holds open.
+enum class FrameStep {
+  Continue,   // the construct stays open and processing goes on
+  Close,      // the construct ended normally; processing goes on after it
+  Propagate,  // the construct is abandoned; the event, possibly changed, goes to the one below
+};
+
+class TokenSource {
+ public:
+  virtual ~TokenSource() = default;
+  // The next token; false at the end of the source.
+  virtual bool next(SpannedToken& out) = 0;
+};
+
+class LexerSource final : public TokenSource {
+ public:
+  LexerSource(std::string_view text, std::string_view file, const kolva_syntax::Span* included_from)
+      : lexer_(text, file, included_from) {}
+  bool next(SpannedToken& out) override { return lexer_.next(out); }
+
+ private:
+  Lexer lexer_;
+};
+
+class TokenIterator {
+ public:
+  explicit TokenIterator(TokenSource& source) : source_(source) {}
+
+  // The front token: the buffer first, then the source; false at the end of the stream.
+  bool next(SpannedToken& out) {
+    if (!buffer_.empty()) {
+      out = buffer_.back().token;
+      last_depth_ = buffer_.back().depth;
+      buffer_.pop_back();
+      return true;
+    }
+    last_depth_ = 0;
+    return source_.next(out);
+  }
+
+  // The front token without taking it, or null at the end of the stream.
+  const SpannedToken* peek() {
+    if (buffer_.empty()) {
+      Buffered b{};
+      if (!source_.next(b.token)) return nullptr;
+      buffer_.push_back(b);
+    }
+    return &buffer_.back().token;
+  }
+
+  // How many macro expansions the token last taken by `next` came out of.
+  uint16_t last_depth() const { return last_depth_; }
+
+  // Puts an expansion in front of everything buffered; `tokens` come last to first, as a span
+  // replacer yields them.
+  void reserve_front(size_t count) { buffer_.reserve(buffer_.size() + count); }
+  void push_front(const SpannedToken& token, uint16_t depth) { buffer_.push_back(Buffered{token, depth}); }
+
+ private:
+  struct Buffered {
+    SpannedToken token;
+    uint16_t depth;
+  };
+  // The front of the stream is the back of the vector, so pushing an expansion is appending.
+  std::vector<Buffered> buffer_;
+  TokenSource& source_;
+  uint16_t last_depth_ = 0;
+};
+
+// The dispatcher: normal mode, or raw collection when a raw flag of the state is set.
+Outcome preprocess_helper(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
+                          PreprocessorCache& cache);
+
+// The next token of a directive's argument: block comments skipped, macro uses expanded. `found`
+// is false at the end of the stream.
+Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                          SpannedToken& out, bool& found);
+
+// A VerboseError kind whose only expectation is `expected`.
+PreprocessorError verbose_error(const Token& found, Expectation expected, const kolva_syntax::Span& span);
+
+}  // namespace kolva_parser::preprocessor

@@ -1,0 +1,55 @@
+// Macro use: looking up a definition, reading the actual arguments, substituting the body and
+// placing the expansion in front of the stream with spans that record where it came from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kolva-parser/src/preprocessor/state.hpp"
+#include "kolva-parser/src/preprocessor/stream.hpp"
+
+namespace kolva_parser::preprocessor {
+
+// The argument of one formal for a use: its name and span, and the tokens it stands for.
+struct ArgumentBinding {
+  SpannedString formal;
+  const std::vector<SpannedToken>* tokens;
+};
+
+// The arguments of one use in formal-list order, found by formal name.
+class MacroArguments {
+ public:
+  void add(ArgumentBinding binding);
+  const ArgumentBinding* find(std::string_view name) const;
+  const std::vector<ArgumentBinding>& in_order() const { return bindings_; }
+
+ private:
+  std::vector<ArgumentBinding> bindings_;
+  // Long formal lists are also indexed, so that a use costs no more than its body and arguments.
+  std::unordered_map<std::string_view, size_t> index_;
+};
+
+// Expands the use `use` (a TextMacro token, already taken, which came out of `depth` expansions):
+// on success the expansion stands in front of the stream and nothing has been emitted.
+Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                         const SpannedToken& use, uint16_t depth);
+
+// One token of an expansion and the body token it replaces, whose span it takes.
+struct ExpandedToken {
+  Token token;
+  uint32_t body_index;
+};
+
+// The tokens of a body with the formals replaced, identifiers pasted and macro strings made into
+// string literals.
+Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroArguments& arguments,
+                             const PreprocessorState& state, PreprocessorCache& cache,
+                             std::vector<ExpandedToken>& out);
+
+// The text of a macro-body string with the macros it names and the formals replaced.
+Outcome get_replacement_string(std::string_view text, const Span& string_span, const PreprocessorState& state,
+                               const MacroArguments& arguments, std::string& out);
+
+}  // namespace kolva_parser::preprocessor

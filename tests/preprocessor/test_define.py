@@ -1,0 +1,93 @@
+"""Macro definition: "`define" headers, bodies and their errors, and "`undef"."""
+import pytest
+
+import kolva_python as kp
+from pp_helpers import errors, tokens
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define A\n`A x", "x", id="empty body at line end"),
+    pytest.param("`define A", "", id="empty body at input end"),
+    pytest.param("`define A // note\n`A x", "x", id="comment dropped from body"),
+    pytest.param("`define A /* c */ (x) x\n`A", "( x ) x", id="comment after name makes it object-like"),
+    pytest.param("`define F(x) [x]\n`F(1)", "[ 1 ]", id="function-like"),
+    pytest.param("`define F (x) [x]\n`F(1)", "[ 1 ]", id="blank before parenthesis"),
+    pytest.param("`define A 1 \\\n 2\n`A", "1 2", id="continued body"),
+    pytest.param("`define A a \\ b\n`A", "a \\ b", id="backslash keeps the next token"),
+    pytest.param("`define F(a=,b=()) [a|b]\n`F()", "[ | ( ) ]", id="empty default and bracketed default"),
+    pytest.param("`define F(a, \\\nb) a+b\n`F(1,2)", "1 + 2", id="formal list continued after comma"),
+    pytest.param("`define F(\na) a\n`F(3)", "3", id="line break after parenthesis passed over"),
+    pytest.param("`define F(a=1,\nb=2) a+b\n`F(3)", "3 + 2", id="line break after default comma passed over"),
+    pytest.param("`define F(a \\\n)\n`F(3) x", "x", id="continued before closing parenthesis"),
+    pytest.param("`define F(x, a=f(1,2)) a\n`F(0)", "f ( 1 , 2 )", id="comma inside default brackets"),
+    pytest.param("`define D `define X 5\n`D\n`X", "5", id="directive in body runs when expanded"),
+    pytest.param("`define A 1\n`define A 2\n`A", "2", id="redefinition replaces"),
+    pytest.param("`define \\esc$ 7\n`\\esc$ ", "7", id="escaped name"),
+])
+def test_definitions(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define", [("IncompleteDirective", "`define")], id="no name"),
+    pytest.param("`define 1 x", [("VerboseError", ("1", ["a preprocessor macro name"], "1"))], id="number as name"),
+    pytest.param("`define `A x", [("VerboseError", ("`A", ["a preprocessor macro name"], "`A"))],
+                 id="macro use as name"),
+    pytest.param("`define F()", [("InvalidDefineParameter", ")", ")")], id="empty formal list"),
+    pytest.param("`define F(a,)", [("InvalidDefineParameter", ")", ")")], id="trailing comma"),
+    pytest.param("`define F(input)", [("InvalidDefineParameter", "input", "input")], id="keyword formal"),
+    pytest.param("`define F(\\a )", [("InvalidDefineParameter", "\\a", "\\a")], id="escaped formal"),
+    pytest.param("`define F(a,a)", [("DuplicateMacroParameter", "F", "a", "a", "a")], id="duplicate"),
+    pytest.param("`define F(a=1,b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")], id="default then none"),
+    pytest.param("`define F(a=f(1,2),b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")],
+                 id="bracketed default then none"),
+    pytest.param("`define F(a b)", [("InvalidDefineArgument", "b", "b")], id="no separator"),
+    pytest.param("`define F(a\n", [("IncompleteDefine", "newline", "\n")], id="line ends after formal"),
+    pytest.param("`define F(a,\n", [("IncompleteDefine", ",", ",")], id="line ends after comma"),
+    pytest.param("`define F(a=1\n", [("IncompleteDefine", "(", "(")], id="line ends in default"),
+    pytest.param("`define F(a", [("IncompleteDefine", "(", "(")], id="input ends after formal"),
+    pytest.param("`define F(a=1", [("IncompleteDefine", "(", "(")], id="input ends in default"),
+    pytest.param("`define F(a \\\n", [("IncompleteDirective", "(")], id="input ends after continuation"),
+    pytest.param("`define F(a=1]) x", [("IncompleteMacroWithToken", "]", "]")], id="unmatched bracket"),
+    pytest.param("`define F(a=`U) x", [("UndefinedMacro", "U", "`U")], id="default expanded at definition"),
+])
+def test_definition_errors(src, expected):
+    assert errors(src) == expected
+
+
+def test_failed_header_skips_its_line_only():
+    assert errors("`define F(a,a) `U\n`V") == [
+        ("DuplicateMacroParameter", "F", "a", "a", "a"),
+        ("UndefinedMacro", "V", "`V"),
+    ]
+
+
+def test_failed_redefinition_leaves_name_undefined():
+    src = "`define A 1\n`define A(a\n\n`A"
+    assert errors(src) == [
+        ("RedefinedMacro", "A", "A", "A"),
+        ("IncompleteDefine", "newline", "\n"),
+        ("UndefinedMacro", "A", "`A"),
+    ]
+
+
+def test_undef_removes_every_caller_define_of_the_name():
+    defines = [kp.define_text("A", "1"), kp.define_text("A", "2")]
+    assert tokens("`A", defines) == "1"
+    assert errors("`undef A\n`undef A\n`A", defines) == [
+        ("NotPreviouslyDefinedMacro", "A", "A"),
+        ("UndefinedMacro", "A", "`A"),
+    ]
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`undef", [("IncompleteDirective", "`undef")], id="no name"),
+    pytest.param("`define A 1\n`undef `A", [("VerboseError", ("`A", ["a preprocessor macro name"], "`A"))],
+                 id="macro use not expanded"),
+])
+def test_undef_errors(src, expected):
+    assert errors(src) == expected
+
+
+def test_undef_of_unknown_name_is_only_a_warning():
+    assert tokens("`undef A\nx") == "x"

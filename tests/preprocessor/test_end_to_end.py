@@ -1,0 +1,85 @@
+"""Whole projects: a small multi-file design with a package of macros, and the real code bases of
+the shared corpus."""
+import os
+import pathlib
+
+import pytest
+
+import kolva_python as kp
+from pp_helpers import show_token
+
+FIXTURE = pathlib.Path(__file__).parent / "fixtures" / "soc"
+TOP = FIXTURE / "src" / "top.sv"
+INCLUDE = str(FIXTURE / "include")
+
+COMMON = (
+    "package soc_pkg ; typedef logic [ 8 - 1 : 0 ] word_t ; localparam int unsigned Depth = {depth} ; endpackage "
+    "module top ( input logic clk_i , input logic rst_ni ) ; "
+    "logic [ 8 - 1 : 0 ] count_q , count_d ; logic [ 1 - 1 : 0 ] flag_q , flag_d ; "
+    "always_ff @ ( posedge clk_i or negedge rst_ni ) if ( ! rst_ni ) count_q <= '0 ; else count_q <= count_d ; "
+    "{display}endmodule"
+)
+
+
+def preprocess_top(defined):
+    return kp.preprocess(TOP.read_text(), str(TOP), [INCLUDE], [kp.define_empty(n) for n in defined])
+
+
+@pytest.mark.parametrize("defined, depth, display", [
+    pytest.param(["SOC_SMALL"], 4, 'initial $display ( "line %0d" , 13 ) ; ', id="small"),
+    pytest.param(["SOC_FAST", "SOC_DEBUG"], 2, 'initial $display ( "debug" ) ; ', id="fast debug"),
+    pytest.param(["SOC_DEBUG"], 8, "", id="debug only"),
+])
+def test_design_preprocesses_end_to_end(defined, depth, display):
+    result = preprocess_top(defined)
+    assert isinstance(result, kp.PreprocessorResult.Ok)
+    assert " ".join(show_token(t.token) for t in result.tokens) == COMMON.format(depth=depth, display=display)
+
+
+def test_design_spans_name_their_files():
+    toks = preprocess_top(["SOC_SMALL"]).tokens
+    package, module = toks[0], next(t for t in toks if isinstance(t.token, kp.Token.Module))
+    assert package.span.file == os.path.join(INCLUDE, "soc/pkg.svh")
+    assert package.span.text == "package"
+    assert module.span.file == str(TOP)
+    count_q = next(t for t in toks if getattr(t.token, "text", None) == "count_q")
+    assert count_q.span.text == "`SOC_REG"
+
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+# The corpus stands beside the checkout, or beside the directory of worktrees.
+CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
+              ROOT.parent / "shared" / "corpus")
+PROJECTS = {
+    "common_cells": ["common_cells/include"],
+    "axi": ["axi/include", "common_cells/include"],
+}
+# Arguments of several tokens cannot be pasted into one identifier or put into a macro string;
+# the axi assignment macros paste "dst.aw"-like paths. Those errors, and the branch ends of the
+# conditionals they abandon, are the only ones the corpus may give.
+MULTI_TOKEN_PASTE = {"InvalidIdentifierFormation", "Endif", "Else", "Elsif"}
+
+
+def corpus_files():
+    if not CORPUS.is_dir():
+        return []
+    return [(project, path) for project in PROJECTS for path in sorted((CORPUS / project).glob("*/*.sv"))]
+
+
+@pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
+@pytest.mark.parametrize("project, path", corpus_files(), ids=lambda v: v.name if isinstance(v, pathlib.Path) else v)
+def test_corpus_file(project, path):
+    includes = [str(CORPUS / i) for i in PROJECTS[project]]
+    result = kp.preprocess(path.read_text(), str(path), includes, [])
+    if isinstance(result, kp.PreprocessorResult.Ok):
+        return
+    kinds = {type(e).__name__ for e in result.errors}
+    assert kinds <= MULTI_TOKEN_PASTE, kinds
+
+
+@pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
+def test_corpus_design_sources_of_common_cells_succeed():
+    includes = [str(CORPUS / "common_cells/include")]
+    failed = [p.name for p in sorted((CORPUS / "common_cells/src").glob("*.sv"))
+              if not isinstance(kp.preprocess(p.read_text(), str(p), includes, []), kp.PreprocessorResult.Ok)]
+    assert failed == []

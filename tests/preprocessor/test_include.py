@@ -1,0 +1,144 @@
+"""File inclusion: the search through the include directories, reading, nesting and its bounds."""
+import os
+import time
+
+import pytest
+
+import kolva_python as kp
+from pp_helpers import errors, run, spanned, tokens
+
+PATH = "an include path"
+
+
+def test_included_tokens_stand_in_place_of_the_directive(files):
+    d = files({"a.svh": "a1 a2\n"})
+    assert spanned('x\n`include "a.svh"\ny', include_paths=[d]) == [
+        ("x", "x"), ("a1", "a.svh:a1"), ("a2", "a.svh:a2"), ("y", "y"),
+    ]
+
+
+def test_each_inclusion_has_its_own_include_parent(files):
+    d = files({"a.svh": "a\n"})
+    first, second = run('`include "a.svh"\n`include "a.svh"', [], [d]).tokens
+    assert first.span.file == second.span.file == os.path.join(d, "a.svh")
+    assert first.span.bytes.start == second.span.bytes.start
+    assert first.span != second.span
+    assert first.span != kp.lex("a\n", os.path.join(d, "a.svh"))[0].span
+
+
+def test_macros_of_a_file_included_twice_are_redefined(files):
+    d = files({"m.svh": "`define M 1\n"})
+    result = run('`include "m.svh"\n`include "m.svh"\n`U', [], [d])
+    assert [type(e).__name__ for e in result.errors] == ["RedefinedMacro", "UndefinedMacro"]
+
+
+@pytest.mark.parametrize("paths, expected", [
+    pytest.param(["first", "second"], "one", id="first directory wins"),
+    pytest.param(["second", "first"], "two", id="order is the caller's"),
+    pytest.param(["empty", "second"], "two", id="later directory searched"),
+])
+def test_search_order(files, paths, expected):
+    d = files({"first/f.svh": "one", "second/f.svh": "two", "empty/.keep": ""})
+    assert tokens('`include "f.svh"', include_paths=[os.path.join(d, p) for p in paths]) == expected
+
+
+def test_nested_includes_resolve_through_the_include_directories(files):
+    d = files({"inc/outer.svh": '`include "sub/inner.svh"\nouter', "inc/sub/inner.svh": "inner"})
+    assert tokens('`include "outer.svh"', include_paths=[os.path.join(d, "inc")]) == "inner outer"
+
+
+@pytest.mark.parametrize("name", ["<a b.svh>", "< a.svh >"])
+def test_angle_brackets_take_the_characters_between_them(files, name):
+    d = files({name[1:-1]: "found"})
+    assert tokens(f"`include {name}", include_paths=[d]) == "found"
+
+
+def test_macro_as_path(files):
+    d = files({"a.svh": "found"})
+    assert tokens('`define P "a.svh"\n`include `P', include_paths=[d]) == "found"
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param('`include "nowhere.svh"\nx', [("Include", "nowhere.svh", '"nowhere.svh"', "entity not found")],
+                 id="not found"),
+    pytest.param("`include", [("IncompleteDirective", "`include")], id="no path"),
+    pytest.param("`include\nx\ny", [("VerboseError", ("newline", [PATH], "\n"))], id="line break"),
+    pytest.param("`include foo", [("VerboseError", ("foo", [PATH], "foo"))], id="identifier"),
+    pytest.param("`include <a.svh\n", [("VerboseError", ("<", [PATH], "<"))], id="unclosed angle bracket"),
+    pytest.param('`include "a\\x00b.svh"', [("Include", "a\\x00b.svh", '"a\\x00b.svh"', "entity not found")],
+                 id="written NUL escape is no NUL"),
+])
+def test_include_errors(files, src, expected):
+    assert errors(src, include_paths=[files({})]) == expected
+
+
+def test_no_include_directories_find_nothing(files):
+    d = files({"a.svh": "a"})
+    assert errors(f'`include "{os.path.join(d, "a.svh")}"')[0][-1] == "entity not found"
+    assert tokens(f'`include "{os.path.join(d, "a.svh")}"', include_paths=["/nonexistent"]) == "a"
+
+
+def test_nul_in_name_is_refused(files):
+    d = files({"a": "x"})
+    [(kind, name, _, reason)] = errors('`include "a\x00b"', include_paths=[d])
+    assert (kind, name, reason) == ("Include", "a\x00b", "invalid input parameter")
+
+
+@pytest.mark.parametrize("make, reason", [
+    pytest.param(lambda p: os.mkdir(p), "is a directory", id="directory"),
+    pytest.param(lambda p: os.mkfifo(p), "unsupported", id="fifo"),
+    pytest.param(lambda p: os.symlink("/dev/zero", p), "unsupported", id="device"),
+])
+def test_only_regular_files_are_read(tmp_path, make, reason):
+    make(str(tmp_path / "special"))
+    start = time.monotonic()
+    [error] = errors('`include "special"\nx', include_paths=[str(tmp_path)])
+    assert time.monotonic() - start < 5
+    assert (error[0], error[-1]) == ("Include", reason)
+
+
+def test_file_too_large_is_refused_unread(tmp_path):
+    with open(tmp_path / "big.svh", "wb") as f:
+        f.truncate(2**28 + 1)  # sparse: no disk space used
+    [error] = errors('`include "big.svh"', include_paths=[str(tmp_path)])
+    assert error[-1] == "file too large"
+
+
+def test_invalid_utf8_is_invalid_data(tmp_path):
+    (tmp_path / "bad.svh").write_bytes(b"\xff\xfe")
+    [error] = errors('`include "bad.svh"', include_paths=[str(tmp_path)])
+    assert error[-1] == "invalid data"
+
+
+def test_error_inside_an_included_file_ends_that_file(files):
+    d = files({"a.svh": "`U a\nb\n"})
+    assert errors('`include "a.svh" `V\nc', include_paths=[d]) == [
+        ("UndefinedMacro", "U", "a.svh:`U"),
+        ("UndefinedMacro", "V", "`V"),
+    ]
+
+
+def test_self_inclusion_stops_at_depth_fifty(files):
+    d = files({"self.svh": 'x\n`include "self.svh"\n'})
+    result = run('`include "self.svh"\n`U', [], [d])
+    kinds = [type(e).__name__ for e in result.errors]
+    assert kinds == ["IncludeDepth", "UndefinedMacro"]
+    assert result.errors[0].include_span.file == os.path.join(d, "self.svh")
+
+
+def test_files_that_include_others_twice_end_promptly(files):
+    # Twenty files deep, each including the next twice: a million inclusions if unbounded.
+    levels = 20
+    contents = {f"f{i}.svh": f'`include "f{i + 1}.svh"\n`include "f{i + 1}.svh"\n' for i in range(levels)}
+    contents[f"f{levels}.svh"] = "leaf\n"
+    d = files(contents)
+    start = time.monotonic()
+    result = run('`include "f0.svh"\n', [], [d])
+    assert time.monotonic() - start < 5
+    assert [type(e).__name__ for e in result.errors] == ["IncludeDepth"]
+
+
+def test_path_objects_and_sequences_are_accepted(files):
+    import pathlib
+    d = files({"a.svh": "a"})
+    assert tokens('`include "a.svh"', include_paths=(pathlib.Path(d),)) == "a"

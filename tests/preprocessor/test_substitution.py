@@ -1,0 +1,103 @@
+"""Macro body substitution: formals, pasted identifiers, macro strings, expansion spans, and the
+bounds on macros that expand into themselves."""
+import pytest
+
+import kolva_python as kp
+from pp_helpers import errors, kinds, run, spanned, tokens
+
+NEST = "a macro expansion nested at most 256 deep"
+BUDGET = "a macro expansion within the expansion budget"
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define D(a) a a\n`D(1)", "1 1", id="formal used twice"),
+    pytest.param("`define D(a) <a a>\n`D()", "< >", id="empty argument leaves nothing"),
+    pytest.param("`define F(a, b) a\n`F(b, 1)", "b", id="formal names in arguments stay"),
+    pytest.param("`define P(x) a``x``b\n`P(1)", "a1b", id="paste a number"),
+    pytest.param("`define P(x) a``x``b\n`P(begin)", "abeginb", id="paste a keyword by its text"),
+    pytest.param("`define P(x) a``x``b\n`P()", "ab", id="paste an empty argument"),
+    pytest.param("`define P(x) x``_q\n`P(\\s )", "\\s_q", id="paste an escaped identifier"),
+    pytest.param("`define Q a``b\n`Q", "ab", id="paste without formals"),
+    pytest.param("`define P(x) a``x\n`P(é)", "aé", id="paste an error token by its source text"),
+    pytest.param("`define P(x) a``x\n`P(`\"s`\")", 'a`"s`"', id="paste a macro string by its source text"),
+    pytest.param("`define S(x) `\"x is max`\"\n`S(1)", '"1 is ma1"', id="string formal inside words"),
+    pytest.param("`define S(x) `\"[x]`\"\n`S(\"hi\")", '"["hi"]"', id="string literal argument keeps quotes"),
+    pytest.param("`define S(x) `\"none`\"\n`S(1 2)", '"none"', id="unused long argument"),
+    pytest.param("`define S(ab, a) `\"ab a`\"\n`S(X, Y)", '"X Y"', id="formals applied in list order"),
+    pytest.param("`define E\n`define S `\"a`Eb`\"\n`S", '"ab"', id="empty define in string"),
+    pytest.param("`define W 8\n`define S `\"w=`W`\"\n`S", '"w=8"', id="define in string"),
+    pytest.param("`define A 1\n`define AB 2\n`define S `\"`AB`\"\n`S", '"1B"', id="define names as plain substrings"),
+    pytest.param("`define E é\n`define S `\"<`E>`\"\n`S", '"<é>"', id="error token in string by its source text"),
+    pytest.param("`define T `\"\"\"a\\\nb`\"\"\"\n`T", '"""a\nb"""', id="continued triple-quoted string"),
+    pytest.param("`define T(x) `\"\"\"<x>`\"\"\"\n`T(\"s\")", '"""<"s">"""', id="triple-quoted string"),
+])
+def test_substitution(src, expected):
+    assert tokens(src) == expected
+
+
+def test_pasted_text_is_one_identifier():
+    assert kinds("`define P(x,y) x``y\n`P(1,2)") == ["SimpleIdentifier"]
+
+
+def test_single_comma_stands_as_a_comma_in_a_string():
+    assert tokens("`define S `\"x`C`\"\n`S", [kp.define_text("C", ",")]) == '"x,"'
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define P(x) a``x\n`P(\"s\")", [("InvalidIdentifierFormation", "x", '"s"')], id="paste string"),
+    pytest.param("`define P(x) a``x\n`P(1 2)", [("InvalidIdentifierFormation", "x", "1")], id="paste two tokens"),
+    pytest.param("`define S(x) `\"x`\"\n`S(1 2)", [("InvalidIdentifierFormation", "x", "1")], id="string two tokens"),
+    pytest.param("`define W 8 9\n`define S `\"`W`\"\n`S", [("InvalidIdentifierFormation", "W", "8")],
+                 id="string names a two-token define"),
+    pytest.param("`define F(x) x\n`define S `\"`F`\"\n`S", [("NoMacroArguments", "F", "F", '`"`F`"')],
+                 id="string names a function-like macro"),
+])
+def test_substitution_errors(src, expected):
+    assert errors(src) == expected
+
+
+def test_expanded_tokens_stand_at_the_outermost_use():
+    src = "`define B z\n`define A [`B]\nq `A"
+    assert spanned(src) == [("q", "q"), ("[", "`A"), ("z", "`A"), ("]", "`A")]
+
+
+def test_expansion_chain_records_the_body_position():
+    def z_span(src):
+        return run(src).tokens[0].span
+
+    # The same use at the same place, the body token written one byte later.
+    near, far, same = z_span("`define A z \n`A"), z_span("`define A  z\n`A"), z_span("`define A z \n`A")
+    assert near.bytes.start == far.bytes.start
+    assert near != far
+    assert near == same
+    assert near != kp.lex("`define A z \n`A", "main.sv")[-1].span
+
+
+def test_argument_tokens_take_the_formals_place():
+    one_place = run("`define D(a) a\n`D(1 2)").tokens
+    assert one_place[0].span == one_place[1].span
+    two_places = run("`define D(a) a a\n`D(1)").tokens
+    assert two_places[0].span != two_places[1].span
+
+
+@pytest.mark.parametrize("src, defines, label", [
+    pytest.param("`define A `A\n`A x\ny", [], NEST, id="direct"),
+    pytest.param("`define A `B\n`define B `A\n`A x\ny", [], NEST, id="mutual"),
+    pytest.param("`A x\ny", [kp.define_text("A", "`A")], NEST, id="caller define without locations"),
+    pytest.param("`define B(x) `B(`B(x))\n`B(1) x\ny", [], NEST, id="through arguments"),
+    pytest.param("`define A0 x\n" + "".join(f"`define A{i} `A{i - 1} `A{i - 1}\n" for i in range(1, 25))
+                 + "`A24 x\ny", [], BUDGET, id="exponential"),
+])
+def test_self_expanding_macros_end_with_an_error(src, defines, label):
+    result = run(src, defines)
+    assert isinstance(result, kp.PreprocessorResult.Err)
+    [error] = result.errors
+    assert isinstance(error, kp.PreprocessorError.VerboseError)
+    assert [e.label for e in error.err.expected] == [label]
+    # The rest of the line is dropped with the runaway expansion; the next line is processed.
+    assert error.err.span.bytes.end < len(src.encode())
+
+
+def test_deep_but_finite_nesting_expands():
+    src = "`define M0 x\n" + "".join(f"`define M{i} [`M{i - 1}]\n" for i in range(1, 200)) + "`M199"
+    assert tokens(src) == "[ " * 199 + "x" + " ]" * 199
