@@ -3,7 +3,8 @@ design units (packages, modules, interfaces and programs in every header form, c
 configurations), at least 20 MB unless --mb says otherwise.
 
 Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build.
-parse() from Python is measured when the module offers it.
+From Python it measures parse() when the module offers it, and parse_from_preprocess() over
+the tokens of preprocess() (the call alone: the tokens converted in, the tree converted out).
 
     python bench/parse.py [--mb 20] [--no-build]
 """
@@ -103,26 +104,31 @@ def cpp_parser(path):
     return dict(zip(out[::2], out[1::2]))
 
 
-# Run in a child process so that its peak memory is parse() alone.
+# Run in a child process so that its peak memory is the call alone.
 PYTHON_CHILD = r"""
 import resource, sys, time
 import kolva_python
-if not hasattr(kolva_python, "parse"):
-    print("absent")
-    sys.exit(0)
 text = open(sys.argv[1], encoding="utf-8").read()
+if sys.argv[2] == "parse":
+    if not hasattr(kolva_python, "parse"):
+        print("absent")
+        sys.exit(0)
+    call = lambda: kolva_python.parse(text, sys.argv[1], [], [])
+else:
+    tokens = kolva_python.preprocess(text, sys.argv[1], [], []).tokens
+    call = lambda: kolva_python.parse_from_preprocess(tokens)
 before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
 start = time.perf_counter()
-result = kolva_python.parse(text, sys.argv[1], [], [])
+result = call()
 took = time.perf_counter() - start
 peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
 print(type(result).__name__, took, before / 1024, peak / 1024)
 """
 
 
-def python_parse(path):
+def python_call(path, which):
     env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
-    return subprocess.run([sys.executable, "-c", PYTHON_CHILD, str(path)], check=True, capture_output=True,
+    return subprocess.run([sys.executable, "-c", PYTHON_CHILD, str(path), which], check=True, capture_output=True,
                           text=True, env=env).stdout.split()
 
 
@@ -142,12 +148,13 @@ def main():
         print(f"C++ parse alone: {float(cpp['mb_per_s']):.1f} MB/s, {cpp['tokens']} tokens, "
               f"{cpp['descriptions']} descriptions, tree arena {float(cpp['arena_mb']):.0f} MB, "
               f"peak RSS {float(cpp['peak_rss_mb']):.0f} MB (input and tokens held once)")
-        out = python_parse(path)
-        if out == ["absent"]:
-            print("parse() from Python: not in this build")
-        else:
+        for which, label in (("parse", "parse()"), ("parse_from_preprocess", "parse_from_preprocess()")):
+            out = python_call(path, which)
+            if out == ["absent"]:
+                print(f"{label} from Python: not in this build")
+                continue
             result, took, before, peak = out[0], float(out[1]), float(out[2]), float(out[3])
-            print(f"parse() from Python: {mb / took:.1f} MB/s ({result}), peak RSS {peak:.0f} MB "
+            print(f"{label} from Python: {mb / took:.1f} MB/s ({result}), peak RSS {peak:.0f} MB "
                   f"(before the call {before:.0f} MB)")
 
 
