@@ -49,8 +49,8 @@ def test_spans_keep_the_names_given_from_python():
 
 def test_tokens_changed_from_python_are_parsed_as_changed():
     tokens = kolva_python.lex("endmodule", "top.sv")
-    tokens[0].token = Token.SimpleIdentifier("x")
-    assert kolva_python.parse_from_preprocess(tokens).error.found == Token.SimpleIdentifier("x")
+    tokens[0].token = Token.Endprogram()
+    assert kolva_python.parse_from_preprocess(tokens).error.found == Token.Endprogram()
 
 
 @pytest.mark.parametrize(
