@@ -7,7 +7,7 @@ import pathlib
 import sys
 
 import kolva_python
-from kolva_python import ParserResult, PreprocessorResult
+from kolva_python import ParserResult
 
 
 def show(root):
@@ -24,18 +24,16 @@ def main(paths):
     failed = False
     for path in paths:
         text = pathlib.Path(path).read_text(encoding="utf-8")
-        preprocessed = kolva_python.preprocess(text, path, [str(pathlib.Path(path).parent)], [])
-        if isinstance(preprocessed, PreprocessorResult.Err):
-            for error in preprocessed.errors:
-                print(f"{path}: {type(error).__name__}", file=sys.stderr)
-            failed = True
-            continue
-        result = kolva_python.parse_from_preprocess(preprocessed.tokens)
+        result = kolva_python.parse(text, path, [str(pathlib.Path(path).parent)], [])
         if isinstance(result, ParserResult.Ok):
             show(result.root)
-        else:
+            continue
+        failed = True
+        if isinstance(result, ParserResult.ParserErr):
             result.error.report().eprint()
-            failed = True
+        else:
+            for error in result.errors:
+                print(f"{path}: {type(error).__name__}", file=sys.stderr)
     return 1 if failed else 0
 
 
