@@ -7,6 +7,9 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +49,40 @@ class Ref {
   explicit Ref(PyObject* p) : p_(p) {}
   PyObject* p_ = nullptr;
 };
+
+// ---- the boundary -----------------------------------------------------------------------------
+
+// No C++ exception may cross into the interpreter: an entry point wrapped as KOLVA_GUARDED(f)
+// turns running out of memory into MemoryError and anything else into RuntimeError.
+template <class R>
+R failed_result() {
+  if constexpr (std::is_pointer_v<R>) {
+    return nullptr;
+  } else {
+    return R(-1);
+  }
+}
+
+template <auto F>
+struct Guard;
+
+template <class R, class... Args, R (*F)(Args...)>
+struct Guard<F> {
+  static R call(Args... args) {
+    try {
+      return F(args...);
+    } catch (const std::bad_alloc&) {
+      PyErr_NoMemory();
+    } catch (const std::length_error&) {
+      PyErr_NoMemory();
+    } catch (const std::exception& e) {
+      PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return failed_result<R>();
+  }
+};
+
+#define KOLVA_GUARDED(f) (&::kolva_python::Guard<f>::call)
 
 // ---- errors -------------------------------------------------------------------------------------
 

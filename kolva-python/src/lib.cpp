@@ -199,7 +199,7 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   return list.release();
 }
 
-PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(lex)),
+PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(lex))),
                        METH_VARARGS | METH_KEYWORDS,
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
 
@@ -340,12 +340,12 @@ PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 PyMethodDef preprocess_def = {
-    "preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess)), METH_VARARGS | METH_KEYWORDS,
+    "preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(preprocess))), METH_VARARGS | METH_KEYWORDS,
     "preprocess(src, file_name, include_paths, defines)\n--\n\n"
     "Preprocess a token stream, elaborating compiler directives"};
 
 PyMethodDef preprocess_from_lex_def = {
-    "preprocess_from_lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(preprocess_from_lex)),
+    "preprocess_from_lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(preprocess_from_lex))),
     METH_VARARGS | METH_KEYWORDS,
     "preprocess_from_lex(tokens, include_paths, defines)\n--\n\n"
     "Same as [`preprocess`], but operates on the output of [`lex`]\n\n"
@@ -394,13 +394,13 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   return parser_result().make(std::move(outcome));
 }
 
-PyMethodDef parse_def = {"parse", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse)),
+PyMethodDef parse_def = {"parse", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(parse))),
                          METH_VARARGS | METH_KEYWORDS,
                          "parse(src, file_name, include_paths, defines)\n--\n\n"
                          "Parse the token stream into a concrete syntax tree"};
 
 PyMethodDef parse_from_preprocess_def = {
-    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
+    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(parse_from_preprocess))),
     METH_VARARGS | METH_KEYWORDS,
     "parse_from_preprocess(tokens)\n--\n\n"
     "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"

@@ -85,7 +85,7 @@ PyObject* span_text(PyObject* self, void*) { return text_of(record_of<SpanRecord
 PyGetSetDef span_getset[] = {
     {"file", span_file, set_span_file, "The source file", nullptr},
     {"bytes", span_bytes, set_span_bytes, "The byte-span within the source file", nullptr},
-    {"text", span_text, nullptr, nullptr, nullptr},
+    {"text", KOLVA_GUARDED(span_text), nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -154,9 +154,9 @@ PyObject* node_text(PyObject* self, void*) { return text_of(record_of<NodeRecord
 PyGetSetDef node_getset[] = {
     {"name", node_name, set_node_name, "The name of the [`Node`] (see [`kolva_syntax::Node::name`])", nullptr},
     {"span", node_span, set_node_span, "The span of the [`Node`] (see [`kolva_syntax::Node::span`])", nullptr},
-    {"children", node_children, set_node_children,
+    {"children", KOLVA_GUARDED(node_children), KOLVA_GUARDED(set_node_children),
      "All direct children of the [`Node`] in the CST (see [`kolva_syntax::Node::children`])", nullptr},
-    {"text", node_text, nullptr, nullptr, nullptr},
+    {"text", KOLVA_GUARDED(node_text), nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -205,7 +205,7 @@ ClassSpec node_iterator_spec{
     .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeWalk>)},
               {Py_tp_richcompare, reinterpret_cast<void*>(node_iterator_richcompare)},
               {Py_tp_iter, reinterpret_cast<void*>(PyObject_SelfIter)},
-              {Py_tp_iternext, reinterpret_cast<void*>(node_iterator_next)}},
+              {Py_tp_iternext, reinterpret_cast<void*>(KOLVA_GUARDED(node_iterator_next))}},
 };
 
 }  // namespace
