@@ -29,21 +29,10 @@ int define_set_name(PyObject* self, PyObject* value, void*) {
   return 0;
 }
 
-PyObject* token_list(const std::vector<SpannedTokenRecord>& tokens) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
-  if (!list) return nullptr;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    PyObject* item = new_spanned_token(tokens[i]);
-    if (item == nullptr) return nullptr;
-    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
-}
-
 PyObject* define_get_body(PyObject* self, void*) {
   const auto& body = record_of<DefineRecord>(self).body;
   if (!body) Py_RETURN_NONE;
-  return token_list(*body);
+  return new_spanned_tokens_from_records(*body);
 }
 
 int define_set_body(PyObject* self, PyObject* value, void*) {

@@ -138,22 +138,11 @@ bool arg_preprocessor_errors(PyObject* obj, const char* param, std::vector<Prepr
   return arg_sequence(obj, param, out, preprocessor_error_element);
 }
 
-PyObject* new_token_list(const std::vector<SpannedTokenRecord>& tokens) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
-  if (!list) return nullptr;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    PyObject* item = new_spanned_token(tokens[i]);
-    if (item == nullptr) return nullptr;
-    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
-}
-
 ResultClass<PreprocessorResultRecord>& preprocessor_result() {
   static auto* result = new ResultClass<PreprocessorResultRecord>(
       "PreprocessorResult", "The result of preprocessing a SystemVerilog source",
       {
-          result_variant<PreprocessorResultRecord, 0, arg_tokens, new_token_list>("Ok", "tokens"),
+          result_variant<PreprocessorResultRecord, 0, arg_tokens, new_spanned_tokens_from_records>("Ok", "tokens"),
           result_variant<PreprocessorResultRecord, 1, arg_preprocessor_errors, new_preprocessor_error_list>("Err",
                                                                                                           "errors"),
       });

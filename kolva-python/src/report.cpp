@@ -8,6 +8,8 @@
 //         def eprint(self): ...  # to file descriptor 2
 #include "kolva-python/src/report.hpp"
 
+#include "kolva-parser/src/files.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,24 +135,25 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 
 FileText read_whole_file(const std::string& name) {
   if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileText{false, os_error_text(errno)};
-  std::string text;
+  // A FIFO opened for reading would wait for a writer; without blocking it opens at once and is
+  // then refused with every other file that is not regular, which could feed the read forever.
+  kolva_parser::FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return FileText{false, os_error_text(errno)};
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) text.reserve(static_cast<size_t>(info.st_size));
+  if (::fstat(file.get(), &info) != 0) return FileText{false, os_error_text(errno)};
+  if (!S_ISREG(info.st_mode)) return FileText{false, os_error_text(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)};
+  std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return FileText{false, os_error_text(err)};
+      return FileText{false, os_error_text(errno)};
     }
     if (got == 0) break;
     text.append(buffer, static_cast<size_t>(got));
   }
-  ::close(fd);
   if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
   return FileText{true, std::move(text)};
 }

@@ -14,6 +14,7 @@
 
 #include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-python/src/binding.hpp"
+#include "kolva-parser/src/files.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_python {
@@ -234,20 +235,6 @@ kolva_syntax::Span SpanRecord::to_span(kolva_parser::preprocessor::PreprocessorC
 
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 FileText failure(std::string message) { return FileText{false, std::move(message)}; }
 
 // No buffer can hold more than the machine's memory, so such a range is refused before any
@@ -263,7 +250,7 @@ uint64_t physical_memory() {
 
 FileText read_span_text(const SpanRecord& span) {
   if (span.file.find('\0') != std::string::npos) return failure("file name contained an unexpected NUL byte");
-  FileDescriptor file(::open(span.file.c_str(), O_RDONLY | O_CLOEXEC));
+  kolva_parser::FileDescriptor file(::open(span.file.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return failure(os_error_text(errno));
   if (span.bytes.end < span.bytes.start) return failure("the byte range ends before it starts");
   const uint64_t length = span.bytes.end - span.bytes.start;

@@ -184,6 +184,17 @@ PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& 
   return list.release();
 }
 
+PyObject* new_spanned_tokens_from_records(const std::vector<SpannedTokenRecord>& tokens) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    PyObject* item = new_spanned_token(tokens[i]);
+    if (item == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
 bool read_token(PyObject* obj, TokenRecord& out) {
   if (!check_instance(obj, token_type(), "Token")) return false;
   out = record_of<TokenRecord>(obj);

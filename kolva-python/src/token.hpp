@@ -45,6 +45,7 @@ PyObject* new_spanned_token(SpannedTokenRecord record);
 PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, FileNames& names);
 // A new list of SpannedToken objects, in order.
 PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens);
+PyObject* new_spanned_tokens_from_records(const std::vector<SpannedTokenRecord>& tokens);
 
 // Copies the record of a Token (any variant) or SpannedToken object; anything else is refused
 // with the TypeError of a refused conversion, without a note (callers attach theirs).

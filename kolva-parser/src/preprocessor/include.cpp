@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "kolva-parser/src/files.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_parser::preprocessor {
@@ -14,20 +15,6 @@ namespace kolva_parser::preprocessor {
 namespace {
 
 constexpr std::string_view kIncludePathLabel = "an include path";
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads a whole regular file. Anything else is refused before a byte is read, so that a
 // directory, a FIFO or a device can neither block the call nor feed it without end.
