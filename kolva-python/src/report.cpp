@@ -254,6 +254,14 @@ PyTypeObject* report_kind_type() { return report_kinds().base_type(); }
 
 // ---- the parse-error report ---------------------------------------------------------------------
 
+ParseErrorParts parse_error_parts(const VerboseErrorRecord& error) {
+  ParseErrorParts parts{std::nullopt, {}, &error.span};
+  if (error.found) parts.found = error.found->core();
+  parts.expected.reserve(error.expected.size());
+  for (const ExpectationRecord& e : error.expected) parts.expected.push_back(e.core());
+  return parts;
+}
+
 ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
   SpanRecord location = *error.span;
   if (!error.found) {
