@@ -1,9 +1,43 @@
-"""Shows what the installed kolva_python module offers."""
+"""Parses SystemVerilog files and prints each tree, one node a line with its byte range, or the
+report of what went wrong.
+
+    python examples/show.py FILE...
+"""
+import pathlib
 import sys
 
 import kolva_python
+from kolva_python import ParserResult, PreprocessorResult
 
-print("kolva_python:", kolva_python.__doc__)
-print("names:", ", ".join(kolva_python.__all__))
-if len(sys.argv) > 1:
-    print("(parsing files arrives with the parser; given:", " ".join(sys.argv[1:]) + ")")
+
+def show(root):
+    # A stack rather than recursion: design units nest deeper than Python's recursion limit.
+    stack = [(root, 0)]
+    while stack:
+        node, depth = stack.pop()
+        span = node.span
+        print(f"{'  ' * depth}{node.name} {span.bytes.start}..{span.bytes.end}")
+        stack.extend((child, depth + 1) for child in reversed(node.children))
+
+
+def main(paths):
+    failed = False
+    for path in paths:
+        text = pathlib.Path(path).read_text(encoding="utf-8")
+        preprocessed = kolva_python.preprocess(text, path, [str(pathlib.Path(path).parent)], [])
+        if isinstance(preprocessed, PreprocessorResult.Err):
+            for error in preprocessed.errors:
+                print(f"{path}: {type(error).__name__}", file=sys.stderr)
+            failed = True
+            continue
+        result = kolva_python.parse_from_preprocess(preprocessed.tokens)
+        if isinstance(result, ParserResult.Ok):
+            show(result.root)
+        else:
+            result.error.report().eprint()
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

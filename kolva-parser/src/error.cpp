@@ -1,5 +1,6 @@
 #include "kolva-parser/src/error.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -29,7 +30,8 @@ void VerboseError::or_in_place(VerboseError&& b) {
     if (expected.empty()) {
       expected.swap(more);
     } else {
-      expected.insert(expected.end(), more.begin(), more.end());
+      const size_t room = kMaxExpectations - std::min(expected.size(), kMaxExpectations);
+      expected.insert(expected.end(), more.begin(), more.begin() + std::min(room, more.size()));
     }
   };
   if (!found.has_value()) {

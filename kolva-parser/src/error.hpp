@@ -26,6 +26,11 @@ struct Expectation {
   bool operator==(const Expectation& other) const;
 };
 
+// Failed alternatives that meet at one position join their expectation lists, repeats kept,
+// so nested constructs that fail there (unclosed parentheses) double the list at every level.
+// The list keeps the first expectations joined up to this length and drops the rest.
+inline constexpr size_t kMaxExpectations = 1024;
+
 struct VerboseError {
   std::optional<Token> found;  // absent at end of input
   std::vector<Expectation> expected;

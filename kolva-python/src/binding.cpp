@@ -142,24 +142,17 @@ bool arg_u64(PyObject* obj, const char* param, uint64_t& out) {
   return true;
 }
 
-bool arg_path(PyObject* obj, const char* param, std::string& out) {
+bool read_path(PyObject* obj, std::string& out) {
   Ref path = Ref::steal(PyOS_FSPath(obj));
-  if (!path) {
-    add_argument_note(param);
-    return false;
-  }
+  if (!path) return false;
   if (!PyUnicode_Check(path.get())) {
     set_refused_conversion(path.get(), "str");
-    add_argument_note(param);
     return false;
   }
   Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(path.get()));
   char* data = nullptr;
   Py_ssize_t size = 0;
-  if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &data, &size) < 0) {
-    add_argument_note(param);
-    return false;
-  }
+  if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &data, &size) < 0) return false;
   out.assign(data, static_cast<size_t>(size));
   return true;
 }

@@ -70,8 +70,9 @@ bool bind_arguments(const char* display, std::initializer_list<const char*> para
 
 bool arg_str(PyObject* obj, const char* param, std::string& out);
 bool arg_u64(PyObject* obj, const char* param, uint64_t& out);
-// A path through the file-system-path protocol, encoded with the file-system encoding.
-bool arg_path(PyObject* obj, const char* param, std::string& out);
+// A path through the file-system-path protocol, encoded with the file-system encoding; sets the
+// error without a note.
+bool read_path(PyObject* obj, std::string& out);
 bool arg_instance(PyObject* obj, const char* param, PyTypeObject* type);
 
 // Sequence arguments: any sequence but a str. `element` converts one item without attaching the

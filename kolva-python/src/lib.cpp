@@ -126,22 +126,6 @@ typename ResultClass<Record>::Variant result_variant(const char* name, const cha
   };
 }
 
-// ---- ParserResult -------------------------------------------------------------------------------
-
-using ParserResultRecord = std::variant<NodeRecord, VerboseErrorRecord>;
-
-ResultClass<ParserResultRecord>& parser_result() {
-  static auto* result = new ResultClass<ParserResultRecord>(
-      "ParserResult", "The result of parsing a SystemVerilog source",
-      {
-          result_variant<ParserResultRecord, 0, arg_node, new_node>("Ok", "root"),
-          result_variant<ParserResultRecord, 1, arg_verbose_error, new_verbose_error>("ParserErr", "error"),
-      });
-  return *result;
-}
-
-PyTypeObject* parser_result_type() { return parser_result().base_type(); }
-
 // ---- PreprocessorResult -------------------------------------------------------------------------
 
 using PreprocessorResultRecord = std::variant<std::vector<SpannedTokenRecord>, std::vector<PreprocessorErrorRecord>>;
@@ -178,6 +162,25 @@ ResultClass<PreprocessorResultRecord>& preprocessor_result() {
 
 PyTypeObject* preprocessor_result_type() { return preprocessor_result().base_type(); }
 
+// ---- ParserResult -------------------------------------------------------------------------------
+
+using ParserResultRecord = std::variant<NodeRecord, VerboseErrorRecord, std::vector<PreprocessorErrorRecord>>;
+
+ResultClass<ParserResultRecord>& parser_result() {
+  static auto* result = new ResultClass<ParserResultRecord>(
+      "ParserResult", "The result of parsing a SystemVerilog source",
+      {
+          result_variant<ParserResultRecord, 0, arg_node, new_node>("Ok", "root"),
+          result_variant<ParserResultRecord, 1, arg_verbose_error, new_verbose_error>("ParserErr", "error"),
+          result_variant<ParserResultRecord, 2, arg_preprocessor_errors, new_preprocessor_error_list>(
+              "PreprocessorErr", "errors"),
+      });
+  return *result;
+}
+
+PyTypeObject* parser_result_type() { return parser_result().base_type(); }
+
+
 // ---- module functions ---------------------------------------------------------------------------
 
 PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -212,78 +215,13 @@ ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens
   return ParserResultRecord(std::in_place_index<0>, NodeRecord::from(root));
 }
 
-// A core span of a record from Python whose parents are kept in `store`: each parent is kept
-// before the span that refers to it, with an explicit stack since chains can be long.
-kolva_syntax::Span core_span(const SpanRecord& span, kolva_syntax::Arena& store) {
-  auto own = [](const SpanRecord& r, const kolva_syntax::Span* expanded, const kolva_syntax::Span* included) {
-    return kolva_syntax::Span{r.file.view(), {r.bytes.start, r.bytes.end}, expanded, included};
-  };
-  struct Pending {
-    const SpanRecord* record;
-    bool expanded;
-  };
-  std::unordered_map<const SpanRecord*, const kolva_syntax::Span*> kept;
-  auto parent = [&kept](const std::unique_ptr<SpanRecord>& p) { return p ? kept.at(p.get()) : nullptr; };
-  std::vector<Pending> stack;
-  for (const auto* p : {span.included_from.get(), span.expanded_from.get()}) {
-    if (p != nullptr) stack.push_back({p, false});
-  }
-  while (!stack.empty()) {
-    Pending& top = stack.back();
-    const SpanRecord& r = *top.record;
-    if (!top.expanded) {
-      top.expanded = true;
-      if (r.included_from) stack.push_back({r.included_from.get(), false});
-      if (r.expanded_from) stack.push_back({r.expanded_from.get(), false});
-    } else {
-      stack.pop_back();
-      kept.emplace(&r, store.make<kolva_syntax::Span>(own(r, parent(r.expanded_from), parent(r.included_from))));
-    }
-  }
-  return own(span, parent(span.expanded_from), parent(span.included_from));
-}
-
-PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
-  PyObject* values[1];
-  if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
-  std::vector<SpannedTokenRecord> records;
-  if (!arg_sequence(values[0], "tokens", records, spanned_token_element)) return nullptr;
-  ParserResultRecord outcome;
-  {
-    // The core tokens borrow the records' texts; their spans' parents live in the cache.
-    kolva_syntax::Arena cache;
-    std::vector<kolva_parser::SpannedToken> tokens;
-    tokens.reserve(records.size());
-    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), core_span(record.span, cache)});
-    outcome = run_parser(tokens);
-  }
-  return parser_result().make(std::move(outcome));
-}
-
-PyMethodDef parse_from_preprocess_def = {
-    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
-    METH_VARARGS | METH_KEYWORDS,
-    "parse_from_preprocess(tokens)\n--\n\n"
-    "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
-    "Comparitively, this incurs overhead from copying data between the native and Python\n"
-    "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
-    "modified before parsing"};
-
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
 
-// One include directory through the file-system-path protocol; the note is arg_sequence's.
+// One include directory; the note naming the argument is arg_sequence's.
 bool path_element(PyObject* item, std::vector<std::string>& items) {
-  Ref path = Ref::steal(PyOS_FSPath(item));
-  if (!path) return false;
-  if (!PyUnicode_Check(path.get())) {
-    set_refused_conversion(path.get(), "str");
-    return false;
-  }
-  Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(path.get()));
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &data, &size) < 0) return false;
-  items.emplace_back(data, static_cast<size_t>(size));
+  std::string path;
+  if (!read_path(item, path)) return false;
+  items.push_back(std::move(path));
   return true;
 }
 
@@ -305,20 +243,29 @@ class PreprocessRun {
   explicit PreprocessRun(const PreprocessArguments& arguments)
       : state_(directories(arguments.include_paths), core_defines(arguments.defines)) {}
 
+  // Runs the preprocessor into `tokens`; false when an error that is no warning was recorded.
   template <class Run>
-  PyObject* result(Run run) {
+  bool run(Run run, std::vector<kolva_parser::SpannedToken>& tokens) {
+    return run(state_, cache_, tokens);
+  }
+
+  // Every recorded error in recorded order, warnings included.
+  std::vector<PreprocessorErrorRecord> errors() const {
+    std::vector<PreprocessorErrorRecord> out;
+    for (const kolva_parser::PreprocessorError& e : state_.errors()) out.push_back(preprocessor_error_record(e));
+    return out;
+  }
+
+  // The PreprocessorResult of a run; the warnings of a run that succeeds reach Python nowhere.
+  template <class Run>
+  PyObject* preprocessor_result_of(Run run) {
     std::vector<kolva_parser::SpannedToken> tokens;
-    if (run(state_, cache_, tokens)) {
-      // Warnings of a run that succeeds reach Python nowhere.
-      FileNames names;
-      std::vector<SpannedTokenRecord> records;
-      records.reserve(tokens.size());
-      for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, names));
-      return preprocessor_result().make(std::move(records));
-    }
-    std::vector<PreprocessorErrorRecord> errors;
-    for (const kolva_parser::PreprocessorError& e : state_.errors()) errors.push_back(preprocessor_error_record(e));
-    return preprocessor_result().make(std::move(errors));
+    if (!this->run(run, tokens)) return preprocessor_result().make(errors());
+    FileNames names;
+    std::vector<SpannedTokenRecord> records;
+    records.reserve(tokens.size());
+    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, names));
+    return preprocessor_result().make(std::move(records));
   }
 
   kolva_parser::preprocessor::PreprocessorCache& cache() { return cache_; }
@@ -372,7 +319,7 @@ PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     return nullptr;
   }
   PreprocessRun run(arguments);
-  return run.result([&](auto& state, auto& cache, auto& tokens) {
+  return run.preprocessor_result_of([&](auto& state, auto& cache, auto& tokens) {
     return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, tokens);
   });
 }
@@ -387,7 +334,7 @@ PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!arg_tokens(values[0], "tokens", records) || !arguments.read(values[1], values[2])) return nullptr;
   PreprocessRun run(arguments);
   RecordTokenSource source(records, run);
-  return run.result([&](auto& state, auto& cache, auto& tokens) {
+  return run.preprocessor_result_of([&](auto& state, auto& cache, auto& tokens) {
     return kolva_parser::preprocessor::preprocess(source, state, cache, tokens);
   });
 }
@@ -405,6 +352,61 @@ PyMethodDef preprocess_from_lex_def = {
     "Comparitively, this incurs overhead from copying data between the native and Python\n"
     "ownership models; use it only when the output of [`lex`] has to be modified before\n"
     "preprocessing"};
+
+// ---- parse and parse_from_preprocess -----------------------------------------------------------
+
+PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[4];
+  if (!bind_arguments("parse()", {"src", "file_name", "include_paths", "defines"}, args, kwargs, values)) {
+    return nullptr;
+  }
+  std::string src, file_name;
+  PreprocessArguments arguments;
+  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name) ||
+      !arguments.read(values[2], values[3])) {
+    return nullptr;
+  }
+  PreprocessRun run(arguments);
+  std::vector<kolva_parser::SpannedToken> tokens;
+  const bool preprocessed = run.run(
+      [&](auto& state, auto& cache, auto& out) {
+        return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, out);
+      },
+      tokens);
+  if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
+  return parser_result().make(run_parser(tokens));
+}
+
+PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
+  PyObject* values[1];
+  if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
+  std::vector<SpannedTokenRecord> records;
+  if (!arg_tokens(values[0], "tokens", records)) return nullptr;
+  ParserResultRecord outcome;
+  {
+    // The core tokens borrow the records' texts; their spans' parents live in the cache.
+    kolva_parser::preprocessor::PreprocessorCache cache;
+    std::vector<kolva_parser::SpannedToken> tokens;
+    tokens.reserve(records.size());
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), record.span.to_span(cache)});
+    outcome = run_parser(tokens);
+  }
+  return parser_result().make(std::move(outcome));
+}
+
+PyMethodDef parse_def = {"parse", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse)),
+                         METH_VARARGS | METH_KEYWORDS,
+                         "parse(src, file_name, include_paths, defines)\n--\n\n"
+                         "Parse the token stream into a concrete syntax tree"};
+
+PyMethodDef parse_from_preprocess_def = {
+    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(parse_from_preprocess)),
+    METH_VARARGS | METH_KEYWORDS,
+    "parse_from_preprocess(tokens)\n--\n\n"
+    "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
+    "Comparitively, this incurs overhead from copying data between the native and Python\n"
+    "ownership models, so it is only to be used when the output of [`preprocess`] has to be\n"
+    "modified before parsing"};
 
 // ---- registration -------------------------------------------------------------------------------
 
@@ -445,6 +447,7 @@ const Registration kRegistrations[] = {
     {"define_empty", function_entry<&define_empty_def>},
     {"define_text", function_entry<&define_text_def>},
     {"ParserResult", class_entry<parser_result_type>},
+    {"parse", function_entry<&parse_def>},
     {"parse_from_preprocess", function_entry<&parse_from_preprocess_def>},
     {"PreprocessorError", class_entry<preprocessor_error_type>},
     {"PreprocessorResult", class_entry<preprocessor_result_type>},

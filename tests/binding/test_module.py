@@ -19,10 +19,9 @@ def test_module_identity():
     assert kolva_python.__doc__ == "The top-level Python module"
 
 
-def test_all_follows_the_registration_order():
-    names = kolva_python.__all__
-    assert names == [n for n in REGISTRATION_ORDER if n in names]
-    for name in names:
+def test_all_is_the_registration_list():
+    assert kolva_python.__all__ == REGISTRATION_ORDER
+    for name in REGISTRATION_ORDER:
         assert hasattr(kolva_python, name)
 
 

@@ -49,8 +49,8 @@ def test_spans_keep_the_names_given_from_python():
 
 def test_tokens_changed_from_python_are_parsed_as_changed():
     tokens = kolva_python.lex("endmodule", "top.sv")
-    tokens[0].token = Token.SimpleIdentifier("x")
-    assert kolva_python.parse_from_preprocess(tokens).error.found == Token.SimpleIdentifier("x")
+    tokens[0].token = Token.Endprogram()
+    assert kolva_python.parse_from_preprocess(tokens).error.found == Token.Endprogram()
 
 
 @pytest.mark.parametrize(
@@ -74,3 +74,76 @@ def test_each_call_is_independent():
     first = kolva_python.parse_from_preprocess(kolva_python.lex("endmodule", "a.sv"))
     second = kolva_python.parse_from_preprocess(kolva_python.lex("endmodule", "a.sv"))
     assert first == second and first is not second
+
+
+# ---- parse: preprocess, then parse ---------------------------------------------------------------
+
+def test_parse_signature_and_doc():
+    assert kolva_python.parse.__text_signature__ == "(src, file_name, include_paths, defines)"
+    assert kolva_python.parse.__doc__ == "Parse the token stream into a concrete syntax tree"
+
+
+def test_parse_by_keyword_is_parse_by_position():
+    by_keyword = kolva_python.parse(defines=[], include_paths=[], file_name="top.sv", src="endmodule")
+    assert by_keyword == kolva_python.parse("endmodule", "top.sv", [], [])
+
+
+def test_a_failed_preprocess_gives_every_recorded_error_warnings_included():
+    result = kolva_python.parse("`undef A\n`ifdef B\n", "top.sv", [], [])
+    assert type(result) is ParserResult.PreprocessorErr
+    assert [type(e).__name__ for e in result.errors] == ["NotPreviouslyDefinedMacro", "NoEndif"]
+
+
+def test_warnings_of_a_successful_preprocess_reach_nobody():
+    assert type(kolva_python.parse("`undef A\n", "top.sv", [], [])) is ParserResult.Ok
+
+
+def test_parse_is_preprocess_then_parse_from_preprocess(tmp_path):
+    (tmp_path / "inc.svh").write_text("endmodule\n")
+    src = "`define M `include \"inc.svh\"\n`M\n"
+    path = tmp_path / "top.sv"
+    whole = kolva_python.parse(src, str(path), [tmp_path], [])
+    tokens = kolva_python.preprocess(src, str(path), [tmp_path], []).tokens
+    assert type(whole) is ParserResult.ParserErr
+    assert whole == kolva_python.parse_from_preprocess(tokens)
+
+
+@pytest.mark.parametrize(
+    ("args", "message", "note"),
+    [
+        ((1, "f", [], []), "'int' object is not an instance of 'str'", "src"),
+        (("", None, [], []), "'None' is not an instance of 'str'", "file_name"),
+        (("", "f", "dir", []), "Can't extract `str` to `Vec`", "include_paths"),
+        (("", "f", [], [1]), "'int' object is not an instance of 'Define'", "defines"),
+        (("",), "parse() missing 3 required positional arguments: 'file_name', 'include_paths', and 'defines'",
+         None),
+    ],
+)
+def test_parse_argument_refusals(args, message, note):
+    with pytest.raises(TypeError) as e:
+        kolva_python.parse(*args)
+    assert str(e.value) == message
+    assert getattr(e.value, "__notes__", None) == ([f"while processing '{note}'"] if note else None)
+
+
+def test_a_refused_argument_stops_before_later_ones_are_read():
+    class Exploding:
+        def __len__(self):
+            raise AssertionError("read")
+
+        def __getitem__(self, i):
+            raise AssertionError("read")
+
+    with pytest.raises(TypeError):
+        kolva_python.parse(1, "f", [], Exploding())
+
+
+def test_a_sequence_claiming_an_enormous_length_is_read_as_it_is():
+    class Boastful:
+        def __len__(self):
+            return 2**62
+
+        def __getitem__(self, i):
+            raise IndexError
+
+    assert type(kolva_python.parse("", "f", Boastful(), [])) is ParserResult.Ok

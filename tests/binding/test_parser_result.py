@@ -3,7 +3,7 @@ import pytest
 
 from kolva_python import ParserResult, VerboseError
 
-VARIANTS = [("Ok", "root"), ("ParserErr", "error")]
+VARIANTS = [("Ok", "root"), ("ParserErr", "error"), ("PreprocessorErr", "errors")]
 
 
 @pytest.mark.parametrize(("name", "field"), VARIANTS)

@@ -68,6 +68,8 @@ class MemoTable {
  public:
   MemoEntry* find(uint64_t key);
   MemoEntry& insert(uint64_t key, MemoEntry entry);
+  // Forgets every run: a later call at any position parses again.
+  void clear() { entries_.clear(); }
 
  private:
   std::unordered_map<uint64_t, MemoEntry> entries_;

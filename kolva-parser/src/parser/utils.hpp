@@ -87,12 +87,14 @@ template <class... Members>
 auto* tuple(kolva_syntax::Arena& arena, Members... members) {
   using namespace kolva_syntax;
   constexpr size_t n = sizeof...(Members);
-  static_assert(n >= 2 && n <= 6, "add the tuple size needed");
+  static_assert(n >= 2 && n <= 8, "add the tuple size needed");
   if constexpr (n == 2) return arena.make<Tuple2<Members...>>(members...);
   if constexpr (n == 3) return arena.make<Tuple3<Members...>>(members...);
   if constexpr (n == 4) return arena.make<Tuple4<Members...>>(members...);
   if constexpr (n == 5) return arena.make<Tuple5<Members...>>(members...);
   if constexpr (n == 6) return arena.make<Tuple6<Members...>>(members...);
+  if constexpr (n == 7) return arena.make<Tuple7<Members...>>(members...);
+  if constexpr (n == 8) return arena.make<Tuple8<Members...>>(members...);
 }
 
 }  // namespace kolva_parser

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
@@ -159,6 +160,129 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
 //   | constant_expression : constant_expression : constant_expression
 Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in) {
   return choice(in, {constant_mintypmax_triple, constant_mintypmax_single});
+}
+
+namespace {
+
+Parsed<Expression*> primary_operand(ParserInput& in) {
+  return alternative(in, primary_parser(in), Expression::make_primary);
+}
+
+// unary_operator { attribute_instance } primary
+Parsed<Expression*> unary_primary_operand(ParserInput& in) {
+  KOLVA_TRY(op, unary_operator_parser(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(operand, primary_parser(in));
+  return Expression::make_unary(in.arena, tuple(in.arena, op, attributes, operand));
+}
+
+// primary | unary_operator { attribute_instance } primary
+Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+  return choice(in, {primary_operand, unary_primary_operand});
+}
+
+// binary_operator, taken only when it binds at least as strongly as `min_bp`; a refused
+// operator is given back.
+Parsed<Infix> expression_infix_alternatives(ParserInput& in, uint8_t min_bp) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(op, binary_operator_parser(in));
+  const BindingPower power = kBinaryBindingPowers[static_cast<size_t>(op->alt)];
+  if (power.left >= min_bp) return Infix{op, {}, power.right};
+  in.reset(start);
+  return in.fail();
+}
+
+// binary_operator { attribute_instance } expression, after the left operand
+Parsed<Expression*> expression_binary_rest(ParserInput& in, Expression* left, BinaryOperator* op, uint8_t right) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(operand, expression_bp_parser(in, right));
+  return Expression::make_binary(in.arena, tuple(in.arena, left, op, attributes, operand));
+}
+
+// expression : expression : expression
+Parsed<MintypmaxExpression*> mintypmax_triple(ParserInput& in) {
+  KOLVA_TRY(min, expression_bp_parser(in, 0));
+  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(typ, expression_bp_parser(in, 0));
+  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(max, expression_bp_parser(in, 0));
+  return MintypmaxExpression::make_ternary(in.arena, tuple(in.arena, min, first_colon, typ, second_colon, max));
+}
+
+Parsed<MintypmaxExpression*> mintypmax_single(ParserInput& in) {
+  return alternative(in, expression_bp_parser(in, 0), MintypmaxExpression::make_single);
+}
+
+Parsed<ParamExpression*> param_mintypmax(ParserInput& in) {
+  return alternative(in, mintypmax_expression_parser(in), ParamExpression::make_mintypmax_expression);
+}
+
+Parsed<ParamExpression*> param_data_type(ParserInput& in) {
+  return alternative(in, data_type_parser(in), ParamExpression::make_data_type);
+}
+
+Parsed<ParamExpression*> param_dollar(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Dollar), ParamExpression::make_dollar);
+}
+
+Parsed<ConstantParamExpression*> constant_param_mintypmax(ParserInput& in) {
+  return alternative(in, constant_mintypmax_expression_parser(in),
+                     ConstantParamExpression::make_constant_mintypmax_expression);
+}
+
+Parsed<ConstantParamExpression*> constant_param_data_type(ParserInput& in) {
+  return alternative(in, data_type_parser(in), ConstantParamExpression::make_data_type);
+}
+
+Parsed<ConstantParamExpression*> constant_param_dollar(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Dollar), ConstantParamExpression::make_dollar);
+}
+
+Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep()) return nesting.fail();
+  KOLVA_TRY(operand, expression_prefix_alternatives(in));
+  Expression* left = operand;
+  // An operator once taken is never given back: a failure after it fails the expression.
+  for (;;) {
+    const Parsed<Infix> infix = expression_infix_alternatives(in, min_binding_power);
+    if (!infix) return left;
+    KOLVA_TRY(combined, expression_binary_rest(in, left, infix->binary, infix->right));
+    left = combined;
+  }
+}
+
+}  // namespace
+
+// expression ::= primary | unary_operator { attribute_instance } primary
+//   | expression binary_operator { attribute_instance } expression | ...
+// Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
+Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered(in, Remembered::Expression, min_binding_power, expression_bp);
+}
+
+// mintypmax_expression ::= expression | expression : expression : expression
+Parsed<MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in) {
+  return choice(in, {mintypmax_triple, mintypmax_single});
+}
+
+// param_expression ::= mintypmax_expression | data_type | $
+Parsed<ParamExpression*> param_expression_parser(ParserInput& in) {
+  // A name is read as an expression even where it names a type: the data type comes second.
+  return choice(in, {param_mintypmax, param_data_type, param_dollar});
+}
+
+// constant_param_expression ::= constant_mintypmax_expression | data_type | $
+Parsed<ConstantParamExpression*> constant_param_expression_parser(ParserInput& in) {
+  return choice(in, {constant_param_mintypmax, constant_param_data_type, constant_param_dollar});
+}
+
+// constant_range ::= constant_expression : constant_expression
+Parsed<ConstantRange*> constant_range_parser(ParserInput& in) {
+  KOLVA_TRY(left, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(right, constant_expression_bp_parser(in, 0));
+  return in.arena.make<ConstantRange>(left, colon, right);
 }
 
 }  // namespace kolva_parser

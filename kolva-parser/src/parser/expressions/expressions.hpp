@@ -14,4 +14,11 @@ namespace kolva_parser {
 Parsed<kolva_syntax::ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
 Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in);
 
+// Minimum 0 parses a whole expression.
+Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
+Parsed<kolva_syntax::MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantParamExpression*> constant_param_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantRange*> constant_range_parser(ParserInput& in);
+
 }  // namespace kolva_parser

@@ -4,8 +4,11 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 #include "kolva-parser/src/parser/expressions/strings.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {
 
@@ -120,6 +123,107 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
   return in.arena.make<ConstantBitSelect>(selects);
+}
+
+namespace {
+
+Parsed<Primary*> literal_primary(ParserInput& in) {
+  return alternative(in, primary_literal_parser(in), Primary::make_primary_literal);
+}
+
+// ( mintypmax_expression )
+Parsed<Primary*> parenthesised_primary(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, mintypmax_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return Primary::make_mintypmax_expression(in.arena, tuple(in.arena, open, expression, close));
+}
+
+Parsed<Primary*> this_primary(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::This), Primary::make_this);
+}
+
+Parsed<Primary*> dollar_primary(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Dollar), Primary::make_dollar);
+}
+
+Parsed<Primary*> null_primary(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Null), Primary::make_null);
+}
+
+using MemberSelect = Tuple3<Metadata, MemberIdentifier*, ConstantBitSelect*>;
+using MemberChain = Tuple3<List<MemberSelect>, Metadata, MemberIdentifier*>;
+
+// . member_identifier constant_bit_select, kept only when a further . follows it
+Parsed<MemberSelect> constant_member_select(ParserInput& in) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(select, constant_bit_select_parser(in));
+  KOLVA_TRY(next_period, peek_token(in, TokenKind::Period));
+  return MemberSelect{period, member, select};
+}
+
+// { . member_identifier constant_bit_select } . member_identifier
+Parsed<MemberChain*> constant_member_chain(ParserInput& in) {
+  KOLVA_TRY(members, fold_repeat0_(in, constant_member_select));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  return tuple(in.arena, members, period, member);
+}
+
+using PartSelect = Tuple3<Metadata, ConstantPartSelectRange*, Metadata>;
+
+// [ constant_part_select_range ]
+Parsed<PartSelect*> constant_part_select(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, constant_part_select_range_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, range, close);
+}
+
+Parsed<ConstantPartSelectRange*> constant_range_select(ParserInput& in) {
+  return alternative(in, constant_range_parser(in), ConstantPartSelectRange::make_constant_range);
+}
+
+Parsed<ConstantPartSelectRange*> constant_indexed_range_select(ParserInput& in) {
+  return alternative(in, constant_indexed_range_alternatives(in), ConstantPartSelectRange::make_constant_indexed_range);
+}
+
+// constant_expression t constant_expression, for t one of +: and -:
+template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, Tuple3<ConstantExpression*, Metadata, ConstantExpression*>*)>
+Parsed<ConstantIndexedRange*> constant_indexed_range(ParserInput& in) {
+  KOLVA_TRY(base, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(op, token(in, t));
+  KOLVA_TRY(width, constant_expression_bp_parser(in, 0));
+  return make(in.arena, tuple(in.arena, base, op, width));
+}
+
+}  // namespace
+
+// primary ::= primary_literal | ... | ( mintypmax_expression ) | ... | this | $ | null
+Parsed<Primary*> primary_parser(ParserInput& in) {
+  return choice(in, {literal_primary, parenthesised_primary, this_primary, dollar_primary, null_primary});
+}
+
+// constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
+//   constant_bit_select [ [ constant_part_select_range ] ]
+Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
+  KOLVA_TRY(members, opt_note(in, constant_member_chain));
+  KOLVA_TRY(bits, constant_bit_select_parser(in));
+  KOLVA_TRY(part, opt_note(in, constant_part_select));
+  return in.arena.make<ConstantSelect>(members, bits, part);
+}
+
+// constant_part_select_range ::= constant_range | constant_indexed_range
+Parsed<ConstantPartSelectRange*> constant_part_select_range_parser(ParserInput& in) {
+  return choice(in, {constant_range_select, constant_indexed_range_select});
+}
+
+// constant_indexed_range ::= constant_expression +: constant_expression
+//   | constant_expression -: constant_expression
+Parsed<ConstantIndexedRange*> constant_indexed_range_alternatives(ParserInput& in) {
+  return choice<ConstantIndexedRange*>(in, {constant_indexed_range<TokenKind::PlusColon, ConstantIndexedRange::make_plus>,
+                                            constant_indexed_range<TokenKind::MinusColon, ConstantIndexedRange::make_minus>});
 }
 
 }  // namespace kolva_parser

@@ -13,4 +13,10 @@ Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 // Never backtracks: the bit selects present, possibly none, with the failure that ended them noted.
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
 
+Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
+// Never backtracks: the member, bit and part selects present, possibly none.
+Parsed<kolva_syntax::ConstantSelect*> constant_select_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantPartSelectRange*> constant_part_select_range_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantIndexedRange*> constant_indexed_range_alternatives(ParserInput& in);
+
 }  // namespace kolva_parser

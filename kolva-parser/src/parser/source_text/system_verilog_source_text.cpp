@@ -1,18 +1,563 @@
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 
+#include <vector>
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
-#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/parser/source_text/checker_items.hpp"
+#include "kolva-parser/src/parser/source_text/configuration_source_text.hpp"
+#include "kolva-parser/src/parser/source_text/interface_items.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
+#include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
+#include "kolva-parser/src/parser/source_text/package_items.hpp"
+#include "kolva-parser/src/parser/source_text/program_items.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 
 namespace kolva_parser {
 
 using namespace kolva_syntax;
 
+namespace {
+
+// The module, interface and program declarations are one pattern: five forms told apart by
+// backtracking alone. A family names the types and parsers that fill the pattern.
+struct ModuleFamily {
+  using Declaration = ModuleDeclaration;
+  using Nonansi = ModuleDeclarationNonansi;
+  using Ansi = ModuleDeclarationAnsi;
+  using Wildcard = ModuleDeclarationWildcard;
+  using ExternNonansi = ModuleDeclarationExternNonansi;
+  using ExternAnsi = ModuleDeclarationExternAnsi;
+  using NonansiHeader = ModuleNonansiHeader;
+  using AnsiHeader = ModuleAnsiHeader;
+  using Keyword = ModuleKeyword*;
+  using Name = ModuleIdentifier;
+  using Item = ModuleItem;
+  using NonPortItem = NonPortModuleItem;
+  static constexpr TokenKind kEnd = TokenKind::Endmodule;
+  static constexpr bool kWildcardLifetime = true;
+
+  static Parsed<Keyword> keyword(ParserInput& in) { return module_keyword_parser(in); }
+  static Parsed<List<Item*>> items(ParserInput& in) { return module_item_repeat(in); }
+  static Parsed<List<NonPortItem*>> non_port_items(ParserInput& in) { return non_port_module_item_repeat(in); }
+  static Parsed<NonansiHeader*> nonansi_header(ParserInput& in) { return module_nonansi_header_parser(in); }
+  static Parsed<AnsiHeader*> ansi_header(ParserInput& in) { return module_ansi_header_parser(in); }
+  static Parsed<Nonansi*> nonansi(ParserInput& in) { return module_declaration_nonansi_parser(in); }
+  static Parsed<Ansi*> ansi(ParserInput& in) { return module_declaration_ansi_parser(in); }
+  static Parsed<Wildcard*> wildcard(ParserInput& in) { return module_declaration_wildcard_parser(in); }
+  static Parsed<ExternNonansi*> extern_nonansi(ParserInput& in) {
+    return module_declaration_extern_nonansi_parser(in);
+  }
+  static Parsed<ExternAnsi*> extern_ansi(ParserInput& in) { return module_declaration_extern_ansi_parser(in); }
+};
+
+struct InterfaceFamily {
+  using Declaration = InterfaceDeclaration;
+  using Nonansi = InterfaceDeclarationNonansi;
+  using Ansi = InterfaceDeclarationAnsi;
+  using Wildcard = InterfaceDeclarationWildcard;
+  using ExternNonansi = InterfaceDeclarationExternNonansi;
+  using ExternAnsi = InterfaceDeclarationExternAnsi;
+  using NonansiHeader = InterfaceNonansiHeader;
+  using AnsiHeader = InterfaceAnsiHeader;
+  using Keyword = Metadata;
+  using Name = InterfaceIdentifier;
+  using Item = InterfaceItem;
+  using NonPortItem = NonPortInterfaceItem;
+  static constexpr TokenKind kEnd = TokenKind::Endinterface;
+  static constexpr bool kWildcardLifetime = false;
+
+  static Parsed<Keyword> keyword(ParserInput& in) { return token(in, TokenKind::Interface); }
+  static Parsed<List<Item*>> items(ParserInput& in) { return interface_item_repeat(in); }
+  static Parsed<List<NonPortItem*>> non_port_items(ParserInput& in) { return non_port_interface_item_repeat(in); }
+  static Parsed<NonansiHeader*> nonansi_header(ParserInput& in) { return interface_nonansi_header_parser(in); }
+  static Parsed<AnsiHeader*> ansi_header(ParserInput& in) { return interface_ansi_header_parser(in); }
+  static Parsed<Nonansi*> nonansi(ParserInput& in) { return interface_declaration_nonansi_parser(in); }
+  static Parsed<Ansi*> ansi(ParserInput& in) { return interface_declaration_ansi_parser(in); }
+  static Parsed<Wildcard*> wildcard(ParserInput& in) { return interface_declaration_wildcard_parser(in); }
+  static Parsed<ExternNonansi*> extern_nonansi(ParserInput& in) {
+    return interface_declaration_extern_nonansi_parser(in);
+  }
+  static Parsed<ExternAnsi*> extern_ansi(ParserInput& in) { return interface_declaration_extern_ansi_parser(in); }
+};
+
+struct ProgramFamily {
+  using Declaration = ProgramDeclaration;
+  using Nonansi = ProgramDeclarationNonansi;
+  using Ansi = ProgramDeclarationAnsi;
+  using Wildcard = ProgramDeclarationWildcard;
+  using ExternNonansi = ProgramDeclarationExternNonansi;
+  using ExternAnsi = ProgramDeclarationExternAnsi;
+  using NonansiHeader = ProgramNonansiHeader;
+  using AnsiHeader = ProgramAnsiHeader;
+  using Keyword = Metadata;
+  using Name = ProgramIdentifier;
+  using Item = ProgramItem;
+  using NonPortItem = NonPortProgramItem;
+  static constexpr TokenKind kEnd = TokenKind::Endprogram;
+  static constexpr bool kWildcardLifetime = false;
+
+  static Parsed<Keyword> keyword(ParserInput& in) { return token(in, TokenKind::Program); }
+  static Parsed<List<Item*>> items(ParserInput& in) { return program_item_repeat(in); }
+  static Parsed<List<NonPortItem*>> non_port_items(ParserInput& in) { return non_port_program_item_repeat(in); }
+  static Parsed<NonansiHeader*> nonansi_header(ParserInput& in) { return program_nonansi_header_parser(in); }
+  static Parsed<AnsiHeader*> ansi_header(ParserInput& in) { return program_ansi_header_parser(in); }
+  static Parsed<Nonansi*> nonansi(ParserInput& in) { return program_declaration_nonansi_parser(in); }
+  static Parsed<Ansi*> ansi(ParserInput& in) { return program_declaration_ansi_parser(in); }
+  static Parsed<Wildcard*> wildcard(ParserInput& in) { return program_declaration_wildcard_parser(in); }
+  static Parsed<ExternNonansi*> extern_nonansi(ParserInput& in) {
+    return program_declaration_extern_nonansi_parser(in);
+  }
+  static Parsed<ExternAnsi*> extern_ansi(ParserInput& in) { return program_declaration_extern_ansi_parser(in); }
+};
+
+Parsed<List<PackageImportDeclaration*>> package_import_declaration_repeat(ParserInput& in) {
+  return fold_repeat0_(in, package_import_declaration_parser);
+}
+
+// { attribute_instance } keyword [ lifetime ] identifier { package_import_declaration }
+//   [ parameter_port_list ] list_of_ports ;
+template <class F>
+Parsed<typename F::NonansiHeader*> nonansi_header(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(keyword, F::keyword(in));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(name, identifier_as<typename F::Name>(in));
+  KOLVA_TRY(imports, package_import_declaration_repeat(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(ports, list_of_ports_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<typename F::NonansiHeader>(attributes, keyword, lifetime, name, imports, parameters, ports,
+                                                  semicolon);
+}
+
+// { attribute_instance } keyword [ lifetime ] identifier { package_import_declaration }
+//   [ parameter_port_list ] [ list_of_port_declarations ] ;
+template <class F>
+Parsed<typename F::AnsiHeader*> ansi_header(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(keyword, F::keyword(in));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(name, identifier_as<typename F::Name>(in));
+  KOLVA_TRY(imports, package_import_declaration_repeat(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(ports, opt_note(in, list_of_port_declarations_parser));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  // Package imports in an ANSI header must be followed by parameter ports, ports or both.
+  if (!imports.empty() && parameters == nullptr && ports == nullptr) {
+    in.reset(start);
+    return in.fail();
+  }
+  return in.arena.make<typename F::AnsiHeader>(attributes, keyword, lifetime, name, imports, parameters, ports,
+                                               semicolon);
+}
+
+// header [ timeunits_declaration ] { item } end [ : identifier ], the non-ANSI form
+template <class F>
+Parsed<typename F::Nonansi*> nonansi_declaration(ParserInput& in) {
+  KOLVA_TRY(header, F::nonansi_header(in));
+  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(items, F::items(in));
+  KOLVA_TRY(end, token(in, F::kEnd));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
+  return in.arena.make<typename F::Nonansi>(header, timeunits, items, end, label);
+}
+
+// header [ timeunits_declaration ] { non_port_item } end [ : identifier ], the ANSI form
+template <class F>
+Parsed<typename F::Ansi*> ansi_declaration(ParserInput& in) {
+  KOLVA_TRY(header, F::ansi_header(in));
+  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(items, F::non_port_items(in));
+  KOLVA_TRY(end, token(in, F::kEnd));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
+  return in.arena.make<typename F::Ansi>(header, timeunits, items, end, label);
+}
+
+// { attribute_instance } keyword [ lifetime ] identifier ( .* ) ; [ timeunits_declaration ]
+//   { item } end [ : identifier ]; only modules have the lifetime
+template <class F>
+Parsed<typename F::Wildcard*> wildcard_declaration(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(keyword, F::keyword(in));
+  Lifetime* lifetime = nullptr;
+  if constexpr (F::kWildcardLifetime) {
+    KOLVA_TRY(optional_lifetime, opt_note(in, lifetime_parser));
+    lifetime = optional_lifetime;
+  }
+  KOLVA_TRY(name, identifier_as<typename F::Name>(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(items, F::items(in));
+  KOLVA_TRY(end, token(in, F::kEnd));
+  KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
+  if constexpr (F::kWildcardLifetime) {
+    return in.arena.make<typename F::Wildcard>(attributes, keyword, lifetime, name, open, period, star, close,
+                                               semicolon, timeunits, items, end, label);
+  } else {
+    return in.arena.make<typename F::Wildcard>(attributes, keyword, name, open, period, star, close, semicolon,
+                                               timeunits, items, end, label);
+  }
+}
+
+// extern header
+template <class Form, class Header, Parsed<Header*> (*header)(ParserInput&)>
+Parsed<Form*> extern_declaration(ParserInput& in) {
+  KOLVA_TRY(extern_, token(in, TokenKind::Extern));
+  KOLVA_TRY(declared, header(in));
+  return in.arena.make<Form>(extern_, declared);
+}
+
+template <class F>
+Parsed<typename F::Declaration*> nonansi_form(ParserInput& in) {
+  return alternative(in, F::nonansi(in), F::Declaration::make_nonansi);
+}
+
+template <class F>
+Parsed<typename F::Declaration*> ansi_form(ParserInput& in) {
+  return alternative(in, F::ansi(in), F::Declaration::make_ansi);
+}
+
+template <class F>
+Parsed<typename F::Declaration*> wildcard_form(ParserInput& in) {
+  return alternative(in, F::wildcard(in), F::Declaration::make_wildcard);
+}
+
+template <class F>
+Parsed<typename F::Declaration*> extern_nonansi_form(ParserInput& in) {
+  return alternative(in, F::extern_nonansi(in), F::Declaration::make_extern_nonansi);
+}
+
+template <class F>
+Parsed<typename F::Declaration*> extern_ansi_form(ParserInput& in) {
+  return alternative(in, F::extern_ansi(in), F::Declaration::make_extern_ansi);
+}
+
+// The five forms, each from the declaration's first token. Design units nest inside one
+// another's bodies, so the depth is bounded here.
+template <class F>
+Parsed<typename F::Declaration*> design_unit_declaration(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep()) return nesting.fail();
+  return choice<typename F::Declaration*>(
+      in, {nonansi_form<F>, ansi_form<F>, wildcard_form<F>, extern_nonansi_form<F>, extern_ansi_form<F>});
+}
+
+Parsed<Description*> module_description(ParserInput& in) {
+  return alternative(in, module_declaration_parser(in), Description::make_module_declaration);
+}
+
+Parsed<Description*> interface_description(ParserInput& in) {
+  return alternative(in, interface_declaration_parser(in), Description::make_interface_declaration);
+}
+
+Parsed<Description*> program_description(ParserInput& in) {
+  return alternative(in, program_declaration_parser(in), Description::make_program_declaration);
+}
+
+Parsed<Description*> package_description(ParserInput& in) {
+  return alternative(in, package_declaration_parser(in), Description::make_package_declaration);
+}
+
+// { attribute_instance } package_item
+Parsed<Description*> package_item_description(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(item, package_item_parser(in));
+  return Description::make_description_package_item(in.arena, in.arena.make<DescriptionPackageItem>(attributes, item));
+}
+
+Parsed<Description*> config_description(ParserInput& in) {
+  return alternative(in, config_declaration_parser(in), Description::make_config_declaration);
+}
+
+using TimeValue = Tuple2<Metadata, TimeLiteral*>;
+
+// / time_literal
+Parsed<TimeValue*> timeunit_precision(ParserInput& in) {
+  KOLVA_TRY(slash, token(in, TokenKind::Slash));
+  KOLVA_TRY(precision, time_literal_parser(in));
+  return tuple(in.arena, slash, precision);
+}
+
+// timeunit time_literal ; timeprecision time_literal ;
+Parsed<TimeunitsDeclaration*> timeunit_then_timeprecision(ParserInput& in) {
+  KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
+  KOLVA_TRY(unit, time_literal_parser(in));
+  KOLVA_TRY(unit_end, token(in, TokenKind::SColon));
+  KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
+  KOLVA_TRY(precision, time_literal_parser(in));
+  KOLVA_TRY(precision_end, token(in, TokenKind::SColon));
+  return TimeunitsDeclaration::make_timeunit_timeprecision(
+      in.arena, tuple(in.arena, timeunit, unit, unit_end, timeprecision, precision, precision_end));
+}
+
+// timeprecision time_literal ; timeunit time_literal ;
+Parsed<TimeunitsDeclaration*> timeprecision_then_timeunit(ParserInput& in) {
+  KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
+  KOLVA_TRY(precision, time_literal_parser(in));
+  KOLVA_TRY(precision_end, token(in, TokenKind::SColon));
+  KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
+  KOLVA_TRY(unit, time_literal_parser(in));
+  KOLVA_TRY(unit_end, token(in, TokenKind::SColon));
+  return TimeunitsDeclaration::make_timeprecision_timeunit(
+      in.arena, tuple(in.arena, timeprecision, precision, precision_end, timeunit, unit, unit_end));
+}
+
+// timeunit time_literal [ / time_literal ] ;
+Parsed<TimeunitsDeclaration*> timeunit_alone(ParserInput& in) {
+  KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
+  KOLVA_TRY(unit, time_literal_parser(in));
+  KOLVA_TRY(precision, opt_note(in, timeunit_precision));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return TimeunitsDeclaration::make_timeunit(in.arena, tuple(in.arena, timeunit, unit, precision, semicolon));
+}
+
+// timeprecision time_literal ;
+Parsed<TimeunitsDeclaration*> timeprecision_alone(ParserInput& in) {
+  KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
+  KOLVA_TRY(precision, time_literal_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return TimeunitsDeclaration::make_timeprecision(in.arena, tuple(in.arena, timeprecision, precision, semicolon));
+}
+
+constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
+    {TokenKind::Module, ModuleKeyword::make_module},
+    {TokenKind::Macromodule, ModuleKeyword::make_macromodule},
+};
+
+// ( checker_port_list )
+Parsed<Tuple3<Metadata, CheckerPortList*, Metadata>*> checker_ports(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(ports, checker_port_list_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, ports, close);
+}
+
+using AttributedPackageItem = Tuple2<List<AttributeInstance*>, PackageItem*>;
+
+// { attribute_instance } package_item
+Parsed<AttributedPackageItem> attributed_package_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(item, package_item_parser(in));
+  return AttributedPackageItem{attributes, item};
+}
+
+}  // namespace
+
 // source_text ::= [ timeunits_declaration ] { description }
 Parsed<SourceText*> source_text_parser(ParserInput& in) {
-  // No description can be parsed yet: a text with any token in it fails at its first token.
-  if (in.remaining() != 0) return in.fail();
-  return in.arena.make<SourceText>(TokenList{nullptr, 0});
+  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  std::vector<Description*> descriptions;
+  // No recovery: the first description that fails ends the parse.
+  while (in.remaining() != 0) {
+    KOLVA_TRY(description, description_parser(in));
+    descriptions.push_back(description);
+    // Nothing before a finished description is parsed again: the memo is dropped here, so that
+    // its memory follows one description rather than the whole file.
+    in.memo().clear();
+  }
+  return in.arena.make<SourceText>(TokenList{nullptr, 0}, timeunits, in.arena.list(descriptions));
+}
+
+// description ::= module_declaration | udp_declaration | interface_declaration
+//   | program_declaration | package_declaration | { attribute_instance } package_item
+//   | { attribute_instance } bind_directive | config_declaration
+Parsed<Description*> description_parser(ParserInput& in) {
+  return choice(in, {module_description, interface_description, program_description, package_description,
+                     package_item_description, config_description});
+}
+
+// timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;
+//   | timeprecision time_literal ; | timeunit time_literal ; timeprecision time_literal ;
+//   | timeprecision time_literal ; timeunit time_literal ;
+Parsed<TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in) {
+  // The combined forms first, so that a unit and a precision written together make one
+  // declaration.
+  return choice(in, {timeunit_then_timeprecision, timeprecision_then_timeunit, timeunit_alone, timeprecision_alone});
+}
+
+// module_declaration ::= module_nonansi_header [ timeunits_declaration ] { module_item }
+//   endmodule [ : module_identifier ] | module_ansi_header ... | ... ( .* ) ; ...
+//   | extern module_nonansi_header | extern module_ansi_header
+Parsed<ModuleDeclaration*> module_declaration_parser(ParserInput& in) {
+  return remembered(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
+}
+
+// module_nonansi_header [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
+Parsed<ModuleDeclarationNonansi*> module_declaration_nonansi_parser(ParserInput& in) {
+  return nonansi_declaration<ModuleFamily>(in);
+}
+
+// module_ansi_header [ timeunits_declaration ] { non_port_module_item } endmodule
+//   [ : module_identifier ]
+Parsed<ModuleDeclarationAnsi*> module_declaration_ansi_parser(ParserInput& in) {
+  return ansi_declaration<ModuleFamily>(in);
+}
+
+// { attribute_instance } module_keyword [ lifetime ] module_identifier ( .* ) ;
+//   [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
+Parsed<ModuleDeclarationWildcard*> module_declaration_wildcard_parser(ParserInput& in) {
+  return wildcard_declaration<ModuleFamily>(in);
+}
+
+// extern module_nonansi_header
+Parsed<ModuleDeclarationExternNonansi*> module_declaration_extern_nonansi_parser(ParserInput& in) {
+  return extern_declaration<ModuleDeclarationExternNonansi, ModuleNonansiHeader, module_nonansi_header_parser>(in);
+}
+
+// extern module_ansi_header
+Parsed<ModuleDeclarationExternAnsi*> module_declaration_extern_ansi_parser(ParserInput& in) {
+  return extern_declaration<ModuleDeclarationExternAnsi, ModuleAnsiHeader, module_ansi_header_parser>(in);
+}
+
+// module_nonansi_header ::= { attribute_instance } module_keyword [ lifetime ] module_identifier
+//   { package_import_declaration } [ parameter_port_list ] list_of_ports ;
+Parsed<ModuleNonansiHeader*> module_nonansi_header_parser(ParserInput& in) {
+  return nonansi_header<ModuleFamily>(in);
+}
+
+// module_ansi_header ::= { attribute_instance } module_keyword [ lifetime ] module_identifier
+//   { package_import_declaration } [ parameter_port_list ] [ list_of_port_declarations ] ;
+Parsed<ModuleAnsiHeader*> module_ansi_header_parser(ParserInput& in) { return ansi_header<ModuleFamily>(in); }
+
+// module_keyword ::= module | macromodule
+Parsed<ModuleKeyword*> module_keyword_parser(ParserInput& in) { return token_alternatives(in, kModuleKeywords); }
+
+// interface_declaration ::= interface_nonansi_header [ timeunits_declaration ]
+//   { interface_item } endinterface [ : interface_identifier ] | interface_ansi_header ...
+//   | ... ( .* ) ; ... | extern interface_nonansi_header | extern interface_ansi_header
+Parsed<InterfaceDeclaration*> interface_declaration_parser(ParserInput& in) {
+  return remembered(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
+}
+
+// interface_nonansi_header [ timeunits_declaration ] { interface_item } endinterface
+//   [ : interface_identifier ]
+Parsed<InterfaceDeclarationNonansi*> interface_declaration_nonansi_parser(ParserInput& in) {
+  return nonansi_declaration<InterfaceFamily>(in);
+}
+
+// interface_ansi_header [ timeunits_declaration ] { non_port_interface_item } endinterface
+//   [ : interface_identifier ]
+Parsed<InterfaceDeclarationAnsi*> interface_declaration_ansi_parser(ParserInput& in) {
+  return ansi_declaration<InterfaceFamily>(in);
+}
+
+// { attribute_instance } interface interface_identifier ( .* ) ; [ timeunits_declaration ]
+//   { interface_item } endinterface [ : interface_identifier ]
+Parsed<InterfaceDeclarationWildcard*> interface_declaration_wildcard_parser(ParserInput& in) {
+  return wildcard_declaration<InterfaceFamily>(in);
+}
+
+// extern interface_nonansi_header
+Parsed<InterfaceDeclarationExternNonansi*> interface_declaration_extern_nonansi_parser(ParserInput& in) {
+  return extern_declaration<InterfaceDeclarationExternNonansi, InterfaceNonansiHeader,
+                            interface_nonansi_header_parser>(in);
+}
+
+// extern interface_ansi_header
+Parsed<InterfaceDeclarationExternAnsi*> interface_declaration_extern_ansi_parser(ParserInput& in) {
+  return extern_declaration<InterfaceDeclarationExternAnsi, InterfaceAnsiHeader, interface_ansi_header_parser>(in);
+}
+
+// interface_nonansi_header ::= { attribute_instance } interface [ lifetime ] interface_identifier
+//   { package_import_declaration } [ parameter_port_list ] list_of_ports ;
+Parsed<InterfaceNonansiHeader*> interface_nonansi_header_parser(ParserInput& in) {
+  return nonansi_header<InterfaceFamily>(in);
+}
+
+// interface_ansi_header ::= { attribute_instance } interface [ lifetime ] interface_identifier
+//   { package_import_declaration } [ parameter_port_list ] [ list_of_port_declarations ] ;
+Parsed<InterfaceAnsiHeader*> interface_ansi_header_parser(ParserInput& in) {
+  return ansi_header<InterfaceFamily>(in);
+}
+
+// program_declaration ::= program_nonansi_header [ timeunits_declaration ] { program_item }
+//   endprogram [ : program_identifier ] | program_ansi_header ... | ... ( .* ) ; ...
+//   | extern program_nonansi_header | extern program_ansi_header
+Parsed<ProgramDeclaration*> program_declaration_parser(ParserInput& in) {
+  return remembered(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
+}
+
+// program_nonansi_header [ timeunits_declaration ] { program_item } endprogram
+//   [ : program_identifier ]
+Parsed<ProgramDeclarationNonansi*> program_declaration_nonansi_parser(ParserInput& in) {
+  return nonansi_declaration<ProgramFamily>(in);
+}
+
+// program_ansi_header [ timeunits_declaration ] { non_port_program_item } endprogram
+//   [ : program_identifier ]
+Parsed<ProgramDeclarationAnsi*> program_declaration_ansi_parser(ParserInput& in) {
+  return ansi_declaration<ProgramFamily>(in);
+}
+
+// { attribute_instance } program program_identifier ( .* ) ; [ timeunits_declaration ]
+//   { program_item } endprogram [ : program_identifier ]
+Parsed<ProgramDeclarationWildcard*> program_declaration_wildcard_parser(ParserInput& in) {
+  return wildcard_declaration<ProgramFamily>(in);
+}
+
+// extern program_nonansi_header
+Parsed<ProgramDeclarationExternNonansi*> program_declaration_extern_nonansi_parser(ParserInput& in) {
+  return extern_declaration<ProgramDeclarationExternNonansi, ProgramNonansiHeader, program_nonansi_header_parser>(
+      in);
+}
+
+// extern program_ansi_header
+Parsed<ProgramDeclarationExternAnsi*> program_declaration_extern_ansi_parser(ParserInput& in) {
+  return extern_declaration<ProgramDeclarationExternAnsi, ProgramAnsiHeader, program_ansi_header_parser>(in);
+}
+
+// program_nonansi_header ::= { attribute_instance } program [ lifetime ] program_identifier
+//   { package_import_declaration } [ parameter_port_list ] list_of_ports ;
+Parsed<ProgramNonansiHeader*> program_nonansi_header_parser(ParserInput& in) {
+  return nonansi_header<ProgramFamily>(in);
+}
+
+// program_ansi_header ::= { attribute_instance } program [ lifetime ] program_identifier
+//   { package_import_declaration } [ parameter_port_list ] [ list_of_port_declarations ] ;
+Parsed<ProgramAnsiHeader*> program_ansi_header_parser(ParserInput& in) { return ansi_header<ProgramFamily>(in); }
+
+// checker_declaration ::= checker checker_identifier [ ( [ checker_port_list ] ) ] ;
+//   { { attribute_instance } checker_or_generate_item } endchecker [ : checker_identifier ]
+Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
+  // Checkers nest through their items.
+  const NestingGuard nesting(in);
+  if (nesting.too_deep()) return nesting.fail();
+  KOLVA_TRY(checker, token(in, TokenKind::Checker));
+  KOLVA_TRY(name, identifier_as<CheckerIdentifier>(in));
+  KOLVA_TRY(ports, opt_note(in, checker_ports));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, checker_or_generate_item_repeat(in));
+  KOLVA_TRY(endchecker, token(in, TokenKind::Endchecker));
+  KOLVA_TRY(label, optional_end_label_as<CheckerIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<CheckerDeclaration>(checker, name, ports, semicolon, items, endchecker, label);
+}
+
+// package_declaration ::= { attribute_instance } package [ lifetime ] package_identifier ;
+//   [ timeunits_declaration ] { { attribute_instance } package_item }
+//   endpackage [ : package_identifier ]
+Parsed<PackageDeclaration*> package_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(package, token(in, TokenKind::Package));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(name, identifier_as<PackageIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(items, package_item_repeat(in));
+  KOLVA_TRY(endpackage, token(in, TokenKind::Endpackage));
+  KOLVA_TRY(label, optional_end_label_as<PackageIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<PackageDeclaration>(attributes, package, lifetime, name, semicolon, timeunits, items,
+                                           endpackage, label);
 }
 
 Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, TokenKind t) {
@@ -23,6 +568,11 @@ Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, Token
   in.reset(start);
   in.note_failure();
   return nullptr;
+}
+
+// { { attribute_instance } package_item }
+Parsed<List<AttributedPackageItem>> package_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, attributed_package_item);
 }
 
 }  // namespace kolva_parser

@@ -1,0 +1,18 @@
+// Declaration assignments (IEEE 1800 Annex A.2.4): the declared names with their values.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::ParamAssignment*> param_assignment_parser(ParserInput& in);
+Parsed<kolva_syntax::TypeAssignment*> type_assignment_parser(ParserInput& in);
+Parsed<kolva_syntax::VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in);
+
+// [ = expression ]: never backtracks; an = not followed by an expression stays in the input.
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Expression*>*> opt_token_expression(
+    ParserInput& in, TokenKind t);
+
+}  // namespace kolva_parser

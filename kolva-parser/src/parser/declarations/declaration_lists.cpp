@@ -1,0 +1,110 @@
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-syntax/generated/declarations/declaration_lists.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// , name { dimension }, for the lists whose names carry dimensions
+template <class Name, class Dimension, Parsed<List<Dimension*>> (*dimensions)(ParserInput&)>
+Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(name, identifier_as<Name>(in));
+  KOLVA_TRY(dims, dimensions(in));
+  return Tuple3<Metadata, Name*, List<Dimension*>>{comma, name, dims};
+}
+
+using Initializer = Tuple2<Metadata, ConstantExpression*>;
+
+// = constant_expression
+Parsed<Initializer*> constant_initializer(ParserInput& in) {
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, constant_expression_bp_parser(in, 0));
+  return tuple(in.arena, eq, value);
+}
+
+using VariablePortItem = Tuple4<Metadata, PortIdentifier*, List<VariableDimension*>, Initializer*>;
+
+// , port_identifier { variable_dimension } [ = constant_expression ]
+Parsed<VariablePortItem> variable_port_item(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(initializer, opt_note(in, constant_initializer));
+  return VariablePortItem{comma, name, dimensions, initializer};
+}
+
+}  // namespace
+
+// list_of_interface_identifiers ::= interface_identifier { unpacked_dimension }
+//   { , interface_identifier { unpacked_dimension } }
+Parsed<ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<InterfaceIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  KOLVA_TRY(items,
+            fold_repeat0_(in, dimensioned_name_item<InterfaceIdentifier, UnpackedDimension, unpacked_dimension_repeat0>));
+  return in.arena.make<ListOfInterfaceIdentifiers>(name, dimensions, items);
+}
+
+// list_of_param_assignments ::= param_assignment { , param_assignment }
+Parsed<ListOfParamAssignments*> list_of_param_assignments_parser(ParserInput& in) {
+  KOLVA_TRY(first, param_assignment_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ParamAssignment*, param_assignment_parser>));
+  return in.arena.make<ListOfParamAssignments>(first, rest);
+}
+
+// list_of_port_identifiers ::= port_identifier { unpacked_dimension }
+//   { , port_identifier { unpacked_dimension } }
+Parsed<ListOfPortIdentifiers*> list_of_port_identifiers_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  KOLVA_TRY(items,
+            fold_repeat0_(in, dimensioned_name_item<PortIdentifier, UnpackedDimension, unpacked_dimension_repeat0>));
+  return in.arena.make<ListOfPortIdentifiers>(name, dimensions, items);
+}
+
+// list_of_type_assignments ::= type_assignment { , type_assignment }
+Parsed<ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in) {
+  KOLVA_TRY(first, type_assignment_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<TypeAssignment*, type_assignment_parser>));
+  return in.arena.make<ListOfTypeAssignments>(first, rest);
+}
+
+// list_of_variable_decl_assignments ::= variable_decl_assignment { , variable_decl_assignment }
+Parsed<ListOfVariableDeclAssignments*> list_of_variable_decl_assignments_parser(ParserInput& in) {
+  KOLVA_TRY(first, variable_decl_assignment_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<VariableDeclAssignment*, variable_decl_assignment_parser>));
+  return in.arena.make<ListOfVariableDeclAssignments>(first, rest);
+}
+
+// list_of_variable_identifiers ::= variable_identifier { variable_dimension }
+//   { , variable_identifier { variable_dimension } }
+Parsed<ListOfVariableIdentifiers*> list_of_variable_identifiers_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(items,
+            fold_repeat0_(in, dimensioned_name_item<VariableIdentifier, VariableDimension, variable_dimension_repeat0>));
+  return in.arena.make<ListOfVariableIdentifiers>(name, dimensions, items);
+}
+
+// list_of_variable_port_identifiers ::= port_identifier { variable_dimension }
+//   [ = constant_expression ] { , port_identifier { variable_dimension } [ = constant_expression ] }
+Parsed<ListOfVariablePortIdentifiers*> list_of_variable_port_identifiers_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(initializer, opt_note(in, constant_initializer));
+  KOLVA_TRY(items, fold_repeat0_(in, variable_port_item));
+  return in.arena.make<ListOfVariablePortIdentifiers>(name, dimensions, initializer, items);
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,136 @@
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/declarations/declaration_ranges.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// [ constant_range ], as the dimension `Dimension` builds with `make`
+template <class Dimension>
+Parsed<Dimension*> range_dimension(ParserInput& in,
+                                   Dimension* (*make)(Arena&, Tuple3<Metadata, ConstantRange*, Metadata>*)) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, constant_range_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return make(in.arena, tuple(in.arena, open, range, close));
+}
+
+Parsed<PackedDimension*> packed_range_dimension(ParserInput& in) {
+  return range_dimension(in, PackedDimension::make_range);
+}
+
+Parsed<PackedDimension*> packed_unsized_dimension(ParserInput& in) {
+  return alternative(in, unsized_dimension_parser(in), PackedDimension::make_unsized_dimension);
+}
+
+Parsed<UnpackedDimension*> unpacked_range_dimension(ParserInput& in) {
+  return range_dimension(in, UnpackedDimension::make_range);
+}
+
+// [ constant_expression ]
+Parsed<UnpackedDimension*> unpacked_expression_dimension(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(size, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return UnpackedDimension::make_expression(in.arena, tuple(in.arena, open, size, close));
+}
+
+// [ data_type ]
+Parsed<AssociativeDimension*> associative_data_type_dimension(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return AssociativeDimension::make_data_type(in.arena, tuple(in.arena, open, type, close));
+}
+
+// [ * ]
+Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return AssociativeDimension::make_star(in.arena, tuple(in.arena, open, star, close));
+}
+
+// : constant_expression
+Parsed<Tuple2<Metadata, ConstantExpression*>*> queue_bound(ParserInput& in) {
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(bound, constant_expression_bp_parser(in, 0));
+  return tuple(in.arena, colon, bound);
+}
+
+Parsed<VariableDimension*> variable_unsized_dimension(ParserInput& in) {
+  return alternative(in, unsized_dimension_parser(in), VariableDimension::make_unsized_dimension);
+}
+
+Parsed<VariableDimension*> variable_unpacked_dimension(ParserInput& in) {
+  return alternative(in, unpacked_dimension_parser(in), VariableDimension::make_unpacked_dimension);
+}
+
+Parsed<VariableDimension*> variable_associative_dimension(ParserInput& in) {
+  return alternative(in, associative_dimension_parser(in), VariableDimension::make_associative_dimension);
+}
+
+Parsed<VariableDimension*> variable_queue_dimension(ParserInput& in) {
+  return alternative(in, queue_dimension_parser(in), VariableDimension::make_queue_dimension);
+}
+
+}  // namespace
+
+// packed_dimension ::= [ constant_range ] | unsized_dimension
+Parsed<PackedDimension*> packed_dimension_parser(ParserInput& in) {
+  return choice(in, {packed_range_dimension, packed_unsized_dimension});
+}
+
+// unpacked_dimension ::= [ constant_range ] | [ constant_expression ]
+Parsed<UnpackedDimension*> unpacked_dimension_parser(ParserInput& in) {
+  return choice(in, {unpacked_range_dimension, unpacked_expression_dimension});
+}
+
+// associative_dimension ::= [ data_type ] | [ * ]
+Parsed<AssociativeDimension*> associative_dimension_parser(ParserInput& in) {
+  return choice(in, {associative_data_type_dimension, associative_star_dimension});
+}
+
+// queue_dimension ::= [ $ [ : constant_expression ] ]
+Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(dollar, token(in, TokenKind::Dollar));
+  KOLVA_TRY(bound, opt_note(in, queue_bound));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return in.arena.make<QueueDimension>(open, dollar, bound, close);
+}
+
+// variable_dimension ::= unsized_dimension | unpacked_dimension | associative_dimension
+//   | queue_dimension
+Parsed<VariableDimension*> variable_dimension_parser(ParserInput& in) {
+  return choice(in, {variable_unsized_dimension, variable_unpacked_dimension, variable_associative_dimension,
+                     variable_queue_dimension});
+}
+
+// unsized_dimension ::= [ ]
+Parsed<UnsizedDimension*> unsized_dimension_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return in.arena.make<UnsizedDimension>(open, close);
+}
+
+Parsed<List<PackedDimension*>> packed_dimension_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, packed_dimension_parser);
+}
+
+Parsed<List<UnpackedDimension*>> unpacked_dimension_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, unpacked_dimension_parser);
+}
+
+Parsed<List<VariableDimension*>> variable_dimension_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, variable_dimension_parser);
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,77 @@
+#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/declarations/module_parameter_declarations.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+Parsed<bool> param_assignment_follows(ParserInput& in) {
+  return parses<ParamAssignment*, param_assignment_parser>(in);
+}
+
+// keyword data_type_or_implicit list_of_param_assignments
+template <class Declaration>
+Parsed<Declaration*> value_parameter_declaration(ParserInput& in, TokenKind keyword) {
+  KOLVA_TRY(introducer, token(in, keyword));
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, param_assignment_follows));
+  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
+  return Declaration::make_value(in.arena, tuple(in.arena, introducer, type, assignments));
+}
+
+// keyword type_parameter_declaration
+template <class Declaration>
+Parsed<Declaration*> type_parameter_form(ParserInput& in, TokenKind keyword) {
+  KOLVA_TRY(introducer, token(in, keyword));
+  KOLVA_TRY(declaration, type_parameter_declaration_parser(in));
+  return Declaration::make_type(in.arena, tuple(in.arena, introducer, declaration));
+}
+
+}  // namespace
+
+// parameter_declaration ::= parameter data_type_or_implicit list_of_param_assignments
+//   | parameter type_parameter_declaration
+// local_parameter_declaration ::= localparam data_type_or_implicit list_of_param_assignments
+//   | localparam type_parameter_declaration
+template <class Declaration>
+Parsed<Declaration*> parameter_declaration_parser(ParserInput& in, TokenKind keyword) {
+  const Cursor start = in.checkpoint();
+  AlternativeErrors errors;
+  const Parsed<Declaration*> value = value_parameter_declaration<Declaration>(in, keyword);
+  if (value || value.is_cut()) return value;
+  errors.add(in);
+  in.reset(start);
+  const Parsed<Declaration*> type = type_parameter_form<Declaration>(in, keyword);
+  if (type || type.is_cut()) return type;
+  errors.add(in);
+  return errors.fail(in);
+}
+
+template Parsed<ParameterDeclaration*> parameter_declaration_parser(ParserInput&, TokenKind);
+template Parsed<LocalParameterDeclaration*> parameter_declaration_parser(ParserInput&, TokenKind);
+
+Parsed<ParameterDeclaration*> parameter_keyword_declaration(ParserInput& in) {
+  return parameter_declaration_parser<ParameterDeclaration>(in, TokenKind::Parameter);
+}
+
+Parsed<LocalParameterDeclaration*> localparam_keyword_declaration(ParserInput& in) {
+  return parameter_declaration_parser<LocalParameterDeclaration>(in, TokenKind::Localparam);
+}
+
+// type_parameter_declaration ::= type [ forward_type ] list_of_type_assignments
+Parsed<TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(type, token(in, TokenKind::Type));
+  KOLVA_TRY(forward, opt_note(in, forward_type_parser));
+  KOLVA_TRY(assignments, list_of_type_assignments_parser(in));
+  return in.arena.make<TypeParameterDeclaration>(type, forward, assignments);
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,198 @@
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+using Atom = IntegerAtomType;
+constexpr TokenAlternative<Atom> kIntegerAtomTypes[] = {
+    {TokenKind::Byte, Atom::make_byte},       {TokenKind::Shortint, Atom::make_shortint},
+    {TokenKind::Int, Atom::make_int},         {TokenKind::Longint, Atom::make_longint},
+    {TokenKind::Integer, Atom::make_integer}, {TokenKind::Time, Atom::make_time},
+};
+
+using Vector = IntegerVectorType;
+constexpr TokenAlternative<Vector> kIntegerVectorTypes[] = {
+    {TokenKind::Bit, Vector::make_bit}, {TokenKind::Logic, Vector::make_logic}, {TokenKind::Reg, Vector::make_reg}};
+
+constexpr TokenAlternative<NonIntegerType> kNonIntegerTypes[] = {
+    {TokenKind::Shortreal, NonIntegerType::make_shortreal},
+    {TokenKind::Real, NonIntegerType::make_real},
+    {TokenKind::Realtime, NonIntegerType::make_realtime},
+};
+
+constexpr TokenAlternative<Signing> kSignings[] = {
+    {TokenKind::Signed, Signing::make_signed},
+    {TokenKind::Unsigned, Signing::make_unsigned},
+};
+
+constexpr TokenAlternative<NetType> kNetTypes[] = {
+    {TokenKind::Supply0, NetType::make_supply0}, {TokenKind::Supply1, NetType::make_supply1},
+    {TokenKind::Tri, NetType::make_tri},         {TokenKind::Triand, NetType::make_triand},
+    {TokenKind::Trior, NetType::make_trior},     {TokenKind::Trireg, NetType::make_trireg},
+    {TokenKind::Tri0, NetType::make_tri0},       {TokenKind::Tri1, NetType::make_tri1},
+    {TokenKind::Uwire, NetType::make_uwire},     {TokenKind::Wire, NetType::make_wire},
+    {TokenKind::Wand, NetType::make_wand},       {TokenKind::Wor, NetType::make_wor},
+};
+
+// integer_vector_type [ signing ] { packed_dimension }
+Parsed<DataType*> vector_data_type(ParserInput& in) {
+  KOLVA_TRY(vector, integer_vector_type_parser(in));
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  return DataType::make_vector(in.arena, tuple(in.arena, vector, signing, dimensions));
+}
+
+// integer_atom_type [ signing ]
+Parsed<DataType*> atom_data_type(ParserInput& in) {
+  KOLVA_TRY(atom, integer_atom_type_parser(in));
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  return DataType::make_atom(in.arena, tuple(in.arena, atom, signing));
+}
+
+Parsed<DataType*> non_integer_data_type(ParserInput& in) {
+  return alternative(in, non_integer_type_parser(in), DataType::make_non_integer_type);
+}
+
+Parsed<DataType*> string_data_type(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::String), DataType::make_string);
+}
+
+Parsed<DataType*> chandle_data_type(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Chandle), DataType::make_chandle);
+}
+
+Parsed<DataType*> event_data_type(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Event), DataType::make_event);
+}
+
+// Runs the look-ahead and puts the cursor back; only its outcome counts.
+Parsed<bool> look_ahead(ParserInput& in, Lookahead lookahead) {
+  const Cursor start = in.checkpoint();
+  const Parsed<bool> follows = lookahead(in);
+  in.reset(start);
+  return follows;
+}
+
+// data_type, kept only when an identifier follows
+Parsed<VarDataType*> var_data_type_data_type(ParserInput& in) {
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(follows, look_ahead(in, identifier_follows));
+  return VarDataType::make_data_type(in.arena, type);
+}
+
+// var data_type_or_implicit
+Parsed<VarDataType*> var_data_type_var(ParserInput& in) {
+  KOLVA_TRY(var, token(in, TokenKind::Var));
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
+  return VarDataType::make_var(in.arena, tuple(in.arena, var, type));
+}
+
+// [ net_type ] data_type_or_implicit
+Parsed<NetPortType*> net_typed_port_type(ParserInput& in) {
+  KOLVA_TRY(net_type, opt_note(in, net_type_parser));
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
+  return NetPortType::make_net(in.arena, tuple(in.arena, net_type, type));
+}
+
+Parsed<NetPortType*> nettype_port_type(ParserInput& in) {
+  return alternative(in, identifier_as<NettypeIdentifier>(in), NetPortType::make_nettype_identifier);
+}
+
+// interconnect implicit_data_type
+Parsed<NetPortType*> interconnect_port_type(ParserInput& in) {
+  KOLVA_TRY(interconnect, token(in, TokenKind::Interconnect));
+  KOLVA_TRY(type, implicit_data_type_parser(in));
+  return NetPortType::make_interconnect(in.arena, tuple(in.arena, interconnect, type));
+}
+
+Parsed<DataTypeOrIncompleteClassScopedType*> data_type_not_incomplete(ParserInput& in) {
+  return alternative(in, data_type_parser(in), DataTypeOrIncompleteClassScopedType::make_data_type);
+}
+
+}  // namespace
+
+// data_type ::= integer_vector_type [ signing ] { packed_dimension } | integer_atom_type [ signing ]
+//   | non_integer_type | ... | string | chandle | ... | event | ...
+Parsed<DataType*> data_type_parser(ParserInput& in) {
+  return choice(in, {vector_data_type, atom_data_type, non_integer_data_type, string_data_type,
+                     chandle_data_type, event_data_type});
+}
+
+// signing ::= signed | unsigned
+Parsed<Signing*> signing_parser(ParserInput& in) { return token_alternatives(in, kSignings); }
+
+// integer_atom_type ::= byte | shortint | int | longint | integer | time
+Parsed<IntegerAtomType*> integer_atom_type_parser(ParserInput& in) {
+  return token_alternatives(in, kIntegerAtomTypes);
+}
+
+// integer_vector_type ::= bit | logic | reg
+Parsed<IntegerVectorType*> integer_vector_type_parser(ParserInput& in) {
+  return token_alternatives(in, kIntegerVectorTypes);
+}
+
+// non_integer_type ::= shortreal | real | realtime
+Parsed<NonIntegerType*> non_integer_type_parser(ParserInput& in) { return token_alternatives(in, kNonIntegerTypes); }
+
+// implicit_data_type ::= [ signing ] { packed_dimension }
+Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  return in.arena.make<ImplicitDataType>(signing, dimensions);
+}
+
+// data_type_or_implicit ::= data_type | implicit_data_type
+Parsed<DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead) {
+  const Cursor start = in.checkpoint();
+  AlternativeErrors errors;
+  const Parsed<DataType*> type = data_type_parser(in);
+  if (type) {
+    const Parsed<bool> follows = look_ahead(in, lookahead);
+    if (follows) return DataTypeOrImplicit::make_data_type(in.arena, *type);
+    if (follows.is_cut()) return follows.failure();
+  } else if (type.is_cut()) {
+    return type.failure();
+  }
+  errors.add(in);
+  in.reset(start);
+  KOLVA_TRY(implicit, implicit_data_type_parser(in));
+  const Parsed<bool> follows = look_ahead(in, lookahead);
+  if (follows) return DataTypeOrImplicit::make_implicit_data_type(in.arena, implicit);
+  if (follows.is_cut()) return follows.failure();
+  errors.add(in);
+  return errors.fail(in);
+}
+
+Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, identifier_parser>(in); }
+
+// var_data_type ::= data_type | var data_type_or_implicit
+Parsed<VarDataType*> var_data_type_parser(ParserInput& in) {
+  return choice(in, {var_data_type_data_type, var_data_type_var});
+}
+
+// net_port_type ::= [ net_type ] data_type_or_implicit | nettype_identifier
+//   | interconnect implicit_data_type
+Parsed<NetPortType*> net_port_type_parser(ParserInput& in) {
+  return choice(in, {net_typed_port_type, nettype_port_type, interconnect_port_type});
+}
+
+// net_type ::= supply0 | supply1 | tri | triand | trior | trireg | tri0 | tri1 | uwire | wire
+//   | wand | wor
+Parsed<NetType*> net_type_parser(ParserInput& in) { return token_alternatives(in, kNetTypes); }
+
+// data_type_or_incomplete_class_scoped_type ::= data_type | incomplete_class_scoped_type
+Parsed<DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(ParserInput& in) {
+  return choice(in, {data_type_not_incomplete});
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,42 @@
+// Net and variable types (IEEE 1800 Annex A.2.2.1): data types, the implicit type, and the
+// type-or-implicit of each declaration context with the look-ahead that tells them apart.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::DataType*> data_type_parser(ParserInput& in);
+Parsed<kolva_syntax::Signing*> signing_parser(ParserInput& in);
+Parsed<kolva_syntax::IntegerAtomType*> integer_atom_type_parser(ParserInput& in);
+Parsed<kolva_syntax::IntegerVectorType*> integer_vector_type_parser(ParserInput& in);
+Parsed<kolva_syntax::NonIntegerType*> non_integer_type_parser(ParserInput& in);
+// Never backtracks; consumes nothing when neither a signing nor a dimension follows.
+Parsed<kolva_syntax::ImplicitDataType*> implicit_data_type_parser(ParserInput& in);
+Parsed<kolva_syntax::VarDataType*> var_data_type_parser(ParserInput& in);
+Parsed<kolva_syntax::NetPortType*> net_port_type_parser(ParserInput& in);
+Parsed<kolva_syntax::NetType*> net_type_parser(ParserInput& in);
+Parsed<kolva_syntax::DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(
+    ParserInput& in);
+
+// What must follow the type in one declaration context; it is run and then undone.
+using Lookahead = Parsed<bool> (*)(ParserInput&);
+
+// Whether `P` parses here; the caller undoes what it consumed.
+template <class T, Parsed<T> (*P)(ParserInput&)>
+Parsed<bool> parses(ParserInput& in) {
+  const Parsed<T> result = P(in);
+  if (!result) return result.failure();
+  return true;
+}
+
+// data_type_or_implicit ::= data_type | implicit_data_type, each kept only when `lookahead`
+// succeeds after it: the parser has no symbol table, so a name before the declared one is a
+// type only when what the context declares still follows.
+Parsed<kolva_syntax::DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead);
+
+// The contexts whose declared name follows the type directly.
+Parsed<bool> identifier_follows(ParserInput& in);
+
+}  // namespace kolva_parser

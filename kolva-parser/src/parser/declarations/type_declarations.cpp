@@ -1,0 +1,187 @@
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/declarations/type_declarations.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+constexpr TokenAlternative<Lifetime> kLifetimes[] = {
+    {TokenKind::Static, Lifetime::make_static},
+    {TokenKind::Automatic, Lifetime::make_automatic},
+};
+
+Parsed<bool> variable_decl_assignment_follows(ParserInput& in) {
+  return parses<VariableDeclAssignment*, variable_decl_assignment_parser>(in);
+}
+
+// [ const ] [ var ] [ lifetime ] data_type_or_implicit list_of_variable_decl_assignments ;
+Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
+  KOLVA_TRY(var, optional_token(in, TokenKind::Var));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, variable_decl_assignment_follows));
+  KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  // Without var, an implicit type would make every assignment such as `x = 1;` a declaration.
+  if (var.span == nullptr && type->alt == DataTypeOrImplicit::Alt::ImplicitDataType) {
+    in.reset(start);
+    return in.fail();
+  }
+  return DataDeclaration::make_variable(in.arena,
+                                        tuple(in.arena, const_, var, lifetime, type, assignments, semicolon));
+}
+
+Parsed<DataDeclaration*> type_data_declaration(ParserInput& in) {
+  return alternative(in, type_declaration_parser(in), DataDeclaration::make_type_declaration);
+}
+
+Parsed<DataDeclaration*> import_data_declaration(ParserInput& in) {
+  return alternative(in, package_import_declaration_parser(in), DataDeclaration::make_package_import_declaration);
+}
+
+// typedef data_type_or_incomplete_class_scoped_type type_identifier { variable_dimension } ;
+Parsed<TypeDeclaration*> data_type_type_declaration(ParserInput& in) {
+  KOLVA_TRY(typedef_, token(in, TokenKind::Typedef));
+  KOLVA_TRY(type, data_type_or_incomplete_class_scoped_type_parser(in));
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return TypeDeclaration::make_data_type(in.arena, tuple(in.arena, typedef_, type, name, dimensions, semicolon));
+}
+
+// typedef interface_port_identifier constant_bit_select . type_identifier type_identifier ;
+Parsed<TypeDeclaration*> interface_type_declaration(ParserInput& in) {
+  KOLVA_TRY(typedef_, token(in, TokenKind::Typedef));
+  KOLVA_TRY(port, identifier_as<InterfacePortIdentifier>(in));
+  KOLVA_TRY(select, constant_bit_select_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(type, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return TypeDeclaration::make_interface_type(in.arena,
+                                              tuple(in.arena, typedef_, port, select, period, type, name, semicolon));
+}
+
+// typedef [ forward_type ] type_identifier ;
+Parsed<TypeDeclaration*> forward_type_declaration(ParserInput& in) {
+  KOLVA_TRY(typedef_, token(in, TokenKind::Typedef));
+  KOLVA_TRY(forward, opt_note(in, forward_type_parser));
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return TypeDeclaration::make_forward(in.arena, tuple(in.arena, typedef_, forward, name, semicolon));
+}
+
+template <TokenKind kind, ForwardType* (*make)(Arena&, Metadata)>
+Parsed<ForwardType*> keyword_forward_type(ParserInput& in) {
+  return alternative(in, token(in, kind), make);
+}
+
+// interface class
+Parsed<ForwardType*> interface_class_forward_type(ParserInput& in) {
+  KOLVA_TRY(interface, token(in, TokenKind::Interface));
+  KOLVA_TRY(class_, token(in, TokenKind::Class));
+  return ForwardType::make_interface_class(in.arena, tuple(in.arena, interface, class_));
+}
+
+// package_identifier :: identifier
+Parsed<PackageImportItem*> named_import_item(ParserInput& in) {
+  KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  KOLVA_TRY(name, identifier_parser(in));
+  return PackageImportItem::make_identifier(in.arena, tuple(in.arena, package, colons, name));
+}
+
+// package_identifier :: *
+Parsed<PackageImportItem*> star_import_item(ParserInput& in) {
+  KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  return PackageImportItem::make_star(in.arena, tuple(in.arena, package, colons, star));
+}
+
+Parsed<List<Tuple2<Metadata, PackageImportItem*>>> package_import_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<PackageImportItem*, package_import_item_parser>);
+}
+
+// export package_import_item { , package_import_item } ;
+Parsed<PackageExportDeclaration*> items_export_declaration(ParserInput& in) {
+  KOLVA_TRY(export_, token(in, TokenKind::Export));
+  KOLVA_TRY(item, package_import_item_parser(in));
+  KOLVA_TRY(items, package_import_item_repeat(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return PackageExportDeclaration::make_items(in.arena, tuple(in.arena, export_, item, items, semicolon));
+}
+
+// export *::* ;
+Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
+  KOLVA_TRY(export_, token(in, TokenKind::Export));
+  KOLVA_TRY(package_star, token(in, TokenKind::Star));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  KOLVA_TRY(item_star, token(in, TokenKind::Star));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return PackageExportDeclaration::make_star(in.arena,
+                                             tuple(in.arena, export_, package_star, colons, item_star, semicolon));
+}
+
+}  // namespace
+
+// data_declaration ::= [ const ] [ var ] [ lifetime ] data_type_or_implicit
+//   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration | ...
+Parsed<DataDeclaration*> data_declaration_parser(ParserInput& in) {
+  return choice(in, {variable_data_declaration, type_data_declaration, import_data_declaration});
+}
+
+// lifetime ::= static | automatic
+Parsed<Lifetime*> lifetime_parser(ParserInput& in) { return token_alternatives(in, kLifetimes); }
+
+// type_declaration ::= typedef data_type_or_incomplete_class_scoped_type type_identifier
+//   { variable_dimension } ; | typedef interface_port_identifier constant_bit_select .
+//   type_identifier type_identifier ; | typedef [ forward_type ] type_identifier ;
+Parsed<TypeDeclaration*> type_declaration_parser(ParserInput& in) {
+  return choice(in, {data_type_type_declaration, interface_type_declaration, forward_type_declaration});
+}
+
+// forward_type ::= enum | struct | union | class | interface class
+Parsed<ForwardType*> forward_type_parser(ParserInput& in) {
+  return choice<ForwardType*>(in, {keyword_forward_type<TokenKind::Enum, ForwardType::make_enum>,
+                                   keyword_forward_type<TokenKind::Struct, ForwardType::make_struct>,
+                                   keyword_forward_type<TokenKind::Union, ForwardType::make_union>,
+                                   keyword_forward_type<TokenKind::Class, ForwardType::make_class>,
+                                   interface_class_forward_type});
+}
+
+// package_import_declaration ::= import package_import_item { , package_import_item } ;
+Parsed<PackageImportDeclaration*> package_import_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(import, token(in, TokenKind::Import));
+  KOLVA_TRY(item, package_import_item_parser(in));
+  KOLVA_TRY(items, package_import_item_repeat(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<PackageImportDeclaration>(import, item, items, semicolon);
+}
+
+// package_import_item ::= package_identifier :: identifier | package_identifier :: *
+Parsed<PackageImportItem*> package_import_item_parser(ParserInput& in) {
+  return choice(in, {named_import_item, star_import_item});
+}
+
+// package_export_declaration ::= export *::* ; | export package_import_item
+//   { , package_import_item } ;
+Parsed<PackageExportDeclaration*> package_export_declaration_parser(ParserInput& in) {
+  return choice(in, {items_export_declaration, star_export_declaration});
+}
+
+}  // namespace kolva_parser

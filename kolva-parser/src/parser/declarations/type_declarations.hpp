@@ -1,0 +1,18 @@
+// Type declarations (IEEE 1800 Annex A.2.1.3): data, type and package import and export
+// declarations.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::DataDeclaration*> data_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::Lifetime*> lifetime_parser(ParserInput& in);
+Parsed<kolva_syntax::TypeDeclaration*> type_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::ForwardType*> forward_type_parser(ParserInput& in);
+Parsed<kolva_syntax::PackageImportDeclaration*> package_import_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::PackageImportItem*> package_import_item_parser(ParserInput& in);
+Parsed<kolva_syntax::PackageExportDeclaration*> package_export_declaration_parser(ParserInput& in);
+
+}  // namespace kolva_parser

@@ -1,0 +1,17 @@
+// Module instantiation (IEEE 1800 Annex A.4.1.1): parameter value assignments.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
+#include "kolva-syntax/src/arena.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::NamedParameterAssignment*> named_parameter_assignment_parser(ParserInput& in);
+
+// { separator named_parameter_assignment }: never backtracks.
+Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::NamedParameterAssignment*>>>
+list_of_parameter_value_assignments_named_tail(ParserInput& in, TokenKind separator);
+
+}  // namespace kolva_parser

@@ -1,0 +1,98 @@
+#include "kolva-parser/src/parser/source_text/checker_items.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/source_text/checker_items.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+constexpr TokenAlternative<CheckerPortDirection> kCheckerPortDirections[] = {
+    {TokenKind::Input, CheckerPortDirection::make_input},
+    {TokenKind::Output, CheckerPortDirection::make_output},
+};
+
+using AttributedItem = Tuple2<List<AttributeInstance*>, CheckerOrGenerateItem*>;
+
+// { attribute_instance } checker_or_generate_item
+Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(item, checker_or_generate_item_parser(in));
+  return AttributedItem{attributes, item};
+}
+
+Parsed<CheckerOrGenerateItem*> declaration_checker_item(ParserInput& in) {
+  return alternative(in, checker_or_generate_item_declaration_parser(in),
+                     CheckerOrGenerateItem::make_checker_or_generate_item_declaration);
+}
+
+// [ rand ] data_declaration
+Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& in) {
+  KOLVA_TRY(rand, optional_token(in, TokenKind::Rand));
+  KOLVA_TRY(declaration, data_declaration_parser(in));
+  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, tuple(in.arena, rand, declaration));
+}
+
+Parsed<CheckerOrGenerateItemDeclaration*> nested_checker_declaration(ParserInput& in) {
+  return alternative(in, checker_declaration_parser(in), CheckerOrGenerateItemDeclaration::make_checker_declaration);
+}
+
+Parsed<CheckerOrGenerateItemDeclaration*> null_checker_declaration(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::SColon), CheckerOrGenerateItemDeclaration::make_null);
+}
+
+}  // namespace
+
+// checker_port_list ::= checker_port_item { , checker_port_item }
+Parsed<CheckerPortList*> checker_port_list_parser(ParserInput& in) {
+  KOLVA_TRY(first, checker_port_item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<CheckerPortItem*, checker_port_item_parser>));
+  return in.arena.make<CheckerPortList>(first, rest);
+}
+
+// checker_port_item ::= { attribute_instance } [ checker_port_direction ] property_formal_type
+//   formal_port_identifier { variable_dimension } [ = property_actual_arg ]
+Parsed<CheckerPortItem*> checker_port_item_parser(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(direction, opt_note(in, checker_port_direction_parser));
+  KOLVA_TRY(type, property_formal_type_parser(in));
+  KOLVA_TRY(name, identifier_as<FormalPortIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  return in.arena.make<CheckerPortItem>(attributes, direction, type, name, dimensions);
+}
+
+// checker_port_direction ::= input | output
+Parsed<CheckerPortDirection*> checker_port_direction_parser(ParserInput& in) {
+  return token_alternatives(in, kCheckerPortDirections);
+}
+
+Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, attributed_checker_item);
+}
+
+// checker_or_generate_item ::= checker_or_generate_item_declaration | initial_construct
+//   | always_construct | final_construct | assertion_item | continuous_assign
+//   | checker_generate_item
+Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
+  return choice(in, {declaration_checker_item});
+}
+
+// checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
+//   | checker_declaration | assertion_item_declaration | covergroup_declaration
+//   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
+//   | default disable iff expression_or_dist ; | ;
+Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
+  return choice(in, {data_checker_declaration, nested_checker_declaration, null_checker_declaration});
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,83 @@
+#include "kolva-parser/src/parser/source_text/interface_items.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
+#include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/source_text/interface_items.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// port_declaration ;
+Parsed<InterfaceItem*> port_declaration_interface_item(ParserInput& in) {
+  KOLVA_TRY(declaration, port_declaration_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return InterfaceItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+}
+
+Parsed<InterfaceItem*> non_port_interface_item(ParserInput& in) {
+  return alternative(in, non_port_interface_item_parser(in), InterfaceItem::make_non_port_interface_item);
+}
+
+Parsed<NonPortInterfaceItem*> program_interface_item(ParserInput& in) {
+  return alternative(in, program_declaration_parser(in), NonPortInterfaceItem::make_program_declaration);
+}
+
+Parsed<NonPortInterfaceItem*> interface_interface_item(ParserInput& in) {
+  return alternative(in, interface_declaration_parser(in), NonPortInterfaceItem::make_interface_declaration);
+}
+
+Parsed<NonPortInterfaceItem*> timeunits_interface_item(ParserInput& in) {
+  return alternative(in, timeunits_declaration_parser(in), NonPortInterfaceItem::make_timeunits_declaration);
+}
+
+Parsed<NonPortInterfaceItem*> interface_or_generate_interface_item(ParserInput& in) {
+  return alternative(in, interface_or_generate_item_parser(in),
+                     NonPortInterfaceItem::make_interface_or_generate_item);
+}
+
+// { attribute_instance } module_common_item
+Parsed<InterfaceOrGenerateItem*> common_interface_or_generate_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(item, module_common_item_parser(in));
+  return InterfaceOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
+}
+
+}  // namespace
+
+// { interface_item }
+Parsed<List<InterfaceItem*>> interface_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, interface_item_parser);
+}
+
+// { non_port_interface_item }
+Parsed<List<NonPortInterfaceItem*>> non_port_interface_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, non_port_interface_item_parser);
+}
+
+// interface_item ::= port_declaration ; | non_port_interface_item
+Parsed<InterfaceItem*> interface_item_parser(ParserInput& in) {
+  return choice(in, {port_declaration_interface_item, non_port_interface_item});
+}
+
+// non_port_interface_item ::= generate_region | interface_or_generate_item | program_declaration
+//   | modport_declaration | interface_declaration | timeunits_declaration
+Parsed<NonPortInterfaceItem*> non_port_interface_item_parser(ParserInput& in) {
+  // The keyword-led items before the interface-or-generate item, which takes any leading name.
+  return choice(in, {program_interface_item, interface_interface_item, timeunits_interface_item,
+                     interface_or_generate_interface_item});
+}
+
+// interface_or_generate_item ::= { attribute_instance } module_common_item
+//   | { attribute_instance } extern_tf_declaration
+Parsed<InterfaceOrGenerateItem*> interface_or_generate_item_parser(ParserInput& in) {
+  return choice(in, {common_interface_or_generate_item});
+}
+
+}  // namespace kolva_parser

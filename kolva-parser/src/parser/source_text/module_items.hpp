@@ -1,0 +1,23 @@
+// Module items (IEEE 1800 Annex A.1.4): the body of a module and the items modules share with
+// generate blocks, interfaces and programs.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/src/arena.hpp"
+
+namespace kolva_parser {
+
+// The repetitions never backtrack: the items up to the first that fails, whose failure is
+// noted.
+Parsed<kolva_syntax::List<kolva_syntax::ModuleItem*>> module_item_repeat(ParserInput& in);
+Parsed<kolva_syntax::List<kolva_syntax::NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in);
+
+Parsed<kolva_syntax::ModuleItem*> module_item_parser(ParserInput& in);
+Parsed<kolva_syntax::NonPortModuleItem*> non_port_module_item_parser(ParserInput& in);
+Parsed<kolva_syntax::ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in);
+Parsed<kolva_syntax::ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in);
+// Reads no attribute instances: its callers read them.
+Parsed<kolva_syntax::ModuleCommonItem*> module_common_item_parser(ParserInput& in);
+
+}  // namespace kolva_parser

@@ -1,0 +1,336 @@
+#include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/port_declarations.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/source_text/module_parameters_and_ports.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+using PortDeclarationItem = Tuple2<Metadata, ParameterPortDeclaration*>;
+
+// { , parameter_port_declaration }
+Parsed<List<PortDeclarationItem>> parameter_port_declaration_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<ParameterPortDeclaration*, parameter_port_declaration_parser>);
+}
+
+// # ( list_of_param_assignments { , parameter_port_declaration } )
+Parsed<ParameterPortList*> assignments_parameter_port_list(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
+  KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return ParameterPortList::make_assignments(in.arena, tuple(in.arena, pound, open, assignments, declarations, close));
+}
+
+// # ( parameter_port_declaration { , parameter_port_declaration } )
+Parsed<ParameterPortList*> declarations_parameter_port_list(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(first, parameter_port_declaration_parser(in));
+  KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return ParameterPortList::make_declarations(in.arena, tuple(in.arena, pound, open, first, declarations, close));
+}
+
+// # ( )
+Parsed<ParameterPortList*> empty_parameter_port_list(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return ParameterPortList::make_empty(in.arena, tuple(in.arena, pound, open, close));
+}
+
+Parsed<ParameterPortDeclaration*> parameter_port_parameter_declaration(ParserInput& in) {
+  return alternative(in, parameter_keyword_declaration(in), ParameterPortDeclaration::make_parameter_declaration);
+}
+
+Parsed<ParameterPortDeclaration*> parameter_port_local_parameter_declaration(ParserInput& in) {
+  return alternative(in, localparam_keyword_declaration(in),
+                     ParameterPortDeclaration::make_local_parameter_declaration);
+}
+
+// data_type list_of_param_assignments
+Parsed<ParameterPortDeclaration*> parameter_port_data_type_declaration(ParserInput& in) {
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
+  return ParameterPortDeclaration::make_data_type(in.arena, tuple(in.arena, type, assignments));
+}
+
+Parsed<ParameterPortDeclaration*> parameter_port_type_parameter_declaration(ParserInput& in) {
+  return alternative(in, type_parameter_declaration_parser(in),
+                     ParameterPortDeclaration::make_type_parameter_declaration);
+}
+
+// . port_identifier ( [ port_expression ] )
+Parsed<Port*> named_port(ParserInput& in) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, opt_note(in, port_expression_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return Port::make_named(in.arena, tuple(in.arena, period, name, open, expression, close));
+}
+
+// [ port_expression ]
+Parsed<Port*> expression_port(ParserInput& in) {
+  KOLVA_TRY(expression, opt_note(in, port_expression_parser));
+  return Port::make_expression(in.arena, in.arena.make<PortExpression*>(expression));
+}
+
+Parsed<PortExpression*> reference_port_expression(ParserInput& in) {
+  return alternative(in, port_reference_parser(in), PortExpression::make_port_reference);
+}
+
+// { port_reference { , port_reference } }
+Parsed<PortExpression*> concatenation_port_expression(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, port_reference_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortReference*, port_reference_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return PortExpression::make_concatenation(in.arena, tuple(in.arena, open, first, rest, close));
+}
+
+using AnsiItem = Tuple3<Metadata, List<AttributeInstance*>, AnsiPortDeclaration*>;
+using AnsiDeclarations = Tuple3<List<AttributeInstance*>, AnsiPortDeclaration*, List<AnsiItem>>;
+
+// , { attribute_instance } ansi_port_declaration
+Parsed<AnsiItem> ansi_port_declaration_item(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, ansi_port_declaration_parser(in));
+  return AnsiItem{comma, attributes, declaration};
+}
+
+// { , { attribute_instance } ansi_port_declaration }
+Parsed<List<AnsiItem>> ansi_port_declaration_repeat(ParserInput& in) {
+  return fold_repeat0_(in, ansi_port_declaration_item);
+}
+
+// { attribute_instance } ansi_port_declaration { , { attribute_instance } ansi_port_declaration }
+Parsed<AnsiDeclarations*> ansi_port_declarations(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(first, ansi_port_declaration_parser(in));
+  KOLVA_TRY(rest, ansi_port_declaration_repeat(in));
+  return tuple(in.arena, attributes, first, rest);
+}
+
+Parsed<AnsiPortDeclaration*> net_ansi_port_declaration(ParserInput& in) {
+  return alternative(in, ansi_net_port_declaration_parser(in), AnsiPortDeclaration::make_net);
+}
+
+Parsed<AnsiPortDeclaration*> variable_ansi_port_declaration(ParserInput& in) {
+  return alternative(in, ansi_variable_port_declaration_parser(in), AnsiPortDeclaration::make_variable);
+}
+
+Parsed<AnsiPortDeclaration*> constant_ansi_port_declaration(ParserInput& in) {
+  return alternative(in, ansi_constant_port_declaration_parser(in), AnsiPortDeclaration::make_constant);
+}
+
+Parsed<NetOrInterfacePortHeader*> interface_header_alternative(ParserInput& in) {
+  return alternative(in, interface_port_header_parser(in), NetOrInterfacePortHeader::make_interface_port_header);
+}
+
+Parsed<NetOrInterfacePortHeader*> net_header_alternative(ParserInput& in) {
+  return alternative(in, net_port_header_parser(in), NetOrInterfacePortHeader::make_net_port_header);
+}
+
+// interface_identifier [ . modport_identifier ]
+Parsed<InterfacePortHeader*> named_interface_port_header(ParserInput& in) {
+  KOLVA_TRY(interface, identifier_as<InterfaceIdentifier>(in));
+  KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
+  return InterfacePortHeader::make_identifier(in.arena, tuple(in.arena, interface, modport));
+}
+
+// interface [ . modport_identifier ]
+Parsed<InterfacePortHeader*> keyword_interface_port_header(ParserInput& in) {
+  KOLVA_TRY(interface, token(in, TokenKind::Interface));
+  KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
+  return InterfacePortHeader::make_interface(in.arena, tuple(in.arena, interface, modport));
+}
+
+Parsed<VariablePortType*> variable_port_type(ParserInput& in) {
+  KOLVA_TRY(type, var_data_type_parser(in));
+  return in.arena.make<VariablePortType>(type);
+}
+
+// [ port_direction ] variable_port_type, wholly absent when no type follows the direction
+Parsed<VariablePortHeader*> variable_port_header(ParserInput& in) {
+  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(type, variable_port_type(in));
+  return in.arena.make<VariablePortHeader>(direction, type);
+}
+
+Parsed<Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
+
+Parsed<Tuple2<Metadata, ConstantExpression*>*> default_value(ParserInput& in) {
+  return opt_token_constant_expression(in, TokenKind::Eq);
+}
+
+// { attribute_instance } declaration, as the alternative `make` builds
+template <class Declaration, Parsed<Declaration*> (*declaration)(ParserInput&),
+          PortDeclaration* (*make)(Arena&, Tuple2<List<AttributeInstance*>, Declaration*>*)>
+Parsed<PortDeclaration*> attributed_port_declaration(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(value, declaration(in));
+  return make(in.arena, tuple(in.arena, attributes, value));
+}
+
+constexpr TokenAlternative<PortDirection> kPortDirections[] = {
+    {TokenKind::Input, PortDirection::make_input},
+    {TokenKind::Output, PortDirection::make_output},
+    {TokenKind::Inout, PortDirection::make_inout},
+    {TokenKind::Ref, PortDirection::make_ref},
+};
+
+}  // namespace
+
+// parameter_port_list ::= # ( list_of_param_assignments { , parameter_port_declaration } )
+//   | # ( parameter_port_declaration { , parameter_port_declaration } ) | # ( )
+Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) {
+  return choice(in, {assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list});
+}
+
+// parameter_port_declaration ::= parameter_declaration | local_parameter_declaration
+//   | data_type list_of_param_assignments | type_parameter_declaration
+Parsed<ParameterPortDeclaration*> parameter_port_declaration_parser(ParserInput& in) {
+  return choice(in, {parameter_port_parameter_declaration, parameter_port_local_parameter_declaration,
+                     parameter_port_data_type_declaration, parameter_port_type_parameter_declaration});
+}
+
+// list_of_ports ::= ( port { , port } )
+Parsed<ListOfPorts*> list_of_ports_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(first, port_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Port*, port_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<ListOfPorts>(open, first, rest, close);
+}
+
+// port ::= [ port_expression ] | . port_identifier ( [ port_expression ] )
+Parsed<Port*> port_parser(ParserInput& in) { return choice(in, {named_port, expression_port}); }
+
+// port_expression ::= port_reference | { port_reference { , port_reference } }
+Parsed<PortExpression*> port_expression_parser(ParserInput& in) {
+  return choice(in, {reference_port_expression, concatenation_port_expression});
+}
+
+// port_reference ::= port_identifier constant_select
+Parsed<PortReference*> port_reference_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(select, constant_select_parser(in));
+  return in.arena.make<PortReference>(name, select);
+}
+
+// list_of_port_declarations ::= ( [ { attribute_instance } ansi_port_declaration
+//   { , { attribute_instance } ansi_port_declaration } ] )
+Parsed<ListOfPortDeclarations*> list_of_port_declarations_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(declarations, opt_note(in, ansi_port_declarations));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<ListOfPortDeclarations>(open, declarations, close);
+}
+
+// ansi_port_declaration ::= [ net_port_header | interface_port_header ] port_identifier
+//     { unpacked_dimension } [ = constant_expression ]
+//   | [ variable_port_header ] port_identifier { variable_dimension } [ = constant_expression ]
+//   | [ port_direction ] . port_identifier ( [ expression ] )
+Parsed<AnsiPortDeclaration*> ansi_port_declaration_parser(ParserInput& in) {
+  return choice(in, {net_ansi_port_declaration, variable_ansi_port_declaration, constant_ansi_port_declaration});
+}
+
+// [ net_port_header | interface_port_header ] port_identifier { unpacked_dimension }
+//   [ = constant_expression ]
+Parsed<AnsiNetPortDeclaration*> ansi_net_port_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(header, opt_note(in, net_or_interface_port_header_parser));
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  KOLVA_TRY(value, default_value(in));
+  return in.arena.make<AnsiNetPortDeclaration>(header, name, dimensions, value);
+}
+
+// [ variable_port_header ] port_identifier { variable_dimension } [ = constant_expression ]
+Parsed<AnsiVariablePortDeclaration*> ansi_variable_port_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(header, opt_note(in, variable_port_header));
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(value, default_value(in));
+  return in.arena.make<AnsiVariablePortDeclaration>(header, name, dimensions, value);
+}
+
+// [ port_direction ] . port_identifier ( [ expression ] )
+Parsed<AnsiConstantPortDeclaration*> ansi_constant_port_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, opt_note(in, whole_expression));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<AnsiConstantPortDeclaration>(direction, period, name, open, expression, close);
+}
+
+// net_port_header | interface_port_header
+Parsed<NetOrInterfacePortHeader*> net_or_interface_port_header_parser(ParserInput& in) {
+  // The interface header first: it takes any leading identifier, so a type name before the
+  // port name makes an interface port, as it does in the port declarations of a body.
+  return choice(in, {interface_header_alternative, net_header_alternative});
+}
+
+// interface_port_header ::= interface_identifier [ . modport_identifier ]
+//   | interface [ . modport_identifier ]
+Parsed<InterfacePortHeader*> interface_port_header_parser(ParserInput& in) {
+  return choice(in, {named_interface_port_header, keyword_interface_port_header});
+}
+
+// net_port_header ::= [ port_direction ] net_port_type
+Parsed<NetPortHeader*> net_port_header_parser(ParserInput& in) {
+  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(type, net_port_type_parser(in));
+  return in.arena.make<NetPortHeader>(direction, type);
+}
+
+// port_direction ::= input | output | inout | ref
+Parsed<PortDirection*> port_direction_parser(ParserInput& in) { return token_alternatives(in, kPortDirections); }
+
+Parsed<Tuple2<Metadata, ConstantExpression*>*> opt_token_constant_expression(ParserInput& in, TokenKind t) {
+  const Cursor start = in.checkpoint();
+  const Parsed<Metadata> introducer = token(in, t);
+  const Parsed<ConstantExpression*> value =
+      introducer ? constant_expression_bp_parser(in, 0) : Parsed<ConstantExpression*>(introducer.failure());
+  if (value) return tuple(in.arena, *introducer, *value);
+  if (value.is_cut()) return value.failure();
+  in.reset(start);
+  in.note_failure();
+  return nullptr;
+}
+
+// port_declaration ::= { attribute_instance } inout_declaration
+//   | { attribute_instance } input_declaration | { attribute_instance } output_declaration
+//   | { attribute_instance } ref_declaration | { attribute_instance } interface_port_declaration
+Parsed<PortDeclaration*> port_declaration_parser(ParserInput& in) {
+  return choice<PortDeclaration*>(
+      in, {attributed_port_declaration<InoutDeclaration, inout_declaration_parser, PortDeclaration::make_inout>,
+           attributed_port_declaration<InputDeclaration, input_declaration_parser, PortDeclaration::make_input>,
+           attributed_port_declaration<OutputDeclaration, output_declaration_parser, PortDeclaration::make_output>,
+           attributed_port_declaration<RefDeclaration, ref_declaration_parser, PortDeclaration::make_ref>,
+           attributed_port_declaration<InterfacePortDeclaration, interface_port_declaration_parser,
+                                       PortDeclaration::make_interface>});
+}
+
+}  // namespace kolva_parser

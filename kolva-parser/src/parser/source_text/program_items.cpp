@@ -1,0 +1,65 @@
+#include "kolva-parser/src/parser/source_text/program_items.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
+#include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/source_text/program_items.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// port_declaration ;
+Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
+  KOLVA_TRY(declaration, port_declaration_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return ProgramItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+}
+
+Parsed<ProgramItem*> non_port_program_item(ParserInput& in) {
+  return alternative(in, non_port_program_item_parser(in), ProgramItem::make_non_port_program_item);
+}
+
+// { attribute_instance } module_or_generate_item_declaration | ..., the attributed items
+Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, module_or_generate_item_declaration_parser(in));
+  return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena,
+                                                                     tuple(in.arena, attributes, declaration));
+}
+
+Parsed<NonPortProgramItem*> timeunits_program_item(ParserInput& in) {
+  return alternative(in, timeunits_declaration_parser(in), NonPortProgramItem::make_timeunits_declaration);
+}
+
+}  // namespace
+
+// { program_item }
+Parsed<List<ProgramItem*>> program_item_repeat(ParserInput& in) { return fold_repeat0_(in, program_item_parser); }
+
+// { non_port_program_item }
+Parsed<List<NonPortProgramItem*>> non_port_program_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, non_port_program_item_parser);
+}
+
+// program_item ::= port_declaration ; | non_port_program_item
+Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
+  return choice(in, {port_declaration_program_item, non_port_program_item});
+}
+
+// non_port_program_item ::= { attribute_instance } continuous_assign
+//   | { attribute_instance } module_or_generate_item_declaration
+//   | { attribute_instance } initial_construct | { attribute_instance } final_construct
+//   | { attribute_instance } concurrent_assertion_item | timeunits_declaration
+//   | program_generate_item
+Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
+  // The items that take no attribute instances start again in front of them.
+  return choice(in, {attributed_program_item, timeunits_program_item});
+}
+
+}  // namespace kolva_parser
