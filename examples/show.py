@@ -27,7 +27,7 @@ def main(paths):
         preprocessed = kolva_python.preprocess(text, path, [str(pathlib.Path(path).parent)], [])
         if isinstance(preprocessed, PreprocessorResult.Err):
             for error in preprocessed.errors:
-                print(f"{path}: {type(error).__name__}", file=sys.stderr)
+                error.report().eprint()
             failed = True
             continue
         result = kolva_python.parse_from_preprocess(preprocessed.tokens)
