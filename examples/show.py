@@ -33,7 +33,7 @@ def main(paths):
             result.error.report().eprint()
         else:
             for error in result.errors:
-                print(f"{path}: {type(error).__name__}", file=sys.stderr)
+                error.report().eprint()
     return 1 if failed else 0
 
 

@@ -198,14 +198,8 @@ PyGetSetDef verbose_error_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-// The error's pieces as the report reads them, borrowing the record's texts.
 ParseErrorParts parts_of_verbose_error(PyObject* self) {
-  const VerboseErrorRecord& error = record_of<VerboseErrorRecord>(self);
-  ParseErrorParts parts{std::nullopt, {}, &error.span};
-  if (error.found) parts.found = error.found->core();
-  parts.expected.reserve(error.expected.size());
-  for (const ExpectationRecord& e : error.expected) parts.expected.push_back(e.core());
-  return parts;
+  return parse_error_parts(record_of<VerboseErrorRecord>(self));
 }
 
 PyMethodDef verbose_error_methods[] = {
@@ -345,6 +339,15 @@ PyObject* preprocessor_error_richcompare(PyObject* self, PyObject* other, int op
   return richcompare_records<PreprocessorErrorRecord>(self, other, op, preprocessor_error_type());
 }
 
+PyObject* preprocessor_error_report_method(PyObject* self, PyObject*) {
+  return report_object(preprocessor_error_report(record_of<PreprocessorErrorRecord>(self)));
+}
+
+PyMethodDef preprocessor_error_methods[] = {
+    {"report", preprocessor_error_report_method, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 // The property tables of the variants, built once from the error table.
 struct ErrorProperties {
   std::vector<FieldRef> refs;
@@ -386,6 +389,7 @@ Enumeration& preprocessor_error_enumeration() {
           .subclassable = true,
           .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<PreprocessorErrorRecord>)},
                     {Py_tp_richcompare, reinterpret_cast<void*>(preprocessor_error_richcompare)}},
+          .methods = preprocessor_error_methods,
       },
       preprocessor_error_variants(*properties));
   return *enumeration;

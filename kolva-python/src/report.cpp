@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 
+#include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-parser/src/report.hpp"
 #include "kolva-parser/src/report/render.hpp"
 #include "kolva-parser/src/report/terminal.hpp"
@@ -68,35 +68,6 @@ Enumeration& report_kinds() {
 
 // ---- Report::report: the core report ------------------------------------------------------------
 
-// The core spans of one conversion, with their parents. Addresses stay put while it grows.
-class SpanStore {
- public:
-  const kolva_syntax::Span& add(const SpanRecord& record) {
-    kolva_syntax::Span& root = spans_.emplace_back();
-    std::vector<std::pair<const SpanRecord*, kolva_syntax::Span*>> work{{&record, &root}};
-    while (!work.empty()) {
-      auto [from, to] = work.back();
-      work.pop_back();
-      to->file = from->file;
-      to->bytes = kolva_syntax::ByteRange{from->bytes.start, from->bytes.end};
-      if (from->expanded_from) {
-        kolva_syntax::Span* parent = &spans_.emplace_back();
-        to->expanded_from = parent;
-        work.push_back({from->expanded_from.get(), parent});
-      }
-      if (from->included_from) {
-        kolva_syntax::Span* parent = &spans_.emplace_back();
-        to->included_from = parent;
-        work.push_back({from->included_from.get(), parent});
-      }
-    }
-    return root;
-  }
-
- private:
-  std::deque<kolva_syntax::Span> spans_;
-};
-
 kolva_parser::ReportKind core_kind(ReportKindRecord kind) {
   switch (kind) {
     case ReportKindRecord::Error: return kolva_parser::ReportKind::error();
@@ -124,10 +95,11 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
   for (const ReportLabelRecord& label : record.labels) {
     if (!check_label_span(label.span)) return std::nullopt;
   }
-  SpanStore store;
-  kolva_parser::Report report(core_kind(record.kind), store.add(record.span), record.code, record.msg);
+  // The core report copies what it keeps, so the spans need live only while it is built.
+  kolva_parser::preprocessor::PreprocessorCache cache;
+  kolva_parser::Report report(core_kind(record.kind), *record.span.to_span_ref(cache), record.code, record.msg);
   for (const ReportLabelRecord& label : record.labels)
-    report = std::move(report).with_label(store.add(label.span), core_kind(label.kind), label.msg);
+    report = std::move(report).with_label(*label.span.to_span_ref(cache), core_kind(label.kind), label.msg);
   return report;
 }
 
@@ -284,6 +256,14 @@ PyTypeObject* report_type() { return class_type(report_spec); }
 PyTypeObject* report_kind_type() { return report_kinds().base_type(); }
 
 // ---- the parse-error report ---------------------------------------------------------------------
+
+ParseErrorParts parse_error_parts(const VerboseErrorRecord& error) {
+  ParseErrorParts parts{std::nullopt, {}, &error.span};
+  if (error.found) parts.found = error.found->core();
+  parts.expected.reserve(error.expected.size());
+  for (const ExpectationRecord& e : error.expected) parts.expected.push_back(e.core());
+  return parts;
+}
 
 ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
   SpanRecord location = *error.span;

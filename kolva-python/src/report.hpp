@@ -1,4 +1,5 @@
-// Python reports: Report and ReportKind, their printing, and the parse-error report.
+// Python reports: Report and ReportKind, their printing, and the reports of parse and preprocessor
+// errors.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-python/src/binding.hpp"
+#include "kolva-python/src/error.hpp"
 #include "kolva-python/src/span_record.hpp"
 
 namespace kolva_python {
@@ -47,6 +49,9 @@ struct ParseErrorParts {
   const SpanRecord* span;
 };
 
+// The pieces of a parse error's record, borrowing its texts.
+ParseErrorParts parse_error_parts(const VerboseErrorRecord& error);
+
 // report_with_code: the report, or the OSError text of a failed look-up of the file's size at end
 // of input.
 struct ReportOutcome {
@@ -67,5 +72,9 @@ template <ParseErrorParts (*Parts)(PyObject* self)>
 PyObject* verbose_error_report(PyObject* self, PyObject*) {
   return report_object(report_with_code(Parts(self), "P1"));
 }
+
+// PreprocessorError::report: the report of one error; the VerboseError kind reports its parse
+// error under its own code, and so may fail at end of input like report_with_code.
+ReportOutcome preprocessor_error_report(const PreprocessorErrorRecord& error);
 
 }  // namespace kolva_python

@@ -7,8 +7,8 @@ import sys
 import textwrap
 
 import pytest
+from report_helpers import environment
 
-import kolva_python
 from kolva_python import Report, ReportKind, lex
 
 TOP = "module top;\n  wire a\nendmodule\n"
@@ -37,17 +37,6 @@ def wire_report():
     report.include("top.sv", TOP)
     return report
 """
-
-COLOUR_VARIABLES = ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "TERM", "COLORTERM")
-
-
-def environment(**changes):
-    env = {k: v for k, v in os.environ.items() if k not in COLOUR_VARIABLES}
-    env.update(changes)
-    # Children run in other folders; they import the module this suite tests.
-    env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(kolva_python.__file__), env.get("PYTHONPATH", "")])
-    return env
-
 
 def run(code, cwd=None, **env):
     return subprocess.run([sys.executable, "-c", PRELUDE + textwrap.dedent(code)], capture_output=True,
