@@ -297,3 +297,16 @@ def test_each_kind_has_its_heading_and_colour(kind, heading, colour):
     rows = done.stdout.decode()
     assert rows.startswith(f"\x1b[{colour}m[K1] {heading}:\x1b[0m kinds\n")
     assert f"\x1b[{colour}m╰\x1b[0m" in rows
+
+
+def test_a_source_that_is_no_regular_file_is_not_read(tmp_path):
+    # A FIFO would block the read for ever and a device could feed it without end.
+    fifo = tmp_path / "pipe.sv"
+    os.mkfifo(fifo)
+    done = subprocess.run(
+        [sys.executable, "-c", PRELUDE + textwrap.dedent(f"""\
+            span = span_of("module m;", {str(fifo)!r}, 0)
+            Report(ReportKind.Error(), span, "E1", "x").print()
+        """)],
+        capture_output=True, env=environment(), check=False, timeout=60)
+    assert b"OSError: Invalid argument (os error 22)" in done.stderr
