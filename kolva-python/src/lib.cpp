@@ -225,6 +225,17 @@ struct PreprocessArguments {
   }
 };
 
+// The four arguments of preprocess and parse, converted in signature order.
+struct SourceArguments : PreprocessArguments {
+  std::string src;
+  std::string file_name;
+
+  bool read(PyObject* const* values) {
+    return arg_str(values[0], "src", src) && arg_str(values[1], "file_name", file_name) &&
+           PreprocessArguments::read(values[2], values[3]);
+  }
+};
+
 // One preprocessing run: the cache is made first and dropped last, since the state and the
 // tokens refer into it.
 class PreprocessRun {
@@ -301,15 +312,11 @@ PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!bind_arguments("preprocess()", {"src", "file_name", "include_paths", "defines"}, args, kwargs, values)) {
     return nullptr;
   }
-  std::string src, file_name;
-  PreprocessArguments arguments;
-  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name) ||
-      !arguments.read(values[2], values[3])) {
-    return nullptr;
-  }
+  SourceArguments arguments;
+  if (!arguments.read(values)) return nullptr;
   PreprocessRun run(arguments);
   return run.preprocessor_result_of([&](auto& state, auto& cache, auto& tokens) {
-    return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, tokens);
+    return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, tokens);
   });
 }
 
@@ -349,17 +356,13 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!bind_arguments("parse()", {"src", "file_name", "include_paths", "defines"}, args, kwargs, values)) {
     return nullptr;
   }
-  std::string src, file_name;
-  PreprocessArguments arguments;
-  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name) ||
-      !arguments.read(values[2], values[3])) {
-    return nullptr;
-  }
+  SourceArguments arguments;
+  if (!arguments.read(values)) return nullptr;
   PreprocessRun run(arguments);
   std::vector<kolva_parser::SpannedToken> tokens;
   const bool preprocessed = run.run(
       [&](auto& state, auto& cache, auto& out) {
-        return kolva_parser::preprocessor::preprocess_text(src, file_name, state, cache, out);
+        return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, out);
       },
       tokens);
   if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));

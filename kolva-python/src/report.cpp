@@ -289,11 +289,6 @@ ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
   return ReportOutcome{true, std::move(report), {}};
 }
 
-ReportOutcome report_with_code(const kolva_parser::VerboseError& error, std::string code) {
-  const SpanRecord span = SpanRecord::from(error.span);
-  return report_with_code(ParseErrorParts{error.found, error.expected, &span}, std::move(code));
-}
-
 PyObject* report_object(ReportOutcome outcome) {
   if (!outcome.ok) {
     set_os_error(outcome.error);

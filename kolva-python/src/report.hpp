@@ -60,7 +60,6 @@ struct ReportOutcome {
   std::string error;
 };
 ReportOutcome report_with_code(const ParseErrorParts& error, std::string code);
-ReportOutcome report_with_code(const kolva_parser::VerboseError& error, std::string code);
 
 // A new Report object, or the OSError raised.
 PyObject* report_object(ReportOutcome outcome);
