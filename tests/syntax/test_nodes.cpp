@@ -17,10 +17,6 @@ TEST(NodeKinds, NamesFollowTheFixedNumbers) {
   EXPECT_EQ(static_cast<int>(NodeKind::Identifier), 316);
 }
 
-struct Tokens {
-  Span spans[8];
-};
-
 class IdentifierTree : public ::testing::Test {
  protected:
   Identifier* identifier(const Span& span, Text text) {
@@ -66,6 +62,86 @@ TEST(NodeIterAppend, ExtendsLeftAndEmptiesRight) {
   left + std::move(right);
   EXPECT_EQ(left.size(), 2u);
   EXPECT_TRUE(right.empty());
+}
+
+// Records of every container shape: lists of pairs, optional members, tuples inside choices.
+class Containers : public ::testing::Test {
+ protected:
+  const Span* at(size_t start, size_t end, std::string_view file = "top.sv", const Span* expanded = nullptr) {
+    return arena.make<Span>(file, ByteRange{start, end}, expanded, nullptr);
+  }
+  AttrSpec* attr_spec(const Span* name) {
+    auto* id = Identifier::make_simple(arena, arena.make<Tuple2<Text, Metadata>>(Text("a"), Metadata{name}));
+    return arena.make<AttrSpec>(arena.make<AttrName>(id), nullptr);
+  }
+  TimeLiteral* time_literal(const Span* number, const Span* unit) {
+    auto* n = arena.make<UnsignedNumber>(Text("1"), Metadata{number});
+    return TimeLiteral::make_unsigned(arena, arena.make<Tuple2<UnsignedNumber*, TimeUnit*>>(
+                                                 n, TimeUnit::make_ns(arena, Metadata{unit})));
+  }
+  using TimeunitForm = Tuple4<Metadata, TimeLiteral*, Tuple2<Metadata, TimeLiteral*>*, Metadata>;
+
+  Arena arena;
+};
+
+TEST_F(Containers, ListMembersAreChildrenInOrderAndWidenTheSpan) {
+  std::vector<Tuple2<Metadata, AttrSpec*>> rest{{Metadata{at(13, 14)}, attr_spec(at(1, 3))},
+                                                 {Metadata{at(14, 15)}, attr_spec(at(9, 12))}};
+  AttrSpec* first = attr_spec(at(5, 8));
+  auto* instance = arena.make<AttributeInstance>(Metadata{at(4, 5)}, Metadata{at(5, 6)}, first, arena.list(rest),
+                                                 Metadata{at(15, 16)}, Metadata{at(16, 17)});
+  const NodeIter children = Node(instance).children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0], Node(first));
+  EXPECT_EQ(children[2], Node(rest[1]._1));
+  EXPECT_EQ(Node(instance).span().bytes.start, 1u);
+  EXPECT_EQ(Node(instance).span().bytes.end, 17u);
+}
+
+TEST_F(Containers, AbsentOptionalGivesNoChildAndTheEmptySpan) {
+  AttrSpec* spec = attr_spec(at(5, 8));
+  EXPECT_EQ(Node(spec).children().size(), 1u);
+  EXPECT_EQ(Node(spec).span().bytes.start, 5u);
+  auto* empty = arena.make<SourceText>(TokenList{nullptr, 0}, nullptr, List<Description*>{nullptr, 0});
+  EXPECT_TRUE(Node(empty).children().empty());
+  EXPECT_TRUE(Node(empty).span().file.empty());
+}
+
+TEST_F(Containers, PresentOptionalPairIsLookedThrough) {
+  TimeLiteral* unit = time_literal(at(9, 10), at(10, 12));
+  TimeLiteral* precision = time_literal(at(15, 16), at(16, 18));
+  auto* slash = arena.make<Tuple2<Metadata, TimeLiteral*>>(Metadata{at(13, 14)}, precision);
+  auto* with = TimeunitsDeclaration::make_timeunit(
+      arena, arena.make<TimeunitForm>(Metadata{at(0, 8)}, unit, slash, Metadata{at(18, 19)}));
+  auto* without = TimeunitsDeclaration::make_timeunit(
+      arena, arena.make<TimeunitForm>(Metadata{at(0, 8)}, unit, nullptr, Metadata{at(12, 13)}));
+  EXPECT_EQ(Node(with).children(), (NodeIter{Node(unit), Node(precision)}));
+  EXPECT_EQ(Node(without).children(), (NodeIter{Node(unit)}));
+  EXPECT_EQ(Node(with).span().bytes.end, 19u);
+}
+
+TEST_F(Containers, MembersInAnotherFileAreIgnored) {
+  TimeLiteral* included = time_literal(at(0, 1, "inc.svh"), at(1, 3, "inc.svh"));
+  auto* decl = TimeunitsDeclaration::make_timeunit(
+      arena, arena.make<TimeunitForm>(Metadata{at(20, 28)}, included, nullptr, Metadata{at(40, 41, "inc.svh")}));
+  const Span span = Node(decl).span();
+  EXPECT_EQ(span.file, "top.sv");
+  EXPECT_EQ(span.bytes.start, 20u);
+  EXPECT_EQ(span.bytes.end, 28u);
+}
+
+TEST_F(Containers, AnEmptyFirstMemberTakesTheNextWithItsLinks) {
+  const Span* use = at(100, 104);
+  const Span* keyword = at(10, 23, "top.sv", use);
+  using Precision = Tuple3<Metadata, TimeLiteral*, Metadata>;
+  auto* decl = TimeunitsDeclaration::make_timeprecision(
+      arena, arena.make<Precision>(Metadata{keyword}, time_literal(at(24, 25), at(25, 27)), Metadata{at(27, 28)}));
+  auto* item = arena.make<DescriptionPackageItem>(List<AttributeInstance*>{nullptr, 0},
+                                                  PackageItem::make_timeunits_declaration(arena, decl));
+  const Span span = Node(item).span();
+  EXPECT_EQ(span.bytes.start, 10u);
+  EXPECT_EQ(span.bytes.end, 28u);
+  EXPECT_EQ(span.expanded_from, use);
 }
 
 }  // namespace
