@@ -138,6 +138,12 @@ TEST(FoldRepeat, ItemWithoutProgressCutsThroughChoicesAndOptionalParts) {
   EXPECT_FALSE(s.in.noted_error());
 }
 
+TEST(OptTokenItem, ACutInTheItemPassesOn) {
+  Stream s({kw(TokenKind::Eq), kw(TokenKind::Period)});
+  EXPECT_TRUE(opt_token_item(s.in, TokenKind::Eq, repeat_without_progress).is_cut());
+  EXPECT_FALSE(s.in.noted_error());
+}
+
 TEST(TokenChoice, FailureExpectsEveryKindInOrder) {
   Stream s({kw(TokenKind::If), kw(TokenKind::Casez)});
   const std::initializer_list<TokenKind> kinds{TokenKind::Case, TokenKind::Casez, TokenKind::Casex};
