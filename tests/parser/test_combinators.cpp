@@ -11,11 +11,7 @@ namespace kolva_parser {
 namespace {
 
 using kolva_syntax::Metadata;
-using testing::expected;
-using testing::id;
-using testing::kw;
-using testing::Stream;
-using Strings = std::vector<std::string>;
+using namespace testing;
 
 constexpr TokenKind kSemi = TokenKind::SColon;
 
