@@ -8,15 +8,10 @@ the tokens of preprocess() (the call alone: the tokens converted in, the tree co
 
     python bench/parse.py [--mb 20] [--no-build]
 """
-import argparse
-import os
 import pathlib
-import subprocess
-import sys
 import tempfile
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-BUILD = ROOT / "build" / "bench"
+from harness import cpp_program, memory, options, python_child, ready
 
 # One group of design units; {n} makes every name its own.
 UNITS = """\
@@ -78,13 +73,6 @@ endconfig : cfg_{n}
 """
 
 
-def build():
-    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DKOLVA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(BUILD), "--target", "kolva_parse_bench", "kolva_python"], check=True,
-                   stdout=subprocess.DEVNULL)
-
-
 def make_input(megabytes, path):
     parts = []
     size = 0
@@ -98,15 +86,9 @@ def make_input(megabytes, path):
     return path.stat().st_size, n
 
 
-def cpp_parser(path):
-    out = subprocess.run([str(BUILD / "bench" / "kolva_parse_bench"), str(path), "5"], check=True,
-                         capture_output=True, text=True).stdout.split()
-    return dict(zip(out[::2], out[1::2]))
-
-
 # Run in a child process so that its peak memory is the call alone.
 PYTHON_CHILD = r"""
-import resource, sys, time
+import sys
 import kolva_python
 text = open(sys.argv[1], encoding="utf-8").read()
 if sys.argv[2] == "parse":
@@ -117,45 +99,30 @@ if sys.argv[2] == "parse":
 else:
     tokens = kolva_python.preprocess(text, sys.argv[1], [], []).tokens
     call = lambda: kolva_python.parse_from_preprocess(tokens)
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-start = time.perf_counter()
-result = call()
-took = time.perf_counter() - start
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-print(type(result).__name__, took, before / 1024, peak / 1024)
+with measured() as m:
+    result = call()
+print(type(result).__name__, m.took, m.before, m.peak)
 """
 
 
-def python_call(path, which):
-    env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
-    return subprocess.run([sys.executable, "-c", PYTHON_CHILD, str(path), which], check=True, capture_output=True,
-                          text=True, env=env).stdout.split()
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--mb", type=int, default=20)
-    parser.add_argument("--no-build", action="store_true")
-    args = parser.parse_args()
-    if not args.no_build:
-        build()
+    args = ready(options(__doc__), "kolva_parse_bench", "kolva_python")
     with tempfile.TemporaryDirectory() as tmp:
         path = pathlib.Path(tmp) / "units.sv"
         size, groups = make_input(args.mb, path)
         mb = size / 1e6
         print(f"input: {mb:.1f} MB, {groups} groups of design units")
-        cpp = cpp_parser(path)
+        cpp = cpp_program("kolva_parse_bench", path, 5)
         print(f"C++ parse alone: {float(cpp['mb_per_s']):.1f} MB/s, {cpp['tokens']} tokens, "
               f"{cpp['descriptions']} descriptions, tree arena {float(cpp['arena_mb']):.0f} MB, "
               f"peak RSS {float(cpp['peak_rss_mb']):.0f} MB (input and tokens held once)")
         for which, label in (("parse", "parse()"), ("parse_from_preprocess", "parse_from_preprocess()")):
-            out = python_call(path, which)
+            out = python_child(PYTHON_CHILD, path, which)
             if out == ["absent"]:
                 print(f"{label} from Python: not in this build")
                 continue
             result, took, before, peak = out[0], float(out[1]), float(out[2]), float(out[3])
-            print(f"{label} from Python: {mb / took:.1f} MB/s ({result}), peak RSS {peak:.0f} MB "
-                  f"(before the call {before:.0f} MB)")
+            print(f"{label} from Python: {mb / took:.1f} MB/s ({result}), " + memory(peak, before))
 
 
 if __name__ == "__main__":

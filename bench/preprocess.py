@@ -12,15 +12,10 @@ own. Builds the module in build/bench unless --no-build.
 
     python bench/preprocess.py [--mb 20] [--no-build]
 """
-import argparse
-import os
 import pathlib
-import subprocess
-import sys
 import tempfile
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-BUILD = ROOT / "build" / "bench"
+from harness import options, python_child, ready
 
 HEADER = """\
 `ifndef HDR{n}_SVH
@@ -127,41 +122,30 @@ def make_macros(directory, megabytes):
 
 # Times one call in a fresh interpreter; prints seconds, peak RSS before and after in MB, and a count.
 CHILD = r"""
-import resource, sys, time
+import sys
 import kolva_python as kp
 what, path, include = sys.argv[1], sys.argv[2], sys.argv[3]
 text = open(path, encoding="utf-8").read()
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-start = time.perf_counter()
-if what == "lex":
-    count = len(kp.lex(text, path))
-elif what == "preprocess":
-    result = kp.preprocess(text, path, [include], [])
-    count = len(result.tokens)
-else:
-    result = kp.preprocess(text, path, [include], [])
-    count = 0
-took = time.perf_counter() - start
+with measured() as m:
+    if what == "lex":
+        count = len(kp.lex(text, path))
+    elif what == "preprocess":
+        result = kp.preprocess(text, path, [include], [])
+        count = len(result.tokens)
+    else:
+        result = kp.preprocess(text, path, [include], [])
+        count = 0
 assert isinstance(result, kp.PreprocessorResult.Ok) if what != "lex" else True
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-print(took, before / 1024, peak / 1024, count)
+print(m.took, m.before, m.peak, count)
 """
 
 
 def child(what, path, include):
-    env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
     runs = []
     for _ in range(3):
-        out = subprocess.run([sys.executable, "-c", CHILD, what, str(path), str(include)], check=True,
-                             capture_output=True, text=True, env=env).stdout.split()
+        out = python_child(CHILD, what, path, include)
         runs.append((float(out[0]), float(out[1]), float(out[2]), int(out[3])))
     return min(runs)
-
-
-def build():
-    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DKOLVA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(BUILD), "--target", "kolva_python"], check=True, stdout=subprocess.DEVNULL)
 
 
 def measure(name, path, lexed_text, include):
@@ -180,12 +164,7 @@ def measure(name, path, lexed_text, include):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--mb", type=int, default=20)
-    parser.add_argument("--no-build", action="store_true")
-    args = parser.parse_args()
-    if not args.no_build:
-        build()
+    args = ready(options(__doc__), "kolva_python")
     with tempfile.TemporaryDirectory() as tmp:
         directory = pathlib.Path(tmp)
         measure("includes", *make_includes(directory, args.mb), directory)

@@ -84,6 +84,10 @@ struct Guard<F> {
 
 #define KOLVA_GUARDED(f) (&::kolva_python::Guard<f>::call)
 
+// A guarded entry point that takes keywords, as the PyCFunction of a METH_VARARGS |
+// METH_KEYWORDS method entry.
+#define KOLVA_GUARDED_KEYWORDS(f) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(f)))
+
 // ---- errors -------------------------------------------------------------------------------------
 
 // TypeError "'<type>' object is not an instance of '<target>'" (or the form for None).

@@ -105,13 +105,11 @@ bool define_element(PyObject* item, std::vector<DefineRecord>& items) {
 }
 
 PyMethodDef define_empty_def = {
-    "define_empty", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(define_empty))),
-    METH_VARARGS | METH_KEYWORDS,
+    "define_empty", KOLVA_GUARDED_KEYWORDS(define_empty), METH_VARARGS | METH_KEYWORDS,
     "define_empty(name)\n--\n\nCreate a [`Define`] for a name with no replacement text"};
 
 PyMethodDef define_text_def = {
-    "define_text", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(define_text))),
-    METH_VARARGS | METH_KEYWORDS,
+    "define_text", KOLVA_GUARDED_KEYWORDS(define_text), METH_VARARGS | METH_KEYWORDS,
     "define_text(name, text)\n--\n\nCreate a [`Define`] for a name with some replacement text"};
 
 }  // namespace kolva_python

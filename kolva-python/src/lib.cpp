@@ -188,8 +188,7 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   return list.release();
 }
 
-PyMethodDef lex_def = {"lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(lex))),
-                       METH_VARARGS | METH_KEYWORDS,
+PyMethodDef lex_def = {"lex", KOLVA_GUARDED_KEYWORDS(lex), METH_VARARGS | METH_KEYWORDS,
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
 
 // The parser's outcome as a record, converted while the tokens that the tree borrows from live;
@@ -336,13 +335,12 @@ PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 PyMethodDef preprocess_def = {
-    "preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(preprocess))), METH_VARARGS | METH_KEYWORDS,
+    "preprocess", KOLVA_GUARDED_KEYWORDS(preprocess), METH_VARARGS | METH_KEYWORDS,
     "preprocess(src, file_name, include_paths, defines)\n--\n\n"
     "Preprocess a token stream, elaborating compiler directives"};
 
 PyMethodDef preprocess_from_lex_def = {
-    "preprocess_from_lex", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(preprocess_from_lex))),
-    METH_VARARGS | METH_KEYWORDS,
+    "preprocess_from_lex", KOLVA_GUARDED_KEYWORDS(preprocess_from_lex), METH_VARARGS | METH_KEYWORDS,
     "preprocess_from_lex(tokens, include_paths, defines)\n--\n\n"
     "Same as [`preprocess`], but operates on the output of [`lex`]\n\n"
     "Comparitively, this incurs overhead from copying data between the native and Python\n"
@@ -386,14 +384,12 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   return parser_result().make(std::move(outcome));
 }
 
-PyMethodDef parse_def = {"parse", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(parse))),
-                         METH_VARARGS | METH_KEYWORDS,
+PyMethodDef parse_def = {"parse", KOLVA_GUARDED_KEYWORDS(parse), METH_VARARGS | METH_KEYWORDS,
                          "parse(src, file_name, include_paths, defines)\n--\n\n"
                          "Parse the token stream into a concrete syntax tree"};
 
 PyMethodDef parse_from_preprocess_def = {
-    "parse_from_preprocess", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(parse_from_preprocess))),
-    METH_VARARGS | METH_KEYWORDS,
+    "parse_from_preprocess", KOLVA_GUARDED_KEYWORDS(parse_from_preprocess), METH_VARARGS | METH_KEYWORDS,
     "parse_from_preprocess(tokens)\n--\n\n"
     "Same as [`parse`], but operates on the output of [`preprocess`]\n\n"
     "Comparitively, this incurs overhead from copying data between the native and Python\n"

@@ -224,11 +224,10 @@ PyObject* report_richcompare(PyObject* self, PyObject* other, int op) {
 }
 
 PyMethodDef report_methods[] = {
-    {"label", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(report_label))), METH_VARARGS | METH_KEYWORDS,
+    {"label", KOLVA_GUARDED_KEYWORDS(report_label), METH_VARARGS | METH_KEYWORDS,
      "label($self, span, kind, msg)\n--\n\nAdds a label to the [`Report`]\n\n"
      "A label includes a [`Span`] to highlight, as well as a message to\nattach at that location"},
-    {"include", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(KOLVA_GUARDED(report_include))),
-     METH_VARARGS | METH_KEYWORDS,
+    {"include", KOLVA_GUARDED_KEYWORDS(report_include), METH_VARARGS | METH_KEYWORDS,
      "include($self, file_name, file_content)\n--\n\nInclude additional sources to use when printing"},
     {"print", KOLVA_GUARDED(report_print), METH_NOARGS, "print($self)\n--\n\nPrint the report to `stdout`"},
     {"eprint", KOLVA_GUARDED(report_eprint), METH_NOARGS, "eprint($self)\n--\n\nPrint the report to `stderr`"},

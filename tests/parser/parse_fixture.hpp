@@ -69,9 +69,12 @@ class Stream {
   }
 };
 
+// What `expected` gives, as the tests spell it.
+using Strings = std::vector<std::string>;
+
 // Expectations as labels, and tokens as their kind's name or, for the kinds with text, the text.
-inline std::vector<std::string> expected(const VerboseError& e) {
-  std::vector<std::string> out;
+inline Strings expected(const VerboseError& e) {
+  Strings out;
   for (const Expectation& x : e.expected) {
     if (x.kind == Expectation::Kind::Label) {
       out.emplace_back(x.label);

@@ -9,12 +9,7 @@ namespace kolva_parser {
 namespace {
 
 using namespace kolva_syntax;
-using testing::expected;
-using testing::id;
-using testing::kw;
-using testing::Stream;
-using testing::tree;
-using Strings = std::vector<std::string>;
+using namespace testing;
 
 const Token kOpen = kw(TokenKind::Paren);
 const Token kClose = kw(TokenKind::EParen);

@@ -11,11 +11,7 @@ namespace kolva_parser {
 namespace {
 
 using kolva_syntax::Metadata;
-using testing::expected;
-using testing::id;
-using testing::kw;
-using testing::Stream;
-using Strings = std::vector<std::string>;
+using namespace testing;
 
 constexpr TokenKind kSemi = TokenKind::SColon;
 
@@ -135,6 +131,12 @@ TEST(FoldRepeat, ItemWithoutProgressCutsThroughChoicesAndOptionalParts) {
   EXPECT_EQ(s.index_of(s.in.failure()), 0);
   EXPECT_TRUE(s.in.failure().expected.empty());
   EXPECT_TRUE(opt_note(s.in, repeat_without_progress).is_cut());
+  EXPECT_FALSE(s.in.noted_error());
+}
+
+TEST(OptTokenItem, ACutInTheItemPassesOn) {
+  Stream s({kw(TokenKind::Eq), kw(TokenKind::Period)});
+  EXPECT_TRUE(opt_token_item(s.in, TokenKind::Eq, repeat_without_progress).is_cut());
   EXPECT_FALSE(s.in.noted_error());
 }
 

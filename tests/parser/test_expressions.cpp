@@ -9,11 +9,7 @@ namespace kolva_parser {
 namespace {
 
 using namespace kolva_syntax;
-using testing::expected;
-using testing::kw;
-using testing::Stream;
-using testing::tree;
-using Strings = std::vector<std::string>;
+using namespace testing;
 
 // The source text of a node, its tokens joined by blanks.
 std::string text_of(const Stream& s, Node node) {

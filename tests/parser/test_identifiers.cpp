@@ -8,12 +8,7 @@ namespace kolva_parser {
 namespace {
 
 using namespace kolva_syntax;
-using testing::expected;
-using testing::id;
-using testing::kw;
-using testing::Stream;
-using testing::tree;
-using Strings = std::vector<std::string>;
+using namespace testing;
 
 const Token kColons = kw(TokenKind::ColonColon);
 const Token kPeriod = kw(TokenKind::Period);

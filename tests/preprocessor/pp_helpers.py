@@ -63,11 +63,16 @@ class Shower:
         return (type(error).__name__,) + tuple(self.value(getattr(error, f)) for f in fields)
 
 
-def tokens(src, defines=(), include_paths=()):
-    """The preprocessed tokens of a source that must succeed, as one string."""
+def succeeded(src, defines=(), include_paths=()):
+    """The spanned tokens of a source that must succeed."""
     result = run(src, defines, include_paths)
     assert isinstance(result, kp.PreprocessorResult.Ok), errors_of(src, result)
-    return " ".join(show_token(t.token) for t in result.tokens)
+    return result.tokens
+
+
+def tokens(src, defines=(), include_paths=()):
+    """The preprocessed tokens of a source that must succeed, as one string."""
+    return " ".join(show_token(t.token) for t in succeeded(src, defines, include_paths))
 
 
 def errors_of(src, result):
@@ -83,14 +88,10 @@ def errors(src, defines=(), include_paths=()):
 
 def spanned(src, defines=(), include_paths=()):
     """The preprocessed tokens with the text their spans cover."""
-    result = run(src, defines, include_paths)
-    assert isinstance(result, kp.PreprocessorResult.Ok), errors_of(src, result)
     shower = Shower(src)
-    return [(show_token(t.token), shower.span(t.span)) for t in result.tokens]
+    return [(show_token(t.token), shower.span(t.span)) for t in succeeded(src, defines, include_paths)]
 
 
 def kinds(src, defines=(), include_paths=()):
     """The kind names of the preprocessed tokens."""
-    result = run(src, defines, include_paths)
-    assert isinstance(result, kp.PreprocessorResult.Ok), errors_of(src, result)
-    return [type(t.token).__name__ for t in result.tokens]
+    return [type(t.token).__name__ for t in succeeded(src, defines, include_paths)]

@@ -97,4 +97,18 @@ auto* tuple(kolva_syntax::Arena& arena, Members... members) {
   if constexpr (n == 8) return arena.make<Tuple8<Members...>>(members...);
 }
 
+// [ t item ]: both or neither. A missing t or a backtracking item is undone and noted and the
+// pair is null; a Cut passes on.
+template <class T>
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, T>*> opt_token_item(ParserInput& in, TokenKind t, Parser<T> item) {
+  const Cursor start = in.checkpoint();
+  const Parsed<kolva_syntax::Metadata> introducer = token(in, t);
+  const Parsed<T> value = introducer ? item(in) : Parsed<T>(introducer.failure());
+  if (value) return tuple(in.arena, *introducer, *value);
+  if (value.is_cut()) return value.failure();
+  in.reset(start);
+  in.note_failure();
+  return nullptr;
+}
+
 }  // namespace kolva_parser

@@ -17,9 +17,7 @@ constexpr std::array<TokenKind, 10> kNettypes = {
 Outcome preprocess_default_nettype(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                                    const Span& directive) {
   SpannedToken t;
-  bool found = false;
-  if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
-  if (!found) return errors::IncompleteDirective{directive};
+  if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   // Matched by kind: the keyword standard in force does not apply to the argument.
   for (size_t i = 0; i < kNettypes.size(); ++i) {
     if (t.token.kind == kNettypes[i]) {

@@ -57,9 +57,7 @@ std::string join(std::string_view directory, std::string_view name) {
 Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                           const Span& directive, std::string_view& name, Span& name_span) {
   SpannedToken t;
-  bool found = false;
-  if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
-  if (!found) return errors::IncompleteDirective{directive};
+  if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   if (t.token.kind == TokenKind::StringLiteral) {
     name = t.token.text;
     name_span = t.span;
@@ -67,6 +65,7 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
   }
   if (t.token.kind != TokenKind::Lt) return verbose_error(t.token, Expectation::of_label(kIncludePathLabel), t.span);
   const SpannedToken open = t;
+  bool found = false;
   for (;;) {
     if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
     if (!found || t.token.kind == TokenKind::Newline) {

@@ -60,9 +60,7 @@ bool keyword_replace(TokenKind kind, KeywordStandard standard) {
 Outcome preprocess_keyword_standard(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                                     const kolva_syntax::Span& directive, KeywordStandard& standard) {
   SpannedToken t;
-  bool found = false;
-  if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
-  if (!found) return errors::IncompleteDirective{directive};
+  if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   if (t.token.kind == TokenKind::StringLiteral) {
     if (auto s = keyword_standard_of(t.token.text)) {
       standard = *s;

@@ -16,30 +16,22 @@ std::optional<uint64_t> line_number(std::string_view text) {
   return value;
 }
 
-Outcome read_argument(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
-                      const Span& directive, SpannedToken& out) {
-  bool found = false;
-  if (auto e = preprocess_single(stream, state, cache, out, found)) return e;
-  if (!found) return errors::IncompleteDirective{directive};
-  return std::nullopt;
-}
-
 }  // namespace
 
 Outcome preprocess_line(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                         const Span& directive) {
   SpannedToken number;
-  if (auto e = read_argument(stream, state, cache, directive, number)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, number)) return e;
   std::optional<uint64_t> line;
   if (number.token.kind == TokenKind::UnsignedNumber) line = line_number(number.token.text);
   if (!line) return verbose_error(number.token, Expectation::of_label(kLineNumberLabel), number.span);
   SpannedToken file;
-  if (auto e = read_argument(stream, state, cache, directive, file)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, file)) return e;
   if (file.token.kind != TokenKind::StringLiteral) {
     return verbose_error(file.token, Expectation::of_label("a file name"), file.span);
   }
   SpannedToken level;
-  if (auto e = read_argument(stream, state, cache, directive, level)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, level)) return e;
   const std::string_view digits = level.token.text;
   const bool valid_level = level.token.kind == TokenKind::UnsignedNumber && digits.size() == 1 &&
                            (digits == "0" || digits == "1" || digits == "2");

@@ -266,6 +266,14 @@ Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, Prepr
   return std::nullopt;
 }
 
+Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                                const Span& directive, SpannedToken& out) {
+  bool found = false;
+  if (auto e = preprocess_single(stream, state, cache, out, found)) return e;
+  if (!found) return errors::IncompleteDirective{directive};
+  return std::nullopt;
+}
+
 bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
                 std::vector<SpannedToken>& out) {
   TokenIterator stream(source);

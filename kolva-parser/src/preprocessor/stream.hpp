@@ -98,6 +98,11 @@ Outcome preprocess_helper(TokenIterator& stream, std::vector<SpannedToken>& out,
 Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                           SpannedToken& out, bool& found);
 
+// As preprocess_single, where the end of the stream leaves the directive spanning `directive`
+// incomplete.
+Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                                const kolva_syntax::Span& directive, SpannedToken& out);
+
 // A VerboseError kind whose only expectation is `expected`.
 PreprocessorError verbose_error(const Token& found, Expectation expected, const kolva_syntax::Span& span);
 

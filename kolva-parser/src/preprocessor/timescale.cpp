@@ -10,14 +10,6 @@ constexpr std::array<std::string_view, 3> kMagnitudes = {"1", "10", "100"};
 // Finest first, in the order of TimescaleUnit.
 constexpr std::array<std::string_view, 6> kUnits = {"fs", "ps", "ns", "us", "ms", "s"};
 
-Outcome read_argument(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
-                      const Span& directive, SpannedToken& out) {
-  bool found = false;
-  if (auto e = preprocess_single(stream, state, cache, out, found)) return e;
-  if (!found) return errors::IncompleteDirective{directive};
-  return std::nullopt;
-}
-
 template <class Enum, size_t N>
 std::optional<Enum> lookup(const std::array<std::string_view, N>& texts, std::string_view text) {
   for (size_t i = 0; i < N; ++i) {
@@ -30,11 +22,11 @@ std::optional<Enum> lookup(const std::array<std::string_view, N>& texts, std::st
 Outcome get_timescale(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                       const Span& directive, TimescaleMagnitude& magnitude, TimescaleUnit& unit) {
   SpannedToken t;
-  if (auto e = read_argument(stream, state, cache, directive, t)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleMagnitude> m;
   if (t.token.kind == TokenKind::UnsignedNumber) m = lookup<TimescaleMagnitude>(kMagnitudes, t.token.text);
   if (!m) return verbose_error(t.token, Expectation::of_label("1, 10, or 100"), t.span);
-  if (auto e = read_argument(stream, state, cache, directive, t)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleUnit> u;
   if (t.token.kind == TokenKind::SimpleIdentifier) u = lookup<TimescaleUnit>(kUnits, t.token.text);
   if (!u) return verbose_error(t.token, Expectation::of_label("a recognized unit of time"), t.span);
@@ -50,7 +42,7 @@ Outcome preprocess_timescale(TokenIterator& stream, PreprocessorState& state, Pr
   Timescale t{directive, {}, {}, {}, {}};
   if (auto e = get_timescale(stream, state, cache, directive, t.unit_magnitude, t.unit)) return e;
   SpannedToken slash;
-  if (auto e = read_argument(stream, state, cache, directive, slash)) return e;
+  if (auto e = read_directive_argument(stream, state, cache, directive, slash)) return e;
   if (slash.token.kind != TokenKind::Slash) {
     return verbose_error(slash.token, Expectation::of_token(Token{TokenKind::Slash, {}}), slash.span);
   }

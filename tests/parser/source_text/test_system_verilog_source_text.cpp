@@ -13,7 +13,7 @@ using testing::at;
 using testing::expected;
 using testing::SourceFile;
 using testing::tree_at;
-using Strings = std::vector<std::string>;
+using testing::Strings;
 
 using testing::ErrorCase;
 using testing::TreeCase;

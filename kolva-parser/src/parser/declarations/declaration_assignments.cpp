@@ -15,20 +15,6 @@ using namespace kolva_syntax;
 
 namespace {
 
-// = constant_param_expression
-Parsed<Tuple2<Metadata, ConstantParamExpression*>*> param_value(ParserInput& in) {
-  KOLVA_TRY(eq, token(in, TokenKind::Eq));
-  KOLVA_TRY(value, constant_param_expression_parser(in));
-  return tuple(in.arena, eq, value);
-}
-
-// = data_type_or_incomplete_class_scoped_type
-Parsed<Tuple2<Metadata, DataTypeOrIncompleteClassScopedType*>*> type_value(ParserInput& in) {
-  KOLVA_TRY(eq, token(in, TokenKind::Eq));
-  KOLVA_TRY(value, data_type_or_incomplete_class_scoped_type_parser(in));
-  return tuple(in.arena, eq, value);
-}
-
 // variable_identifier { variable_dimension } [ = expression ]
 Parsed<VariableDeclAssignment*> variable_with_expression(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
@@ -48,14 +34,14 @@ Parsed<VariableDeclAssignment*> variable_with_expression(ParserInput& in) {
 Parsed<ParamAssignment*> param_assignment_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
-  KOLVA_TRY(value, opt_note(in, param_value));
+  KOLVA_TRY(value, opt_token_item(in, TokenKind::Eq, constant_param_expression_parser));
   return in.arena.make<ParamAssignment>(name, dimensions, value);
 }
 
 // type_assignment ::= type_identifier [ = data_type_or_incomplete_class_scoped_type ]
 Parsed<TypeAssignment*> type_assignment_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
-  KOLVA_TRY(value, opt_note(in, type_value));
+  KOLVA_TRY(value, opt_token_item(in, TokenKind::Eq, data_type_or_incomplete_class_scoped_type_parser));
   return in.arena.make<TypeAssignment>(name, value);
 }
 
@@ -67,14 +53,7 @@ Parsed<VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in)
 }
 
 Parsed<Tuple2<Metadata, Expression*>*> opt_token_expression(ParserInput& in, TokenKind t) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Metadata> introducer = token(in, t);
-  const Parsed<Expression*> value = introducer ? expression_bp_parser(in, 0) : Parsed<Expression*>(introducer.failure());
-  if (value) return tuple(in.arena, *introducer, *value);
-  if (value.is_cut()) return value.failure();
-  in.reset(start);
-  in.note_failure();
-  return nullptr;
+  return opt_token_item(in, t, whole_expression);
 }
 
 }  // namespace kolva_parser

@@ -3,7 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
-#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-syntax/generated/declarations/declaration_lists.hpp"
@@ -26,13 +26,6 @@ Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserIn
 
 using Initializer = Tuple2<Metadata, ConstantExpression*>;
 
-// = constant_expression
-Parsed<Initializer*> constant_initializer(ParserInput& in) {
-  KOLVA_TRY(eq, token(in, TokenKind::Eq));
-  KOLVA_TRY(value, constant_expression_bp_parser(in, 0));
-  return tuple(in.arena, eq, value);
-}
-
 using VariablePortItem = Tuple4<Metadata, PortIdentifier*, List<VariableDimension*>, Initializer*>;
 
 // , port_identifier { variable_dimension } [ = constant_expression ]
@@ -40,7 +33,7 @@ Parsed<VariablePortItem> variable_port_item(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
-  KOLVA_TRY(initializer, opt_note(in, constant_initializer));
+  KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
   return VariablePortItem{comma, name, dimensions, initializer};
 }
 
@@ -102,7 +95,7 @@ Parsed<ListOfVariableIdentifiers*> list_of_variable_identifiers_parser(ParserInp
 Parsed<ListOfVariablePortIdentifiers*> list_of_variable_port_identifiers_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
-  KOLVA_TRY(initializer, opt_note(in, constant_initializer));
+  KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
   KOLVA_TRY(items, fold_repeat0_(in, variable_port_item));
   return in.arena.make<ListOfVariablePortIdentifiers>(name, dimensions, initializer, items);
 }

@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/declaration_ranges.hpp"
 
@@ -58,13 +59,6 @@ Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
   return AssociativeDimension::make_star(in.arena, tuple(in.arena, open, star, close));
 }
 
-// : constant_expression
-Parsed<Tuple2<Metadata, ConstantExpression*>*> queue_bound(ParserInput& in) {
-  KOLVA_TRY(colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(bound, constant_expression_bp_parser(in, 0));
-  return tuple(in.arena, colon, bound);
-}
-
 Parsed<VariableDimension*> variable_unsized_dimension(ParserInput& in) {
   return alternative(in, unsized_dimension_parser(in), VariableDimension::make_unsized_dimension);
 }
@@ -102,7 +96,7 @@ Parsed<AssociativeDimension*> associative_dimension_parser(ParserInput& in) {
 Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(dollar, token(in, TokenKind::Dollar));
-  KOLVA_TRY(bound, opt_note(in, queue_bound));
+  KOLVA_TRY(bound, attr_spec_value_opt(in, TokenKind::Colon));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return in.arena.make<QueueDimension>(open, dollar, bound, close);
 }

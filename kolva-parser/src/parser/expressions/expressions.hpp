@@ -10,12 +10,16 @@
 
 namespace kolva_parser {
 
-// Minimum 0 parses a whole constant expression.
+// Minimum 0 parses a whole constant expression, as `whole_constant_expression` does.
 Parsed<kolva_syntax::ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
+inline Parsed<kolva_syntax::ConstantExpression*> whole_constant_expression(ParserInput& in) {
+  return constant_expression_bp_parser(in, 0);
+}
 Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in);
 
-// Minimum 0 parses a whole expression.
+// Minimum 0 parses a whole expression, as `whole_expression` does.
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
+inline Parsed<kolva_syntax::Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
 Parsed<kolva_syntax::MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantParamExpression*> constant_param_expression_parser(ParserInput& in);

@@ -50,15 +50,7 @@ Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
 }
 
 Parsed<Tuple2<Metadata, ConstantExpression*>*> attr_spec_value_opt(ParserInput& in, TokenKind t) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Metadata> introducer = token(in, t);
-  const Parsed<ConstantExpression*> value =
-      introducer ? constant_expression_bp_parser(in, 0) : Parsed<ConstantExpression*>(introducer.failure());
-  if (value) return tuple(in.arena, *introducer, *value);
-  if (value.is_cut()) return value.failure();
-  in.reset(start);
-  in.note_failure();
-  return nullptr;
+  return opt_token_item(in, t, whole_constant_expression);
 }
 
 }  // namespace kolva_parser

@@ -177,12 +177,6 @@ Parsed<VariablePortHeader*> variable_port_header(ParserInput& in) {
   return in.arena.make<VariablePortHeader>(direction, type);
 }
 
-Parsed<Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
-
-Parsed<Tuple2<Metadata, ConstantExpression*>*> default_value(ParserInput& in) {
-  return opt_token_constant_expression(in, TokenKind::Eq);
-}
-
 // { attribute_instance } declaration, as the alternative `make` builds
 template <class Declaration, Parsed<Declaration*> (*declaration)(ParserInput&),
           PortDeclaration* (*make)(Arena&, Tuple2<List<AttributeInstance*>, Declaration*>*)>
@@ -261,7 +255,7 @@ Parsed<AnsiNetPortDeclaration*> ansi_net_port_declaration_parser(ParserInput& in
   KOLVA_TRY(header, opt_note(in, net_or_interface_port_header_parser));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
-  KOLVA_TRY(value, default_value(in));
+  KOLVA_TRY(value, attr_spec_value_opt(in, TokenKind::Eq));
   return in.arena.make<AnsiNetPortDeclaration>(header, name, dimensions, value);
 }
 
@@ -270,7 +264,7 @@ Parsed<AnsiVariablePortDeclaration*> ansi_variable_port_declaration_parser(Parse
   KOLVA_TRY(header, opt_note(in, variable_port_header));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
-  KOLVA_TRY(value, default_value(in));
+  KOLVA_TRY(value, attr_spec_value_opt(in, TokenKind::Eq));
   return in.arena.make<AnsiVariablePortDeclaration>(header, name, dimensions, value);
 }
 
@@ -307,18 +301,6 @@ Parsed<NetPortHeader*> net_port_header_parser(ParserInput& in) {
 
 // port_direction ::= input | output | inout | ref
 Parsed<PortDirection*> port_direction_parser(ParserInput& in) { return token_alternatives(in, kPortDirections); }
-
-Parsed<Tuple2<Metadata, ConstantExpression*>*> opt_token_constant_expression(ParserInput& in, TokenKind t) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Metadata> introducer = token(in, t);
-  const Parsed<ConstantExpression*> value =
-      introducer ? constant_expression_bp_parser(in, 0) : Parsed<ConstantExpression*>(introducer.failure());
-  if (value) return tuple(in.arena, *introducer, *value);
-  if (value.is_cut()) return value.failure();
-  in.reset(start);
-  in.note_failure();
-  return nullptr;
-}
 
 // port_declaration ::= { attribute_instance } inout_declaration
 //   | { attribute_instance } input_declaration | { attribute_instance } output_declaration

@@ -28,10 +28,6 @@ Parsed<kolva_syntax::InterfacePortHeader*> interface_port_header_parser(ParserIn
 Parsed<kolva_syntax::NetPortHeader*> net_port_header_parser(ParserInput& in);
 Parsed<kolva_syntax::PortDirection*> port_direction_parser(ParserInput& in);
 
-// [ t constant_expression ]: never backtracks; a t not followed by an expression stays.
-Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::ConstantExpression*>*> opt_token_constant_expression(
-    ParserInput& in, TokenKind t);
-
 // The port declaration, without the ; that ends it as an item.
 Parsed<kolva_syntax::PortDeclaration*> port_declaration_parser(ParserInput& in);
 

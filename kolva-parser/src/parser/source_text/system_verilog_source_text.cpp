@@ -561,13 +561,7 @@ Parsed<PackageDeclaration*> package_declaration_parser(ParserInput& in) {
 }
 
 Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, TokenKind t) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Metadata> colon = token(in, t);
-  const Parsed<Identifier*> label = colon ? identifier_parser(in) : Parsed<Identifier*>(colon.failure());
-  if (label) return tuple(in.arena, *colon, *label);
-  in.reset(start);
-  in.note_failure();
-  return nullptr;
+  return opt_token_item(in, t, identifier_parser);
 }
 
 // { { attribute_instance } package_item }

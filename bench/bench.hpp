@@ -1,0 +1,61 @@
+// What the benchmark programs share: the input file and pass count from the command line, the
+// fastest of the timed passes, and the peak resident memory of the process.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kolva_bench {
+
+struct Input {
+  std::string source;
+  int passes = 5;
+};
+
+// Reads `FILE [PASSES]`; returns the exit status when the arguments or the file are wrong, else 0.
+inline int read_input(int argc, char** argv, const char* program, Input& input) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FILE [PASSES]\n", program);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  input.source = buffer.str();
+  if (argc > 2) input.passes = std::max(1, std::atoi(argv[2]));
+  return 0;
+}
+
+// The fastest of the passes timed from `start` to `stop`, in seconds.
+class BestTime {
+ public:
+  void start() { start_ = std::chrono::steady_clock::now(); }
+  void stop() {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
+    best_ = std::min(best_, took.count());
+  }
+  double seconds() const { return best_; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  double best_ = 1e30;
+};
+
+inline double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace kolva_bench

@@ -1,0 +1,62 @@
+"""What the benchmark scripts share: their common options, the build in build/bench, the C++
+bench programs, and measuring one call in a fresh interpreter."""
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+BUILD = ROOT / "build" / "bench"
+
+# Put before the code of every child: `with measured() as m:` gives the seconds the block took
+# (m.took) and the peak RSS in MB before it (m.before) and after it (m.peak).
+MEASURED = r"""
+import resource, time
+
+class measured:
+    def __enter__(self):
+        self.before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+        self.start = time.perf_counter()
+        return self
+
+    def __exit__(self, *exception):
+        self.took = time.perf_counter() - self.start
+        self.peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+"""
+
+
+def options(doc):
+    """The parser of a script's options, with --mb; the script adds its own before `ready`."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--mb", type=int, default=20)
+    return parser
+
+
+def ready(parser, *targets):
+    """Adds --no-build, reads the options and, unless --no-build, builds `targets` in build/bench."""
+    parser.add_argument("--no-build", action="store_true")
+    args = parser.parse_args()
+    if not args.no_build:
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                        "-DKOLVA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", str(BUILD), "--target", *targets], check=True, stdout=subprocess.DEVNULL)
+    return args
+
+
+def cpp_program(name, path, passes):
+    """The figures a C++ bench program prints as `key value` pairs."""
+    out = subprocess.run([str(BUILD / "bench" / name), str(path), str(passes)], check=True, capture_output=True,
+                         text=True).stdout.split()
+    return dict(zip(out[::2], out[1::2]))
+
+
+def python_child(code, *args):
+    """The words a child interpreter prints running MEASURED and `code` over the built module."""
+    env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
+    return subprocess.run([sys.executable, "-c", MEASURED + code, *map(str, args)], check=True, capture_output=True,
+                          text=True, env=env).stdout.split()
+
+
+def memory(peak, before):
+    return f"peak RSS {peak:.0f} MB (before the call {before:.0f} MB)"
