@@ -220,5 +220,160 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClassScopeFailures,
                                            FailureCase{"unit", "$unit::m", 0, {"an identifier"}}),
                          case_name);
 
+class PackageOrClassScopes : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PackageOrClassScopes, ClassScopeFirst) { expect_parses(GetParam(), package_or_class_scope_parser); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageOrClassScopes,
+    ::testing::Values(NameCase{"plain_scope_is_a_class", "p::x",
+                               "PackageOrClassScope(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier(p)))))", 2},
+                      NameCase{"unit_is_a_package", "$unit::x", "PackageOrClassScope(PackageScope)", 2}),
+    case_name);
+
+TEST(PackageOrClassScope, FailureMergesBothInTryOrder) {
+  // The $unit alternative failed at x, before the others: the furthest failures survive.
+  Stream s("x ;");
+  EXPECT_FALSE(package_or_class_scope_parser(s.in));
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
+  EXPECT_EQ(expected(s.in.failure()), (Strings{"ColonColon", "ColonColon"}));
+}
+
+class PsTypeIdentifiers : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PsTypeIdentifiers, LocalThenPackageThenClassScope) { expect_parses(GetParam(), ps_type_identifier_parser); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PsTypeIdentifiers,
+    ::testing::Values(
+        NameCase{"local", "local::t", "PsTypeIdentifier(PsTypeIdentifierScope TypeIdentifier(t))", 3},
+        NameCase{"package", "p::t",
+                 "PsTypeIdentifier(PsTypeIdentifierScope(PackageScope(PackageIdentifier(p))) TypeIdentifier(t))", 3},
+        NameCase{"chain_stops_at_the_second_colons", "a::b::t",
+                 "PsTypeIdentifier(PsTypeIdentifierScope(PackageScope(PackageIdentifier(a))) TypeIdentifier(b))", 3},
+        NameCase{"parameterised_class", "k#(8)::T",
+                 "PsTypeIdentifier(PsTypeIdentifierScope(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier(k)) "
+                 "ParameterValueAssignment(ListOfParameterValueAssignments(OrderedParameterAssignment("
+                 "ParamExpression<8>)))))) TypeIdentifier(T))",
+                 7},
+        NameCase{"plain", "t;", "PsTypeIdentifier(TypeIdentifier(t))", 1}),
+    case_name);
+
+TEST(PsTypeIdentifier, LocalScopeSpansBothTokens) {
+  Stream s("local::t");
+  const Parsed<PsTypeIdentifierScope*> scope = ps_type_identifier_scope_parser(s.in);
+  ASSERT_TRUE(scope);
+  EXPECT_EQ((*scope)->alt, PsTypeIdentifierScope::Alt::Local);
+  EXPECT_EQ(s.token_range(Node(*scope)), std::make_pair(size_t{0}, size_t{1}));
+}
+
+TEST(PsTypeIdentifier, ScopeWithoutNameFailsTheName) {
+  Stream s("p::module");
+  EXPECT_FALSE(ps_type_identifier_parser(s.in));
+  EXPECT_EQ(s.index_of(s.in.failure()), 2);
+  EXPECT_EQ(expected(s.in.failure()), Strings{"an identifier"});
+}
+
+class PsParameterIdentifiers : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PsParameterIdentifiers, ScopedFormFirst) { expect_parses(GetParam(), ps_parameter_identifier_parser); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PsParameterIdentifiers,
+    ::testing::Values(
+        NameCase{"class_scoped", "p::x",
+                 "PsParameterIdentifier(PackageOrClassScope(ClassScope(ClassType(PsClassIdentifier("
+                 "ClassIdentifier(p))))) ParameterIdentifier(x))",
+                 3},
+        NameCase{"unit_scoped", "$unit::x", "PsParameterIdentifier(PackageOrClassScope(PackageScope) "
+                                           "ParameterIdentifier(x))",
+                 3},
+        NameCase{"select_left_to_caller", "blk[1].p", "PsParameterIdentifier(ParameterIdentifier(blk))", 1},
+        NameCase{"scope_without_name", "p::module", "PsParameterIdentifier(ParameterIdentifier(p))", 1}),
+    case_name);
+
+TEST(PsParameterIdentifier, PathFormOnlyWhereAScopeHasNoNameAfterIt) {
+  Stream s("p::module");
+  const Parsed<PsParameterIdentifier*> name = ps_parameter_identifier_parser(s.in);
+  ASSERT_TRUE(name);
+  ASSERT_EQ((*name)->alt, PsParameterIdentifier::Alt::Generate);
+  EXPECT_TRUE((*name)->generate->_0.empty());
+}
+
+TEST(PsParameterIdentifier, NoNameMergesBothForms) {
+  Stream s("module");
+  EXPECT_FALSE(ps_parameter_identifier_parser(s.in));
+  EXPECT_EQ(expected(s.in.failure()), (Strings{"an identifier", "an identifier"}));
+}
+
+TEST(GenerateBlockPath, IndexedAndPlainStepsUpToTheLastName) {
+  Stream s("outer[1+1].inner.p");
+  const Parsed<List<GenerateBlockStep>> path = generate_block_path_repeat(s.in);
+  ASSERT_TRUE(path);
+  ASSERT_EQ(path->size, 2u);
+  ASSERT_NE((*path)[0]._1, nullptr);
+  EXPECT_EQ(outline(s, Node((*path)[0]._1->_1)), "ConstantExpression<1+1>");
+  EXPECT_EQ((*path)[1]._1, nullptr);
+  EXPECT_EQ(s.position(), 9u);
+}
+
+TEST(GenerateBlockPath, StepBeforeNoNameIsGivenUpAndNoted) {
+  Stream s("blk.new");
+  const Parsed<List<GenerateBlockStep>> path = generate_block_path_repeat(s.in);
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(path->empty());
+  EXPECT_EQ(s.position(), 0u);
+  EXPECT_EQ(s.index_of(*s.in.noted_error()), 2);
+  EXPECT_EQ(expected(*s.in.noted_error()), Strings{"an identifier"});
+}
+
+class PsOrHierarchicalArrayIdentifiers : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PsOrHierarchicalArrayIdentifiers, HandleThenClassThenPackageScope) {
+  expect_parses(GetParam(), ps_or_hierarchical_array_identifier_parser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PsOrHierarchicalArrayIdentifiers,
+    ::testing::Values(
+        NameCase{"this", "this.arr",
+                 "PsOrHierarchicalArrayIdentifier(PsOrHierarchicalArrayIdentifierScope(ImplicitClassHandle) "
+                 "HierarchicalArrayIdentifier(HierarchicalIdentifier(arr)))",
+                 3},
+        NameCase{"this_super", "this.super.a",
+                 "PsOrHierarchicalArrayIdentifier(PsOrHierarchicalArrayIdentifierScope(ImplicitClassHandle) "
+                 "HierarchicalArrayIdentifier(HierarchicalIdentifier(a)))",
+                 5},
+        NameCase{"class", "c::arr",
+                 "PsOrHierarchicalArrayIdentifier(PsOrHierarchicalArrayIdentifierScope(ClassScope(ClassType("
+                 "PsClassIdentifier(ClassIdentifier(c))))) HierarchicalArrayIdentifier(HierarchicalIdentifier(arr)))",
+                 3},
+        NameCase{"unit", "$unit::arr",
+                 "PsOrHierarchicalArrayIdentifier(PsOrHierarchicalArrayIdentifierScope(PackageScope) "
+                 "HierarchicalArrayIdentifier(HierarchicalIdentifier(arr)))",
+                 3},
+        NameCase{"plain", "arr", "PsOrHierarchicalArrayIdentifier(HierarchicalArrayIdentifier(HierarchicalIdentifier(arr)))",
+                 1},
+        NameCase{"path", "a.b[1].c",
+                 "PsOrHierarchicalArrayIdentifier(HierarchicalArrayIdentifier(HierarchicalIdentifier(a "
+                 "ConstantBitSelect b ConstantBitSelect(ConstantExpression<1>) c)))",
+                 8}),
+    case_name);
+
+TEST(PsOrHierarchicalArrayIdentifier, ThisSuperIsOneHandle) {
+  Stream s("this.super.a");
+  const Parsed<PsOrHierarchicalArrayIdentifier*> name = ps_or_hierarchical_array_identifier_parser(s.in);
+  ASSERT_TRUE(name);
+  EXPECT_EQ((*name)->scope->implicit_class_handle->_0->alt, ImplicitClassHandle::Alt::ThisSuper);
+}
+
+TEST(PsOrHierarchicalArrayIdentifier, ScopeOnceTakenIsKept) {
+  // this . takes the scope, so no name is left for the hierarchical part.
+  Stream s("this.new");
+  EXPECT_FALSE(ps_or_hierarchical_array_identifier_parser(s.in));
+  EXPECT_EQ(s.index_of(s.in.failure()), 2);
+  EXPECT_EQ(expected(s.in.failure()), Strings{"an identifier"});
+}
+
 }  // namespace
 }  // namespace kolva_parser
