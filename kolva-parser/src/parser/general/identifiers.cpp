@@ -56,12 +56,15 @@ Parsed<Ps*> package_scoped_name(ParserInput& in) {
 }
 
 // The look-ahead after the `.` of a path step: a step is taken only when another name follows,
-// so that the `.` of a member select, a method call or `new` is left to the caller.
-Parsed<Identifier*> peek_identifier(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Identifier*> next = identifier_parser(in);
-  in.reset(start);
-  return next;
+// so that the `.` of a member select, a method call or `new` is left to the caller. It fails as
+// identifier_parser does but builds nothing, since it runs for every step.
+Parsed<bool> peek_identifier(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  if (next != nullptr &&
+      (next->token.kind == TokenKind::SimpleIdentifier || next->token.kind == TokenKind::EscapedIdentifier)) {
+    return true;
+  }
+  return fail_with_label(in, "an identifier");
 }
 
 using PathStep = Tuple3<Identifier*, ConstantBitSelect*, Metadata>;
@@ -263,7 +266,7 @@ Parsed<PackageOrClassScope*> package_or_class_scope_parser(ParserInput& in) {
   return choice(in, {class_scope_of_package_or_class, package_scope_of_package_or_class});
 }
 
-// [ local :: | package_scope | class_scope ], the scope of ps_type_identifier
+// [ local :: | package_scope | class_scope ]: the scope of a type name
 Parsed<PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in) {
   return choice(in, {local_type_scope, package_type_scope, class_type_scope});
 }
@@ -323,8 +326,7 @@ Parsed<PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifi
                                               HierarchicalSequenceIdentifier>(in);
 }
 
-// [ implicit_class_handle . | class_scope | package_scope ], the scope of
-// ps_or_hierarchical_array_identifier
+// [ implicit_class_handle . | class_scope | package_scope ]: the scope of an array name
 Parsed<PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifier_scope_parser(ParserInput& in) {
   return choice(in, {handle_array_scope, class_array_scope, package_array_scope});
 }
