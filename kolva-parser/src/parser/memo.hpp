@@ -17,6 +17,8 @@ enum class Remembered : uint8_t {
   ModuleDeclaration,
   InterfaceDeclaration,
   ProgramDeclaration,
+  ClassScope,
+  ParameterValueAssignment,
 };
 
 // `run` is called as run(in) for the first run at a position.

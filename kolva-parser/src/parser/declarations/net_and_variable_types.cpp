@@ -3,6 +3,8 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -119,6 +121,54 @@ Parsed<DataTypeOrIncompleteClassScopedType*> data_type_not_incomplete(ParserInpu
   return alternative(in, data_type_parser(in), DataTypeOrIncompleteClassScopedType::make_data_type);
 }
 
+using ClassSegment = Tuple3<Metadata, ClassIdentifier*, ParameterValueAssignment*>;
+
+// :: class_identifier [ parameter_value_assignment ]
+Parsed<ClassSegment> class_type_segment(ParserInput& in) {
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  return ClassSegment{colons, name, parameters};
+}
+
+Parsed<List<ClassSegment>> class_type_segment_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, class_type_segment);
+}
+
+// A segment of a class scope is taken only while another :: follows it, so that the last name
+// is left to the caller.
+Parsed<ClassSegment> class_scope_segment(ParserInput& in) {
+  KOLVA_TRY(segment, class_type_segment(in));
+  KOLVA_TRY(more, peek_token(in, TokenKind::ColonColon));
+  return segment;
+}
+
+Parsed<List<ClassSegment>> class_scope_segment_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, class_scope_segment);
+}
+
+// package_scope, kept only when an identifier and :: follow it: otherwise its name is the class.
+Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
+  KOLVA_TRY(scope, package_scope_parser(in));
+  const Cursor after_scope = in.checkpoint();
+  const Parsed<Identifier*> name = identifier_parser(in);
+  const Parsed<Metadata> colons = name ? token(in, TokenKind::ColonColon) : Parsed<Metadata>(name.failure());
+  in.reset(after_scope);
+  if (!colons) return colons.failure();
+  return scope;
+}
+
+// class_type ::
+Parsed<ClassScope*> class_scope(ParserInput& in) {
+  KOLVA_TRY(package, opt_note(in, class_scope_package_scope));
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(segments, class_scope_segment_repeat0(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  ClassType* type = in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(package, name), parameters, segments);
+  return in.arena.make<ClassScope>(type, colons);
+}
+
 }  // namespace
 
 // data_type ::= integer_vector_type [ signing ] { packed_dimension } | integer_atom_type [ signing ]
@@ -193,6 +243,22 @@ Parsed<NetType*> net_type_parser(ParserInput& in) { return token_alternatives(in
 // data_type_or_incomplete_class_scoped_type ::= data_type | incomplete_class_scoped_type
 Parsed<DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(ParserInput& in) {
   return choice(in, {data_type_not_incomplete});
+}
+
+// class_type ::= ps_class_identifier [ parameter_value_assignment ]
+//   { :: class_identifier [ parameter_value_assignment ] }
+Parsed<ClassType*> class_type_parser(ParserInput& in) {
+  KOLVA_TRY(name, ps_class_identifier_parser(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(segments, class_type_segment_repeat0(in));
+  return in.arena.make<ClassType>(name, parameters, segments);
+}
+
+// class_scope ::= class_type ::
+// Remembered: a type name and then a parameter name are tried at the same position, and both
+// may begin with a class scope.
+Parsed<ClassScope*> class_scope_parser(ParserInput& in) {
+  return remembered(in, Remembered::ClassScope, class_scope);
 }
 
 }  // namespace kolva_parser

@@ -19,6 +19,10 @@ Parsed<kolva_syntax::NetPortType*> net_port_type_parser(ParserInput& in);
 Parsed<kolva_syntax::NetType*> net_type_parser(ParserInput& in);
 Parsed<kolva_syntax::DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(
     ParserInput& in);
+Parsed<kolva_syntax::ClassType*> class_type_parser(ParserInput& in);
+// The scope stops before the last name of a :: chain, which is left to the caller as the
+// member's name; it fails with a Backtrack unless a class type and its :: stand here.
+Parsed<kolva_syntax::ClassScope*> class_scope_parser(ParserInput& in);
 
 // What must follow the type in one declaration context; it is run and then undone.
 using Lookahead = Parsed<bool> (*)(ParserInput&);

@@ -1,6 +1,8 @@
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
@@ -53,6 +55,18 @@ Parsed<Ps*> package_scoped_name(ParserInput& in) {
   return in.arena.make<Ps>(scope, name);
 }
 
+// The look-ahead after the `.` of a path step: a step is taken only when another name follows,
+// so that the `.` of a member select, a method call or `new` is left to the caller. It fails as
+// identifier_parser does but builds nothing, since it runs for every step.
+Parsed<bool> peek_identifier(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  if (next != nullptr &&
+      (next->token.kind == TokenKind::SimpleIdentifier || next->token.kind == TokenKind::EscapedIdentifier)) {
+    return true;
+  }
+  return fail_with_label(in, "an identifier");
+}
+
 using PathStep = Tuple3<Identifier*, ConstantBitSelect*, Metadata>;
 
 // identifier constant_bit_select .
@@ -60,12 +74,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  // A step is taken only when another name follows its `.`, so that the `.` of a member
-  // select, a method call or `new` is left to the caller.
-  const Cursor after_period = in.checkpoint();
-  const Parsed<Identifier*> next = identifier_parser(in);
-  in.reset(after_period);
-  if (!next) return next.failure();
+  KOLVA_TRY(next, peek_identifier(in));
   return PathStep{name, select, period};
 }
 
@@ -93,6 +102,77 @@ Parsed<Choice*> hierarchical_form(ParserInput& in) {
 template <class Choice, class Name, class Hierarchical>
 Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
   return choice<Choice*>(in, {package_scoped_form<Choice, Name>, hierarchical_form<Choice, Hierarchical>});
+}
+
+Parsed<PackageOrClassScope*> class_scope_of_package_or_class(ParserInput& in) {
+  return alternative(in, class_scope_parser(in), PackageOrClassScope::make_class_scope);
+}
+
+Parsed<PackageOrClassScope*> package_scope_of_package_or_class(ParserInput& in) {
+  return alternative(in, package_scope_parser(in), PackageOrClassScope::make_package_scope);
+}
+
+// local ::
+Parsed<PsTypeIdentifierScope*> local_type_scope(ParserInput& in) {
+  KOLVA_TRY(local, token(in, TokenKind::Local));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  return PsTypeIdentifierScope::make_local(in.arena, tuple(in.arena, local, colons));
+}
+
+Parsed<PsTypeIdentifierScope*> package_type_scope(ParserInput& in) {
+  return alternative(in, package_scope_parser(in), PsTypeIdentifierScope::make_package_scope);
+}
+
+Parsed<PsTypeIdentifierScope*> class_type_scope(ParserInput& in) {
+  return alternative(in, class_scope_parser(in), PsTypeIdentifierScope::make_class_scope);
+}
+
+// [ package_scope | class_scope ] parameter_identifier
+Parsed<PsParameterIdentifier*> scoped_parameter(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
+  return PsParameterIdentifier::make_scoped(in.arena, tuple(in.arena, scope, name));
+}
+
+// { generate_block_identifier [ [ constant_expression ] ] . } parameter_identifier
+Parsed<PsParameterIdentifier*> generate_block_parameter(ParserInput& in) {
+  KOLVA_TRY(path, generate_block_path_repeat(in));
+  KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
+  return PsParameterIdentifier::make_generate(in.arena, tuple(in.arena, path, name));
+}
+
+using GenerateBlockIndex = Tuple3<Metadata, ConstantExpression*, Metadata>;
+
+// [ constant_expression ]
+Parsed<GenerateBlockIndex*> generate_block_index(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(index, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, index, close);
+}
+
+// generate_block_identifier [ [ constant_expression ] ] .
+Parsed<GenerateBlockStep> generate_block_step(ParserInput& in) {
+  KOLVA_TRY(block, identifier_as<GenerateBlockIdentifier>(in));
+  KOLVA_TRY(index, opt_note(in, generate_block_index));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(next, peek_identifier(in));
+  return GenerateBlockStep{block, index, period};
+}
+
+// implicit_class_handle .
+Parsed<PsOrHierarchicalArrayIdentifierScope*> handle_array_scope(ParserInput& in) {
+  KOLVA_TRY(handle, implicit_class_handle_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  return PsOrHierarchicalArrayIdentifierScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
+}
+
+Parsed<PsOrHierarchicalArrayIdentifierScope*> class_array_scope(ParserInput& in) {
+  return alternative(in, class_scope_parser(in), PsOrHierarchicalArrayIdentifierScope::make_class_scope);
+}
+
+Parsed<PsOrHierarchicalArrayIdentifierScope*> package_array_scope(ParserInput& in) {
+  return alternative(in, package_scope_parser(in), PsOrHierarchicalArrayIdentifierScope::make_package_scope);
 }
 
 // this . super
@@ -181,6 +261,37 @@ Parsed<PsCheckerIdentifier*> ps_checker_identifier_parser(ParserInput& in) {
   return package_scoped_name<PsCheckerIdentifier, CheckerIdentifier>(in);
 }
 
+// package_or_class_scope ::= package_scope | class_scope
+Parsed<PackageOrClassScope*> package_or_class_scope_parser(ParserInput& in) {
+  return choice(in, {class_scope_of_package_or_class, package_scope_of_package_or_class});
+}
+
+// [ local :: | package_scope | class_scope ]: the scope of a type name
+Parsed<PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in) {
+  return choice(in, {local_type_scope, package_type_scope, class_type_scope});
+}
+
+// ps_type_identifier ::= [ local :: | package_scope | class_scope ] type_identifier
+Parsed<PsTypeIdentifier*> ps_type_identifier_parser(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, ps_type_identifier_scope_parser));
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  return in.arena.make<PsTypeIdentifier>(scope, name);
+}
+
+// ps_parameter_identifier ::= [ package_scope | class_scope ] parameter_identifier
+//   | { generate_block_identifier [ [ constant_expression ] ] . } parameter_identifier
+Parsed<PsParameterIdentifier*> ps_parameter_identifier_parser(ParserInput& in) {
+  // Both forms begin with a name; with the scoped form first, blk[1].p yields blk alone and
+  // leaves its select to the caller, and the path form is reached only when a scope parses
+  // without a name after it.
+  return choice(in, {scoped_parameter, generate_block_parameter});
+}
+
+// { generate_block_identifier [ [ constant_expression ] ] . }
+Parsed<List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in) {
+  return fold_repeat0_(in, generate_block_step);
+}
+
 // hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
@@ -213,6 +324,19 @@ Parsed<PsOrHierarchicalPropertyIdentifier*> ps_or_hierarchical_property_identifi
 Parsed<PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifier_parser(ParserInput& in) {
   return ps_or_hierarchical_identifier_parser<PsOrHierarchicalSequenceIdentifier, SequenceIdentifier,
                                               HierarchicalSequenceIdentifier>(in);
+}
+
+// [ implicit_class_handle . | class_scope | package_scope ]: the scope of an array name
+Parsed<PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifier_scope_parser(ParserInput& in) {
+  return choice(in, {handle_array_scope, class_array_scope, package_array_scope});
+}
+
+// ps_or_hierarchical_array_identifier ::=
+//   [ implicit_class_handle . | class_scope | package_scope ] hierarchical_array_identifier
+Parsed<PsOrHierarchicalArrayIdentifier*> ps_or_hierarchical_array_identifier_parser(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, ps_or_hierarchical_array_identifier_scope_parser));
+  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalArrayIdentifier>(in));
+  return in.arena.make<PsOrHierarchicalArrayIdentifier>(scope, name);
 }
 
 // implicit_class_handle ::= this | super | this . super

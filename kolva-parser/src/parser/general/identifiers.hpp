@@ -4,6 +4,7 @@
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
@@ -30,6 +31,25 @@ Parsed<kolva_syntax::PsClassIdentifier*> ps_class_identifier_parser(ParserInput&
 Parsed<kolva_syntax::PsCovergroupIdentifier*> ps_covergroup_identifier_parser(ParserInput& in);
 Parsed<kolva_syntax::PsCheckerIdentifier*> ps_checker_identifier_parser(ParserInput& in);
 
+// A class scope where one parses, so that p:: is a class scope and only $unit:: a package scope.
+Parsed<kolva_syntax::PackageOrClassScope*> package_or_class_scope_parser(ParserInput& in);
+// local ::, else a package scope, else a class scope: p::T is package-scoped, and only a scope
+// that is no package scope (k#(8)::T) is a class scope.
+Parsed<kolva_syntax::PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in);
+Parsed<kolva_syntax::PsTypeIdentifier*> ps_type_identifier_parser(ParserInput& in);
+// The scoped form, else the generate-block path; a failure consumes nothing.
+Parsed<kolva_syntax::PsParameterIdentifier*> ps_parameter_identifier_parser(ParserInput& in);
+
+// generate_block_identifier [ [ constant_expression ] ] .
+using GenerateBlockStep =
+    kolva_syntax::Tuple3<kolva_syntax::GenerateBlockIdentifier*,
+                         kolva_syntax::Tuple3<kolva_syntax::Metadata, kolva_syntax::ConstantExpression*,
+                                              kolva_syntax::Metadata>*,
+                         kolva_syntax::Metadata>;
+// { generate_block_identifier [ [ constant_expression ] ] . }: a step is taken only when another
+// name follows its `.`.
+Parsed<kolva_syntax::List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in);
+
 Parsed<kolva_syntax::HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in);
 
 // The hierarchical identifier as the production that names it (HierarchicalNetIdentifier, ...).
@@ -46,6 +66,12 @@ Parsed<kolva_syntax::PsOrHierarchicalPropertyIdentifier*> ps_or_hierarchical_pro
     ParserInput& in);
 Parsed<kolva_syntax::PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifier_parser(
     ParserInput& in);
+
+// this . , super . or this . super ., else a class scope, else a package scope.
+Parsed<kolva_syntax::PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifier_scope_parser(
+    ParserInput& in);
+// A scope once taken is kept: a scope not followed by a hierarchical name fails the whole name.
+Parsed<kolva_syntax::PsOrHierarchicalArrayIdentifier*> ps_or_hierarchical_array_identifier_parser(ParserInput& in);
 
 Parsed<kolva_syntax::ImplicitClassHandle*> implicit_class_handle_parser(ParserInput& in);
 
