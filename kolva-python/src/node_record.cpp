@@ -90,24 +90,41 @@ class KindNames {
 
 }  // namespace
 
+// Children first, with an explicit stack: each node's span folds the spans of its children just
+// converted, so no span is computed twice and no table of them is needed.
 NodeRecord NodeRecord::from(kolva_syntax::Node root) {
-  kolva_syntax::SpanTable spans;
+  struct Frame {
+    kolva_syntax::Node node;
+    kolva_syntax::NodeIter children;
+    size_t next = 0;
+    std::vector<NodeRecord> converted;
+    std::vector<kolva_syntax::Span> spans;
+  };
   KindNames names;
   FileNames files;
-  NodeRecord out(names.get(root), SpanRecord::from(spans.span(root), files));
-  std::vector<std::pair<kolva_syntax::Node, NodeRecord*>> work{{root, &out}};
-  while (!work.empty()) {
-    auto [node, dst] = work.back();
-    work.pop_back();
-    const kolva_syntax::NodeIter children = node.children();
-    dst->children.reserve(children.size());
-    // The root's span has already filled the table for the whole subtree.
-    for (const kolva_syntax::Node& child : children) {
-      dst->children.emplace_back(names.get(child), SpanRecord::from(spans.span(child), files));
+  auto frame = [](kolva_syntax::Node node) {
+    Frame f{node, node.children()};
+    f.converted.reserve(f.children.size());
+    f.spans.reserve(f.children.size());
+    return f;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(frame(root));
+  for (;;) {
+    Frame& top = stack.back();
+    if (top.next < top.children.size()) {
+      const kolva_syntax::Node child = top.children[top.next++];
+      stack.push_back(frame(child));
+      continue;
     }
-    for (size_t i = 0; i < children.size(); ++i) work.push_back({children[i], &dst->children[i]});
+    const kolva_syntax::Span span = kolva_syntax::fold_span_from_children(top.node, top.spans.data());
+    NodeRecord record(names.get(top.node), SpanRecord::from(span, files));
+    record.children = std::move(top.converted);
+    stack.pop_back();
+    if (stack.empty()) return record;
+    stack.back().converted.push_back(std::move(record));
+    stack.back().spans.push_back(span);
   }
-  return out;
 }
 
 }  // namespace kolva_python

@@ -1,5 +1,6 @@
 #include "kolva-syntax/src/iter.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "kolva-syntax/src/shape.hpp"
@@ -121,12 +122,50 @@ Span Node::span() const {
   return table.span(*this);
 }
 
+size_t SpanTable::slot_of(const void* record) const {
+  // Fibonacci hashing: the high bits of the product depend on every bit of the address.
+  const uint64_t product = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(product >> shift_);
+}
+
+const Span* SpanTable::find(const void* record) const {
+  if (keys_.empty()) return nullptr;
+  for (size_t i = slot_of(record);; i = (i + 1) & (keys_.size() - 1)) {
+    if (keys_[i] == record) return &spans_[i];
+    if (keys_[i] == nullptr) return nullptr;
+  }
+}
+
+void SpanTable::insert(const void* record, const Span& span) {
+  if (2 * (size_ + 1) > keys_.size()) {
+    std::vector<const void*> keys = std::move(keys_);
+    std::vector<Span> spans = std::move(spans_);
+    keys_.assign(keys.empty() ? 64 : 2 * keys.size(), nullptr);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(keys_.size()));
+    spans_.assign(keys_.size(), Span{});
+    size_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != nullptr) insert(keys[i], spans[i]);
+    }
+  }
+  size_t i = slot_of(record);
+  while (keys_[i] != nullptr) i = (i + 1) & (keys_.size() - 1);
+  keys_[i] = record;
+  spans_[i] = span;
+  ++size_;
+}
+
+Span fold_span_from_children(Node node, const Span* child_spans) {
+  size_t next = 0;
+  return fold_span(node.record, body_index(node.kind), [&](Node) { return child_spans[next++]; });
+}
+
 Span SpanTable::fold(Node node) const {
-  return fold_span(node.record, body_index(node.kind), [this](Node child) { return spans_.at(child.record); });
+  return fold_span(node.record, body_index(node.kind), [this](Node child) { return *find(child.record); });
 }
 
 const Span& SpanTable::span(Node root) {
-  if (auto hit = spans_.find(root.record); hit != spans_.end()) return hit->second;
+  if (const Span* hit = find(root.record)) return *hit;
   struct Pending {
     Node node;
     bool expanded;
@@ -134,20 +173,19 @@ const Span& SpanTable::span(Node root) {
   std::vector<Pending> stack{{root, false}};
   while (!stack.empty()) {
     Pending& top = stack.back();
-    if (spans_.count(top.node.record) != 0) {
-      stack.pop_back();
-    } else if (!top.expanded) {
+    if (!top.expanded) {
       top.expanded = true;
       const Node node = top.node;
       for (const Node& child : node.children()) {
-        if (spans_.count(child.record) == 0) stack.push_back({child, false});
+        if (find(child.record) == nullptr) stack.push_back({child, false});
       }
     } else {
-      spans_.emplace(top.node.record, fold(top.node));
+      // A record shared by two parents may have been done since it was pushed.
+      if (find(top.node.record) == nullptr) insert(top.node.record, fold(top.node));
       stack.pop_back();
     }
   }
-  return spans_.at(root.record);
+  return *find(root.record);
 }
 
 }  // namespace kolva_syntax
