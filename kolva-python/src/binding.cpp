@@ -191,38 +191,38 @@ PyObject* refuse_construction(PyTypeObject* type, PyObject*, PyObject*) {
   return nullptr;
 }
 
-PyTypeObject* class_type(ClassSpec& spec) {
-  if (spec.cell != nullptr) return reinterpret_cast<PyTypeObject*>(spec.cell);
+PyTypeObject* class_type(ClassSpec& cls) {
+  if (cls.cell != nullptr) return reinterpret_cast<PyTypeObject*>(cls.cell);
   Ref bases;
-  if (spec.base != nullptr) {
-    PyTypeObject* base = class_type(*spec.base);
+  if (cls.base != nullptr) {
+    PyTypeObject* base = class_type(*cls.base);
     if (base == nullptr) return nullptr;
     bases = Ref::steal(PyTuple_Pack(1, reinterpret_cast<PyObject*>(base)));
     if (!bases) return nullptr;
   }
   // The interpreter keeps pointers to the name and the slot tables for the life of the type,
   // which is the life of the process.
-  auto* name = new std::string(std::string("kolva_python.") + spec.name);
-  auto* slots = new std::vector<PyType_Slot>(spec.slots);
+  auto* name = new std::string(std::string("kolva_python.") + cls.name);
+  auto* slots = new std::vector<PyType_Slot>(cls.slots);
   bool has_new = false;
   for (const PyType_Slot& s : *slots) has_new = has_new || s.slot == Py_tp_new;
   if (!has_new) slots->push_back({Py_tp_new, reinterpret_cast<void*>(refuse_construction)});
-  if (spec.doc != nullptr) slots->push_back({Py_tp_doc, const_cast<char*>(spec.doc)});
-  if (spec.getset != nullptr) slots->push_back({Py_tp_getset, spec.getset});
-  if (spec.methods != nullptr) slots->push_back({Py_tp_methods, spec.methods});
+  if (cls.doc != nullptr) slots->push_back({Py_tp_doc, const_cast<char*>(cls.doc)});
+  if (cls.getset != nullptr) slots->push_back({Py_tp_getset, cls.getset});
+  if (cls.methods != nullptr) slots->push_back({Py_tp_methods, cls.methods});
   slots->push_back({0, nullptr});
   auto* type_spec = new PyType_Spec{
       .name = name->c_str(),
-      .basicsize = spec.basicsize,
+      .basicsize = cls.basicsize,
       .itemsize = 0,
-      .flags = static_cast<unsigned int>(Py_TPFLAGS_DEFAULT | (spec.subclassable ? Py_TPFLAGS_BASETYPE : 0)),
+      .flags = static_cast<unsigned int>(Py_TPFLAGS_DEFAULT | (cls.subclassable ? Py_TPFLAGS_BASETYPE : 0)),
       .slots = slots->data(),
   };
   PyObject* type = PyType_FromSpecWithBases(type_spec, bases.get());
   if (type == nullptr) return nullptr;
-  spec.cell = type;
-  if (spec.attributes != nullptr && !spec.attributes(type, spec.context)) {
-    spec.cell = nullptr;
+  cls.cell = type;
+  if (cls.attributes != nullptr && !cls.attributes(type, cls.context)) {
+    cls.cell = nullptr;
     Py_DECREF(type);
     return nullptr;
   }
@@ -238,23 +238,23 @@ Enumeration::Enumeration(ClassSpec base, std::vector<VariantSpec> variants)
   base_.context = this;
   for (size_t i = 0; i < variants_.size(); ++i) {
     VariantSpec& v = variants_[i];
-    auto spec = std::make_unique<ClassSpec>();
-    spec->name = v.name.c_str();
-    spec->doc = v.signature.c_str();
-    spec->basicsize = base_.basicsize;
-    spec->subclassable = false;
-    spec->slots = v.slots;
-    if (v.constructor != nullptr) spec->slots.push_back({Py_tp_new, reinterpret_cast<void*>(v.constructor)});
+    auto cls = std::make_unique<ClassSpec>();
+    cls->name = v.name.c_str();
+    cls->doc = v.signature.c_str();
+    cls->basicsize = base_.basicsize;
+    cls->subclassable = false;
+    cls->slots = v.slots;
+    if (v.constructor != nullptr) cls->slots.push_back({Py_tp_new, reinterpret_cast<void*>(v.constructor)});
     if (v.fields.empty()) {
-      spec->slots.push_back({Py_sq_length, reinterpret_cast<void*>(fieldless_length)});
-      spec->slots.push_back({Py_mp_subscript, reinterpret_cast<void*>(fieldless_subscript)});
+      cls->slots.push_back({Py_sq_length, reinterpret_cast<void*>(fieldless_length)});
+      cls->slots.push_back({Py_mp_subscript, reinterpret_cast<void*>(fieldless_subscript)});
     }
-    spec->getset = v.getset;
-    spec->base = &base_;
-    spec->attributes = &Enumeration::set_variant_attributes;
+    cls->getset = v.getset;
+    cls->base = &base_;
+    cls->attributes = &Enumeration::set_variant_attributes;
     contexts_.push_back(std::make_unique<VariantContext>(VariantContext{this, i}));
-    spec->context = contexts_.back().get();
-    variant_specs_.push_back(std::move(spec));
+    cls->context = contexts_.back().get();
+    variant_specs_.push_back(std::move(cls));
   }
 }
 
@@ -263,9 +263,9 @@ PyTypeObject* Enumeration::base_type() { return class_type(base_); }
 // Creating a variant creates its base first; the base's attribute step creates every variant, so
 // the base is complete before any variant is handed out.
 PyTypeObject* Enumeration::variant_type(size_t index) {
-  ClassSpec& spec = *variant_specs_[index];
-  if (spec.cell == nullptr && base_type() == nullptr) return nullptr;
-  return class_type(spec);
+  ClassSpec& cls = *variant_specs_[index];
+  if (cls.cell == nullptr && base_type() == nullptr) return nullptr;
+  return class_type(cls);
 }
 
 ptrdiff_t Enumeration::variant_index(PyTypeObject* type) {

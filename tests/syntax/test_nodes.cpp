@@ -99,9 +99,9 @@ TEST_F(Containers, ListMembersAreChildrenInOrderAndWidenTheSpan) {
 }
 
 TEST_F(Containers, AbsentOptionalGivesNoChildAndTheEmptySpan) {
-  AttrSpec* spec = attr_spec(at(5, 8));
-  EXPECT_EQ(Node(spec).children().size(), 1u);
-  EXPECT_EQ(Node(spec).span().bytes.start, 5u);
+  AttrSpec* attr = attr_spec(at(5, 8));
+  EXPECT_EQ(Node(attr).children().size(), 1u);
+  EXPECT_EQ(Node(attr).span().bytes.start, 5u);
   auto* empty = arena.make<SourceText>(TokenList{nullptr, 0}, nullptr, List<Description*>{nullptr, 0});
   EXPECT_TRUE(Node(empty).children().empty());
   EXPECT_TRUE(Node(empty).span().file.empty());
