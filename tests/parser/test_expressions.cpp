@@ -1,4 +1,5 @@
-// Constant expressions by binding power, and the literals that are their operands so far.
+// Constant expressions by binding power, and the primaries that are their operands so far:
+// literals, and names with their qualifiers and selects.
 #include <gtest/gtest.h>
 
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
@@ -166,6 +167,103 @@ TEST(TimeLiteral, UnitIsCaseSensitive) {
   EXPECT_FALSE(time_literal_parser(s.in));
   EXPECT_EQ(s.index_of(s.in.failure()), 1);
   EXPECT_EQ(expected(s.in.failure()), Strings{"a time unit"});
+}
+
+struct PrimaryCase {
+  const char* name;
+  const char* source;
+  const char* tree;
+  size_t consumed;
+};
+
+std::string primary_case_name(const ::testing::TestParamInfo<PrimaryCase>& info) { return info.param.name; }
+
+class NamePrimary : public ::testing::TestWithParam<PrimaryCase> {};
+
+TEST_P(NamePrimary, HoldsQualifierNameAndSelect) {
+  Stream s{std::string_view(GetParam().source)};
+  const Parsed<Primary*> primary = primary_parser(s.in);
+  ASSERT_TRUE(primary);
+  EXPECT_EQ(tree(*primary), GetParam().tree);
+  EXPECT_EQ(s.position(), GetParam().consumed);
+}
+
+#define KOLVA_NO_QUALIFIER "ClassQualifierOrPackageScope(ClassQualifier) "
+#define KOLVA_NAME_A "HierarchicalIdentifier(a) "
+#define KOLVA_INDEX(name) "Expression(Primary(" KOLVA_NO_QUALIFIER "HierarchicalIdentifier(" name ") Select(BitSelect)))"
+#define KOLVA_DECIMAL "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamePrimary,
+    ::testing::Values(
+        PrimaryCase{"plain_name", "a ;", "Primary(" KOLVA_NO_QUALIFIER KOLVA_NAME_A "Select(BitSelect))", 1},
+        PrimaryCase{"path", "a.b[1].c ;",
+                    "Primary(" KOLVA_NO_QUALIFIER "HierarchicalIdentifier(a ConstantBitSelect b ConstantBitSelect("
+                    "ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL "))) c) Select(BitSelect))",
+                    8},
+        PrimaryCase{"handle", "this.x",
+                    "Primary(ClassQualifierOrPackageScope(ClassQualifier(ImplicitClassHandleOrClassScope("
+                    "ImplicitClassHandle))) HierarchicalIdentifier(x) Select(BitSelect))",
+                    3},
+        PrimaryCase{"scope_is_a_class_scope", "p::x",
+                    "Primary(ClassQualifierOrPackageScope(ClassQualifier(ImplicitClassHandleOrClassScope(ClassScope("
+                    "ClassType(PsClassIdentifier(ClassIdentifier(p))))))) HierarchicalIdentifier(x) Select(BitSelect))",
+                    3},
+        PrimaryCase{"local", "local::x", "Primary(" KOLVA_NO_QUALIFIER "HierarchicalIdentifier(x) Select(BitSelect))",
+                    3},
+        PrimaryCase{"bit_selects", "a[i][j]",
+                    "Primary(" KOLVA_NO_QUALIFIER KOLVA_NAME_A "Select(BitSelect(" KOLVA_INDEX("i") " " KOLVA_INDEX(
+                        "j") ")))",
+                    7},
+        PrimaryCase{"part_select", "a[i][3:0]",
+                    "Primary(" KOLVA_NO_QUALIFIER KOLVA_NAME_A "Select(BitSelect(" KOLVA_INDEX(
+                        "i") ") PartSelectRange(ConstantRange(ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL
+                             ")) ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL "))))))",
+                    9},
+        PrimaryCase{"indexed_part_select", "a[i -: 2]",
+                    "Primary(" KOLVA_NO_QUALIFIER KOLVA_NAME_A "Select(BitSelect PartSelectRange(IndexedRange(" KOLVA_INDEX(
+                        "i") " ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL "))))))",
+                    6},
+        // The part select ends the select: the bracket after it is left.
+        PrimaryCase{"nothing_after_a_part_select", "a[3:0][1]",
+                    "Primary(" KOLVA_NO_QUALIFIER KOLVA_NAME_A "Select(BitSelect PartSelectRange(ConstantRange("
+                    "ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL ")) ConstantExpression(ConstantPrimary(" KOLVA_DECIMAL
+                    "))))))",
+                    6}),
+    primary_case_name);
+
+#undef KOLVA_NO_QUALIFIER
+#undef KOLVA_NAME_A
+#undef KOLVA_INDEX
+#undef KOLVA_DECIMAL
+
+struct FollowerCase {
+  const char* name;
+  const char* source;
+};
+
+class NameBeforeFollower : public ::testing::TestWithParam<FollowerCase> {};
+
+// A name before ( . with or ' starts a form not built yet; the failure names the follower alone.
+TEST_P(NameBeforeFollower, IsRefusedAtTheFollower) {
+  Stream s{std::string_view(GetParam().source)};
+  EXPECT_FALSE(primary_parser(s.in));
+  EXPECT_EQ(s.index_of(s.in.failure()), 1);
+  EXPECT_EQ(expected(s.in.failure()), Strings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameBeforeFollower,
+                         ::testing::Values(FollowerCase{"call", "f(1)"}, FollowerCase{"method", "a. ;"},
+                                           FollowerCase{"with", "a with"}, FollowerCase{"cast", "t'(b)"}),
+                         [](const ::testing::TestParamInfo<FollowerCase>& info) { return std::string(info.param.name); });
+
+TEST(NamePrimary, EmptyQualifierHasTheEmptySpan) {
+  Stream s{std::string_view("x")};
+  const Parsed<Primary*> primary = primary_parser(s.in);
+  ASSERT_TRUE(primary);
+  const Span qualifier = Node((*primary)->hierarchical->_0).span();
+  EXPECT_EQ(qualifier.file, "");
+  EXPECT_EQ(Node(*primary).span().bytes.end, 1u);
 }
 
 }  // namespace

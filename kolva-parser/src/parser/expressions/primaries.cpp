@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 #include "kolva-parser/src/parser/expressions/strings.hpp"
@@ -70,14 +71,14 @@ constexpr TimeUnitSpelling kTimeUnits[] = {
     {"ns", TimeUnit::make_ns}, {"ps", TimeUnit::make_ps}, {"fs", TimeUnit::make_fs},
 };
 
-using BitSelect = Tuple3<Metadata, ConstantExpression*, Metadata>;
+using ConstantBitSelectItem = Tuple3<Metadata, ConstantExpression*, Metadata>;
 
 // [ constant_expression ]
-Parsed<BitSelect> constant_bit_select_item(ParserInput& in) {
+Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(index, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return BitSelect{open, index, close};
+  return ConstantBitSelectItem{open, index, close};
 }
 
 }  // namespace
@@ -151,32 +152,37 @@ Parsed<Primary*> null_primary(ParserInput& in) {
   return alternative(in, token(in, TokenKind::Null), Primary::make_null);
 }
 
-using MemberSelect = Tuple3<Metadata, MemberIdentifier*, ConstantBitSelect*>;
-using MemberChain = Tuple3<List<MemberSelect>, Metadata, MemberIdentifier*>;
-
-// . member_identifier constant_bit_select, kept only when a further . follows it
-Parsed<MemberSelect> constant_member_select(ParserInput& in) {
+// . member_identifier bit_select, kept only when a further . follows it; `Bits` is the bit
+// select of the select's form, constant or not.
+template <class Bits, Parsed<Bits*> (*bits)(ParserInput&)>
+Parsed<Tuple3<Metadata, MemberIdentifier*, Bits*>> member_select(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
-  KOLVA_TRY(select, constant_bit_select_parser(in));
+  KOLVA_TRY(select, bits(in));
   KOLVA_TRY(next_period, peek_token(in, TokenKind::Period));
-  return MemberSelect{period, member, select};
+  return Tuple3<Metadata, MemberIdentifier*, Bits*>{period, member, select};
 }
 
-// { . member_identifier constant_bit_select } . member_identifier
-Parsed<MemberChain*> constant_member_chain(ParserInput& in) {
-  KOLVA_TRY(members, fold_repeat0_(in, constant_member_select));
+template <class Bits>
+using MemberChain = Tuple3<List<Tuple3<Metadata, MemberIdentifier*, Bits*>>, Metadata, MemberIdentifier*>;
+
+// { . member_identifier bit_select } . member_identifier
+template <class Bits, Parsed<Bits*> (*bits)(ParserInput&)>
+Parsed<MemberChain<Bits>*> member_select_chain(ParserInput& in) {
+  KOLVA_TRY(members, fold_repeat0_(in, member_select<Bits, bits>));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
   return tuple(in.arena, members, period, member);
 }
 
-using PartSelect = Tuple3<Metadata, ConstantPartSelectRange*, Metadata>;
+template <class Range>
+using PartSelect = Tuple3<Metadata, Range*, Metadata>;
 
-// [ constant_part_select_range ]
-Parsed<PartSelect*> constant_part_select(ParserInput& in) {
+// [ part_select_range ], `Range` the range of the select's form, constant or not
+template <class Range, Parsed<Range*> (*range_parser)(ParserInput&)>
+Parsed<PartSelect<Range>*> part_select(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
-  KOLVA_TRY(range, constant_part_select_range_parser(in));
+  KOLVA_TRY(range, range_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return tuple(in.arena, open, range, close);
 }
@@ -189,28 +195,137 @@ Parsed<ConstantPartSelectRange*> constant_indexed_range_select(ParserInput& in) 
   return alternative(in, constant_indexed_range_alternatives(in), ConstantPartSelectRange::make_constant_indexed_range);
 }
 
-// constant_expression t constant_expression, for t one of +: and -:
-template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, Tuple3<ConstantExpression*, Metadata, ConstantExpression*>*)>
-Parsed<ConstantIndexedRange*> constant_indexed_range(ParserInput& in) {
-  KOLVA_TRY(base, constant_expression_bp_parser(in, 0));
+Parsed<PartSelectRange*> constant_range_part_select(ParserInput& in) {
+  return alternative(in, constant_range_parser(in), PartSelectRange::make_constant_range);
+}
+
+Parsed<PartSelectRange*> indexed_range_part_select(ParserInput& in) {
+  return alternative(in, indexed_range_alternatives(in), PartSelectRange::make_indexed_range);
+}
+
+// base t constant_expression, for t one of +: and -:; the base is a constant expression in the
+// constant form and an expression otherwise.
+template <class Range, class Base, Parsed<Base*> (*base_parser)(ParserInput&), TokenKind t,
+          Range* (*make)(Arena&, Tuple3<Base*, Metadata, ConstantExpression*>*)>
+Parsed<Range*> indexed_range(ParserInput& in) {
+  KOLVA_TRY(base, base_parser(in));
   KOLVA_TRY(op, token(in, t));
   KOLVA_TRY(width, constant_expression_bp_parser(in, 0));
   return make(in.arena, tuple(in.arena, base, op, width));
 }
 
+template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, Tuple3<ConstantExpression*, Metadata, ConstantExpression*>*)>
+Parsed<ConstantIndexedRange*> constant_indexed_range(ParserInput& in) {
+  return indexed_range<ConstantIndexedRange, ConstantExpression, whole_constant_expression, t, make>(in);
+}
+
+template <TokenKind t, IndexedRange* (*make)(Arena&, Tuple3<Expression*, Metadata, ConstantExpression*>*)>
+Parsed<IndexedRange*> expression_indexed_range(ParserInput& in) {
+  return indexed_range<IndexedRange, Expression, whole_expression, t, make>(in);
+}
+
+using BitSelectItem = Tuple3<Metadata, Expression*, Metadata>;
+
+// [ expression ]
+Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(index, expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return BitSelectItem{open, index, close};
+}
+
+// [ class_qualifier | package_scope ] hierarchical_identifier select
+Parsed<Primary*> hierarchical_primary(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, class_qualifier_or_package_scope_parser));
+  KOLVA_TRY(name, hierarchical_identifier_parser(in));
+  KOLVA_TRY(select, select_parser(in));
+  // The name begins a call, a method call, an assignment pattern or a cast: the later forms
+  // take it, and this one fails at the token that says so, expecting nothing.
+  if (primary_reject_followers(in)) return in.fail();
+  return Primary::make_hierarchical(in.arena, tuple(in.arena, scope, name, select));
+}
+
+// implicit_class_handle .
+Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_qualifier(ParserInput& in) {
+  KOLVA_TRY(handle, implicit_class_handle_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
+}
+
+Parsed<ImplicitClassHandleOrClassScope*> class_scope_qualifier(ParserInput& in) {
+  return alternative(in, class_scope_parser(in), ImplicitClassHandleOrClassScope::make_class_scope);
+}
+
 }  // namespace
 
-// primary ::= primary_literal | ... | ( mintypmax_expression ) | ... | this | $ | null
+// primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
+//   | ... | ( mintypmax_expression ) | ... | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
-  return choice(in, {literal_primary, parenthesised_primary, this_primary, dollar_primary, null_primary});
+  // The name first: the forms after it tell themselves apart by what follows a name.
+  return choice(in, {hierarchical_primary, literal_primary, parenthesised_primary, this_primary, dollar_primary,
+                     null_primary});
+}
+
+// ( . with ', tried in this order; consumes nothing.
+Parsed<TokenMatch> primary_reject_followers(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const Parsed<TokenMatch> follower =
+      token_choice(in, {TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost});
+  in.reset(start);
+  return follower;
+}
+
+// class_qualifier ::= [ local :: ] [ implicit_class_handle . | class_scope ]
+Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
+  KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
+  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
+  return in.arena.make<ClassQualifier>(local, scope);
+}
+
+// [ class_qualifier | package_scope ]
+Parsed<ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(ParserInput& in) {
+  // The class qualifier takes empty input, so the package scope is never reached: p:: is read
+  // as a class scope.
+  return alternative(in, class_qualifier_parser(in), ClassQualifierOrPackageScope::make_class_qualifier);
+}
+
+// implicit_class_handle . | class_scope
+Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_parser(ParserInput& in) {
+  return choice(in, {implicit_class_handle_qualifier, class_scope_qualifier});
+}
+
+// select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
+//   [ [ part_select_range ] ]
+Parsed<Select*> select_parser(ParserInput& in) {
+  KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
+  KOLVA_TRY(bits, bit_select_parser(in));
+  KOLVA_TRY(part, opt_note(in, part_select<PartSelectRange, part_select_range_parser>));
+  return in.arena.make<Select>(members, bits, part);
+}
+
+// bit_select ::= { [ expression ] }
+Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
+  KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
+  return in.arena.make<BitSelect>(selects);
+}
+
+// part_select_range ::= constant_range | indexed_range
+Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
+  return choice(in, {constant_range_part_select, indexed_range_part_select});
+}
+
+// indexed_range ::= expression +: constant_expression | expression -: constant_expression
+Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
+  return choice<IndexedRange*>(in, {expression_indexed_range<TokenKind::PlusColon, IndexedRange::make_plus>,
+                                    expression_indexed_range<TokenKind::MinusColon, IndexedRange::make_minus>});
 }
 
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
-  KOLVA_TRY(members, opt_note(in, constant_member_chain));
+  KOLVA_TRY(members, opt_note(in, member_select_chain<ConstantBitSelect, constant_bit_select_parser>));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
-  KOLVA_TRY(part, opt_note(in, constant_part_select));
+  KOLVA_TRY(part, opt_note(in, part_select<ConstantPartSelectRange, constant_part_select_range_parser>));
   return in.arena.make<ConstantSelect>(members, bits, part);
 }
 

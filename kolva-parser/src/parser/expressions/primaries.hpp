@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {
@@ -14,6 +15,19 @@ Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
 
 Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
+// Succeeds, consuming nothing, when the token after a name makes the name the start of a call,
+// a method call, an assignment pattern or a cast.
+Parsed<TokenMatch> primary_reject_followers(ParserInput& in);
+// Never backtracks: an absent qualifier is the empty one.
+Parsed<kolva_syntax::ClassQualifier*> class_qualifier_parser(ParserInput& in);
+Parsed<kolva_syntax::ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(ParserInput& in);
+Parsed<kolva_syntax::ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_parser(ParserInput& in);
+// Never backtracks: the member, bit and part selects present, possibly none.
+Parsed<kolva_syntax::Select*> select_parser(ParserInput& in);
+// Never backtracks: the bit selects present, possibly none, with the failure that ended them noted.
+Parsed<kolva_syntax::BitSelect*> bit_select_parser(ParserInput& in);
+Parsed<kolva_syntax::PartSelectRange*> part_select_range_parser(ParserInput& in);
+Parsed<kolva_syntax::IndexedRange*> indexed_range_alternatives(ParserInput& in);
 // Never backtracks: the member, bit and part selects present, possibly none.
 Parsed<kolva_syntax::ConstantSelect*> constant_select_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantPartSelectRange*> constant_part_select_range_parser(ParserInput& in);
