@@ -380,7 +380,9 @@ class ShapeWriter:
                             "{ShapeTag::List, NodeKind{}, %d, 0, 0, sizeof(%s)}" % (inner, t.inner.cpp()))
         if isinstance(t, Tuple):
             members = [self.shape(m) for m in t.members]
-            key = "tuple %s" % t.cpp()
+            # Keyed by the members' shapes too: `(A?, B)` and `(A, B)` are one C++ type whose
+            # first member is walked differently.
+            key = "tuple %s %s" % (t.cpp(), members)
             if key in self.index:
                 return self.index[key]
             first = len(self.fields)
