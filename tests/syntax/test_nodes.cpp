@@ -144,5 +144,19 @@ TEST_F(Containers, AnEmptyFirstMemberTakesTheNextWithItsLinks) {
   EXPECT_EQ(span.expanded_from, use);
 }
 
+// The parentheses of a named port connection hold an optional expression in the very C++ type
+// of a bit select's [ expression ], whose expression is required: each is walked by its own rule.
+TEST_F(Containers, OneTupleTypeOptionalInOneTableAndRequiredInAnother) {
+  auto* name = Identifier::make_simple(arena, arena.make<Tuple2<Text, Metadata>>(Text("p"), Metadata{at(1, 2)}));
+  auto* port = arena.make<PortIdentifier>(name);
+  using Group = Tuple3<Metadata, Expression*, Metadata>;
+  auto* empty = arena.make<Group>(Metadata{at(2, 3)}, nullptr, Metadata{at(3, 4)});
+  using Port = Tuple4<List<AttributeInstance*>, Metadata, PortIdentifier*, Group*>;
+  auto* connection = NamedPortConnection::make_port(
+      arena, arena.make<Port>(List<AttributeInstance*>{nullptr, 0}, Metadata{at(0, 1)}, port, empty));
+  EXPECT_EQ(Node(connection).children(), (NodeIter{Node(port)}));
+  EXPECT_EQ(Node(connection).span().bytes.end, 4u);
+}
+
 }  // namespace
 }  // namespace kolva_syntax

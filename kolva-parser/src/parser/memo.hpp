@@ -19,6 +19,7 @@ enum class Remembered : uint8_t {
   ProgramDeclaration,
   ClassScope,
   ParameterValueAssignment,
+  ModuleInstantiation,
 };
 
 // `run` is called as run(in) for the first run at a position.

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/general/identifiers.hpp"
-#include "kolva-syntax/generated/instantiations/module_instantiation.hpp"
 
 namespace kolva_parser {
 
@@ -18,23 +19,64 @@ namespace {
 
 using OrderedItem = Tuple2<Metadata, OrderedParameterAssignment*>;
 using NamedItem = Tuple2<Metadata, NamedParameterAssignment*>;
+using InstanceItem = Tuple2<Metadata, HierarchicalInstance*>;
+using OrderedConnection = Tuple2<Metadata, OrderedPortConnection*>;
+using NamedConnection = Tuple2<Metadata, NamedPortConnection*>;
 
-// { separator item }: a separator without its item is given back.
-template <class Item>
-Parsed<List<Tuple2<Metadata, Item*>>> separated_tail(ParserInput& in, TokenKind separator, Parser<Item*> item_parser) {
-  std::vector<Tuple2<Metadata, Item*>> items;
-  for (;;) {
-    const Cursor start = in.checkpoint();
-    const Parsed<Metadata> sep = token(in, separator);
-    const Parsed<Item*> item = sep ? item_parser(in) : Parsed<Item*>(sep.failure());
-    if (!item) {
-      if (item.is_cut()) return item.failure();
-      in.reset(start);
-      in.note_failure();
-      return in.arena.list(items);
-    }
-    items.push_back(Tuple2<Metadata, Item*>{*sep, *item});
-  }
+// module_identifier [ parameter_value_assignment ] hierarchical_instance
+//   { , hierarchical_instance } ;
+Parsed<ModuleInstantiation*> module_instantiation(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<ModuleIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(first, hierarchical_instance_parser(in));
+  KOLVA_TRY(rest, hierarchical_instance_repeat(in, TokenKind::Comma));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<ModuleInstantiation>(name, parameters, first, rest, semicolon);
+}
+
+Parsed<ListOfPortConnections*> comma_separated_port_connections(ParserInput& in) {
+  return list_of_port_connections_parser(in, TokenKind::Comma, TokenKind::Comma);
+}
+
+// named_port_connection { , named_port_connection }
+Parsed<ListOfPortConnections*> named_port_connections(ParserInput& in, TokenKind separator) {
+  KOLVA_TRY(first, named_port_connection_parser(in));
+  KOLVA_TRY(rest, named_port_connection_repeat(in, separator));
+  return ListOfPortConnections::make_named(in.arena, tuple(in.arena, first, rest));
+}
+
+// ordered_port_connection { , ordered_port_connection }
+Parsed<ListOfPortConnections*> ordered_port_connections(ParserInput& in, TokenKind separator) {
+  KOLVA_TRY(first, ordered_port_connection_parser(in));
+  KOLVA_TRY(rest, ordered_port_connection_repeat(in, separator));
+  return ListOfPortConnections::make_ordered(in.arena, tuple(in.arena, first, rest));
+}
+
+using PortValue = Tuple3<Metadata, Expression*, Metadata>;
+
+// ( [ expression ] )
+Parsed<PortValue*> port_value(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(value, opt_note(in, whole_expression));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, value, close);
+}
+
+// { attribute_instance } . port_identifier [ ( [ expression ] ) ]
+Parsed<NamedPortConnection*> port_connection_by_name(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(port, identifier_as<PortIdentifier>(in));
+  KOLVA_TRY(value, opt_note(in, port_value));
+  return NamedPortConnection::make_port(in.arena, tuple(in.arena, attributes, period, port, value));
+}
+
+// { attribute_instance } . *
+Parsed<NamedPortConnection*> wildcard_port_connection(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  return NamedPortConnection::make_wildcard(in.arena, tuple(in.arena, attributes, period, star));
 }
 
 // ordered_parameter_assignment ::= param_expression
@@ -117,6 +159,71 @@ Parsed<NamedParameterAssignment*> named_parameter_assignment_parser(ParserInput&
 // { , named_parameter_assignment }
 Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInput& in, TokenKind separator) {
   return separated_tail<NamedParameterAssignment>(in, separator, named_parameter_assignment_parser);
+}
+
+// module_instantiation ::= module_identifier [ parameter_value_assignment ]
+//   hierarchical_instance { , hierarchical_instance } ;
+// Remembered: interface and program instantiations share its syntax, and a bind directive tries
+// all three at one position.
+Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
+  return remembered(in, Remembered::ModuleInstantiation, module_instantiation);
+}
+
+// hierarchical_instance ::= name_of_instance ( [ list_of_port_connections ] )
+Parsed<HierarchicalInstance*> hierarchical_instance_parser(ParserInput& in) {
+  KOLVA_TRY(name, name_of_instance_parser(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(connections, opt_note(in, comma_separated_port_connections));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<HierarchicalInstance>(name, open, connections, close);
+}
+
+// { separator hierarchical_instance }
+Parsed<List<InstanceItem>> hierarchical_instance_repeat(ParserInput& in, TokenKind separator) {
+  return separated_tail<HierarchicalInstance>(in, separator, hierarchical_instance_parser);
+}
+
+// name_of_instance ::= instance_identifier { unpacked_dimension }
+Parsed<NameOfInstance*> name_of_instance_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<InstanceIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  return in.arena.make<NameOfInstance>(name, dimensions);
+}
+
+// list_of_port_connections ::= ordered_port_connection { , ordered_port_connection }
+//   | named_port_connection { , named_port_connection }
+Parsed<ListOfPortConnections*> list_of_port_connections_parser(ParserInput& in, TokenKind named_separator,
+                                                                 TokenKind ordered_separator) {
+  // The named form first: the ordered form takes any input, an empty connection included, so it
+  // decides only where no named connection begins.
+  const Cursor start = in.checkpoint();
+  const Parsed<ListOfPortConnections*> named = named_port_connections(in, named_separator);
+  if (named || named.is_cut()) return named;
+  in.reset(start);
+  return ordered_port_connections(in, ordered_separator);
+}
+
+// named_port_connection ::= { attribute_instance } . port_identifier [ ( [ expression ] ) ]
+//   | { attribute_instance } . *
+Parsed<NamedPortConnection*> named_port_connection_parser(ParserInput& in) {
+  return choice(in, {port_connection_by_name, wildcard_port_connection});
+}
+
+// { separator named_port_connection }
+Parsed<List<NamedConnection>> named_port_connection_repeat(ParserInput& in, TokenKind separator) {
+  return separated_tail<NamedPortConnection>(in, separator, named_port_connection_parser);
+}
+
+// ordered_port_connection ::= { attribute_instance } [ expression ]
+Parsed<OrderedPortConnection*> ordered_port_connection_parser(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(value, opt_note(in, whole_expression));
+  return in.arena.make<OrderedPortConnection>(attributes, value);
+}
+
+// { separator ordered_port_connection }
+Parsed<List<OrderedConnection>> ordered_port_connection_repeat(ParserInput& in, TokenKind separator) {
+  return separated_tail<OrderedPortConnection>(in, separator, ordered_port_connection_parser);
 }
 
 }  // namespace kolva_parser

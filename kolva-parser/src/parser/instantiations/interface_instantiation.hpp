@@ -1,0 +1,11 @@
+// Interface instantiation (IEEE 1800 Annex A.4.1.2).
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::InterfaceInstantiation*> interface_instantiation_parser(ParserInput& in);
+
+}  // namespace kolva_parser
