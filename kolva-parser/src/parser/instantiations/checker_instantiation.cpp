@@ -1,0 +1,120 @@
+#include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/instantiations/checker_instantiation.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+using OrderedConnection = Tuple2<Metadata, OrderedCheckerPortConnection*>;
+using NamedConnection = Tuple2<Metadata, NamedCheckerPortConnection*>;
+
+Parsed<ListOfCheckerPortConnections*> comma_separated_checker_port_connections(ParserInput& in) {
+  return list_of_checker_port_connections_parser(in, TokenKind::Comma, TokenKind::Comma);
+}
+
+// named_checker_port_connection { , named_checker_port_connection }
+Parsed<ListOfCheckerPortConnections*> named_checker_port_connections(ParserInput& in, TokenKind separator) {
+  KOLVA_TRY(first, named_checker_port_connection_parser(in));
+  KOLVA_TRY(rest, list_of_checker_port_connections_named_tail(in, separator));
+  return ListOfCheckerPortConnections::make_named(in.arena, tuple(in.arena, first, rest));
+}
+
+// ordered_checker_port_connection { , ordered_checker_port_connection }
+Parsed<ListOfCheckerPortConnections*> ordered_checker_port_connections(ParserInput& in, TokenKind separator) {
+  KOLVA_TRY(first, ordered_checker_port_connection_parser(in));
+  KOLVA_TRY(rest, list_of_checker_port_connections_ordered_tail(in, separator));
+  return ListOfCheckerPortConnections::make_ordered(in.arena, tuple(in.arena, first, rest));
+}
+
+using PortArgument = Tuple3<Metadata, PropertyActualArg*, Metadata>;
+
+// ( [ property_actual_arg ] )
+Parsed<PortArgument*> port_argument(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(argument, opt_note(in, property_actual_arg_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, argument, close);
+}
+
+// { attribute_instance } . formal_port_identifier [ ( [ property_actual_arg ] ) ]
+Parsed<NamedCheckerPortConnection*> checker_port_connection_by_name(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(port, identifier_as<FormalPortIdentifier>(in));
+  KOLVA_TRY(argument, opt_note(in, port_argument));
+  return NamedCheckerPortConnection::make_port(in.arena, tuple(in.arena, attributes, period, port, argument));
+}
+
+// { attribute_instance } . *
+Parsed<NamedCheckerPortConnection*> wildcard_checker_port_connection(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  return NamedCheckerPortConnection::make_wildcard(in.arena, tuple(in.arena, attributes, period, star));
+}
+
+}  // namespace
+
+// checker_instantiation ::= ps_checker_identifier name_of_instance
+//   ( [ list_of_checker_port_connections ] ) ;
+Parsed<CheckerInstantiation*> checker_instantiation_parser(ParserInput& in) {
+  KOLVA_TRY(checker, ps_checker_identifier_parser(in));
+  KOLVA_TRY(name, name_of_instance_parser(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(connections, opt_note(in, comma_separated_checker_port_connections));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<CheckerInstantiation>(checker, name, open, connections, close, semicolon);
+}
+
+// list_of_checker_port_connections ::= ordered_checker_port_connection
+//     { , ordered_checker_port_connection }
+//   | named_checker_port_connection { , named_checker_port_connection }
+Parsed<ListOfCheckerPortConnections*> list_of_checker_port_connections_parser(ParserInput& in,
+                                                                               TokenKind named_separator,
+                                                                               TokenKind ordered_separator) {
+  // The named form first: the ordered form takes any input, an empty connection included, so it
+  // decides only where no named connection begins.
+  const Cursor start = in.checkpoint();
+  const Parsed<ListOfCheckerPortConnections*> named = named_checker_port_connections(in, named_separator);
+  if (named || named.is_cut()) return named;
+  in.reset(start);
+  return ordered_checker_port_connections(in, ordered_separator);
+}
+
+// named_checker_port_connection ::= { attribute_instance } . formal_port_identifier
+//     [ ( [ property_actual_arg ] ) ]
+//   | { attribute_instance } . *
+Parsed<NamedCheckerPortConnection*> named_checker_port_connection_parser(ParserInput& in) {
+  return choice(in, {checker_port_connection_by_name, wildcard_checker_port_connection});
+}
+
+// { separator named_checker_port_connection }
+Parsed<List<NamedConnection>> list_of_checker_port_connections_named_tail(ParserInput& in, TokenKind separator) {
+  return separated_tail<NamedCheckerPortConnection>(in, separator, named_checker_port_connection_parser);
+}
+
+// ordered_checker_port_connection ::= { attribute_instance } [ property_actual_arg ]
+Parsed<OrderedCheckerPortConnection*> ordered_checker_port_connection_parser(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(argument, opt_note(in, property_actual_arg_parser));
+  return in.arena.make<OrderedCheckerPortConnection>(attributes, argument);
+}
+
+// { separator ordered_checker_port_connection }
+Parsed<List<OrderedConnection>> list_of_checker_port_connections_ordered_tail(ParserInput& in,
+                                                                            TokenKind separator) {
+  return separated_tail<OrderedCheckerPortConnection>(in, separator, ordered_checker_port_connection_parser);
+}
+
+}  // namespace kolva_parser
