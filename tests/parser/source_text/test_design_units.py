@@ -82,3 +82,20 @@ def test_errors(src, found, start, expected):
     assert error.found == found
     assert error.span.bytes.start == start
     assert error.expected[-1] == expected
+
+
+def test_bind_directives_in_a_module_and_at_the_top():
+    src = "module top; bind m : u1 chk u(.a(x), .*); endmodule\nbind top.u1 p::chk c(a);\n"
+    result = kolva_python.parse(src, "top.sv", [], [])
+    assert isinstance(result, ParserResult.Ok)
+    item = at(result.root, "Description", "ModuleDeclaration", "ModuleDeclarationAnsi", "NonPortModuleItem",
+              "ModuleOrGenerateItem", "ModuleCommonItem", "BindDirective")
+    assert [c.name for c in item.children] == ["BindTargetScope", "BindTargetInstanceList", "BindInstantiation"]
+    assert shape(at(item, "BindInstantiation", "ProgramInstantiation", "HierarchicalInstance",
+                    "ListOfPortConnections")) == (
+        "ListOfPortConnections(NamedPortConnection(PortIdentifier(Identifier) Expression(Primary("
+        "ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect)))) "
+        "NamedPortConnection)")
+    directive = at(result.root.children[1], "DescriptionBindDirective", "BindDirective")
+    assert src[directive.span.bytes.start:directive.span.bytes.end] == "bind top.u1 p::chk c(a);"
+    assert [c.name for c in at(directive, "BindInstantiation").children] == ["CheckerInstantiation"]

@@ -1,11 +1,19 @@
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
+#include "kolva-parser/src/parser/instantiations/interface_instantiation.hpp"
+#include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
+#include "kolva-parser/src/parser/instantiations/program_instantiation.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
 
 namespace kolva_parser {
@@ -60,6 +68,53 @@ Parsed<ModuleCommonItem*> declaration_common_item(ParserInput& in) {
                      ModuleCommonItem::make_module_or_generate_item_declaration);
 }
 
+Parsed<ModuleCommonItem*> bind_directive_common_item(ParserInput& in) {
+  return alternative(in, bind_directive_parser(in), ModuleCommonItem::make_bind_directive);
+}
+
+// bind bind_target_instance bind_instantiation ;
+Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
+  KOLVA_TRY(bind, token(in, TokenKind::Bind));
+  KOLVA_TRY(target, bind_target_instance_parser(in));
+  KOLVA_TRY(instantiation, bind_instantiation_parser(in));
+  KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
+  return BindDirective::make_instance(in.arena, tuple(in.arena, bind, target, instantiation, semicolon));
+}
+
+// bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
+Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
+  KOLVA_TRY(bind, token(in, TokenKind::Bind));
+  KOLVA_TRY(scope, bind_target_scope_parser(in));
+  KOLVA_TRY(instances, opt_token_item(in, TokenKind::Colon, bind_target_instance_list_parser));
+  KOLVA_TRY(instantiation, bind_instantiation_parser(in));
+  KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
+  return BindDirective::make_scope(in.arena, tuple(in.arena, bind, scope, instances, instantiation, semicolon));
+}
+
+Parsed<BindTargetScope*> module_target_scope(ParserInput& in) {
+  return alternative(in, identifier_as<ModuleIdentifier>(in), BindTargetScope::make_module_identifier);
+}
+
+Parsed<BindTargetScope*> interface_target_scope(ParserInput& in) {
+  return alternative(in, identifier_as<InterfaceIdentifier>(in), BindTargetScope::make_interface_identifier);
+}
+
+Parsed<BindInstantiation*> program_bind_instantiation(ParserInput& in) {
+  return alternative(in, program_instantiation_parser(in), BindInstantiation::make_program_instantiation);
+}
+
+Parsed<BindInstantiation*> module_bind_instantiation(ParserInput& in) {
+  return alternative(in, module_instantiation_parser(in), BindInstantiation::make_module_instantiation);
+}
+
+Parsed<BindInstantiation*> interface_bind_instantiation(ParserInput& in) {
+  return alternative(in, interface_instantiation_parser(in), BindInstantiation::make_interface_instantiation);
+}
+
+Parsed<BindInstantiation*> checker_bind_instantiation(ParserInput& in) {
+  return alternative(in, checker_instantiation_parser(in), BindInstantiation::make_checker_instantiation);
+}
+
 }  // namespace
 
 // { module_item }
@@ -104,6 +159,46 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
 //   | program_instantiation | assertion_item | bind_directive | continuous_assign | net_alias
 //   | initial_construct | final_construct | always_construct | loop_generate_construct
 //   | conditional_generate_construct | elaboration_severity_system_task
-Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) { return choice(in, {declaration_common_item}); }
+Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
+  // The declaration last: it takes a leading name as a type.
+  return choice(in, {bind_directive_common_item, declaration_common_item});
+}
+
+// bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
+//   | bind bind_target_instance bind_instantiation ;
+Parsed<BindDirective*> bind_directive_parser(ParserInput& in) {
+  // The instance form first: a target without a list is an instance, a lone name included; the
+  // scope form is left for the target followed by its list.
+  return choice(in, {bind_directive_to_instance, bind_directive_to_scope});
+}
+
+// bind_target_scope ::= module_identifier | interface_identifier
+Parsed<BindTargetScope*> bind_target_scope_parser(ParserInput& in) {
+  // Both read the one name, so every scope that parses is a module identifier.
+  return choice(in, {module_target_scope, interface_target_scope});
+}
+
+// bind_target_instance ::= hierarchical_identifier constant_bit_select
+Parsed<BindTargetInstance*> bind_target_instance_parser(ParserInput& in) {
+  KOLVA_TRY(name, hierarchical_identifier_parser(in));
+  KOLVA_TRY(select, constant_bit_select_parser(in));
+  return in.arena.make<BindTargetInstance>(name, select);
+}
+
+// bind_target_instance_list ::= bind_target_instance { , bind_target_instance }
+Parsed<BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in) {
+  KOLVA_TRY(first, bind_target_instance_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<BindTargetInstance*, bind_target_instance_parser>));
+  return in.arena.make<BindTargetInstanceList>(first, rest);
+}
+
+// bind_instantiation ::= program_instantiation | module_instantiation | interface_instantiation
+//   | checker_instantiation
+Parsed<BindInstantiation*> bind_instantiation_parser(ParserInput& in) {
+  // The first three share one syntax, so the program form takes every instance of it; the
+  // checker form is reached only by what that syntax refuses, such as a package-scoped name.
+  return choice(in, {program_bind_instantiation, module_bind_instantiation, interface_bind_instantiation,
+                     checker_bind_instantiation});
+}
 
 }  // namespace kolva_parser

@@ -1,5 +1,5 @@
-// Module items (IEEE 1800 Annex A.1.4): the body of a module and the items modules share with
-// generate blocks, interfaces and programs.
+// Module items (IEEE 1800 Annex A.1.4): the body of a module, the items modules share with
+// generate blocks, interfaces and programs, and the bind directive.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -19,5 +19,12 @@ Parsed<kolva_syntax::ModuleOrGenerateItem*> module_or_generate_item_parser(Parse
 Parsed<kolva_syntax::ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in);
 // Reads no attribute instances: its callers read them.
 Parsed<kolva_syntax::ModuleCommonItem*> module_common_item_parser(ParserInput& in);
+
+// The directive's own ; is optional: the instantiation ends in one already.
+Parsed<kolva_syntax::BindDirective*> bind_directive_parser(ParserInput& in);
+Parsed<kolva_syntax::BindTargetScope*> bind_target_scope_parser(ParserInput& in);
+Parsed<kolva_syntax::BindTargetInstance*> bind_target_instance_parser(ParserInput& in);
+Parsed<kolva_syntax::BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in);
+Parsed<kolva_syntax::BindInstantiation*> bind_instantiation_parser(ParserInput& in);
 
 }  // namespace kolva_parser

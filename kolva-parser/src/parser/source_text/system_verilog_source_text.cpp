@@ -276,6 +276,14 @@ Parsed<Description*> package_item_description(ParserInput& in) {
   return Description::make_description_package_item(in.arena, in.arena.make<DescriptionPackageItem>(attributes, item));
 }
 
+// { attribute_instance } bind_directive
+Parsed<Description*> bind_directive_description(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(directive, bind_directive_parser(in));
+  return Description::make_description_bind_directive(in.arena,
+                                                      in.arena.make<DescriptionBindDirective>(attributes, directive));
+}
+
 Parsed<Description*> config_description(ParserInput& in) {
   return alternative(in, config_declaration_parser(in), Description::make_config_declaration);
 }
@@ -374,7 +382,7 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
 //   | { attribute_instance } bind_directive | config_declaration
 Parsed<Description*> description_parser(ParserInput& in) {
   return choice(in, {module_description, interface_description, program_description, package_description,
-                     package_item_description, config_description});
+                     package_item_description, bind_directive_description, config_description});
 }
 
 // timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;
