@@ -72,7 +72,7 @@ Parsed<ModuleCommonItem*> bind_directive_common_item(ParserInput& in) {
   return alternative(in, bind_directive_parser(in), ModuleCommonItem::make_bind_directive);
 }
 
-// bind bind_target_instance bind_instantiation ;
+// bind bind_target_instance bind_instantiation [ ; ]
 Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(bind, token(in, TokenKind::Bind));
   KOLVA_TRY(target, bind_target_instance_parser(in));
@@ -81,7 +81,7 @@ Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   return BindDirective::make_instance(in.arena, tuple(in.arena, bind, target, instantiation, semicolon));
 }
 
-// bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
+// bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation [ ; ]
 Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
   KOLVA_TRY(bind, token(in, TokenKind::Bind));
   KOLVA_TRY(scope, bind_target_scope_parser(in));
