@@ -239,8 +239,8 @@ Parsed<Primary*> hierarchical_primary(ParserInput& in) {
   KOLVA_TRY(scope, opt_note(in, class_qualifier_or_package_scope_parser));
   KOLVA_TRY(name, hierarchical_identifier_parser(in));
   KOLVA_TRY(select, select_parser(in));
-  // The name begins a call, a method call, an assignment pattern or a cast: the later forms
-  // take it, and this one fails at the token that says so, expecting nothing.
+  // Before one of these tokens the name begins a call, a method call, an assignment pattern or a
+  // cast, which other forms read; this one fails at that token, expecting nothing.
   if (primary_reject_followers(in)) return in.fail();
   return Primary::make_hierarchical(in.arena, tuple(in.arena, scope, name, select));
 }
