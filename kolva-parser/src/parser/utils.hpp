@@ -87,7 +87,7 @@ template <class... Members>
 auto* tuple(kolva_syntax::Arena& arena, Members... members) {
   using namespace kolva_syntax;
   constexpr size_t n = sizeof...(Members);
-  static_assert(n >= 2 && n <= 8, "add the tuple size needed");
+  static_assert(n >= 2 && n <= 12, "a tuple has 2 to 12 members");
   if constexpr (n == 2) return arena.make<Tuple2<Members...>>(members...);
   if constexpr (n == 3) return arena.make<Tuple3<Members...>>(members...);
   if constexpr (n == 4) return arena.make<Tuple4<Members...>>(members...);
@@ -95,6 +95,10 @@ auto* tuple(kolva_syntax::Arena& arena, Members... members) {
   if constexpr (n == 6) return arena.make<Tuple6<Members...>>(members...);
   if constexpr (n == 7) return arena.make<Tuple7<Members...>>(members...);
   if constexpr (n == 8) return arena.make<Tuple8<Members...>>(members...);
+  if constexpr (n == 9) return arena.make<Tuple9<Members...>>(members...);
+  if constexpr (n == 10) return arena.make<Tuple10<Members...>>(members...);
+  if constexpr (n == 11) return arena.make<Tuple11<Members...>>(members...);
+  if constexpr (n == 12) return arena.make<Tuple12<Members...>>(members...);
 }
 
 // [ t item ]: both or neither. A missing t or a backtracking item is undone and noted and the

@@ -234,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What every description begins with, in try order.
         ErrorCase{"no_description_starts_here", "endmodule", 0,
                   {"Module", "Macromodule", "Module", "Macromodule", "Module", "Macromodule", "Extern", "Extern",
-                   "Interface", "Interface", "Interface", "Extern", "Extern", "Program", "Program", "Program", "Extern",
-                   "Extern", "Package"},
+                   "Primitive", "Primitive", "Extern", "Extern", "Primitive", "Interface", "Interface", "Interface",
+                   "Extern", "Extern", "Program", "Program", "Program", "Extern", "Extern", "Package"},
                   false},
         // The time literal that "/" asked for was noted, at the furthest token.
         ErrorCase{"precision_missing_after_slash", "timeunit 1ns / ;", 4,

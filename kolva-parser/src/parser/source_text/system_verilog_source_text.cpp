@@ -15,6 +15,7 @@
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/program_items.hpp"
+#include "kolva-parser/src/parser/udp_declaration_and_instantiation/udp_declaration.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 
@@ -257,6 +258,10 @@ Parsed<Description*> module_description(ParserInput& in) {
   return alternative(in, module_declaration_parser(in), Description::make_module_declaration);
 }
 
+Parsed<Description*> udp_description(ParserInput& in) {
+  return alternative(in, udp_declaration_parser(in), Description::make_udp_declaration);
+}
+
 Parsed<Description*> interface_description(ParserInput& in) {
   return alternative(in, interface_declaration_parser(in), Description::make_interface_declaration);
 }
@@ -381,8 +386,9 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
 //   | program_declaration | package_declaration | { attribute_instance } package_item
 //   | { attribute_instance } bind_directive | config_declaration
 Parsed<Description*> description_parser(ParserInput& in) {
-  return choice(in, {module_description, interface_description, program_description, package_description,
-                     package_item_description, bind_directive_description, config_description});
+  return choice(in, {module_description, udp_description, interface_description, program_description,
+                     package_description, package_item_description, bind_directive_description,
+                     config_description});
 }
 
 // timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;

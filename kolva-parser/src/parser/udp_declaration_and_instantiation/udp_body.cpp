@@ -1,0 +1,309 @@
+#include "kolva-parser/src/parser/udp_declaration_and_instantiation/udp_body.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/udp_declaration_and_instantiation/udp_body.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// How a table symbol is written, and the alternative of its choice that it builds.
+template <class Symbol>
+struct SymbolSpelling {
+  std::string_view text;
+  Symbol* (*make)(Arena&, Metadata);
+};
+
+constexpr SymbolSpelling<LevelSymbol> kLevelSymbols[] = {
+    {"0", LevelSymbol::make_zero},    {"1", LevelSymbol::make_one},     {"x", LevelSymbol::make_lower_x},
+    {"X", LevelSymbol::make_upper_x}, {"?", LevelSymbol::make_quest},   {"b", LevelSymbol::make_lower_b},
+    {"B", LevelSymbol::make_upper_b},
+};
+
+constexpr SymbolSpelling<OutputSymbol> kOutputSymbols[] = {
+    {"0", OutputSymbol::make_zero},
+    {"1", OutputSymbol::make_one},
+    {"x", OutputSymbol::make_lower_x},
+    {"X", OutputSymbol::make_upper_x},
+};
+
+constexpr SymbolSpelling<EdgeSymbol> kEdgeSymbols[] = {
+    {"r", EdgeSymbol::make_lower_r}, {"R", EdgeSymbol::make_upper_r}, {"f", EdgeSymbol::make_lower_f},
+    {"F", EdgeSymbol::make_upper_f}, {"p", EdgeSymbol::make_lower_p}, {"P", EdgeSymbol::make_upper_p},
+    {"n", EdgeSymbol::make_lower_n}, {"N", EdgeSymbol::make_upper_n},
+};
+
+constexpr SymbolSpelling<InitVal> kBinaryInitVals[] = {
+    {"1'b0", InitVal::make_lower_b0},        {"1'b1", InitVal::make_lower_b1},
+    {"1'bx", InitVal::make_lower_b_lower_x}, {"1'bX", InitVal::make_lower_b_upper_x},
+    {"1'B0", InitVal::make_upper_b0},        {"1'B1", InitVal::make_upper_b1},
+    {"1'Bx", InitVal::make_upper_b_lower_x}, {"1'BX", InitVal::make_upper_b_upper_x},
+};
+
+constexpr SymbolSpelling<InitVal> kUnsignedInitVals[] = {
+    {"1", InitVal::make_one},
+    {"0", InitVal::make_zero},
+};
+
+// The spelling of `spellings` that is exactly `text`, or null.
+template <class Symbol, size_t N>
+const SymbolSpelling<Symbol>* spelled(const SymbolSpelling<Symbol> (&spellings)[N], std::string_view text) {
+  for (const SymbolSpelling<Symbol>& spelling : spellings) {
+    if (spelling.text == text) return &spelling;
+  }
+  return nullptr;
+}
+
+bool is_identifier(TokenKind kind) {
+  return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier;
+}
+bool is_unsigned_number(TokenKind kind) { return kind == TokenKind::UnsignedNumber; }
+bool is_binary_number(TokenKind kind) { return kind == TokenKind::BinaryNumber; }
+
+// One token that `accepts` takes, whose whole text is one of `spellings`. A token of another
+// kind expects `label`; one of the right kind with another text expects nothing, since the
+// symbol's other alternatives name what may stand there. An escaped identifier keeps its
+// backslash, so it never reads as a letter.
+template <class Symbol, size_t N>
+Parsed<Symbol*> spelled_symbol(ParserInput& in, bool (*accepts)(TokenKind), std::string_view label,
+                               const SymbolSpelling<Symbol> (&spellings)[N]) {
+  const SpannedToken* next = in.current();
+  if (next == nullptr || !accepts(next->token.kind)) return fail_with_label(in, label);
+  const SymbolSpelling<Symbol>* spelling = spelled(spellings, next->token.text);
+  if (spelling == nullptr) return in.fail();
+  in.advance();
+  return spelling->make(in.arena, Metadata{&next->span});
+}
+
+Parsed<LevelSymbol*> level_letter(ParserInput& in) {
+  return spelled_symbol(in, is_identifier, "an identifier", kLevelSymbols);
+}
+
+Parsed<LevelSymbol*> level_digit(ParserInput& in) {
+  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kLevelSymbols);
+}
+
+Parsed<LevelSymbol*> level_quest(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Quest), LevelSymbol::make_quest);
+}
+
+Parsed<OutputSymbol*> output_letter(ParserInput& in) {
+  return spelled_symbol(in, is_identifier, "an identifier", kOutputSymbols);
+}
+
+Parsed<OutputSymbol*> output_digit(ParserInput& in) {
+  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kOutputSymbols);
+}
+
+Parsed<EdgeSymbol*> edge_letter(ParserInput& in) {
+  return spelled_symbol(in, is_identifier, "an identifier", kEdgeSymbols);
+}
+
+Parsed<EdgeSymbol*> edge_star(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Star), EdgeSymbol::make_star);
+}
+
+Parsed<InitVal*> binary_init_val(ParserInput& in) {
+  return spelled_symbol(in, is_binary_number, "a binary number", kBinaryInitVals);
+}
+
+Parsed<InitVal*> unsigned_init_val(ParserInput& in) {
+  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kUnsignedInitVals);
+}
+
+Parsed<UdpBody*> combinational_udp_body(ParserInput& in) {
+  return alternative(in, combinational_body_parser(in), UdpBody::make_combinational_body);
+}
+
+Parsed<UdpBody*> sequential_udp_body(ParserInput& in) {
+  return alternative(in, sequential_body_parser(in), UdpBody::make_sequential_body);
+}
+
+Parsed<SeqInputList*> edge_inputs(ParserInput& in) {
+  return alternative(in, edge_input_list_parser(in), SeqInputList::make_edge_input_list);
+}
+
+Parsed<SeqInputList*> level_inputs(ParserInput& in) {
+  return alternative(in, level_input_list_parser(in), SeqInputList::make_level_input_list);
+}
+
+// ( level_symbol level_symbol )
+Parsed<EdgeIndicator*> parenthesised_edge(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(levels, edge_indicator_level_pair(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return EdgeIndicator::make_levels(in.arena, tuple(in.arena, open, levels._0, levels._1, close));
+}
+
+Parsed<EdgeIndicator*> symbol_edge(ParserInput& in) {
+  return alternative(in, edge_symbol_parser(in), EdgeIndicator::make_edge_symbol);
+}
+
+using LevelPair = Tuple2<LevelSymbol*, LevelSymbol*>;
+
+// The pair as two tokens of their own.
+Parsed<LevelPair> separate_levels(ParserInput& in) {
+  KOLVA_TRY(first, level_symbol_parser(in));
+  KOLVA_TRY(second, level_symbol_parser(in));
+  return LevelPair{first, second};
+}
+
+// Character `index` of a joined pair, over its half of the token's bytes.
+LevelSymbol* joined_level(ParserInput& in, const SpannedToken& joined, size_t index) {
+  Span* half = in.arena.make<Span>(joined.span);
+  const size_t middle = (joined.span.bytes.start + joined.span.bytes.end) / 2;
+  (index == 0 ? half->bytes.end : half->bytes.start) = middle;
+  return spelled(kLevelSymbols, joined.token.text.substr(index, 1))->make(in.arena, Metadata{half});
+}
+
+bool is_level_pair(std::string_view text) {
+  return text.size() == 2 && spelled(kLevelSymbols, text.substr(0, 1)) != nullptr &&
+         spelled(kLevelSymbols, text.substr(1, 1)) != nullptr;
+}
+
+// The pair written as one token, which the lexer joins when nothing stands between the two
+// (01 is one number, x1 one identifier). A number that is no pair fails as the identifier it is
+// not; an identifier that is none fails expecting nothing.
+Parsed<LevelPair> joined_levels(ParserInput& in) {
+  const SpannedToken* next = in.current();
+  const bool pair = next != nullptr && is_level_pair(next->token.text);
+  const bool number_pair = pair && next->token.kind == TokenKind::UnsignedNumber;
+  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in, "an identifier");
+  if (!pair) return in.fail();
+  in.advance();
+  return LevelPair{joined_level(in, *next, 0), joined_level(in, *next, 1)};
+}
+
+Parsed<NextState*> output_next_state(ParserInput& in) {
+  return alternative(in, output_symbol_parser(in), NextState::make_output_symbol);
+}
+
+Parsed<NextState*> minus_next_state(ParserInput& in) {
+  return alternative(in, token(in, TokenKind::Minus), NextState::make_minus);
+}
+
+}  // namespace
+
+// udp_body ::= combinational_body | sequential_body
+Parsed<UdpBody*> udp_body_parser(ParserInput& in) {
+  return choice(in, {combinational_udp_body, sequential_udp_body});
+}
+
+// combinational_body ::= table combinational_entry { combinational_entry } endtable
+Parsed<CombinationalBody*> combinational_body_parser(ParserInput& in) {
+  KOLVA_TRY(table, token(in, TokenKind::Table));
+  KOLVA_TRY(first, combinational_entry_parser(in));
+  KOLVA_TRY(rest, combinational_entry_repeat(in));
+  KOLVA_TRY(endtable, token(in, TokenKind::Endtable));
+  return in.arena.make<CombinationalBody>(table, first, rest, endtable);
+}
+
+// combinational_entry ::= level_input_list : output_symbol ;
+Parsed<CombinationalEntry*> combinational_entry_parser(ParserInput& in) {
+  KOLVA_TRY(inputs, level_input_list_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(output, output_symbol_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<CombinationalEntry>(inputs, colon, output, semicolon);
+}
+
+// sequential_body ::= [ udp_initial_statement ] table sequential_entry { sequential_entry }
+//   endtable
+Parsed<SequentialBody*> sequential_body_parser(ParserInput& in) {
+  KOLVA_TRY(initial, opt_note(in, udp_initial_statement_parser));
+  KOLVA_TRY(table, token(in, TokenKind::Table));
+  KOLVA_TRY(first, sequential_entry_parser(in));
+  KOLVA_TRY(rest, sequential_entry_repeat(in));
+  KOLVA_TRY(endtable, token(in, TokenKind::Endtable));
+  return in.arena.make<SequentialBody>(initial, table, first, rest, endtable);
+}
+
+// udp_initial_statement ::= initial output_port_identifier = init_val ;
+Parsed<UdpInitialStatement*> udp_initial_statement_parser(ParserInput& in) {
+  KOLVA_TRY(initial, token(in, TokenKind::Initial));
+  KOLVA_TRY(output, identifier_as<OutputPortIdentifier>(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, init_val_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<UdpInitialStatement>(initial, output, eq, value, semicolon);
+}
+
+// sequential_entry ::= seq_input_list : current_state : next_state ;
+Parsed<SequentialEntry*> sequential_entry_parser(ParserInput& in) {
+  KOLVA_TRY(inputs, seq_input_list_parser(in));
+  KOLVA_TRY(input_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(current, level_symbol_parser(in));
+  KOLVA_TRY(state_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(next, next_state_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<SequentialEntry>(inputs, input_colon, in.arena.make<CurrentState>(current), state_colon, next,
+                                        semicolon);
+}
+
+// seq_input_list ::= level_input_list | edge_input_list
+Parsed<SeqInputList*> seq_input_list_parser(ParserInput& in) {
+  // Levels and edges are disjoint, so the edge form fails on a row of levels alone, at the
+  // token after them.
+  return choice(in, {edge_inputs, level_inputs});
+}
+
+// level_input_list ::= level_symbol { level_symbol }
+Parsed<LevelInputList*> level_input_list_parser(ParserInput& in) {
+  KOLVA_TRY(first, level_symbol_parser(in));
+  KOLVA_TRY(rest, level_symbol_repeat(in));
+  return in.arena.make<LevelInputList>(first, rest);
+}
+
+// edge_input_list ::= { level_symbol } edge_indicator { level_symbol }
+Parsed<EdgeInputList*> edge_input_list_parser(ParserInput& in) {
+  KOLVA_TRY(before, level_symbol_repeat(in));
+  KOLVA_TRY(edge, edge_indicator_parser(in));
+  KOLVA_TRY(after, level_symbol_repeat(in));
+  return in.arena.make<EdgeInputList>(before, edge, after);
+}
+
+// edge_indicator ::= ( level_symbol level_symbol ) | edge_symbol
+Parsed<EdgeIndicator*> edge_indicator_parser(ParserInput& in) { return choice(in, {parenthesised_edge, symbol_edge}); }
+
+// level_symbol level_symbol, between the parentheses of edge_indicator
+Parsed<LevelPair> edge_indicator_level_pair(ParserInput& in) { return choice(in, {separate_levels, joined_levels}); }
+
+// next_state ::= output_symbol | -
+Parsed<NextState*> next_state_parser(ParserInput& in) { return choice(in, {output_next_state, minus_next_state}); }
+
+// init_val ::= 1'b0 | 1'b1 | 1'bx | 1'bX | 1'B0 | 1'B1 | 1'Bx | 1'BX | 1 | 0
+Parsed<InitVal*> init_val_parser(ParserInput& in) { return choice(in, {binary_init_val, unsigned_init_val}); }
+
+// output_symbol ::= 0 | 1 | x | X
+Parsed<OutputSymbol*> output_symbol_parser(ParserInput& in) { return choice(in, {output_letter, output_digit}); }
+
+// level_symbol ::= 0 | 1 | x | X | ? | b | B
+Parsed<LevelSymbol*> level_symbol_parser(ParserInput& in) {
+  return choice(in, {level_letter, level_digit, level_quest});
+}
+
+// edge_symbol ::= r | R | f | F | p | P | n | N | *
+Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice(in, {edge_letter, edge_star}); }
+
+// { level_symbol }
+Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) { return fold_repeat0_(in, level_symbol_parser); }
+
+// { combinational_entry }
+Parsed<List<CombinationalEntry*>> combinational_entry_repeat(ParserInput& in) {
+  return fold_repeat0_(in, combinational_entry_parser);
+}
+
+// { sequential_entry }
+Parsed<List<SequentialEntry*>> sequential_entry_repeat(ParserInput& in) {
+  return fold_repeat0_(in, sequential_entry_parser);
+}
+
+}  // namespace kolva_parser
