@@ -195,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "CheckerDeclaration(CheckerIdentifier(chk) CheckerPortList(CheckerPortItem(PropertyFormalType("
                  "SequenceFormalType(DataTypeOrImplicit(DataType(IntegerVectorType)))) FormalPortIdentifier(a))) "
                  "CheckerIdentifier(chk))"},
+        TreeCase{"checker_port_default", "checker chk(untyped u = 1'b1); endchecker",
+                 "Description/DescriptionPackageItem/PackageItem/PackageOrGenerateItemDeclaration/CheckerDeclaration/"
+                 "CheckerPortList/CheckerPortItem",
+                 "CheckerPortItem(PropertyFormalType(SequenceFormalType) FormalPortIdentifier(u) PropertyActualArg("
+                 "PropertyExpr(SequenceExpr(ExpressionOrDist(Expression(Primary(PrimaryLiteral(Number("
+                 "IntegralNumber(BinaryNumber))))))))))"},
         TreeCase{"nested_checker", "checker outer; checker inner; endchecker endchecker",
                  "Description/DescriptionPackageItem/PackageItem/PackageOrGenerateItemDeclaration/CheckerDeclaration",
                  "CheckerDeclaration(CheckerIdentifier(outer) CheckerOrGenerateItem(CheckerOrGenerateItemDeclaration("
@@ -264,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"an identifier", "an identifier", "an identifier"}, false},
         ErrorCase{"wrong_interface_end_keyword", "interface i; endprogram", 3, {"Endinterface"}, false},
         ErrorCase{"checker_empty_parentheses", "checker chk(); endchecker", 3, {"Paren", "Input", "Output"}, false},
+        // The default is given up and the = left for the list's end; the default's own failure, at
+        // the ), lies further and is the error.
+        ErrorCase{"checker_default_left_in_place", "checker chk(logic a = ); endchecker", 6, {"Local"}, false},
         ErrorCase{"checker_label_left_to_the_package", "package p; checker chk; endchecker : endpackage", 8,
                   {"an identifier"}},
         // The attribute instance is given back; what the item after it expected lies further.

@@ -68,7 +68,8 @@ Parsed<CheckerPortItem*> checker_port_item_parser(ParserInput& in) {
   KOLVA_TRY(type, property_formal_type_parser(in));
   KOLVA_TRY(name, identifier_as<FormalPortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
-  return in.arena.make<CheckerPortItem>(attributes, direction, type, name, dimensions);
+  KOLVA_TRY(default_value, opt_token_item(in, TokenKind::Eq, property_actual_arg_parser));
+  return in.arena.make<CheckerPortItem>(attributes, direction, type, name, dimensions, default_value);
 }
 
 // checker_port_direction ::= input | output
