@@ -33,7 +33,15 @@ def test_every_class_belongs_to_the_module():
             assert obj.__name__ == name
 
 
-@pytest.mark.parametrize("name", ["Span", "Bytes"])
+# Every registered class but Report, whose objects Python code builds itself.
+WITHOUT_CONSTRUCTOR = [
+    "Bytes", "Expectation", "Node", "NodeIterator", "ReportKind", "Span", "SpannedToken", "Token", "VerboseError",
+    "Define", "ParserResult", "PreprocessorError", "PreprocessorResult",
+]
+FINAL = ["Bytes", "Node", "NodeIterator", "Span", "SpannedToken", "VerboseError", "Define"]
+
+
+@pytest.mark.parametrize("name", WITHOUT_CONSTRUCTOR)
 def test_classes_without_constructor_refuse_construction(name):
     cls = getattr(kolva_python, name)
     with pytest.raises(TypeError) as e:
@@ -41,7 +49,7 @@ def test_classes_without_constructor_refuse_construction(name):
     assert str(e.value) == f"cannot create 'kolva_python.{name}' instances"
 
 
-@pytest.mark.parametrize("name", ["Span", "Bytes"])
+@pytest.mark.parametrize("name", FINAL)
 def test_final_classes_cannot_be_subclassed(name):
     with pytest.raises(TypeError):
         type("Sub", (getattr(kolva_python, name),), {})

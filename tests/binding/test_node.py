@@ -184,14 +184,6 @@ def test_a_node_is_not_its_iterator(tree):
     assert (tree == iter(tree)) is False
 
 
-@pytest.mark.parametrize("cls", [Node, NodeIterator])
-def test_no_constructor_and_final(cls):
-    with pytest.raises(TypeError, match=f"cannot create 'kolva_python.{cls.__name__}' instances"):
-        cls()
-    with pytest.raises(TypeError):
-        type("Sub", (cls,), {})
-
-
 def test_doc_strings():
     assert Node.__doc__ == "A wrapper around [`kolva_syntax::Node`], providing a single CST node"
     assert NodeIterator.__doc__ == "An iterator over [`Node`]s"

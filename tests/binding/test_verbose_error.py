@@ -204,13 +204,6 @@ def test_no_ordering_and_no_hash(error, make):
     assert (obj == 1) is False and (obj != 1) is True
 
 
-def test_verbose_error_has_no_constructor_and_is_final():
-    with pytest.raises(TypeError, match="cannot create 'kolva_python.VerboseError' instances"):
-        VerboseError()
-    with pytest.raises(TypeError):
-        type("Sub", (VerboseError,), {})
-
-
 def test_doc_strings():
     assert Expectation.__doc__ == "An expectation instead of what was found"
     assert VerboseError.__doc__ == "A wrapper around [`kolva_parser::VerboseError`]"

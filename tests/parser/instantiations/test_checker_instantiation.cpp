@@ -18,9 +18,7 @@ constexpr const char* kConnections =
 
 // A name as a property argument: a sequence of one expression.
 std::string argument(const std::string& n) {
-  return "PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist(Expression(Primary(ClassQualifierOrPackageScope("
-         "ClassQualifier) HierarchicalIdentifier(" +
-         n + ") Select(BitSelect)))))))";
+  return "PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist(" + testing::name_expression(n) + "))))";
 }
 
 std::string ordered(const std::string& n) { return "OrderedCheckerPortConnection(" + argument(n) + ")"; }

@@ -23,11 +23,7 @@ constexpr const char* kConnections =
     "Description/DescriptionBindDirective/BindDirective/BindInstantiation/ProgramInstantiation/HierarchicalInstance/"
     "ListOfPortConnections";
 
-// A name as an expression: an empty class qualifier, the name, an empty select.
-std::string name(const std::string& n) {
-  return "Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(" + n +
-         ") Select(BitSelect)))";
-}
+std::string name(const std::string& n) { return testing::name_expression(n); }
 
 std::string ordered(const std::string& n) { return "OrderedPortConnection(" + name(n) + ")"; }
 

@@ -123,4 +123,10 @@ inline const std::string kDecimal = "PrimaryLiteral(Number(IntegralNumber(Decima
 inline const std::string kConstant = "ConstantExpression(ConstantPrimary(" + kDecimal + "))";
 inline const std::string kExpression = "Expression(Primary(" + kDecimal + "))";
 
+// The tree of a plain name as an expression: an empty class qualifier, the name, an empty select.
+inline std::string name_expression(const std::string& name) {
+  return "Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(" + name +
+         ") Select(BitSelect)))";
+}
+
 }  // namespace kolva_parser::testing

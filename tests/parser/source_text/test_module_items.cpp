@@ -21,8 +21,8 @@ constexpr const char* kDirective = "Description/DescriptionBindDirective/BindDir
 // chk u(a); as the bind directive reads it: a program instantiation.
 const std::string kProgram =
     "BindInstantiation(ProgramInstantiation(ProgramIdentifier(chk) HierarchicalInstance(NameOfInstance("
-    "InstanceIdentifier(u)) ListOfPortConnections(OrderedPortConnection(Expression(Primary("
-    "ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(a) Select(BitSelect))))))))";
+    "InstanceIdentifier(u)) ListOfPortConnections(OrderedPortConnection(" +
+    testing::name_expression("a") + ")))))";
 
 std::string target(const std::string& path, const std::string& select = "ConstantBitSelect") {
   return "BindTargetInstance(HierarchicalIdentifier(" + path + ") " + select + ")";
@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"scoped_checker", "bind m pkg::chk ck(a);", std::string(kDirective) + "/BindInstantiation",
                  "BindInstantiation(CheckerInstantiation(PsCheckerIdentifier(PackageScope(PackageIdentifier(pkg)) "
                  "CheckerIdentifier(chk)) NameOfInstance(InstanceIdentifier(ck)) ListOfCheckerPortConnections("
-                 "OrderedCheckerPortConnection(PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist(Expression("
-                 "Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(a) "
-                 "Select(BitSelect)))))))))))"},
+                 "OrderedCheckerPortConnection(PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist(" +
+                     testing::name_expression("a") + "))))))))"},
         TreeCase{"attributes", "(* k *) bind m chk u(a);", "Description",
                  "Description(DescriptionBindDirective(AttributeInstance(AttrSpec(AttrName(k))) BindDirective(" +
                      target("m") + " " + kProgram + ")))"},
