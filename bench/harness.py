@@ -8,6 +8,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build" / "bench"
+# The peers run in an environment of their own: they are measured beside kolva, never used by it.
+PEER_ENV = ROOT / "build" / "bench-peer"
+PEER_PACKAGES = ("pyslang",)
 
 # Put before the code of every child: `with measured() as m:` gives the seconds the block took
 # (m.took) and the peak RSS in MB before it (m.before) and after it (m.peak).
@@ -56,6 +59,23 @@ def python_child(code, *args):
     env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
     return subprocess.run([sys.executable, "-c", MEASURED + code, *map(str, args)], check=True, capture_output=True,
                           text=True, env=env).stdout.split()
+
+
+def peer_python():
+    """The interpreter of the peer environment, created with the peer packages when missing."""
+    python = PEER_ENV / "bin" / "python"
+    if not python.exists():
+        subprocess.run([sys.executable, "-m", "venv", str(PEER_ENV)], check=True)
+    missing = subprocess.run([str(python), "-c", "import pyslang"], capture_output=True).returncode != 0
+    if missing:
+        subprocess.run([str(python), "-m", "pip", "install", "--quiet", *PEER_PACKAGES], check=True)
+    return python
+
+
+def peer_child(code, *args):
+    """The words a child of the peer environment prints running MEASURED and `code`."""
+    return subprocess.run([str(peer_python()), "-c", MEASURED + code, *map(str, args)], check=True,
+                          capture_output=True, text=True).stdout.split()
 
 
 def memory(peak, before):
