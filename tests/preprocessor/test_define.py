@@ -11,7 +11,7 @@ from pp_helpers import errors, tokens
     pytest.param("`define A // note\n`A x", "x", id="comment dropped from body"),
     pytest.param("`define A /* c */ (x) x\n`A", "( x ) x", id="comment after name makes it object-like"),
     pytest.param("`define F(x) [x]\n`F(1)", "[ 1 ]", id="function-like"),
-    pytest.param("`define F (x) [x]\n`F(1)", "[ 1 ]", id="blank before parenthesis"),
+    pytest.param("`define F (x) [x]\n`F(1)", "( x ) [ x ] ( 1 )", id="blank before parenthesis begins the body"),
     pytest.param("`define A 1 \\\n 2\n`A", "1 2", id="continued body"),
     pytest.param("`define A a \\ b\n`A", "a \\ b", id="backslash keeps the next token"),
     pytest.param("`define F(a=,b=()) [a|b]\n`F()", "[ | ( ) ]", id="empty default and bracketed default"),
@@ -20,6 +20,8 @@ from pp_helpers import errors, tokens
     pytest.param("`define F(a=1,\nb=2) a+b\n`F(3)", "3 + 2", id="line break after default comma passed over"),
     pytest.param("`define F(a \\\n)\n`F(3) x", "x", id="continued before closing parenthesis"),
     pytest.param("`define F(x, a=f(1,2)) a\n`F(0)", "f ( 1 , 2 )", id="comma inside default brackets"),
+    pytest.param("`define F(a=1,b) [a|b]\n`F(,2)", "[ 1 | 2 ]", id="default then none"),
+    pytest.param("`define F(a=f(1,2),b) a b\n`F(,3)", "f ( 1 , 2 ) 3", id="bracketed default then none"),
     pytest.param("`define D `define X 5\n`D\n`X", "5", id="directive in body runs when expanded"),
     pytest.param("`define A 1\n`define A 2\n`A", "2", id="redefinition replaces"),
     pytest.param("`define \\esc$ 7\n`\\esc$ ", "7", id="escaped name"),
@@ -38,9 +40,6 @@ def test_definitions(src, expected):
     pytest.param("`define F(input)", [("InvalidDefineParameter", "input", "input")], id="keyword formal"),
     pytest.param("`define F(\\a )", [("InvalidDefineParameter", "\\a", "\\a")], id="escaped formal"),
     pytest.param("`define F(a,a)", [("DuplicateMacroParameter", "F", "a", "a", "a")], id="duplicate"),
-    pytest.param("`define F(a=1,b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")], id="default then none"),
-    pytest.param("`define F(a=f(1,2),b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")],
-                 id="bracketed default then none"),
     pytest.param("`define F(a b)", [("InvalidDefineArgument", "b", "b")], id="no separator"),
     pytest.param("`define F(a\n", [("IncompleteDefine", "newline", "\n")], id="line ends after formal"),
     pytest.param("`define F(a,\n", [("IncompleteDefine", ",", ",")], id="line ends after comma"),
@@ -49,7 +48,7 @@ def test_definitions(src, expected):
     pytest.param("`define F(a=1", [("IncompleteDefine", "(", "(")], id="input ends in default"),
     pytest.param("`define F(a \\\n", [("IncompleteDirective", "(")], id="input ends after continuation"),
     pytest.param("`define F(a=1]) x", [("IncompleteMacroWithToken", "]", "]")], id="unmatched bracket"),
-    pytest.param("`define F(a=`U) x", [("UndefinedMacro", "U", "`U")], id="default expanded at definition"),
+    pytest.param("`define F(a=`U) a\n`F(1)\n`F()", [("UndefinedMacro", "U", "`U")], id="default expanded where taken"),
 ])
 def test_definition_errors(src, expected):
     assert errors(src) == expected

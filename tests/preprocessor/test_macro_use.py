@@ -10,9 +10,9 @@ N2 = "`define N(a, b) [a|b]\n"
 @pytest.mark.parametrize("src, expected", [
     pytest.param("`define A x\n`A(1)", "x ( 1 )", id="object-like leaves parentheses"),
     pytest.param(M2 + "`M(1)", "[ 1 | 2 ]", id="trailing default"),
-    pytest.param(M2 + "`M(1, )", "[ 1 | ]", id="empty argument beats default"),
+    pytest.param(M2 + "`M(1, )", "[ 1 | 2 ]", id="empty argument takes the default"),
     pytest.param(M2 + "`M( )", "[ | 2 ]", id="empty first argument"),
-    pytest.param("`define F(a=5) <a>\n`F()", "< >", id="single default left empty"),
+    pytest.param("`define F(a=5) <a>\n`F()", "< 5 >", id="empty parentheses take the single default"),
     pytest.param("`define F(a) <a>\n`F((1,2))", "< ( 1 , 2 ) >", id="comma inside parentheses"),
     pytest.param(N2 + "`N([1,2], {3,4})", "[ [ 1 , 2 ] | { 3 , 4 } ]", id="brackets and braces"),
     pytest.param(N2 + "`N(1,\n2)", "[ 1 | 2 ]", id="arguments over two lines"),
