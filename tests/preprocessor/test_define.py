@@ -2,7 +2,7 @@
 import pytest
 
 import kolva_python as kp
-from pp_helpers import errors, tokens
+from pp_helpers import errors, show_token, tokens
 
 
 @pytest.mark.parametrize("src, expected", [
@@ -51,6 +51,56 @@ def test_definitions(src, expected):
     pytest.param("`define F(a=`U) a\n`F(1)\n`F()", [("UndefinedMacro", "U", "`U")], id="default expanded where taken"),
 ])
 def test_definition_errors(src, expected):
+    assert errors(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define A (x) x\n`A", "( x ) x", id="blank before parenthesis: object-like"),
+    pytest.param("`define A(x) x\n`A(1)", "1", id="no blank: function-like"),
+    pytest.param("`define MASK (1<<0)\n`MASK", "( 1 << 0 )", id="mask"),
+    pytest.param("`define B0 (1<<0)\n`define B1 (1<<1)\n`define ALL (`B0|`B1)\n`ALL", "( ( 1 << 0 ) | ( 1 << 1 ) )",
+                 id="mask of masks"),
+    pytest.param("`define \\E (x) x\n`\\E (1)", "1", id="escaped name keeps its formal list"),
+    pytest.param("`define D `define X(a) [a]\n`D\n`X(1)", "[ 1 ]", id="expanded, no blank"),
+    pytest.param("`define D `define X (a) [a]\n`D\n`X", "( a ) [ a ]", id="expanded, blank"),
+    pytest.param("`define M(n) `define n(a) [a]\n`M(Y)\n`Y(2)", "[ 2 ]", id="name from an argument"),
+])
+def test_a_formal_list_follows_the_name_directly(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define A (x) x\n`A", "( x ) x", id="blank"),
+    pytest.param("`define A(x) x\n`A(1)", "1", id="no blank"),
+])
+def test_a_formal_list_follows_the_name_in_caller_tokens(src, expected):
+    result = kp.preprocess_from_lex(kp.lex(src, "main.sv"), [], [])
+    assert " ".join(show_token(t.token) for t in result.tokens) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define note(x) x;\n`define F(a) \\\n  `note(a) // keep a \\\n  b = a;\n`F(1)", "1 ; b = 1 ;",
+                 id="UVM shape"),
+    pytest.param("`define W 8 // width \\\n+ 1\n`W", "8 + 1", id="object-like body"),
+    pytest.param("`define W 8 // width \\\r\n+ 1\r\n`W", "8 + 1", id="carriage return and line feed"),
+    pytest.param("`define F( // list \\\n a) a\n`F(3)", "3", id="after parenthesis"),
+    pytest.param("`define F(a, // first \\\n b) a+b\n`F(1,2)", "1 + 2", id="after comma"),
+    pytest.param("`define F(a // a \\\n , b) a b\n`F(1,2)", "1 2", id="after formal"),
+    pytest.param("`define F(a=1 // one \\\n , b=2) a b\n`F()", "1 2", id="inside default"),
+    pytest.param("`define W 8 // width \\ \n+ 1\n`W", "+ 1 8", id="blank after backslash ends the line"),
+    pytest.param("// note \\\nx", "x", id="outside define nothing changes"),
+])
+def test_a_comment_ending_in_backslash_continues_the_define(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define F(a // note\n, b)", [("IncompleteDefine", " note", "// note")], id="plain comment after formal"),
+    pytest.param("`define F(// c\n a) a", [("InvalidDefineParameter", " c", "// c")], id="plain comment for formal"),
+    pytest.param("`define F(a, // c \\", [("InvalidDefineParameter", " c \\", "// c \\")],
+                 id="input ends after the comment"),
+])
+def test_other_comments_in_the_formal_list_still_fail(src, expected):
     assert errors(src) == expected
 
 

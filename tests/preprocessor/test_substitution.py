@@ -56,6 +56,64 @@ def test_substitution_errors(src, expected):
     assert errors(src) == expected
 
 
+# The shape of axi's assignment macros: a path, a separator and a field name pasted together.
+AXI_TO = "`define TO(lhs, sep) lhs``sep``id\n"
+ID, DOT = "SimpleIdentifier", "Period"
+
+
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param("`define F(x) x``_id\n`F(dst.aw)", "dst . aw_id", [ID, DOT, ID], id="dotted argument"),
+    pytest.param(AXI_TO + "`TO(dst.aw, _)", "dst . aw_id", [ID, DOT, ID], id="axi dotted path"),
+    pytest.param(AXI_TO + "`TO(aw_struct, .)", "aw_struct . id", [ID, DOT, ID], id="axi dot as separator"),
+    pytest.param("`define P(x) x``_q\n`P($foo)", "$foo_q", ["SystemTfIdentifier"], id="begins with dollar"),
+    pytest.param("`define P(x) x``_q\n`P(\\s )", "\\s_q", ["EscapedIdentifier"], id="holds a backslash"),
+    pytest.param("`define P(x,y) x``y\n`P(1,2)", "12", [ID], id="number stays one identifier"),
+    pytest.param("`define P(x,y) x``y\n`P(begin,end)", "beginend", [ID], id="keyword text stays one identifier"),
+    pytest.param("`define P(x,y) x``y\n`P(,)", "", [], id="nothing pasted"),
+    pytest.param("`define msg(x,y) `\"x: `\\`\"y`\\`\"`\"\n`msg(left side,right side)",
+                 '"left side: \\"right side\\""', ["StringLiteral"], id="IEEE msg example"),
+    pytest.param("`define S(x) `\"x`\"\n`S(a+ b)", '"a+ b"', ["StringLiteral"], id="touching and apart"),
+    pytest.param('`define S(x) `\"x`\"\n`S("a" b)', '""a" b"', ["StringLiteral"], id="string literal among tokens"),
+    pytest.param("`define AB a.b\n`define S(x) `\"x`\"\n`S(`AB)", '"a . b"', ["StringLiteral"],
+                 id="tokens of one expansion stand apart"),
+])
+def test_arguments_of_several_tokens(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param('`define P(x) a``x\n`P(a "s")', [("InvalidIdentifierFormation", "x", '"s"')],
+                 id="string literal among tokens pasted"),
+    pytest.param("`define P(x,y) x``y\n`P(/,/)", [("InvalidIdentifierFormation", "x", "/")],
+                 id="pasted text reads as a comment"),
+    pytest.param("`define P(x,y) x``y\n`P(,é)", [("InvalidIdentifierFormation", "x", "x``y")],
+                 id="first formal pasted is empty"),
+    pytest.param("`define S(x) `\"x`\"\n`S(a a``b)", [("InvalidIdentifierFormation", "x", "a``b")],
+                 id="pasted identifier among tokens in a string"),
+])
+def test_arguments_of_several_tokens_errors(src, expected):
+    assert errors(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define S(x) `\"max x`\"\n`S(7)", '"max 7"', id="formal as a whole word"),
+    pytest.param("`define S(x) `\"$x x$ x`\"\n`S(1)", '"$x x$ 1"', id="dollar continues a word"),
+    pytest.param("`define IMP(SFX, imp) `\"uvm_blocking_master_imp``SFX`\"\n`IMP(_foo, x)",
+                 '"uvm_blocking_master_imp_foo"', id="UVM imp name"),
+    pytest.param("`define S(x) `\"a``x``b`\"\n`S(1)", '"a1b"', id="formal between delimiters"),
+    pytest.param("`define S `\"a``b`\"\n`S", '"ab"', id="delimiter removed"),
+    pytest.param("`define Q `\"say `\\`\"hi`\\`\"`\"\n`Q", '"say \\"hi\\""', id="escaped quote"),
+    pytest.param("`define T(x) `\"\"\"x `\\`\" maxx`\"\"\"\n`T(1)", '"""1 \\" maxx"""', id="triple-quoted"),
+    pytest.param("`define A 1\n`define AB 2\n`define S `\"`AB`A`\"\n`S", '"21"', id="longer macro name first"),
+    pytest.param("`define E\n`define S `\"a`Eb`\"\n`S", '"a`Eb"', id="macro name inside a longer name stays"),
+    pytest.param("`define W 8\n`define S(x) `\"x``W`\"\n`S(1)", '"1W"', id="delimiter is no macro use"),
+    pytest.param("`define S `\"a\\tb`\"\n`S", '"a\\tb"', id="other escapes pass on"),
+])
+def test_macro_strings(src, expected):
+    assert tokens(src) == expected
+
+
 def test_expanded_tokens_stand_at_the_outermost_use():
     src = "`define B z\n`define A [`B]\nq `A"
     assert spanned(src) == [("q", "q"), ("[", "`A"), ("z", "`A"), ("]", "`A")]
@@ -85,6 +143,7 @@ def test_argument_tokens_take_the_formals_place():
     pytest.param("`define A `B\n`define B `A\n`A x\ny", [], NEST, id="mutual"),
     pytest.param("`A x\ny", [kp.define_text("A", "`A")], NEST, id="caller define without locations"),
     pytest.param("`define B(x) `B(`B(x))\n`B(1) x\ny", [], NEST, id="through arguments"),
+    pytest.param("`define M(a=`M()) a\n`M() x\ny", [], NEST, id="through a default"),
     pytest.param("`define A0 x\n" + "".join(f"`define A{i} `A{i - 1} `A{i - 1}\n" for i in range(1, 25))
                  + "`A24 x\ny", [], BUDGET, id="exponential"),
 ])
