@@ -6,6 +6,7 @@ import pathlib
 import pytest
 
 import kolva_python as kp
+import uvm_shaped
 from pp_helpers import show_token
 
 FIXTURE = pathlib.Path(__file__).parent / "fixtures" / "soc"
@@ -44,6 +45,14 @@ def test_design_spans_name_their_files():
     assert module.span.file == str(TOP)
     count_q = next(t for t in toks if getattr(t.token, "text", None) == "count_q")
     assert count_q.span.text == "`SOC_REG"
+
+
+def test_uvm_shaped_library_preprocesses_to_its_expected_tokens(files):
+    classes = 20
+    include = files({"uvm_shaped_macros.svh": uvm_shaped.header()})
+    result = kp.preprocess(uvm_shaped.source(classes), "items.sv", [include], [])
+    assert isinstance(result, kp.PreprocessorResult.Ok), [type(e).__name__ for e in result.errors]
+    assert " ".join(show_token(t.token) for t in result.tokens) == uvm_shaped.expected(classes)
 
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
