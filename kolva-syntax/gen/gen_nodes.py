@@ -336,6 +336,14 @@ def emit_table_header(table, definitions):
                     "    n->alt = Alt::%s;\n"
                     "    n->%s = payload;\n"
                     "    return n;\n  }\n" % (d.name, snake(alt).rstrip("_"), alt, d.name, alt, snake(alt)))
+            if all(isinstance(t, Leaf) and t.name == "Metadata" for _, t in d.members):
+                # A choice of tokens alone: any alternative made from its number, for tables of tokens.
+                out.append(
+                    "  static %s* make(Arena& arena, Alt alternative, Metadata payload) {\n"
+                    "    auto* n = arena.make<%s>();\n"
+                    "    n->alt = alternative;\n"
+                    "    n->%s = payload;\n"
+                    "    return n;\n  }\n" % (d.name, d.name, snake(d.members[0][0])))
         out.append("};\n")
     out.append("\n}  // namespace kolva_syntax\n")
     return "".join(out)

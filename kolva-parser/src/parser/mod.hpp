@@ -2,6 +2,7 @@
 // one error that lies furthest in the input.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "kolva-parser/src/error.hpp"
@@ -17,8 +18,17 @@ struct ParseOutcome {
   VerboseError error;                     // the failure, when there is no tree
 };
 
+struct ParseOptions {
+  // How deeply recursive productions may nest in this call.
+  size_t nesting_limit = kMaxNesting;
+  // Runs only the plain algorithm: every alternative of every choice, every failure recorded.
+  // The default first parses fast, recording nothing and skipping what cannot begin where it
+  // stands, and parses again the plain way only when that fails, to build the exact error.
+  bool reference = false;
+};
+
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.
-ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena);
+ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options = {});
 
 // The outcome of the grammar's run over `in`: a Backtrack is merged with the error noted
 // furthest on, since a part given up there may lie beyond where the grammar failed; a Cut

@@ -27,10 +27,6 @@ Parsed<PackedDimension*> packed_range_dimension(ParserInput& in) {
   return range_dimension(in, PackedDimension::make_range);
 }
 
-Parsed<PackedDimension*> packed_unsized_dimension(ParserInput& in) {
-  return alternative(in, unsized_dimension_parser(in), PackedDimension::make_unsized_dimension);
-}
-
 Parsed<UnpackedDimension*> unpacked_range_dimension(ParserInput& in) {
   return range_dimension(in, UnpackedDimension::make_range);
 }
@@ -59,37 +55,21 @@ Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
   return AssociativeDimension::make_star(in.arena, tuple(in.arena, open, star, close));
 }
 
-Parsed<VariableDimension*> variable_unsized_dimension(ParserInput& in) {
-  return alternative(in, unsized_dimension_parser(in), VariableDimension::make_unsized_dimension);
-}
-
-Parsed<VariableDimension*> variable_unpacked_dimension(ParserInput& in) {
-  return alternative(in, unpacked_dimension_parser(in), VariableDimension::make_unpacked_dimension);
-}
-
-Parsed<VariableDimension*> variable_associative_dimension(ParserInput& in) {
-  return alternative(in, associative_dimension_parser(in), VariableDimension::make_associative_dimension);
-}
-
-Parsed<VariableDimension*> variable_queue_dimension(ParserInput& in) {
-  return alternative(in, queue_dimension_parser(in), VariableDimension::make_queue_dimension);
-}
-
 }  // namespace
 
 // packed_dimension ::= [ constant_range ] | unsized_dimension
 Parsed<PackedDimension*> packed_dimension_parser(ParserInput& in) {
-  return choice(in, {packed_range_dimension, packed_unsized_dimension});
+  return choice<packed_range_dimension, lift<PackedDimension::make_unsized_dimension, unsized_dimension_parser>>(in);
 }
 
 // unpacked_dimension ::= [ constant_range ] | [ constant_expression ]
 Parsed<UnpackedDimension*> unpacked_dimension_parser(ParserInput& in) {
-  return choice(in, {unpacked_range_dimension, unpacked_expression_dimension});
+  return choice<unpacked_range_dimension, unpacked_expression_dimension>(in);
 }
 
 // associative_dimension ::= [ data_type ] | [ * ]
 Parsed<AssociativeDimension*> associative_dimension_parser(ParserInput& in) {
-  return choice(in, {associative_data_type_dimension, associative_star_dimension});
+  return choice<associative_data_type_dimension, associative_star_dimension>(in);
 }
 
 // queue_dimension ::= [ $ [ : constant_expression ] ]
@@ -104,8 +84,7 @@ Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
 // variable_dimension ::= unsized_dimension | unpacked_dimension | associative_dimension
 //   | queue_dimension
 Parsed<VariableDimension*> variable_dimension_parser(ParserInput& in) {
-  return choice(in, {variable_unsized_dimension, variable_unpacked_dimension, variable_associative_dimension,
-                     variable_queue_dimension});
+  return choice<lift<VariableDimension::make_unsized_dimension, unsized_dimension_parser>, lift<VariableDimension::make_unpacked_dimension, unpacked_dimension_parser>, lift<VariableDimension::make_associative_dimension, associative_dimension_parser>, lift<VariableDimension::make_queue_dimension, queue_dimension_parser>>(in);
 }
 
 // unsized_dimension ::= [ ]

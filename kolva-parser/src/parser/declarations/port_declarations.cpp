@@ -74,19 +74,19 @@ Parsed<InoutDeclaration*> inout_declaration_parser(ParserInput& in) {
 // input_declaration ::= input net_port_type list_of_port_identifiers
 //   | input variable_port_type list_of_variable_identifiers
 Parsed<InputDeclaration*> input_declaration_parser(ParserInput& in) {
-  return choice(in, {net_port_declaration<InputDeclaration, TokenKind::Input>, variable_input_declaration});
+  return choice<net_port_declaration<InputDeclaration, TokenKind::Input>, variable_input_declaration>(in);
 }
 
 // output_declaration ::= output net_port_type list_of_port_identifiers
 //   | output variable_port_type list_of_variable_port_identifiers
 Parsed<OutputDeclaration*> output_declaration_parser(ParserInput& in) {
-  return choice(in, {net_port_declaration<OutputDeclaration, TokenKind::Output>, variable_output_declaration});
+  return choice<net_port_declaration<OutputDeclaration, TokenKind::Output>, variable_output_declaration>(in);
 }
 
 // interface_port_declaration ::= interface_identifier list_of_interface_identifiers
 //   | interface_identifier . modport_identifier list_of_interface_identifiers
 Parsed<InterfacePortDeclaration*> interface_port_declaration_parser(ParserInput& in) {
-  return choice(in, {plain_interface_port_declaration, modport_interface_port_declaration});
+  return choice<plain_interface_port_declaration, modport_interface_port_declaration>(in);
 }
 
 // ref_declaration ::= ref variable_port_type list_of_variable_identifiers

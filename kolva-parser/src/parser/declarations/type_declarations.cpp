@@ -45,14 +45,6 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
                                         tuple(in.arena, const_, var, lifetime, type, assignments, semicolon));
 }
 
-Parsed<DataDeclaration*> type_data_declaration(ParserInput& in) {
-  return alternative(in, type_declaration_parser(in), DataDeclaration::make_type_declaration);
-}
-
-Parsed<DataDeclaration*> import_data_declaration(ParserInput& in) {
-  return alternative(in, package_import_declaration_parser(in), DataDeclaration::make_package_import_declaration);
-}
-
 // typedef data_type_or_incomplete_class_scoped_type type_identifier { variable_dimension } ;
 Parsed<TypeDeclaration*> data_type_type_declaration(ParserInput& in) {
   KOLVA_TRY(typedef_, token(in, TokenKind::Typedef));
@@ -83,11 +75,6 @@ Parsed<TypeDeclaration*> forward_type_declaration(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return TypeDeclaration::make_forward(in.arena, tuple(in.arena, typedef_, forward, name, semicolon));
-}
-
-template <TokenKind kind, ForwardType* (*make)(Arena&, Metadata)>
-Parsed<ForwardType*> keyword_forward_type(ParserInput& in) {
-  return alternative(in, token(in, kind), make);
 }
 
 // interface class
@@ -142,7 +129,7 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
 // data_declaration ::= [ const ] [ var ] [ lifetime ] data_type_or_implicit
 //   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration | ...
 Parsed<DataDeclaration*> data_declaration_parser(ParserInput& in) {
-  return choice(in, {variable_data_declaration, type_data_declaration, import_data_declaration});
+  return choice<variable_data_declaration, lift<DataDeclaration::make_type_declaration, type_declaration_parser>, lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>>(in);
 }
 
 // lifetime ::= static | automatic
@@ -152,16 +139,12 @@ Parsed<Lifetime*> lifetime_parser(ParserInput& in) { return token_alternatives(i
 //   { variable_dimension } ; | typedef interface_port_identifier constant_bit_select .
 //   type_identifier type_identifier ; | typedef [ forward_type ] type_identifier ;
 Parsed<TypeDeclaration*> type_declaration_parser(ParserInput& in) {
-  return choice(in, {data_type_type_declaration, interface_type_declaration, forward_type_declaration});
+  return choice<data_type_type_declaration, interface_type_declaration, forward_type_declaration>(in);
 }
 
 // forward_type ::= enum | struct | union | class | interface class
 Parsed<ForwardType*> forward_type_parser(ParserInput& in) {
-  return choice<ForwardType*>(in, {keyword_forward_type<TokenKind::Enum, ForwardType::make_enum>,
-                                   keyword_forward_type<TokenKind::Struct, ForwardType::make_struct>,
-                                   keyword_forward_type<TokenKind::Union, ForwardType::make_union>,
-                                   keyword_forward_type<TokenKind::Class, ForwardType::make_class>,
-                                   interface_class_forward_type});
+  return choice<lift<ForwardType::make_enum, token_of<TokenKind::Enum>>, lift<ForwardType::make_struct, token_of<TokenKind::Struct>>, lift<ForwardType::make_union, token_of<TokenKind::Union>>, lift<ForwardType::make_class, token_of<TokenKind::Class>>, interface_class_forward_type>(in);
 }
 
 // package_import_declaration ::= import package_import_item { , package_import_item } ;
@@ -175,13 +158,13 @@ Parsed<PackageImportDeclaration*> package_import_declaration_parser(ParserInput&
 
 // package_import_item ::= package_identifier :: identifier | package_identifier :: *
 Parsed<PackageImportItem*> package_import_item_parser(ParserInput& in) {
-  return choice(in, {named_import_item, star_import_item});
+  return choice<named_import_item, star_import_item>(in);
 }
 
 // package_export_declaration ::= export *::* ; | export package_import_item
 //   { , package_import_item } ;
 Parsed<PackageExportDeclaration*> package_export_declaration_parser(ParserInput& in) {
-  return choice(in, {items_export_declaration, star_export_declaration});
+  return choice<items_export_declaration, star_export_declaration>(in);
 }
 
 }  // namespace kolva_parser

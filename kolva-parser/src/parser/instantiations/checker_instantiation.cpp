@@ -96,7 +96,7 @@ Parsed<ListOfCheckerPortConnections*> list_of_checker_port_connections_parser(Pa
 //     [ ( [ property_actual_arg ] ) ]
 //   | { attribute_instance } . *
 Parsed<NamedCheckerPortConnection*> named_checker_port_connection_parser(ParserInput& in) {
-  return choice(in, {checker_port_connection_by_name, wildcard_checker_port_connection});
+  return choice<checker_port_connection_by_name, wildcard_checker_port_connection>(in);
 }
 
 // { separator named_checker_port_connection }

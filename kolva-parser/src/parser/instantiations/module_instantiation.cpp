@@ -107,7 +107,7 @@ Parsed<ListOfParameterValueAssignments*> comma_separated_list(ParserInput& in) {
 Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
   // A value may be a data type whose class type has parameters of its own.
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
+  if (nesting.too_deep<parameter_value_assignment>()) return nesting.fail();
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(list, opt_note(in, comma_separated_list));
@@ -120,7 +120,7 @@ Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
 // parameter_value_assignment ::= # ( [ list_of_parameter_value_assignments ] )
 // Remembered: a class type and a class scope read the same parameters at the same position.
 Parsed<ParameterValueAssignment*> parameter_value_assignment_parser(ParserInput& in) {
-  return remembered(in, Remembered::ParameterValueAssignment, parameter_value_assignment);
+  return remembered<parameter_value_assignment>(in);
 }
 
 // list_of_parameter_value_assignments ::= ordered_parameter_assignment
@@ -166,7 +166,7 @@ Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInp
 // Remembered: interface and program instantiations share its syntax, and a bind directive tries
 // all three at one position.
 Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
-  return remembered(in, Remembered::ModuleInstantiation, module_instantiation);
+  return remembered<module_instantiation>(in);
 }
 
 // hierarchical_instance ::= name_of_instance ( [ list_of_port_connections ] )
@@ -206,7 +206,7 @@ Parsed<ListOfPortConnections*> list_of_port_connections_parser(ParserInput& in, 
 // named_port_connection ::= { attribute_instance } . port_identifier [ ( [ expression ] ) ]
 //   | { attribute_instance } . *
 Parsed<NamedPortConnection*> named_port_connection_parser(ParserInput& in) {
-  return choice(in, {port_connection_by_name, wildcard_port_connection});
+  return choice<port_connection_by_name, wildcard_port_connection>(in);
 }
 
 // { separator named_port_connection }

@@ -91,8 +91,8 @@ Parsed<LiblistOrUseClause> use_binding(ParserInput& in) {
 
 // ( inst_clause | cell_clause ) ( liblist_clause | use_clause ) ;
 Parsed<ConfigRuleStatement*> inst_or_cell_rule(ParserInput& in) {
-  KOLVA_TRY(target, choice(in, {inst_target, cell_target}));
-  KOLVA_TRY(binding, choice(in, {liblist_binding, use_binding}));
+  KOLVA_TRY(target, choice<inst_target, cell_target>(in));
+  KOLVA_TRY(binding, choice<liblist_binding, use_binding>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   if (target.inst != nullptr) {
     if (binding.liblist != nullptr) {
@@ -145,7 +145,7 @@ Parsed<ConfigDeclaration*> config_declaration_parser(ParserInput& in) {
 // config_rule_statement ::= default_clause liblist_clause ; | inst_clause liblist_clause ;
 //   | inst_clause use_clause ; | cell_clause liblist_clause ; | cell_clause use_clause ;
 Parsed<ConfigRuleStatement*> config_rule_statement_parser(ParserInput& in) {
-  return choice(in, {default_rule, inst_or_cell_rule});
+  return choice<default_rule, inst_or_cell_rule>(in);
 }
 
 // default_clause ::= default

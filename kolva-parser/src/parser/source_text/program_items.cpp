@@ -21,10 +21,6 @@ Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
   return ProgramItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
 }
 
-Parsed<ProgramItem*> non_port_program_item(ParserInput& in) {
-  return alternative(in, non_port_program_item_parser(in), ProgramItem::make_non_port_program_item);
-}
-
 // { attribute_instance } module_or_generate_item_declaration | ..., the attributed items
 Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
@@ -33,33 +29,29 @@ Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
                                                                      tuple(in.arena, attributes, declaration));
 }
 
-Parsed<NonPortProgramItem*> timeunits_program_item(ParserInput& in) {
-  return alternative(in, timeunits_declaration_parser(in), NonPortProgramItem::make_timeunits_declaration);
-}
-
 }  // namespace
 
 // { program_item }
 Parsed<List<ProgramItem*>> program_item_repeat(ParserInput& in) { return fold_repeat0_(in, program_item_parser); }
 
-// { non_port_program_item }
+// { lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser> }
 Parsed<List<NonPortProgramItem*>> non_port_program_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, non_port_program_item_parser);
 }
 
-// program_item ::= port_declaration ; | non_port_program_item
+// program_item ::= port_declaration ; | lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>
 Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
-  return choice(in, {port_declaration_program_item, non_port_program_item});
+  return choice<port_declaration_program_item, lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>>(in);
 }
 
-// non_port_program_item ::= { attribute_instance } continuous_assign
+// lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser> ::= { attribute_instance } continuous_assign
 //   | { attribute_instance } module_or_generate_item_declaration
 //   | { attribute_instance } initial_construct | { attribute_instance } final_construct
 //   | { attribute_instance } concurrent_assertion_item | timeunits_declaration
 //   | program_generate_item
 Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
   // The items that take no attribute instances start again in front of them.
-  return choice(in, {attributed_program_item, timeunits_program_item});
+  return choice<attributed_program_item, lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
 }
 
 }  // namespace kolva_parser

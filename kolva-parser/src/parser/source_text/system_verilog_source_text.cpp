@@ -219,59 +219,13 @@ Parsed<Form*> extern_declaration(ParserInput& in) {
   return in.arena.make<Form>(extern_, declared);
 }
 
-template <class F>
-Parsed<typename F::Declaration*> nonansi_form(ParserInput& in) {
-  return alternative(in, F::nonansi(in), F::Declaration::make_nonansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> ansi_form(ParserInput& in) {
-  return alternative(in, F::ansi(in), F::Declaration::make_ansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> wildcard_form(ParserInput& in) {
-  return alternative(in, F::wildcard(in), F::Declaration::make_wildcard);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> extern_nonansi_form(ParserInput& in) {
-  return alternative(in, F::extern_nonansi(in), F::Declaration::make_extern_nonansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> extern_ansi_form(ParserInput& in) {
-  return alternative(in, F::extern_ansi(in), F::Declaration::make_extern_ansi);
-}
-
 // The five forms, each from the declaration's first token. Design units nest inside one
 // another's bodies, so the depth is bounded here.
 template <class F>
 Parsed<typename F::Declaration*> design_unit_declaration(ParserInput& in) {
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
-  return choice<typename F::Declaration*>(
-      in, {nonansi_form<F>, ansi_form<F>, wildcard_form<F>, extern_nonansi_form<F>, extern_ansi_form<F>});
-}
-
-Parsed<Description*> module_description(ParserInput& in) {
-  return alternative(in, module_declaration_parser(in), Description::make_module_declaration);
-}
-
-Parsed<Description*> udp_description(ParserInput& in) {
-  return alternative(in, udp_declaration_parser(in), Description::make_udp_declaration);
-}
-
-Parsed<Description*> interface_description(ParserInput& in) {
-  return alternative(in, interface_declaration_parser(in), Description::make_interface_declaration);
-}
-
-Parsed<Description*> program_description(ParserInput& in) {
-  return alternative(in, program_declaration_parser(in), Description::make_program_declaration);
-}
-
-Parsed<Description*> package_description(ParserInput& in) {
-  return alternative(in, package_declaration_parser(in), Description::make_package_declaration);
+  if (nesting.too_deep<design_unit_declaration<F>>()) return nesting.fail();
+  return choice<lift<F::Declaration::make_nonansi, F::nonansi>, lift<F::Declaration::make_ansi, F::ansi>, lift<F::Declaration::make_wildcard, F::wildcard>, lift<F::Declaration::make_extern_nonansi, F::extern_nonansi>, lift<F::Declaration::make_extern_ansi, F::extern_ansi>>(in);
 }
 
 // { attribute_instance } package_item
@@ -287,10 +241,6 @@ Parsed<Description*> bind_directive_description(ParserInput& in) {
   KOLVA_TRY(directive, bind_directive_parser(in));
   return Description::make_description_bind_directive(in.arena,
                                                       in.arena.make<DescriptionBindDirective>(attributes, directive));
-}
-
-Parsed<Description*> config_description(ParserInput& in) {
-  return alternative(in, config_declaration_parser(in), Description::make_config_declaration);
 }
 
 using TimeValue = Tuple2<Metadata, TimeLiteral*>;
@@ -386,9 +336,7 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
 //   | program_declaration | package_declaration | { attribute_instance } package_item
 //   | { attribute_instance } bind_directive | config_declaration
 Parsed<Description*> description_parser(ParserInput& in) {
-  return choice(in, {module_description, udp_description, interface_description, program_description,
-                     package_description, package_item_description, bind_directive_description,
-                     config_description});
+  return choice<lift<Description::make_module_declaration, module_declaration_parser>, lift<Description::make_udp_declaration, udp_declaration_parser>, lift<Description::make_interface_declaration, interface_declaration_parser>, lift<Description::make_program_declaration, program_declaration_parser>, lift<Description::make_package_declaration, package_declaration_parser>, package_item_description, bind_directive_description, lift<Description::make_config_declaration, config_declaration_parser>>(in);
 }
 
 // timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;
@@ -397,14 +345,14 @@ Parsed<Description*> description_parser(ParserInput& in) {
 Parsed<TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in) {
   // The combined forms first, so that a unit and a precision written together make one
   // declaration.
-  return choice(in, {timeunit_then_timeprecision, timeprecision_then_timeunit, timeunit_alone, timeprecision_alone});
+  return choice<timeunit_then_timeprecision, timeprecision_then_timeunit, timeunit_alone, timeprecision_alone>(in);
 }
 
 // module_declaration ::= module_nonansi_header [ timeunits_declaration ] { module_item }
 //   endmodule [ : module_identifier ] | module_ansi_header ... | ... ( .* ) ; ...
 //   | extern module_nonansi_header | extern module_ansi_header
 Parsed<ModuleDeclaration*> module_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
+  return remembered<design_unit_declaration<ModuleFamily>>(in);
 }
 
 // module_nonansi_header [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
@@ -451,7 +399,7 @@ Parsed<ModuleKeyword*> module_keyword_parser(ParserInput& in) { return token_alt
 //   { interface_item } endinterface [ : interface_identifier ] | interface_ansi_header ...
 //   | ... ( .* ) ; ... | extern interface_nonansi_header | extern interface_ansi_header
 Parsed<InterfaceDeclaration*> interface_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
+  return remembered<design_unit_declaration<InterfaceFamily>>(in);
 }
 
 // interface_nonansi_header [ timeunits_declaration ] { interface_item } endinterface
@@ -499,7 +447,7 @@ Parsed<InterfaceAnsiHeader*> interface_ansi_header_parser(ParserInput& in) {
 //   endprogram [ : program_identifier ] | program_ansi_header ... | ... ( .* ) ; ...
 //   | extern program_nonansi_header | extern program_ansi_header
 Parsed<ProgramDeclaration*> program_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
+  return remembered<design_unit_declaration<ProgramFamily>>(in);
 }
 
 // program_nonansi_header [ timeunits_declaration ] { program_item } endprogram
@@ -546,7 +494,7 @@ Parsed<ProgramAnsiHeader*> program_ansi_header_parser(ParserInput& in) { return 
 Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
   // Checkers nest through their items.
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
+  if (nesting.too_deep<checker_declaration_parser>()) return nesting.fail();
   KOLVA_TRY(checker, token(in, TokenKind::Checker));
   KOLVA_TRY(name, identifier_as<CheckerIdentifier>(in));
   KOLVA_TRY(ports, opt_note(in, checker_ports));

@@ -104,7 +104,7 @@ Parsed<UdpAnsiDeclaration*> udp_ansi_declaration_parser(ParserInput& in) {
 Parsed<UdpDeclaration*> udp_declaration_parser(ParserInput& in) {
   // The headers part at the first token inside the parentheses (a name, an output declaration
   // or `.`), so at most one form gets past its header.
-  return choice(in, {nonansi_udp, ansi_udp, extern_nonansi_udp, extern_ansi_udp, wildcard_udp});
+  return choice<nonansi_udp, ansi_udp, extern_nonansi_udp, extern_ansi_udp, wildcard_udp>(in);
 }
 
 }  // namespace kolva_parser

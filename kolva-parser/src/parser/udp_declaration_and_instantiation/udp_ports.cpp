@@ -78,13 +78,13 @@ Parsed<UdpDeclarationPortList*> udp_declaration_port_list_parser(ParserInput& in
 // udp_port_declaration ::= udp_output_declaration ; | udp_input_declaration ;
 //   | udp_reg_declaration ;
 Parsed<UdpPortDeclaration*> udp_port_declaration_parser(ParserInput& in) {
-  return choice(in, {output_port_declaration, input_port_declaration, reg_port_declaration});
+  return choice<output_port_declaration, input_port_declaration, reg_port_declaration>(in);
 }
 
 // udp_output_declaration ::= { attribute_instance } output port_identifier
 //   | { attribute_instance } output reg port_identifier [ = constant_expression ]
 Parsed<UdpOutputDeclaration*> udp_output_declaration_parser(ParserInput& in) {
-  return choice(in, {plain_output_declaration, reg_output_declaration});
+  return choice<plain_output_declaration, reg_output_declaration>(in);
 }
 
 // udp_input_declaration ::= { attribute_instance } input list_of_udp_port_identifiers
