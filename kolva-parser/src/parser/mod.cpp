@@ -17,10 +17,10 @@ ParseOutcome run(std::span<const SpannedToken> tokens, kolva_syntax::Arena& aren
 }  // namespace
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options) {
-  if (!options.reference) {
+  if (options.passes != ParsePasses::Plain) {
     const kolva_syntax::Arena::Mark start = arena.mark();
     ParseOutcome fast = run(tokens, arena, ParseMode::Fast, options);
-    if (fast.source_text != nullptr) return fast;
+    if (fast.source_text != nullptr || options.passes == ParsePasses::Fast) return fast;
     // The fast pass took the same path as the plain one and failed as it does; its memo goes
     // with its input, and what it built is given back before the failure is recorded.
     arena.release(start);

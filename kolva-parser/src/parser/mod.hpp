@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "kolva-parser/src/error.hpp"
@@ -18,13 +19,22 @@ struct ParseOutcome {
   VerboseError error;                     // the failure, when there is no tree
 };
 
+// Which passes a parse makes. By default it first parses fast, recording nothing and skipping
+// the alternatives that cannot begin where they stand, and parses again the plain way only when
+// that fails, to build the exact error.
+enum class ParsePasses : uint8_t {
+  FastThenPlain,
+  // The reference: only the plain algorithm, every alternative of every choice, every failure
+  // recorded.
+  Plain,
+  // Only the fast pass, for tests: a failure then carries no error.
+  Fast,
+};
+
 struct ParseOptions {
   // How deeply recursive productions may nest in this call.
   size_t nesting_limit = kMaxNesting;
-  // Runs only the plain algorithm: every alternative of every choice, every failure recorded.
-  // The default first parses fast, recording nothing and skipping what cannot begin where it
-  // stands, and parses again the plain way only when that fails, to build the exact error.
-  bool reference = false;
+  ParsePasses passes = ParsePasses::FastThenPlain;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.
