@@ -24,7 +24,7 @@ Parsed<VariableDeclAssignment*> variable_with_expression(ParserInput& in) {
   if (initializer == nullptr) {
     if (in.next_of(TokenKind::Eq) != nullptr) return in.fail();
   }
-  return VariableDeclAssignment::make_variable(in.arena, tuple(in.arena, name, dimensions, initializer));
+  return VariableDeclAssignment::make_variable(in.arena, name, dimensions, initializer);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ Parsed<VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in)
   return choice<variable_with_expression>(in);
 }
 
-Parsed<Tuple2<Metadata, Expression*>*> opt_token_expression(ParserInput& in, TokenKind t) {
+Parsed<VariableDeclAssignment::Variable_2_t> opt_token_expression(ParserInput& in, TokenKind t) {
   return opt_token_item(in, t, whole_expression);
 }
 

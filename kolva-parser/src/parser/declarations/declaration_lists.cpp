@@ -24,9 +24,7 @@ Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserIn
   return Tuple3<Metadata, Name*, List<Dimension*>>{comma, name, dims};
 }
 
-using Initializer = Tuple2<Metadata, ConstantExpression*>;
-
-using VariablePortItem = Tuple4<Metadata, PortIdentifier*, List<VariableDimension*>, Initializer*>;
+using VariablePortItem = ListOfVariablePortIdentifiers::items_item;
 
 // , port_identifier { variable_dimension } [ = constant_expression ]
 Parsed<VariablePortItem> variable_port_item(ParserInput& in) {

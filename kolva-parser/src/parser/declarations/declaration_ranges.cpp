@@ -16,7 +16,7 @@ namespace {
 // [ constant_range ], as the dimension `Dimension` builds with `make`
 template <class Dimension>
 Parsed<Dimension*> range_dimension(ParserInput& in,
-                                   Dimension* (*make)(Arena&, Tuple3<Metadata, ConstantRange*, Metadata>*)) {
+                                   Dimension* (*make)(Arena&, PackedDimension::Range_t)) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(range, constant_range_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
@@ -36,7 +36,7 @@ Parsed<UnpackedDimension*> unpacked_expression_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(size, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return UnpackedDimension::make_expression(in.arena, tuple(in.arena, open, size, close));
+  return UnpackedDimension::make_expression(in.arena, open, size, close);
 }
 
 // [ data_type ]
@@ -44,7 +44,7 @@ Parsed<AssociativeDimension*> associative_data_type_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return AssociativeDimension::make_data_type(in.arena, tuple(in.arena, open, type, close));
+  return AssociativeDimension::make_data_type(in.arena, open, type, close);
 }
 
 // [ * ]
@@ -52,7 +52,7 @@ Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(star, token(in, TokenKind::Star));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return AssociativeDimension::make_star(in.arena, tuple(in.arena, open, star, close));
+  return AssociativeDimension::make_star(in.arena, open, star, close);
 }
 
 }  // namespace

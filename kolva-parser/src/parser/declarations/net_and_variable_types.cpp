@@ -51,14 +51,14 @@ Parsed<DataType*> vector_data_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
   KOLVA_TRY(signing, opt_note(in, signing_parser));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
-  return DataType::make_vector(in.arena, tuple(in.arena, vector, signing, dimensions));
+  return DataType::make_vector(in.arena, vector, signing, dimensions);
 }
 
 // integer_atom_type [ signing ]
 Parsed<DataType*> atom_data_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
   KOLVA_TRY(signing, opt_note(in, signing_parser));
-  return DataType::make_atom(in.arena, tuple(in.arena, atom, signing));
+  return DataType::make_atom(in.arena, atom, signing);
 }
 
 // Runs the look-ahead and puts the cursor back; only its outcome counts.
@@ -80,24 +80,24 @@ Parsed<VarDataType*> var_data_type_data_type(ParserInput& in) {
 Parsed<VarDataType*> var_data_type_var(ParserInput& in) {
   KOLVA_TRY(var, token(in, TokenKind::Var));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
-  return VarDataType::make_var(in.arena, tuple(in.arena, var, type));
+  return VarDataType::make_var(in.arena, var, type);
 }
 
 // [ net_type ] data_type_or_implicit
 Parsed<NetPortType*> net_typed_port_type(ParserInput& in) {
   KOLVA_TRY(net_type, opt_note(in, net_type_parser));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
-  return NetPortType::make_net(in.arena, tuple(in.arena, net_type, type));
+  return NetPortType::make_net(in.arena, net_type, type);
 }
 
 // interconnect implicit_data_type
 Parsed<NetPortType*> interconnect_port_type(ParserInput& in) {
   KOLVA_TRY(interconnect, token(in, TokenKind::Interconnect));
   KOLVA_TRY(type, implicit_data_type_parser(in));
-  return NetPortType::make_interconnect(in.arena, tuple(in.arena, interconnect, type));
+  return NetPortType::make_interconnect(in.arena, interconnect, type);
 }
 
-using ClassSegment = Tuple3<Metadata, ClassIdentifier*, ParameterValueAssignment*>;
+using ClassSegment = ClassType::segments_item;
 
 // :: class_identifier [ parameter_value_assignment ]
 Parsed<ClassSegment> class_type_segment(ParserInput& in) {

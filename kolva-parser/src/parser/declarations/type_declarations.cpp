@@ -41,8 +41,7 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
     in.reset(start);
     return in.fail();
   }
-  return DataDeclaration::make_variable(in.arena,
-                                        tuple(in.arena, const_, var, lifetime, type, assignments, semicolon));
+  return DataDeclaration::make_variable(in.arena, const_, var, lifetime, type, assignments, semicolon);
 }
 
 // typedef data_type_or_incomplete_class_scoped_type type_identifier { variable_dimension } ;
@@ -52,7 +51,7 @@ Parsed<TypeDeclaration*> data_type_type_declaration(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_data_type(in.arena, tuple(in.arena, typedef_, type, name, dimensions, semicolon));
+  return TypeDeclaration::make_data_type(in.arena, typedef_, type, name, dimensions, semicolon);
 }
 
 // typedef interface_port_identifier constant_bit_select . type_identifier type_identifier ;
@@ -64,8 +63,7 @@ Parsed<TypeDeclaration*> interface_type_declaration(ParserInput& in) {
   KOLVA_TRY(type, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_interface_type(in.arena,
-                                              tuple(in.arena, typedef_, port, select, period, type, name, semicolon));
+  return TypeDeclaration::make_interface_type(in.arena, typedef_, port, select, period, type, name, semicolon);
 }
 
 // typedef [ forward_type ] type_identifier ;
@@ -74,14 +72,14 @@ Parsed<TypeDeclaration*> forward_type_declaration(ParserInput& in) {
   KOLVA_TRY(forward, opt_note(in, forward_type_parser));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_forward(in.arena, tuple(in.arena, typedef_, forward, name, semicolon));
+  return TypeDeclaration::make_forward(in.arena, typedef_, forward, name, semicolon);
 }
 
 // interface class
 Parsed<ForwardType*> interface_class_forward_type(ParserInput& in) {
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
   KOLVA_TRY(class_, token(in, TokenKind::Class));
-  return ForwardType::make_interface_class(in.arena, tuple(in.arena, interface, class_));
+  return ForwardType::make_interface_class(in.arena, interface, class_);
 }
 
 // package_identifier :: identifier
@@ -89,7 +87,7 @@ Parsed<PackageImportItem*> named_import_item(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(name, identifier_parser(in));
-  return PackageImportItem::make_identifier(in.arena, tuple(in.arena, package, colons, name));
+  return PackageImportItem::make_identifier(in.arena, package, colons, name);
 }
 
 // package_identifier :: *
@@ -97,10 +95,10 @@ Parsed<PackageImportItem*> star_import_item(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(star, token(in, TokenKind::Star));
-  return PackageImportItem::make_star(in.arena, tuple(in.arena, package, colons, star));
+  return PackageImportItem::make_star(in.arena, package, colons, star);
 }
 
-Parsed<List<Tuple2<Metadata, PackageImportItem*>>> package_import_item_repeat(ParserInput& in) {
+Parsed<List<PackageImportDeclaration::package_import_items_item>> package_import_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, comma_item<PackageImportItem*, package_import_item_parser>);
 }
 
@@ -110,7 +108,7 @@ Parsed<PackageExportDeclaration*> items_export_declaration(ParserInput& in) {
   KOLVA_TRY(item, package_import_item_parser(in));
   KOLVA_TRY(items, package_import_item_repeat(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageExportDeclaration::make_items(in.arena, tuple(in.arena, export_, item, items, semicolon));
+  return PackageExportDeclaration::make_items(in.arena, export_, item, items, semicolon);
 }
 
 // export *::* ;
@@ -120,8 +118,7 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(item_star, token(in, TokenKind::Star));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageExportDeclaration::make_star(in.arena,
-                                             tuple(in.arena, export_, package_star, colons, item_star, semicolon));
+  return PackageExportDeclaration::make_star(in.arena, export_, package_star, colons, item_star, semicolon);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(operand, constant_primary_parser(in));
-  return ConstantExpression::make_unary(in.arena, tuple(in.arena, op, attributes, operand));
+  return ConstantExpression::make_unary(in.arena, op, attributes, operand);
 }
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
@@ -36,7 +36,7 @@ Parsed<ConstantExpression*> constant_binary_rest(ParserInput& in, ConstantExpres
   BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(operand, constant_expression_bp_parser(in, row.power.right));
-  return ConstantExpression::make_binary(in.arena, tuple(in.arena, left, binary, attributes, operand));
+  return ConstantExpression::make_binary(in.arena, left, binary, attributes, operand);
 }
 
 // ? { attribute_instance } constant_expression : constant_expression, after the condition
@@ -46,8 +46,7 @@ Parsed<ConstantExpression*> conditional_rest(ParserInput& in, ConstantExpression
   KOLVA_TRY(if_true, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(if_false, constant_expression_bp_parser(in, row.power.right));
-  return ConstantExpression::make_ternary(in.arena,
-                                         tuple(in.arena, condition, quest, attributes, if_true, colon, if_false));
+  return ConstantExpression::make_ternary(in.arena, condition, quest, attributes, if_true, colon, if_false);
 }
 
 constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()> constant_binary_rows() {
@@ -75,8 +74,7 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_triple(ParserInput& in) 
   KOLVA_TRY(typ, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, constant_expression_bp_parser(in, 0));
-  return ConstantMintypmaxExpression::make_ternary(in.arena,
-                                                  tuple(in.arena, min, first_colon, typ, second_colon, max));
+  return ConstantMintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 // unary_operator { attribute_instance } primary
@@ -84,7 +82,7 @@ Parsed<Expression*> unary_primary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(operand, primary_parser(in));
-  return Expression::make_unary(in.arena, tuple(in.arena, op, attributes, operand));
+  return Expression::make_unary(in.arena, op, attributes, operand);
 }
 
 // primary | unary_operator { attribute_instance } primary
@@ -98,7 +96,7 @@ Parsed<Expression*> expression_binary_rest(ParserInput& in, Expression* left, Me
   BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(operand, expression_bp_parser(in, row.power.right));
-  return Expression::make_binary(in.arena, tuple(in.arena, left, binary, attributes, operand));
+  return Expression::make_binary(in.arena, left, binary, attributes, operand);
 }
 
 // binary_operator; the other infix forms join as the grammar parses them.
@@ -117,7 +115,7 @@ Parsed<MintypmaxExpression*> mintypmax_triple(ParserInput& in) {
   KOLVA_TRY(typ, expression_bp_parser(in, 0));
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, expression_bp_parser(in, 0));
-  return MintypmaxExpression::make_ternary(in.arena, tuple(in.arena, min, first_colon, typ, second_colon, max));
+  return MintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 }  // namespace

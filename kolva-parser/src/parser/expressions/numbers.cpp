@@ -25,7 +25,7 @@ Parsed<DecimalNumber*> based_decimal_number(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::DecimalNumber);
   if (next == nullptr) return in.fail();
   in.advance();
-  return DecimalNumber::make_based(in.arena, tuple(in.arena, Text(next->token.text), Metadata{&next->span}));
+  return DecimalNumber::make_based(in.arena, Text(next->token.text), Metadata{&next->span});
 }
 
 constexpr char kDecimalNumber[] = "a decimal number";

@@ -22,7 +22,7 @@ Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, constant_mintypmax_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ConstantPrimary::make_mintypmax_expression(in.arena, tuple(in.arena, open, expression, close));
+  return ConstantPrimary::make_mintypmax_expression(in.arena, open, expression, close);
 }
 
 constexpr char kNumber[] = "a number";
@@ -53,7 +53,7 @@ constexpr TimeUnitSpelling kTimeUnits[] = {
     {"ns", TimeUnit::make_ns}, {"ps", TimeUnit::make_ps}, {"fs", TimeUnit::make_fs},
 };
 
-using ConstantBitSelectItem = Tuple3<Metadata, ConstantExpression*, Metadata>;
+using ConstantBitSelectItem = ConstantBitSelect::selects_item;
 
 // [ constant_expression ]
 Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
@@ -83,9 +83,9 @@ Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
-    return TimeLiteral::make_fixed_point(in.arena, tuple(in.arena, value.fixed_point, unit));
+    return TimeLiteral::make_fixed_point(in.arena, value.fixed_point, unit);
   }
-  return TimeLiteral::make_unsigned(in.arena, tuple(in.arena, value.unsigned_number, unit));
+  return TimeLiteral::make_unsigned(in.arena, value.unsigned_number, unit);
 }
 
 // time_unit ::= s | ms | us | ns | ps | fs
@@ -113,7 +113,7 @@ Parsed<Primary*> parenthesised_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, mintypmax_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return Primary::make_mintypmax_expression(in.arena, tuple(in.arena, open, expression, close));
+  return Primary::make_mintypmax_expression(in.arena, open, expression, close);
 }
 
 // . member_identifier bit_select, kept only when a further . follows it; `Bits` is the bit
@@ -162,17 +162,17 @@ Parsed<Range*> indexed_range(ParserInput& in) {
   return make(in.arena, tuple(in.arena, base, op, width));
 }
 
-template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, Tuple3<ConstantExpression*, Metadata, ConstantExpression*>*)>
+template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, ConstantIndexedRange::Plus_t)>
 Parsed<ConstantIndexedRange*> constant_indexed_range(ParserInput& in) {
   return indexed_range<ConstantIndexedRange, ConstantExpression, whole_constant_expression, t, make>(in);
 }
 
-template <TokenKind t, IndexedRange* (*make)(Arena&, Tuple3<Expression*, Metadata, ConstantExpression*>*)>
+template <TokenKind t, IndexedRange* (*make)(Arena&, IndexedRange::Plus_t)>
 Parsed<IndexedRange*> expression_indexed_range(ParserInput& in) {
   return indexed_range<IndexedRange, Expression, whole_expression, t, make>(in);
 }
 
-using BitSelectItem = Tuple3<Metadata, Expression*, Metadata>;
+using BitSelectItem = BitSelect::selects_item;
 
 // [ expression ]
 Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
@@ -190,14 +190,14 @@ Parsed<Primary*> hierarchical_primary(ParserInput& in) {
   // Before one of these tokens the name begins a call, a method call, an assignment pattern or a
   // cast, which other forms read; this one fails at that token, expecting nothing.
   if (primary_reject_followers(in)) return in.fail();
-  return Primary::make_hierarchical(in.arena, tuple(in.arena, scope, name, select));
+  return Primary::make_hierarchical(in.arena, scope, name, select);
 }
 
 // implicit_class_handle .
 Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_qualifier(ParserInput& in) {
   KOLVA_TRY(handle, implicit_class_handle_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
+  return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, handle, period);
 }
 
 }  // namespace

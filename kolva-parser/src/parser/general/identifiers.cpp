@@ -14,7 +14,7 @@ using namespace kolva_syntax;
 
 namespace {
 
-Tuple2<Text, Metadata>* text_and_token(ParserInput& in, const SpannedToken& token) {
+Identifier::Simple_t text_and_token(ParserInput& in, const SpannedToken& token) {
   return tuple(in.arena, Text(token.token.text), Metadata{&token.span});
 }
 
@@ -37,14 +37,14 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
 Parsed<PackageScope*> named_package_scope(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PackageScope::make_package(in.arena, tuple(in.arena, package, colons));
+  return PackageScope::make_package(in.arena, package, colons);
 }
 
 // $unit ::
 Parsed<PackageScope*> unit_package_scope(ParserInput& in) {
   KOLVA_TRY(unit, token(in, TokenKind::DollarUnit));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PackageScope::make_unit(in.arena, tuple(in.arena, unit, colons));
+  return PackageScope::make_unit(in.arena, unit, colons);
 }
 
 // [ package_scope ] name, for the ps_ names whose last member is an identifier wrapper.
@@ -63,7 +63,7 @@ Parsed<bool> peek_identifier(ParserInput& in) {
   return fail_with_label(in, "an identifier");
 }
 
-using PathStep = Tuple3<Identifier*, ConstantBitSelect*, Metadata>;
+using PathStep = HierarchicalIdentifier::path_item;
 
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
@@ -84,7 +84,7 @@ template <class Choice, class Name>
 Parsed<Choice*> package_scoped_form(ParserInput& in) {
   KOLVA_TRY(scope, package_scope_parser(in));
   KOLVA_TRY(name, identifier_as<Name>(in));
-  return Choice::make_scoped(in.arena, tuple(in.arena, scope, name));
+  return Choice::make_scoped(in.arena, scope, name);
 }
 
 // [ package_scope ] name | hierarchical_name. Both forms begin with a name: with the scoped form
@@ -99,27 +99,25 @@ Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
 Parsed<PsTypeIdentifierScope*> local_type_scope(ParserInput& in) {
   KOLVA_TRY(local, token(in, TokenKind::Local));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PsTypeIdentifierScope::make_local(in.arena, tuple(in.arena, local, colons));
+  return PsTypeIdentifierScope::make_local(in.arena, local, colons);
 }
 
 // [ package_scope | class_scope ] parameter_identifier
 Parsed<PsParameterIdentifier*> scoped_parameter(ParserInput& in) {
   KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
-  return PsParameterIdentifier::make_scoped(in.arena, tuple(in.arena, scope, name));
+  return PsParameterIdentifier::make_scoped(in.arena, scope, name);
 }
 
 // { generate_block_identifier [ [ constant_expression ] ] . } parameter_identifier
 Parsed<PsParameterIdentifier*> generate_block_parameter(ParserInput& in) {
   KOLVA_TRY(path, generate_block_path_repeat(in));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
-  return PsParameterIdentifier::make_generate(in.arena, tuple(in.arena, path, name));
+  return PsParameterIdentifier::make_generate(in.arena, path, name);
 }
 
-using GenerateBlockIndex = Tuple3<Metadata, ConstantExpression*, Metadata>;
-
 // [ constant_expression ]
-Parsed<GenerateBlockIndex*> generate_block_index(ParserInput& in) {
+Parsed<PsParameterIdentifier::Generate_0_item_1_t> generate_block_index(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(index, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
@@ -139,7 +137,7 @@ Parsed<GenerateBlockStep> generate_block_step(ParserInput& in) {
 Parsed<PsOrHierarchicalArrayIdentifierScope*> handle_array_scope(ParserInput& in) {
   KOLVA_TRY(handle, implicit_class_handle_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  return PsOrHierarchicalArrayIdentifierScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
+  return PsOrHierarchicalArrayIdentifierScope::make_implicit_class_handle(in.arena, handle, period);
 }
 
 // this . super
@@ -147,7 +145,7 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
   KOLVA_TRY(this_, token(in, TokenKind::This));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(super, token(in, TokenKind::Super));
-  return ImplicitClassHandle::make_this_super(in.arena, tuple(in.arena, this_, period, super));
+  return ImplicitClassHandle::make_this_super(in.arena, this_, period, super);
 }
 
 }  // namespace

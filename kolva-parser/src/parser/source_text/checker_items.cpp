@@ -22,7 +22,7 @@ constexpr TokenAlternative<CheckerPortDirection> kCheckerPortDirections[] = {
     {TokenKind::Output, CheckerPortDirection::make_output},
 };
 
-using AttributedItem = Tuple2<List<AttributeInstance*>, CheckerOrGenerateItem*>;
+using AttributedItem = CheckerDeclaration::items_item;
 
 // { attribute_instance } checker_or_generate_item
 Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
@@ -35,7 +35,7 @@ Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
 Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& in) {
   KOLVA_TRY(rand, optional_token(in, TokenKind::Rand));
   KOLVA_TRY(declaration, data_declaration_parser(in));
-  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, tuple(in.arena, rand, declaration));
+  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, rand, declaration);
 }
 
 }  // namespace

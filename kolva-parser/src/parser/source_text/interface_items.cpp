@@ -18,14 +18,14 @@ namespace {
 Parsed<InterfaceItem*> port_declaration_interface_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return InterfaceItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+  return InterfaceItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 // { attribute_instance } module_common_item
 Parsed<InterfaceOrGenerateItem*> common_interface_or_generate_item(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, module_common_item_parser(in));
-  return InterfaceOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
+  return InterfaceOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ namespace {
 Parsed<ModuleItem*> port_declaration_module_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+  return ModuleItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(item, module_common_item_parser(in));
-  return ModuleOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
+  return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
 // bind bind_target_instance bind_instantiation [ ; ]
@@ -40,7 +40,7 @@ Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(target, bind_target_instance_parser(in));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_instance(in.arena, tuple(in.arena, bind, target, instantiation, semicolon));
+  return BindDirective::make_instance(in.arena, bind, target, instantiation, semicolon);
 }
 
 // bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation [ ; ]
@@ -50,7 +50,7 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
   KOLVA_TRY(instances, opt_token_item(in, TokenKind::Colon, bind_target_instance_list_parser));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_scope(in.arena, tuple(in.arena, bind, scope, instances, instantiation, semicolon));
+  return BindDirective::make_scope(in.arena, bind, scope, instances, instantiation, semicolon);
 }
 
 }  // namespace

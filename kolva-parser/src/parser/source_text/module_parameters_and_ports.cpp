@@ -22,7 +22,7 @@ using namespace kolva_syntax;
 
 namespace {
 
-using PortDeclarationItem = Tuple2<Metadata, ParameterPortDeclaration*>;
+using PortDeclarationItem = ParameterPortList::Assignments_3_item;
 
 // { , parameter_port_declaration }
 Parsed<List<PortDeclarationItem>> parameter_port_declaration_repeat(ParserInput& in) {
@@ -36,7 +36,7 @@ Parsed<ParameterPortList*> assignments_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
   KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_assignments(in.arena, tuple(in.arena, pound, open, assignments, declarations, close));
+  return ParameterPortList::make_assignments(in.arena, pound, open, assignments, declarations, close);
 }
 
 // # ( parameter_port_declaration { , parameter_port_declaration } )
@@ -46,7 +46,7 @@ Parsed<ParameterPortList*> declarations_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(first, parameter_port_declaration_parser(in));
   KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_declarations(in.arena, tuple(in.arena, pound, open, first, declarations, close));
+  return ParameterPortList::make_declarations(in.arena, pound, open, first, declarations, close);
 }
 
 // # ( )
@@ -54,14 +54,14 @@ Parsed<ParameterPortList*> empty_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_empty(in.arena, tuple(in.arena, pound, open, close));
+  return ParameterPortList::make_empty(in.arena, pound, open, close);
 }
 
 // data_type list_of_param_assignments
 Parsed<ParameterPortDeclaration*> parameter_port_data_type_declaration(ParserInput& in) {
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  return ParameterPortDeclaration::make_data_type(in.arena, tuple(in.arena, type, assignments));
+  return ParameterPortDeclaration::make_data_type(in.arena, type, assignments);
 }
 
 // . port_identifier ( [ port_expression ] )
@@ -71,7 +71,7 @@ Parsed<Port*> named_port(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, opt_note(in, port_expression_parser));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return Port::make_named(in.arena, tuple(in.arena, period, name, open, expression, close));
+  return Port::make_named(in.arena, period, name, open, expression, close);
 }
 
 // [ port_expression ]
@@ -86,10 +86,10 @@ Parsed<PortExpression*> concatenation_port_expression(ParserInput& in) {
   KOLVA_TRY(first, port_reference_parser(in));
   KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortReference*, port_reference_parser>));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return PortExpression::make_concatenation(in.arena, tuple(in.arena, open, first, rest, close));
+  return PortExpression::make_concatenation(in.arena, open, first, rest, close);
 }
 
-using AnsiItem = Tuple3<Metadata, List<AttributeInstance*>, AnsiPortDeclaration*>;
+using AnsiItem = ListOfPortDeclarations::declarations_2_item;
 using AnsiDeclarations = Tuple3<List<AttributeInstance*>, AnsiPortDeclaration*, List<AnsiItem>>;
 
 // , { attribute_instance } ansi_port_declaration
@@ -117,14 +117,14 @@ Parsed<AnsiDeclarations*> ansi_port_declarations(ParserInput& in) {
 Parsed<InterfacePortHeader*> named_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, identifier_as<InterfaceIdentifier>(in));
   KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
-  return InterfacePortHeader::make_identifier(in.arena, tuple(in.arena, interface, modport));
+  return InterfacePortHeader::make_identifier(in.arena, interface, modport);
 }
 
 // interface [ . modport_identifier ]
 Parsed<InterfacePortHeader*> keyword_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
   KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
-  return InterfacePortHeader::make_interface(in.arena, tuple(in.arena, interface, modport));
+  return InterfacePortHeader::make_interface(in.arena, interface, modport);
 }
 
 Parsed<VariablePortType*> variable_port_type(ParserInput& in) {

@@ -17,16 +17,14 @@ namespace {
 Parsed<PackageOrGenerateItemDeclaration*> local_parameter_item_declaration(ParserInput& in) {
   KOLVA_TRY(declaration, localparam_keyword_declaration(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageOrGenerateItemDeclaration::make_local_parameter_declaration(in.arena,
-                                                                           tuple(in.arena, declaration, semicolon));
+  return PackageOrGenerateItemDeclaration::make_local_parameter_declaration(in.arena, declaration, semicolon);
 }
 
 // parameter_declaration ;
 Parsed<PackageOrGenerateItemDeclaration*> parameter_item_declaration(ParserInput& in) {
   KOLVA_TRY(declaration, parameter_keyword_declaration(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageOrGenerateItemDeclaration::make_parameter_declaration(in.arena,
-                                                                     tuple(in.arena, declaration, semicolon));
+  return PackageOrGenerateItemDeclaration::make_parameter_declaration(in.arena, declaration, semicolon);
 }
 
 }  // namespace

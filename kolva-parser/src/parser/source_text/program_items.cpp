@@ -18,15 +18,14 @@ namespace {
 Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ProgramItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+  return ProgramItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 // { attribute_instance } module_or_generate_item_declaration | ..., the attributed items
 Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(declaration, module_or_generate_item_declaration_parser(in));
-  return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena,
-                                                                     tuple(in.arena, attributes, declaration));
+  return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena, attributes, declaration);
 }
 
 }  // namespace

@@ -243,10 +243,8 @@ Parsed<Description*> bind_directive_description(ParserInput& in) {
                                                       in.arena.make<DescriptionBindDirective>(attributes, directive));
 }
 
-using TimeValue = Tuple2<Metadata, TimeLiteral*>;
-
 // / time_literal
-Parsed<TimeValue*> timeunit_precision(ParserInput& in) {
+Parsed<TimeunitsDeclaration::Timeunit_2_t> timeunit_precision(ParserInput& in) {
   KOLVA_TRY(slash, token(in, TokenKind::Slash));
   KOLVA_TRY(precision, time_literal_parser(in));
   return tuple(in.arena, slash, precision);
@@ -260,8 +258,7 @@ Parsed<TimeunitsDeclaration*> timeunit_then_timeprecision(ParserInput& in) {
   KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
   KOLVA_TRY(precision, time_literal_parser(in));
   KOLVA_TRY(precision_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeunit_timeprecision(
-      in.arena, tuple(in.arena, timeunit, unit, unit_end, timeprecision, precision, precision_end));
+  return TimeunitsDeclaration::make_timeunit_timeprecision(in.arena, timeunit, unit, unit_end, timeprecision, precision, precision_end);
 }
 
 // timeprecision time_literal ; timeunit time_literal ;
@@ -272,8 +269,7 @@ Parsed<TimeunitsDeclaration*> timeprecision_then_timeunit(ParserInput& in) {
   KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
   KOLVA_TRY(unit, time_literal_parser(in));
   KOLVA_TRY(unit_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeprecision_timeunit(
-      in.arena, tuple(in.arena, timeprecision, precision, precision_end, timeunit, unit, unit_end));
+  return TimeunitsDeclaration::make_timeprecision_timeunit(in.arena, timeprecision, precision, precision_end, timeunit, unit, unit_end);
 }
 
 // timeunit time_literal [ / time_literal ] ;
@@ -282,7 +278,7 @@ Parsed<TimeunitsDeclaration*> timeunit_alone(ParserInput& in) {
   KOLVA_TRY(unit, time_literal_parser(in));
   KOLVA_TRY(precision, opt_note(in, timeunit_precision));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeunit(in.arena, tuple(in.arena, timeunit, unit, precision, semicolon));
+  return TimeunitsDeclaration::make_timeunit(in.arena, timeunit, unit, precision, semicolon);
 }
 
 // timeprecision time_literal ;
@@ -290,7 +286,7 @@ Parsed<TimeunitsDeclaration*> timeprecision_alone(ParserInput& in) {
   KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
   KOLVA_TRY(precision, time_literal_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeprecision(in.arena, tuple(in.arena, timeprecision, precision, semicolon));
+  return TimeunitsDeclaration::make_timeprecision(in.arena, timeprecision, precision, semicolon);
 }
 
 constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
@@ -299,14 +295,14 @@ constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
 };
 
 // ( checker_port_list )
-Parsed<Tuple3<Metadata, CheckerPortList*, Metadata>*> checker_ports(ParserInput& in) {
+Parsed<CheckerDeclaration::ports_t> checker_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(ports, checker_port_list_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, ports, close);
 }
 
-using AttributedPackageItem = Tuple2<List<AttributeInstance*>, PackageItem*>;
+using AttributedPackageItem = PackageDeclaration::items_item;
 
 // { attribute_instance } package_item
 Parsed<AttributedPackageItem> attributed_package_item(ParserInput& in) {

@@ -121,7 +121,7 @@ Parsed<EdgeIndicator*> parenthesised_edge(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(levels, edge_indicator_level_pair(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return EdgeIndicator::make_levels(in.arena, tuple(in.arena, open, levels._0, levels._1, close));
+  return EdgeIndicator::make_levels(in.arena, open, levels._0, levels._1, close);
 }
 
 using LevelPair = Tuple2<LevelSymbol*, LevelSymbol*>;
