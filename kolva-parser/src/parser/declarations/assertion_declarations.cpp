@@ -12,12 +12,15 @@ using namespace kolva_syntax;
 
 // property_formal_type ::= sequence_formal_type | property
 Parsed<PropertyFormalType*> property_formal_type_parser(ParserInput& in) {
-  return choice<lift<PropertyFormalType::make_property, token_of<TokenKind::Property>>, lift<PropertyFormalType::make_sequence_formal_type, sequence_formal_type_parser>>(in);
+  return choice<lift<PropertyFormalType::make_property, token_of<TokenKind::Property>>,
+                lift<PropertyFormalType::make_sequence_formal_type, sequence_formal_type_parser>>(in);
 }
 
 // sequence_formal_type ::= data_type_or_implicit | sequence | untyped
 Parsed<SequenceFormalType*> sequence_formal_type_parser(ParserInput& in) {
-  return choice<lift<SequenceFormalType::make_data_type_or_implicit, data_type_or_implicit_parser, identifier_follows>, lift<SequenceFormalType::make_sequence, token_of<TokenKind::Sequence>>, lift<SequenceFormalType::make_untyped, token_of<TokenKind::Untyped>>>(in);
+  return choice<lift<SequenceFormalType::make_data_type_or_implicit, data_type_or_implicit_parser, identifier_follows>,
+                lift<SequenceFormalType::make_sequence, token_of<TokenKind::Sequence>>,
+                lift<SequenceFormalType::make_untyped, token_of<TokenKind::Untyped>>>(in);
 }
 
 // property_actual_arg ::= property_expr | sequence_actual_arg

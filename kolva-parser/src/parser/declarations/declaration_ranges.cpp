@@ -84,7 +84,10 @@ Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
 // variable_dimension ::= unsized_dimension | unpacked_dimension | associative_dimension
 //   | queue_dimension
 Parsed<VariableDimension*> variable_dimension_parser(ParserInput& in) {
-  return choice<lift<VariableDimension::make_unsized_dimension, unsized_dimension_parser>, lift<VariableDimension::make_unpacked_dimension, unpacked_dimension_parser>, lift<VariableDimension::make_associative_dimension, associative_dimension_parser>, lift<VariableDimension::make_queue_dimension, queue_dimension_parser>>(in);
+  return choice<lift<VariableDimension::make_unsized_dimension, unsized_dimension_parser>,
+                lift<VariableDimension::make_unpacked_dimension, unpacked_dimension_parser>,
+                lift<VariableDimension::make_associative_dimension, associative_dimension_parser>,
+                lift<VariableDimension::make_queue_dimension, queue_dimension_parser>>(in);
 }
 
 // unsized_dimension ::= [ ]

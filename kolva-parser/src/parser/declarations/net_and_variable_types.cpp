@@ -150,7 +150,12 @@ Parsed<ClassScope*> class_scope(ParserInput& in) {
 // data_type ::= integer_vector_type [ signing ] { packed_dimension } | integer_atom_type [ signing ]
 //   | non_integer_type | ... | string | chandle | ... | event | ...
 Parsed<DataType*> data_type_parser(ParserInput& in) {
-  return choice<vector_data_type, atom_data_type, lift<DataType::make_non_integer_type, non_integer_type_parser>, lift<DataType::make_string, token_of<TokenKind::String>>, lift<DataType::make_chandle, token_of<TokenKind::Chandle>>, lift<DataType::make_event, token_of<TokenKind::Event>>>(in);
+  return choice<vector_data_type,
+                atom_data_type,
+                lift<DataType::make_non_integer_type, non_integer_type_parser>,
+                lift<DataType::make_string, token_of<TokenKind::String>>,
+                lift<DataType::make_chandle, token_of<TokenKind::Chandle>>,
+                lift<DataType::make_event, token_of<TokenKind::Event>>>(in);
 }
 
 // signing ::= signed | unsigned
@@ -208,7 +213,9 @@ Parsed<VarDataType*> var_data_type_parser(ParserInput& in) {
 // net_port_type ::= [ net_type ] data_type_or_implicit | nettype_identifier
 //   | interconnect implicit_data_type
 Parsed<NetPortType*> net_port_type_parser(ParserInput& in) {
-  return choice<net_typed_port_type, lift<NetPortType::make_nettype_identifier, identifier_as<NettypeIdentifier>>, interconnect_port_type>(in);
+  return choice<net_typed_port_type,
+                lift<NetPortType::make_nettype_identifier, identifier_as<NettypeIdentifier>>,
+                interconnect_port_type>(in);
 }
 
 // net_type ::= supply0 | supply1 | tri | triand | trior | trireg | tri0 | tri1 | uwire | wire

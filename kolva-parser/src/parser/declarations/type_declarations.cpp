@@ -126,7 +126,9 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
 // data_declaration ::= [ const ] [ var ] [ lifetime ] data_type_or_implicit
 //   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration | ...
 Parsed<DataDeclaration*> data_declaration_parser(ParserInput& in) {
-  return choice<variable_data_declaration, lift<DataDeclaration::make_type_declaration, type_declaration_parser>, lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>>(in);
+  return choice<variable_data_declaration,
+                lift<DataDeclaration::make_type_declaration, type_declaration_parser>,
+                lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>>(in);
 }
 
 // lifetime ::= static | automatic
@@ -141,7 +143,11 @@ Parsed<TypeDeclaration*> type_declaration_parser(ParserInput& in) {
 
 // forward_type ::= enum | struct | union | class | interface class
 Parsed<ForwardType*> forward_type_parser(ParserInput& in) {
-  return choice<lift<ForwardType::make_enum, token_of<TokenKind::Enum>>, lift<ForwardType::make_struct, token_of<TokenKind::Struct>>, lift<ForwardType::make_union, token_of<TokenKind::Union>>, lift<ForwardType::make_class, token_of<TokenKind::Class>>, interface_class_forward_type>(in);
+  return choice<lift<ForwardType::make_enum, token_of<TokenKind::Enum>>,
+                lift<ForwardType::make_struct, token_of<TokenKind::Struct>>,
+                lift<ForwardType::make_union, token_of<TokenKind::Union>>,
+                lift<ForwardType::make_class, token_of<TokenKind::Class>>,
+                interface_class_forward_type>(in);
 }
 
 // package_import_declaration ::= import package_import_item { , package_import_item } ;

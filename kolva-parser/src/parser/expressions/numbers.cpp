@@ -40,7 +40,10 @@ Parsed<Number*> number_parser(ParserInput& in) { return choice<lift<Number::make
 
 // integral_number ::= decimal_number | octal_number | binary_number | hex_number
 Parsed<IntegralNumber*> integral_number_parser(ParserInput& in) {
-  return choice<lift<IntegralNumber::make_decimal_number, labelled<decimal_number_parser, kDecimalNumber>>, lift<IntegralNumber::make_octal_number, octal_number_parser>, lift<IntegralNumber::make_binary_number, binary_number_parser>, lift<IntegralNumber::make_hex_number, hex_number_parser>>(in);
+  return choice<lift<IntegralNumber::make_decimal_number, labelled<decimal_number_parser, kDecimalNumber>>,
+                lift<IntegralNumber::make_octal_number, octal_number_parser>,
+                lift<IntegralNumber::make_binary_number, binary_number_parser>,
+                lift<IntegralNumber::make_hex_number, hex_number_parser>>(in);
 }
 
 // decimal_number ::= unsigned_number | [ size ] decimal_base unsigned_number
@@ -66,7 +69,8 @@ Parsed<HexNumber*> hex_number_parser(ParserInput& in) {
 
 // real_number ::= fixed_point_number | unsigned_number [ . unsigned_number ] exp [ sign ] unsigned_number
 Parsed<RealNumber*> real_number_parser(ParserInput& in) {
-  return choice<lift<RealNumber::make_fixed_point_number, fixed_point_number_parser>, lift<RealNumber::make_scientific_number, scientific_number_parser>>(in);
+  return choice<lift<RealNumber::make_fixed_point_number, fixed_point_number_parser>,
+                lift<RealNumber::make_scientific_number, scientific_number_parser>>(in);
 }
 
 // fixed_point_number ::= unsigned_number . unsigned_number

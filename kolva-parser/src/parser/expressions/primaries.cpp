@@ -69,13 +69,17 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | ...
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   // The literal and parenthesised forms; the other alternatives come with the grammar they need.
-  return choice<lift<ConstantPrimary::make_primary_literal, primary_literal_parser>, parenthesised_constant_primary>(in);
+  return choice<lift<ConstantPrimary::make_primary_literal, primary_literal_parser>,
+                parenthesised_constant_primary>(in);
 }
 
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
-  return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>, lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>, lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>, lift<PrimaryLiteral::make_string_literal, string_literal_parser>>(in);
+  return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
+                lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>,
+                lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
+                lift<PrimaryLiteral::make_string_literal, string_literal_parser>>(in);
 }
 
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
@@ -206,7 +210,12 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_qualifier(ParserI
 //   | ... | ( mintypmax_expression ) | ... | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
   // The name first: the forms after it tell themselves apart by what follows a name.
-  return choice<hierarchical_primary, lift<Primary::make_primary_literal, primary_literal_parser>, parenthesised_primary, lift<Primary::make_this, token_of<TokenKind::This>>, lift<Primary::make_dollar, token_of<TokenKind::Dollar>>, lift<Primary::make_null, token_of<TokenKind::Null>>>(in);
+  return choice<hierarchical_primary,
+                lift<Primary::make_primary_literal, primary_literal_parser>,
+                parenthesised_primary,
+                lift<Primary::make_this, token_of<TokenKind::This>>,
+                lift<Primary::make_dollar, token_of<TokenKind::Dollar>>,
+                lift<Primary::make_null, token_of<TokenKind::Null>>>(in);
 }
 
 // ( . with ', tried in this order; consumes nothing.
@@ -234,7 +243,8 @@ Parsed<ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(Pa
 
 // implicit_class_handle . | class_scope
 Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_parser(ParserInput& in) {
-  return choice<implicit_class_handle_qualifier, lift<ImplicitClassHandleOrClassScope::make_class_scope, class_scope_parser>>(in);
+  return choice<implicit_class_handle_qualifier,
+                lift<ImplicitClassHandleOrClassScope::make_class_scope, class_scope_parser>>(in);
 }
 
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
@@ -254,12 +264,14 @@ Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
 
 // part_select_range ::= constant_range | indexed_range
 Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
-  return choice<lift<PartSelectRange::make_constant_range, constant_range_parser>, lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
+  return choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
+                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
 }
 
 // indexed_range ::= expression +: constant_expression | expression -: constant_expression
 Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
-  return choice<expression_indexed_range<TokenKind::PlusColon, IndexedRange::make_plus>, expression_indexed_range<TokenKind::MinusColon, IndexedRange::make_minus>>(in);
+  return choice<expression_indexed_range<TokenKind::PlusColon, IndexedRange::make_plus>,
+                expression_indexed_range<TokenKind::MinusColon, IndexedRange::make_minus>>(in);
 }
 
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
@@ -273,13 +285,15 @@ Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
 
 // constant_part_select_range ::= constant_range | constant_indexed_range
 Parsed<ConstantPartSelectRange*> constant_part_select_range_parser(ParserInput& in) {
-  return choice<lift<ConstantPartSelectRange::make_constant_range, constant_range_parser>, lift<ConstantPartSelectRange::make_constant_indexed_range, constant_indexed_range_alternatives>>(in);
+  return choice<lift<ConstantPartSelectRange::make_constant_range, constant_range_parser>,
+                lift<ConstantPartSelectRange::make_constant_indexed_range, constant_indexed_range_alternatives>>(in);
 }
 
 // constant_indexed_range ::= constant_expression +: constant_expression
 //   | constant_expression -: constant_expression
 Parsed<ConstantIndexedRange*> constant_indexed_range_alternatives(ParserInput& in) {
-  return choice<constant_indexed_range<TokenKind::PlusColon, ConstantIndexedRange::make_plus>, constant_indexed_range<TokenKind::MinusColon, ConstantIndexedRange::make_minus>>(in);
+  return choice<constant_indexed_range<TokenKind::PlusColon, ConstantIndexedRange::make_plus>,
+                constant_indexed_range<TokenKind::MinusColon, ConstantIndexedRange::make_minus>>(in);
 }
 
 }  // namespace kolva_parser

@@ -92,7 +92,8 @@ Parsed<Choice*> package_scoped_form(ParserInput& in) {
 // hierarchical, and a failure consumes nothing.
 template <class Choice, class Name, class Hierarchical>
 Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
-  return choice<package_scoped_form<Choice, Name>, lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>>(in);
+  return choice<package_scoped_form<Choice, Name>,
+                lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>>(in);
 }
 
 // local ::
@@ -179,7 +180,11 @@ Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
 
 // system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }
 Parsed<SystemTfIdentifier*> system_tf_identifier_parser(ParserInput& in) {
-  return choice<system_task_keyword<TokenKind::DollarFatal>, system_task_keyword<TokenKind::DollarError>, system_task_keyword<TokenKind::DollarWarning>, system_task_keyword<TokenKind::DollarInfo>, system_tf_identifier_token>(in);
+  return choice<system_task_keyword<TokenKind::DollarFatal>,
+                system_task_keyword<TokenKind::DollarError>,
+                system_task_keyword<TokenKind::DollarWarning>,
+                system_task_keyword<TokenKind::DollarInfo>,
+                system_tf_identifier_token>(in);
 }
 
 Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
@@ -217,12 +222,15 @@ Parsed<PsCheckerIdentifier*> ps_checker_identifier_parser(ParserInput& in) {
 
 // package_or_class_scope ::= package_scope | class_scope
 Parsed<PackageOrClassScope*> package_or_class_scope_parser(ParserInput& in) {
-  return choice<lift<PackageOrClassScope::make_class_scope, class_scope_parser>, lift<PackageOrClassScope::make_package_scope, package_scope_parser>>(in);
+  return choice<lift<PackageOrClassScope::make_class_scope, class_scope_parser>,
+                lift<PackageOrClassScope::make_package_scope, package_scope_parser>>(in);
 }
 
 // [ local :: | package_scope | class_scope ]: the scope of a type name
 Parsed<PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in) {
-  return choice<local_type_scope, lift<PsTypeIdentifierScope::make_package_scope, package_scope_parser>, lift<PsTypeIdentifierScope::make_class_scope, class_scope_parser>>(in);
+  return choice<local_type_scope,
+                lift<PsTypeIdentifierScope::make_package_scope, package_scope_parser>,
+                lift<PsTypeIdentifierScope::make_class_scope, class_scope_parser>>(in);
 }
 
 // ps_type_identifier ::= [ local :: | package_scope | class_scope ] type_identifier
@@ -282,7 +290,9 @@ Parsed<PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifi
 
 // [ implicit_class_handle . | class_scope | package_scope ]: the scope of an array name
 Parsed<PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifier_scope_parser(ParserInput& in) {
-  return choice<handle_array_scope, lift<PsOrHierarchicalArrayIdentifierScope::make_class_scope, class_scope_parser>, lift<PsOrHierarchicalArrayIdentifierScope::make_package_scope, package_scope_parser>>(in);
+  return choice<handle_array_scope,
+                lift<PsOrHierarchicalArrayIdentifierScope::make_class_scope, class_scope_parser>,
+                lift<PsOrHierarchicalArrayIdentifierScope::make_package_scope, package_scope_parser>>(in);
 }
 
 // ps_or_hierarchical_array_identifier ::=
@@ -296,7 +306,9 @@ Parsed<PsOrHierarchicalArrayIdentifier*> ps_or_hierarchical_array_identifier_par
 // implicit_class_handle ::= this | super | this . super
 Parsed<ImplicitClassHandle*> implicit_class_handle_parser(ParserInput& in) {
   // this . super first, so that this.super is one handle; this.x takes `this` alone.
-  return choice<this_super_handle, lift<ImplicitClassHandle::make_this, token_of<TokenKind::This>>, lift<ImplicitClassHandle::make_super, token_of<TokenKind::Super>>>(in);
+  return choice<this_super_handle,
+                lift<ImplicitClassHandle::make_this, token_of<TokenKind::This>>,
+                lift<ImplicitClassHandle::make_super, token_of<TokenKind::Super>>>(in);
 }
 
 }  // namespace kolva_parser

@@ -80,7 +80,9 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<data_checker_declaration, lift<CheckerOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>, lift<CheckerOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
+  return choice<data_checker_declaration,
+                lift<CheckerOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
+                lift<CheckerOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser

@@ -35,21 +35,25 @@ Parsed<List<InterfaceItem*>> interface_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, interface_item_parser);
 }
 
-// { lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser> }
+// { non_port_interface_item }
 Parsed<List<NonPortInterfaceItem*>> non_port_interface_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, non_port_interface_item_parser);
 }
 
-// interface_item ::= port_declaration ; | lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser>
+// interface_item ::= port_declaration ; | non_port_interface_item
 Parsed<InterfaceItem*> interface_item_parser(ParserInput& in) {
-  return choice<port_declaration_interface_item, lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser>>(in);
+  return choice<port_declaration_interface_item,
+                lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser>>(in);
 }
 
-// lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser> ::= generate_region | interface_or_generate_item | program_declaration
+// non_port_interface_item ::= generate_region | interface_or_generate_item | program_declaration
 //   | modport_declaration | interface_declaration | timeunits_declaration
 Parsed<NonPortInterfaceItem*> non_port_interface_item_parser(ParserInput& in) {
   // The keyword-led items before the interface-or-generate item, which takes any leading name.
-  return choice<lift<NonPortInterfaceItem::make_program_declaration, program_declaration_parser>, lift<NonPortInterfaceItem::make_interface_declaration, interface_declaration_parser>, lift<NonPortInterfaceItem::make_timeunits_declaration, timeunits_declaration_parser>, lift<NonPortInterfaceItem::make_interface_or_generate_item, interface_or_generate_item_parser>>(in);
+  return choice<lift<NonPortInterfaceItem::make_program_declaration, program_declaration_parser>,
+                lift<NonPortInterfaceItem::make_interface_declaration, interface_declaration_parser>,
+                lift<NonPortInterfaceItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortInterfaceItem::make_interface_or_generate_item, interface_or_generate_item_parser>>(in);
 }
 
 // interface_or_generate_item ::= { attribute_instance } module_common_item

@@ -58,22 +58,27 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
 // { module_item }
 Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_(in, module_item_parser); }
 
-// { lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser> }
+// { non_port_module_item }
 Parsed<List<NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, non_port_module_item_parser);
 }
 
-// module_item ::= port_declaration ; | lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser>
+// module_item ::= port_declaration ; | non_port_module_item
 Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
-  return choice<port_declaration_module_item, lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser>>(in);
+  return choice<port_declaration_module_item,
+                lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser>>(in);
 }
 
-// lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser> ::= generate_region | module_or_generate_item | specify_block
+// non_port_module_item ::= generate_region | module_or_generate_item | specify_block
 //   | { attribute_instance } specparam_declaration | program_declaration | module_declaration
 //   | interface_declaration | timeunits_declaration
 Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name.
-  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>, lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>, lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>, lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>, lift<NonPortModuleItem::make_module_or_generate_item, module_or_generate_item_parser>>(in);
+  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+                lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
+                lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
+                lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortModuleItem::make_module_or_generate_item, module_or_generate_item_parser>>(in);
 }
 
 // module_or_generate_item ::= { attribute_instance } parameter_override
@@ -98,7 +103,8 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
 //   | conditional_generate_construct | elaboration_severity_system_task
 Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // The declaration last: it takes a leading name as a type.
-  return choice<lift<ModuleCommonItem::make_bind_directive, bind_directive_parser>, lift<ModuleCommonItem::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
+  return choice<lift<ModuleCommonItem::make_bind_directive, bind_directive_parser>,
+                lift<ModuleCommonItem::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
 // bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
@@ -112,7 +118,8 @@ Parsed<BindDirective*> bind_directive_parser(ParserInput& in) {
 // bind_target_scope ::= module_identifier | interface_identifier
 Parsed<BindTargetScope*> bind_target_scope_parser(ParserInput& in) {
   // Both read the one name, so every scope that parses is a module identifier.
-  return choice<lift<BindTargetScope::make_module_identifier, identifier_as<ModuleIdentifier>>, lift<BindTargetScope::make_interface_identifier, identifier_as<InterfaceIdentifier>>>(in);
+  return choice<lift<BindTargetScope::make_module_identifier, identifier_as<ModuleIdentifier>>,
+                lift<BindTargetScope::make_interface_identifier, identifier_as<InterfaceIdentifier>>>(in);
 }
 
 // bind_target_instance ::= hierarchical_identifier constant_bit_select
@@ -134,7 +141,10 @@ Parsed<BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in
 Parsed<BindInstantiation*> bind_instantiation_parser(ParserInput& in) {
   // The first three share one syntax, so the program form takes every instance of it; the
   // checker form is reached only by what that syntax refuses, such as a package-scoped name.
-  return choice<lift<BindInstantiation::make_program_instantiation, program_instantiation_parser>, lift<BindInstantiation::make_module_instantiation, module_instantiation_parser>, lift<BindInstantiation::make_interface_instantiation, interface_instantiation_parser>, lift<BindInstantiation::make_checker_instantiation, checker_instantiation_parser>>(in);
+  return choice<lift<BindInstantiation::make_program_instantiation, program_instantiation_parser>,
+                lift<BindInstantiation::make_module_instantiation, module_instantiation_parser>,
+                lift<BindInstantiation::make_interface_instantiation, interface_instantiation_parser>,
+                lift<BindInstantiation::make_checker_instantiation, checker_instantiation_parser>>(in);
 }
 
 }  // namespace kolva_parser

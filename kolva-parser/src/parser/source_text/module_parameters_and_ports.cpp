@@ -166,7 +166,10 @@ Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) {
 // parameter_port_declaration ::= parameter_declaration | local_parameter_declaration
 //   | data_type list_of_param_assignments | type_parameter_declaration
 Parsed<ParameterPortDeclaration*> parameter_port_declaration_parser(ParserInput& in) {
-  return choice<lift<ParameterPortDeclaration::make_parameter_declaration, parameter_keyword_declaration>, lift<ParameterPortDeclaration::make_local_parameter_declaration, localparam_keyword_declaration>, parameter_port_data_type_declaration, lift<ParameterPortDeclaration::make_type_parameter_declaration, type_parameter_declaration_parser>>(in);
+  return choice<lift<ParameterPortDeclaration::make_parameter_declaration, parameter_keyword_declaration>,
+                lift<ParameterPortDeclaration::make_local_parameter_declaration, localparam_keyword_declaration>,
+                parameter_port_data_type_declaration,
+                lift<ParameterPortDeclaration::make_type_parameter_declaration, type_parameter_declaration_parser>>(in);
 }
 
 // list_of_ports ::= ( port { , port } )
@@ -207,7 +210,9 @@ Parsed<ListOfPortDeclarations*> list_of_port_declarations_parser(ParserInput& in
 //   | [ variable_port_header ] port_identifier { variable_dimension } [ = constant_expression ]
 //   | [ port_direction ] . port_identifier ( [ expression ] )
 Parsed<AnsiPortDeclaration*> ansi_port_declaration_parser(ParserInput& in) {
-  return choice<lift<AnsiPortDeclaration::make_net, ansi_net_port_declaration_parser>, lift<AnsiPortDeclaration::make_variable, ansi_variable_port_declaration_parser>, lift<AnsiPortDeclaration::make_constant, ansi_constant_port_declaration_parser>>(in);
+  return choice<lift<AnsiPortDeclaration::make_net, ansi_net_port_declaration_parser>,
+                lift<AnsiPortDeclaration::make_variable, ansi_variable_port_declaration_parser>,
+                lift<AnsiPortDeclaration::make_constant, ansi_constant_port_declaration_parser>>(in);
 }
 
 // [ net_port_header | interface_port_header ] port_identifier { unpacked_dimension }
@@ -244,7 +249,8 @@ Parsed<AnsiConstantPortDeclaration*> ansi_constant_port_declaration_parser(Parse
 Parsed<NetOrInterfacePortHeader*> net_or_interface_port_header_parser(ParserInput& in) {
   // The interface header first: it takes any leading identifier, so a type name before the
   // port name makes an interface port, as it does in the port declarations of a body.
-  return choice<lift<NetOrInterfacePortHeader::make_interface_port_header, interface_port_header_parser>, lift<NetOrInterfacePortHeader::make_net_port_header, net_port_header_parser>>(in);
+  return choice<lift<NetOrInterfacePortHeader::make_interface_port_header, interface_port_header_parser>,
+                lift<NetOrInterfacePortHeader::make_net_port_header, net_port_header_parser>>(in);
 }
 
 // interface_port_header ::= interface_identifier [ . modport_identifier ]
@@ -267,7 +273,11 @@ Parsed<PortDirection*> port_direction_parser(ParserInput& in) { return token_alt
 //   | { attribute_instance } input_declaration | { attribute_instance } output_declaration
 //   | { attribute_instance } ref_declaration | { attribute_instance } interface_port_declaration
 Parsed<PortDeclaration*> port_declaration_parser(ParserInput& in) {
-  return choice<attributed_port_declaration<InoutDeclaration, inout_declaration_parser, PortDeclaration::make_inout>, attributed_port_declaration<InputDeclaration, input_declaration_parser, PortDeclaration::make_input>, attributed_port_declaration<OutputDeclaration, output_declaration_parser, PortDeclaration::make_output>, attributed_port_declaration<RefDeclaration, ref_declaration_parser, PortDeclaration::make_ref>, attributed_port_declaration<InterfacePortDeclaration, interface_port_declaration_parser, PortDeclaration::make_interface>>(in);
+  return choice<attributed_port_declaration<InoutDeclaration, inout_declaration_parser, PortDeclaration::make_inout>,
+                attributed_port_declaration<InputDeclaration, input_declaration_parser, PortDeclaration::make_input>,
+                attributed_port_declaration<OutputDeclaration, output_declaration_parser, PortDeclaration::make_output>,
+                attributed_port_declaration<RefDeclaration, ref_declaration_parser, PortDeclaration::make_ref>,
+                attributed_port_declaration<InterfacePortDeclaration, interface_port_declaration_parser, PortDeclaration::make_interface>>(in);
 }
 
 }  // namespace kolva_parser

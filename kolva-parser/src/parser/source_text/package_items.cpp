@@ -32,13 +32,20 @@ Parsed<PackageOrGenerateItemDeclaration*> parameter_item_declaration(ParserInput
 // package_item ::= package_or_generate_item_declaration | anonymous_program
 //   | package_export_declaration | timeunits_declaration
 Parsed<PackageItem*> package_item_parser(ParserInput& in) {
-  return choice<lift<PackageItem::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>, lift<PackageItem::make_anonymous_program, anonymous_program_parser>, lift<PackageItem::make_package_export_declaration, package_export_declaration_parser>, lift<PackageItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
+  return choice<lift<PackageItem::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
+                lift<PackageItem::make_anonymous_program, anonymous_program_parser>,
+                lift<PackageItem::make_package_export_declaration, package_export_declaration_parser>,
+                lift<PackageItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
 }
 
 // package_or_generate_item_declaration ::= net_declaration | data_declaration | ...
 //   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ... | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>, lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>, local_parameter_item_declaration, parameter_item_declaration, lift<PackageOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
+  return choice<lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
+                local_parameter_item_declaration,
+                parameter_item_declaration,
+                lift<PackageOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 // anonymous_program ::= program ; { anonymous_program_item } endprogram

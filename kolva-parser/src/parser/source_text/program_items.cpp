@@ -33,24 +33,26 @@ Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
 // { program_item }
 Parsed<List<ProgramItem*>> program_item_repeat(ParserInput& in) { return fold_repeat0_(in, program_item_parser); }
 
-// { lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser> }
+// { non_port_program_item }
 Parsed<List<NonPortProgramItem*>> non_port_program_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, non_port_program_item_parser);
 }
 
-// program_item ::= port_declaration ; | lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>
+// program_item ::= port_declaration ; | non_port_program_item
 Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
-  return choice<port_declaration_program_item, lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>>(in);
+  return choice<port_declaration_program_item,
+                lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>>(in);
 }
 
-// lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser> ::= { attribute_instance } continuous_assign
+// non_port_program_item ::= { attribute_instance } continuous_assign
 //   | { attribute_instance } module_or_generate_item_declaration
 //   | { attribute_instance } initial_construct | { attribute_instance } final_construct
 //   | { attribute_instance } concurrent_assertion_item | timeunits_declaration
 //   | program_generate_item
 Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
   // The items that take no attribute instances start again in front of them.
-  return choice<attributed_program_item, lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
+  return choice<attributed_program_item,
+                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
 }
 
 }  // namespace kolva_parser

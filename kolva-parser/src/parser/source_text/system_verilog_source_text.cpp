@@ -225,14 +225,19 @@ template <class F>
 Parsed<typename F::Declaration*> design_unit_declaration(ParserInput& in) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<design_unit_declaration<F>>()) return nesting.fail();
-  return choice<lift<F::Declaration::make_nonansi, F::nonansi>, lift<F::Declaration::make_ansi, F::ansi>, lift<F::Declaration::make_wildcard, F::wildcard>, lift<F::Declaration::make_extern_nonansi, F::extern_nonansi>, lift<F::Declaration::make_extern_ansi, F::extern_ansi>>(in);
+  return choice<lift<F::Declaration::make_nonansi, F::nonansi>,
+                lift<F::Declaration::make_ansi, F::ansi>,
+                lift<F::Declaration::make_wildcard, F::wildcard>,
+                lift<F::Declaration::make_extern_nonansi, F::extern_nonansi>,
+                lift<F::Declaration::make_extern_ansi, F::extern_ansi>>(in);
 }
 
 // { attribute_instance } package_item
 Parsed<Description*> package_item_description(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, package_item_parser(in));
-  return Description::make_description_package_item(in.arena, in.arena.make<DescriptionPackageItem>(attributes, item));
+  return Description::make_description_package_item(in.arena,
+                                                    in.arena.make<DescriptionPackageItem>(attributes, item));
 }
 
 // { attribute_instance } bind_directive
@@ -258,7 +263,8 @@ Parsed<TimeunitsDeclaration*> timeunit_then_timeprecision(ParserInput& in) {
   KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
   KOLVA_TRY(precision, time_literal_parser(in));
   KOLVA_TRY(precision_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeunit_timeprecision(in.arena, timeunit, unit, unit_end, timeprecision, precision, precision_end);
+  return TimeunitsDeclaration::make_timeunit_timeprecision(in.arena, timeunit, unit, unit_end, timeprecision,
+                                                           precision, precision_end);
 }
 
 // timeprecision time_literal ; timeunit time_literal ;
@@ -269,7 +275,8 @@ Parsed<TimeunitsDeclaration*> timeprecision_then_timeunit(ParserInput& in) {
   KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
   KOLVA_TRY(unit, time_literal_parser(in));
   KOLVA_TRY(unit_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeprecision_timeunit(in.arena, timeprecision, precision, precision_end, timeunit, unit, unit_end);
+  return TimeunitsDeclaration::make_timeprecision_timeunit(in.arena, timeprecision, precision, precision_end,
+                                                           timeunit, unit, unit_end);
 }
 
 // timeunit time_literal [ / time_literal ] ;
@@ -332,7 +339,14 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
 //   | program_declaration | package_declaration | { attribute_instance } package_item
 //   | { attribute_instance } bind_directive | config_declaration
 Parsed<Description*> description_parser(ParserInput& in) {
-  return choice<lift<Description::make_module_declaration, module_declaration_parser>, lift<Description::make_udp_declaration, udp_declaration_parser>, lift<Description::make_interface_declaration, interface_declaration_parser>, lift<Description::make_program_declaration, program_declaration_parser>, lift<Description::make_package_declaration, package_declaration_parser>, package_item_description, bind_directive_description, lift<Description::make_config_declaration, config_declaration_parser>>(in);
+  return choice<lift<Description::make_module_declaration, module_declaration_parser>,
+                lift<Description::make_udp_declaration, udp_declaration_parser>,
+                lift<Description::make_interface_declaration, interface_declaration_parser>,
+                lift<Description::make_program_declaration, program_declaration_parser>,
+                lift<Description::make_package_declaration, package_declaration_parser>,
+                package_item_description,
+                bind_directive_description,
+                lift<Description::make_config_declaration, config_declaration_parser>>(in);
 }
 
 // timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;

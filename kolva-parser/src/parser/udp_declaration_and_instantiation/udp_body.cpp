@@ -154,7 +154,8 @@ Parsed<LevelPair> joined_levels(ParserInput& in) {
       in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier, TokenKind::UnsignedNumber});
   const bool pair = next != nullptr && is_level_pair(next->token.text);
   const bool number_pair = pair && next->token.kind == TokenKind::UnsignedNumber;
-  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in, "an identifier");
+  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in,
+                                                                                                   "an identifier");
   if (!pair) return in.fail();
   in.advance();
   return LevelPair{joined_level(in, *next, 0), joined_level(in, *next, 1)};
@@ -164,7 +165,8 @@ Parsed<LevelPair> joined_levels(ParserInput& in) {
 
 // udp_body ::= combinational_body | sequential_body
 Parsed<UdpBody*> udp_body_parser(ParserInput& in) {
-  return choice<lift<UdpBody::make_combinational_body, combinational_body_parser>, lift<UdpBody::make_sequential_body, sequential_body_parser>>(in);
+  return choice<lift<UdpBody::make_combinational_body, combinational_body_parser>,
+                lift<UdpBody::make_sequential_body, sequential_body_parser>>(in);
 }
 
 // combinational_body ::= table combinational_entry { combinational_entry } endtable
@@ -222,7 +224,8 @@ Parsed<SequentialEntry*> sequential_entry_parser(ParserInput& in) {
 Parsed<SeqInputList*> seq_input_list_parser(ParserInput& in) {
   // Levels and edges are disjoint, so the edge form fails on a row of levels alone, at the
   // token after them.
-  return choice<lift<SeqInputList::make_edge_input_list, edge_input_list_parser>, lift<SeqInputList::make_level_input_list, level_input_list_parser>>(in);
+  return choice<lift<SeqInputList::make_edge_input_list, edge_input_list_parser>,
+                lift<SeqInputList::make_level_input_list, level_input_list_parser>>(in);
 }
 
 // level_input_list ::= level_symbol { level_symbol }
@@ -241,13 +244,15 @@ Parsed<EdgeInputList*> edge_input_list_parser(ParserInput& in) {
 }
 
 // edge_indicator ::= ( level_symbol level_symbol ) | edge_symbol
-Parsed<EdgeIndicator*> edge_indicator_parser(ParserInput& in) { return choice<parenthesised_edge, lift<EdgeIndicator::make_edge_symbol, edge_symbol_parser>>(in); }
+Parsed<EdgeIndicator*> edge_indicator_parser(ParserInput& in) { return choice<parenthesised_edge,
+                                                                              lift<EdgeIndicator::make_edge_symbol, edge_symbol_parser>>(in); }
 
 // level_symbol level_symbol, between the parentheses of edge_indicator
 Parsed<LevelPair> edge_indicator_level_pair(ParserInput& in) { return choice<separate_levels, joined_levels>(in); }
 
 // next_state ::= output_symbol | -
-Parsed<NextState*> next_state_parser(ParserInput& in) { return choice<lift<NextState::make_output_symbol, output_symbol_parser>, lift<NextState::make_minus, token_of<TokenKind::Minus>>>(in); }
+Parsed<NextState*> next_state_parser(ParserInput& in) { return choice<lift<NextState::make_output_symbol, output_symbol_parser>,
+                                                                      lift<NextState::make_minus, token_of<TokenKind::Minus>>>(in); }
 
 // init_val ::= 1'b0 | 1'b1 | 1'bx | 1'bX | 1'B0 | 1'B1 | 1'Bx | 1'BX | 1 | 0
 Parsed<InitVal*> init_val_parser(ParserInput& in) { return choice<binary_init_val, unsigned_init_val>(in); }
@@ -261,7 +266,8 @@ Parsed<LevelSymbol*> level_symbol_parser(ParserInput& in) {
 }
 
 // edge_symbol ::= r | R | f | F | p | P | n | N | *
-Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice<edge_letter, lift<EdgeSymbol::make_star, token_of<TokenKind::Star>>>(in); }
+Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice<edge_letter,
+                                                                        lift<EdgeSymbol::make_star, token_of<TokenKind::Star>>>(in); }
 
 // { level_symbol }
 Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) { return fold_repeat0_(in, level_symbol_parser); }

@@ -79,7 +79,8 @@ Parsed<UdpDeclaration*> wildcard_udp(ParserInput& in) {
   KOLVA_TRY(body, udp_body_parser(in));
   KOLVA_TRY(endprimitive, token(in, TokenKind::Endprimitive));
   KOLVA_TRY(label, optional_end_label_as<UdpIdentifier>(in, TokenKind::Colon));
-  return UdpDeclaration::make_wildcard(in.arena, attributes, primitive, name, open, period, star, close, semicolon, ports, body, endprimitive, label);
+  return UdpDeclaration::make_wildcard(in.arena, attributes, primitive, name, open, period, star, close, semicolon,
+                                       ports, body, endprimitive, label);
 }
 
 }  // namespace
