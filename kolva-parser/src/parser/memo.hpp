@@ -86,17 +86,18 @@ Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
     std::memcpy(&value, &entry->value, sizeof(T));
     return value;
   }
-  MemoEntry entry{0, {}, {}, false, 0};
-  if (!in.recording()) {
-    const Parsed<T> result = call(in);
-    entry.end = in.checkpoint();
-    entry.failure = result.failure();
-    entry.failed = !result;
+  // The run's outcome as an entry; a value it built stays in the arena.
+  const auto entry_of = [&in](const Parsed<T>& result) {
+    MemoEntry entry{0, in.checkpoint(), result.failure(), !result, 0};
     if (result) {
       std::memcpy(&entry.value, &*result, sizeof(T));
       in.keep_arena();
     }
-    memo.insert(position, &kMemoKey<run>, parameter, entry);
+    return entry;
+  };
+  if (!in.recording()) {
+    const Parsed<T> result = call(in);
+    memo.insert(position, &kMemoKey<run>, parameter, entry_of(result));
     return result;
   }
   // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
@@ -106,15 +107,8 @@ Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
   MemoErrors errors{{}, in.take_noted_error()};
   if (before) in.note(std::move(*before));
   if (errors.noted) in.note(VerboseError(*errors.noted));
-  entry.end = in.checkpoint();
-  entry.failure = result.failure();
-  entry.failed = !result;
-  if (result) {
-    std::memcpy(&entry.value, &*result, sizeof(T));
-    in.keep_arena();
-  } else {
-    errors.failure = in.failure();
-  }
+  if (!result) errors.failure = in.failure();
+  MemoEntry entry = entry_of(result);
   entry.errors = memo.keep_errors(std::move(errors));
   memo.insert(position, &kMemoKey<run>, parameter, entry);
   return result;
