@@ -3,8 +3,9 @@ side by side in one run with the peer (pyslang): SyntaxTree.fromText, fromText w
 root.visit, and its lexer loop, over the design-unit file of bench/parse.py at each size.
 
 Every figure is the best of --runs calls, each in a fresh interpreter, so that its peak RSS is
-the call alone. `held` is the RSS the result still holds once the call has returned, and for
-the walks it is also given per node of the tree. For reference, the C++ parse alone of the file's
+the call alone. `held` is the RSS the result still holds once the call has returned and the
+allocator has handed back what the call freed; for the walks it is also given per node of the
+tree. For reference, the C++ parse alone of the file's
 tokens (bench/parse_bench.cpp) is printed beside each size. The peer refuses the configuration clauses'
 parameter overrides (`.W(16), .D()`) with diagnostics, so it reads the file without them.
 
@@ -18,22 +19,30 @@ import tempfile
 from harness import cpp_program, options, peer_child, python_child, ready
 from parse import make_input
 
-# The current RSS, beside the peak that MEASURED reads.
+# The current RSS, beside the peak that MEASURED reads. Memory the allocator keeps after a call
+# frees it is handed back first, so that what is held is what the result holds.
 RSS = r"""
-import os
+import ctypes, os
 def rss_mb():
+    ctypes.CDLL(None).malloc_trim(0)
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2**20
 """
 
-KOLVA_CHILD = RSS + r"""
+# One call of `what` over the file at argv[1]: CALL sets `result` and `count`, OUTCOME names it.
+CHILD = RSS + r"""
 import sys
-import kolva_python
+IMPORTS
 path, what = sys.argv[1], sys.argv[2]
 text = open(path, encoding="utf-8").read()
 held_before = rss_mb()
 count = 0
 with measured() as m:
+CALL
+print(OUTCOME, count, m.took, m.before, m.peak, rss_mb() - held_before)
+"""
+
+KOLVA_CALL = r"""
     if what == "lex":
         result = kolva_python.lex(text, path)
         count = len(result)
@@ -42,18 +51,9 @@ with measured() as m:
         if what == "walk":
             for n in result.root:
                 count += 1
-print(type(result).__name__, count, m.took, m.before, m.peak, rss_mb() - held_before)
 """
 
-PEER_CHILD = RSS + r"""
-import sys
-import pyslang
-from pyslang import parsing, syntax
-path, what = sys.argv[1], sys.argv[2]
-text = open(path, encoding="utf-8").read()
-held_before = rss_mb()
-count = 0
-with measured() as m:
+PEER_CALL = r"""
     if what == "lex":
         manager = pyslang.SourceManager()
         lexer = parsing.Lexer(manager.assignText(text), pyslang.BumpAllocator(), pyslang.Diagnostics(), manager)
@@ -68,9 +68,13 @@ with measured() as m:
                 global count
                 count += 1
             result.root.visit(visit)
-outcome = "lexed" if what == "lex" else f"{len(result.diagnostics)}-diagnostics"
-print(outcome, count, m.took, m.before, m.peak, rss_mb() - held_before)
 """
+
+KOLVA_CHILD = (CHILD.replace("IMPORTS", "import kolva_python").replace("CALL", KOLVA_CALL.strip("\n"))
+               .replace("OUTCOME", "type(result).__name__"))
+PEER_CHILD = (CHILD.replace("IMPORTS", "import pyslang\nfrom pyslang import parsing, syntax")
+              .replace("CALL", PEER_CALL.strip("\n"))
+              .replace("OUTCOME", '"lexed" if what == "lex" else f"{len(result.diagnostics)}-diagnostics"'))
 
 WHATS = (("parse", "parse()", "fromText"), ("walk", "parse() + walk", "fromText + visit"),
          ("lex", "lex()", "lexer loop"))
