@@ -32,45 +32,40 @@ def printed(tmp_path, *args):
     return done.stdout.decode(), done.stderr.decode()
 
 
-# A · stands for a blank at the end of a row.
+# A · stands for a blank at the end or the start of a row.
 def rows(text):
     return textwrap.dedent(text).replace("·", " ")
+
+
+# The use of the macro in main.sv, drawn whether or not the header can be read.
+AT_THE_USE = rows("""\
+    [PP19] Error: The argument for 'dst' cannot be concatenated into an identifier
+       ╭─[ main.sv:3:3 ]
+       │
+     3 │   `ASSIGN(bus.a, b)
+       │   ───┬───··
+       │      ╰───── Expanded here
+       │      │·····
+       │      ╰───── No valid conversion to identifier
+    """)
+END = "───╯\n"
 
 
 def test_a_macro_from_a_header_is_shown_in_the_header(tmp_path):
     out, err = printed(tmp_path)
     assert err == ""
-    assert out == rows("""\
-        [PP19] Error: The argument for 'dst' cannot be concatenated into an identifier
-           ╭─[ main.sv:3:3 ]
-           │
-         3 │   `ASSIGN(bus.a, b)
-           │   ───┬───··
-           │      ╰───── Expanded here
-           │      │·····
-           │      ╰───── No valid conversion to identifier
+    assert out == AT_THE_USE + rows("""\
            │
            ├─[ include/assign.svh:2:36 ]
            │
-         2 │ `define ASSIGN(dst, src) `ASSIGN_Q(dst, src)
+        ·2 │ `define ASSIGN(dst, src) `ASSIGN_Q(dst, src)
            │                                    ─┬─··
            │                                     ╰─── Original token
-        ───╯
-        """)
+        """) + END
 
 
 def test_a_header_that_cannot_be_read_is_left_out(tmp_path):
     out, err = printed(tmp_path, "remove")
     assert err == ("Unable to fetch source 'include/assign.svh': "
                    "\"Failed to fetch source 'include/assign.svh'\"\n")
-    assert out == rows("""\
-        [PP19] Error: The argument for 'dst' cannot be concatenated into an identifier
-           ╭─[ main.sv:3:3 ]
-           │
-         3 │   `ASSIGN(bus.a, b)
-           │   ───┬───··
-           │      ╰───── Expanded here
-           │      │·····
-           │      ╰───── No valid conversion to identifier
-        ───╯
-        """)
+    assert out == AT_THE_USE + END
