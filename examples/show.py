@@ -6,6 +6,7 @@ the report of its first error on standard error. Exits 0 when every file parsed,
 import argparse
 import os
 import re
+import stat
 import sys
 
 import kolva_python
@@ -45,7 +46,16 @@ def read(path):
     """The file's text as it is on disk (line ends untouched, so that byte offsets agree), or None
     once the reason it cannot be read has been said."""
     try:
-        with open(path, "rb") as f:
+        # Not blocking, so that a FIFO is refused at once rather than waited on.
+        with open(os.open(path, os.O_RDONLY | os.O_NONBLOCK), "rb") as f:
+            mode = os.fstat(f.fileno()).st_mode
+            if stat.S_ISDIR(mode):
+                complain(f"{path}: Is a directory")
+                return None
+            # A device or a pipe could feed the read for ever, and a report could not read it again.
+            if not stat.S_ISREG(mode):
+                complain(f"{path}: not a regular file")
+                return None
             data = f.read()
     except OSError as e:
         complain(f"{path}: {e.strerror or e}")

@@ -68,12 +68,15 @@ def test_byte_offsets_are_those_of_the_file_on_disk(tmp_path):
 
 def test_files_that_cannot_be_read_are_one_line_each(project):
     (project / "latin1.sv").write_bytes(b"module caf\xe9;\nendmodule\n")
-    done = show(project, "missing.sv", "include", "latin1.sv", "-I", "include", "-D", "NAME=top", "top.sv")
+    os.mkfifo(project / "fifo.sv")
+    done = show(project, "missing.sv", "include", "latin1.sv", "fifo.sv", "-I", "include", "-D", "NAME=top",
+                "top.sv")
     assert done.returncode == 1
     assert done.stderr.decode() == (
         "show.py: missing.sv: No such file or directory\n"
         "show.py: include: Is a directory\n"
-        "show.py: latin1.sv: not UTF-8 text (byte 10)\n")
+        "show.py: latin1.sv: not UTF-8 text (byte 10)\n"
+        "show.py: fifo.sv: not a regular file\n")
     # The readable file after them is shown all the same.
     assert done.stdout.startswith(b"SourceText")
 
