@@ -95,15 +95,18 @@ def command(name, minimum, path):
         found = shutil.which(name, path=folder or path)
         return found is not None and (version_of(found) or (0,)) >= dotted(minimum or "0")
 
+    def installed():
+        return next((folder for folder in script_folders() if usable(folder)), None)
+
     if usable(None):
         return None
-    for attempt in range(2):
-        for folder in script_folders():
-            if usable(folder):
-                return folder
-        if attempt == 0:
-            pip_install([requirement])
-    fail(f"pip installed {requirement}, but it did not turn up in {' or '.join(script_folders())}")
+    folder = installed()
+    if folder is None:
+        pip_install([requirement])
+        folder = installed()
+    if folder is None:
+        fail(f"pip installed {requirement}, but it did not turn up in {' or '.join(script_folders())}")
+    return folder
 
 
 def cmake_minimum():
