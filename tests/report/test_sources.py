@@ -7,10 +7,10 @@ import textwrap
 from report_helpers import environment
 
 HEADER = "`define ASSIGN_Q(dst, src) assign dst``_q = src;\n`define ASSIGN(dst, src) `ASSIGN_Q(dst, src)\n"
-MAIN = '`include "assign.svh"\nmodule top;\n  `ASSIGN(bus.a, b)\nendmodule\n'
+MAIN = '`include "assign.svh"\nmodule top;\n  `ASSIGN("a", b)\nendmodule\n'
 
-# Preprocesses main.sv with its header in include/ and prints the report of its error, that an
-# argument of two tokens cannot be pasted; the header is removed first when asked, as if it had
+# Preprocesses main.sv with its header in include/ and prints the report of its error, that a
+# string literal cannot be pasted into an identifier; the header is removed first when asked, as if it had
 # gone since.
 PRINT_ERROR = """\
 import os, sys
@@ -42,7 +42,7 @@ AT_THE_USE = rows("""\
     [PP19] Error: The argument for 'dst' cannot be concatenated into an identifier
        ╭─[ main.sv:3:3 ]
        │
-     3 │   `ASSIGN(bus.a, b)
+     3 │   `ASSIGN("a", b)
        │   ───┬───··
        │      ╰───── Expanded here
        │      │·····
