@@ -10,8 +10,8 @@ HEADER = "`define ASSIGN_Q(dst, src) assign dst``_q = src;\n`define ASSIGN(dst, 
 MAIN = '`include "assign.svh"\nmodule top;\n  `ASSIGN("a", b)\nendmodule\n'
 
 # Preprocesses main.sv with its header in include/ and prints the report of its error, that a
-# string literal cannot be pasted into an identifier; the header is removed first when asked, as if it had
-# gone since.
+# string literal cannot be pasted into an identifier; the header is removed first when asked, as
+# if it had gone since.
 PRINT_ERROR = """\
 import os, sys
 import kolva_python as kp
