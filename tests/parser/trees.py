@@ -80,3 +80,15 @@ def expects(err, *wanted):
     missing = [w for w in wanted if w not in got]
     assert not missing, (missing, got)
     return got
+
+
+def brief(src, node):
+    """A tree with only the nodes that matter: a node of no children is the text it spans, a node
+    of one child is that child, and nodes that span nothing (an empty qualifier or select) are left
+    out; the others are their name and children."""
+    children = [c for c in node.children if c.span.file]
+    if not children:
+        return text(src, node)
+    if len(children) == 1:
+        return brief(src, children[0])
+    return node.name + "(" + " ".join(brief(src, c) for c in children) + ")"

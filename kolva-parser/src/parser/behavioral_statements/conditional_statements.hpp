@@ -1,0 +1,19 @@
+// Conditional statements (IEEE 1800 Annex A.6.6): the predicates of if and of conditional
+// expressions, their operands joined by &&&.
+#pragma once
+
+#include <cstdint>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::CondPredicate*> cond_predicate_parser(ParserInput& in);
+Parsed<kolva_syntax::ExpressionOrCondPattern*> expression_or_cond_pattern_parser(ParserInput& in);
+// [ matches pattern ], the pattern at `min_binding_power`; never backtracks, an absent pattern noted.
+Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Pattern*>*> optional_matches_pattern(
+    ParserInput& in, uint8_t min_binding_power);
+
+}  // namespace kolva_parser
