@@ -95,7 +95,7 @@ class PendingOperations {
   }
 
  private:
-  static constexpr size_t kInline = 16;
+  static constexpr size_t kInline = 2;
   Entry inline_[kInline];
   std::vector<Entry> more_;
   size_t size_ = 0;

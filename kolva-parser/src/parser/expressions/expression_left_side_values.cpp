@@ -54,6 +54,8 @@ Parsed<VariableLvalue*> selection_variable_lvalue(ParserInput& in) {
 
 // { variable_lvalue { , variable_lvalue } }
 Parsed<VariableLvalue*> nested_variable_lvalue(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<nested_variable_lvalue>()) return nesting.fail();
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, variable_lvalue_parser(in));
   KOLVA_TRY(rest, nested_variable_lvalue_tail(in, TokenKind::Comma));
@@ -64,15 +66,17 @@ Parsed<VariableLvalue*> nested_variable_lvalue(ParserInput& in) {
 
 // [ assignment_pattern_expression_type ] assignment_pattern_variable_lvalue
 Parsed<VariableLvalue*> assignment_variable_lvalue(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<assignment_variable_lvalue>()) return nesting.fail();
   KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
   KOLVA_TRY(pattern, assignment_pattern_variable_lvalue_parser(in));
   return VariableLvalue::make_assignment_variable_lvalue(in.arena,
                                                         in.arena.make<AssignmentVariableLvalue>(type, pattern));
 }
 
+// The forms that nest lvalues directly are guarded; a streaming concatenation nests them through
+// its expressions, which are.
 Parsed<VariableLvalue*> variable_lvalue(ParserInput& in) {
-  const NestingGuard nesting(in);
-  if (nesting.too_deep<variable_lvalue>()) return nesting.fail();
   return choice<selection_variable_lvalue, nested_variable_lvalue, assignment_variable_lvalue,
                 lift<VariableLvalue::make_streaming_concatenation, streaming_concatenation_parser>>(in);
 }
