@@ -22,7 +22,7 @@ constexpr TokenAlternative<CheckerPortDirection> kCheckerPortDirections[] = {
     {TokenKind::Output, CheckerPortDirection::make_output},
 };
 
-using AttributedItem = Tuple2<List<AttributeInstance*>, CheckerOrGenerateItem*>;
+using AttributedItem = CheckerDeclaration::items_item;
 
 // { attribute_instance } checker_or_generate_item
 Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
@@ -31,24 +31,11 @@ Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
   return AttributedItem{attributes, item};
 }
 
-Parsed<CheckerOrGenerateItem*> declaration_checker_item(ParserInput& in) {
-  return alternative(in, checker_or_generate_item_declaration_parser(in),
-                     CheckerOrGenerateItem::make_checker_or_generate_item_declaration);
-}
-
 // [ rand ] data_declaration
 Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& in) {
   KOLVA_TRY(rand, optional_token(in, TokenKind::Rand));
   KOLVA_TRY(declaration, data_declaration_parser(in));
-  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, tuple(in.arena, rand, declaration));
-}
-
-Parsed<CheckerOrGenerateItemDeclaration*> nested_checker_declaration(ParserInput& in) {
-  return alternative(in, checker_declaration_parser(in), CheckerOrGenerateItemDeclaration::make_checker_declaration);
-}
-
-Parsed<CheckerOrGenerateItemDeclaration*> null_checker_declaration(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::SColon), CheckerOrGenerateItemDeclaration::make_null);
+  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, rand, declaration);
 }
 
 }  // namespace
@@ -85,7 +72,7 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 //   | always_construct | final_construct | assertion_item | continuous_assign
 //   | checker_generate_item
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
-  return choice(in, {declaration_checker_item});
+  return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
@@ -93,7 +80,9 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice(in, {data_checker_declaration, nested_checker_declaration, null_checker_declaration});
+  return choice<data_checker_declaration,
+                lift<CheckerOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
+                lift<CheckerOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser

@@ -26,50 +26,12 @@ namespace {
 Parsed<ModuleItem*> port_declaration_module_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
-}
-
-Parsed<ModuleItem*> non_port_module_item(ParserInput& in) {
-  return alternative(in, non_port_module_item_parser(in), ModuleItem::make_non_port_module_item);
-}
-
-Parsed<NonPortModuleItem*> program_module_item(ParserInput& in) {
-  return alternative(in, program_declaration_parser(in), NonPortModuleItem::make_program_declaration);
-}
-
-Parsed<NonPortModuleItem*> module_module_item(ParserInput& in) {
-  return alternative(in, module_declaration_parser(in), NonPortModuleItem::make_module_declaration);
-}
-
-Parsed<NonPortModuleItem*> interface_module_item(ParserInput& in) {
-  return alternative(in, interface_declaration_parser(in), NonPortModuleItem::make_interface_declaration);
-}
-
-Parsed<NonPortModuleItem*> timeunits_module_item(ParserInput& in) {
-  return alternative(in, timeunits_declaration_parser(in), NonPortModuleItem::make_timeunits_declaration);
-}
-
-Parsed<NonPortModuleItem*> module_or_generate_module_item(ParserInput& in) {
-  return alternative(in, module_or_generate_item_parser(in), NonPortModuleItem::make_module_or_generate_item);
+  return ModuleItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(item, module_common_item_parser(in));
-  return ModuleOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
-}
-
-Parsed<ModuleOrGenerateItemDeclaration*> package_or_generate_module_declaration(ParserInput& in) {
-  return alternative(in, package_or_generate_item_declaration_parser(in),
-                     ModuleOrGenerateItemDeclaration::make_package_or_generate_item_declaration);
-}
-
-Parsed<ModuleCommonItem*> declaration_common_item(ParserInput& in) {
-  return alternative(in, module_or_generate_item_declaration_parser(in),
-                     ModuleCommonItem::make_module_or_generate_item_declaration);
-}
-
-Parsed<ModuleCommonItem*> bind_directive_common_item(ParserInput& in) {
-  return alternative(in, bind_directive_parser(in), ModuleCommonItem::make_bind_directive);
+  return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
 // bind bind_target_instance bind_instantiation [ ; ]
@@ -78,7 +40,7 @@ Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(target, bind_target_instance_parser(in));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_instance(in.arena, tuple(in.arena, bind, target, instantiation, semicolon));
+  return BindDirective::make_instance(in.arena, bind, target, instantiation, semicolon);
 }
 
 // bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation [ ; ]
@@ -88,31 +50,7 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
   KOLVA_TRY(instances, opt_token_item(in, TokenKind::Colon, bind_target_instance_list_parser));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_scope(in.arena, tuple(in.arena, bind, scope, instances, instantiation, semicolon));
-}
-
-Parsed<BindTargetScope*> module_target_scope(ParserInput& in) {
-  return alternative(in, identifier_as<ModuleIdentifier>(in), BindTargetScope::make_module_identifier);
-}
-
-Parsed<BindTargetScope*> interface_target_scope(ParserInput& in) {
-  return alternative(in, identifier_as<InterfaceIdentifier>(in), BindTargetScope::make_interface_identifier);
-}
-
-Parsed<BindInstantiation*> program_bind_instantiation(ParserInput& in) {
-  return alternative(in, program_instantiation_parser(in), BindInstantiation::make_program_instantiation);
-}
-
-Parsed<BindInstantiation*> module_bind_instantiation(ParserInput& in) {
-  return alternative(in, module_instantiation_parser(in), BindInstantiation::make_module_instantiation);
-}
-
-Parsed<BindInstantiation*> interface_bind_instantiation(ParserInput& in) {
-  return alternative(in, interface_instantiation_parser(in), BindInstantiation::make_interface_instantiation);
-}
-
-Parsed<BindInstantiation*> checker_bind_instantiation(ParserInput& in) {
-  return alternative(in, checker_instantiation_parser(in), BindInstantiation::make_checker_instantiation);
+  return BindDirective::make_scope(in.arena, bind, scope, instances, instantiation, semicolon);
 }
 
 }  // namespace
@@ -127,7 +65,8 @@ Parsed<List<NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in) {
 
 // module_item ::= port_declaration ; | non_port_module_item
 Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
-  return choice(in, {port_declaration_module_item, non_port_module_item});
+  return choice<port_declaration_module_item,
+                lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser>>(in);
 }
 
 // non_port_module_item ::= generate_region | module_or_generate_item | specify_block
@@ -135,8 +74,11 @@ Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
 //   | interface_declaration | timeunits_declaration
 Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name.
-  return choice(in, {program_module_item, module_module_item, interface_module_item, timeunits_module_item,
-                     module_or_generate_module_item});
+  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+                lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
+                lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
+                lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortModuleItem::make_module_or_generate_item, module_or_generate_item_parser>>(in);
 }
 
 // module_or_generate_item ::= { attribute_instance } parameter_override
@@ -152,7 +94,7 @@ Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ;
 Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice(in, {package_or_generate_module_declaration});
+  return choice<lift<ModuleOrGenerateItemDeclaration::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
@@ -161,7 +103,8 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
 //   | conditional_generate_construct | elaboration_severity_system_task
 Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // The declaration last: it takes a leading name as a type.
-  return choice(in, {bind_directive_common_item, declaration_common_item});
+  return choice<lift<ModuleCommonItem::make_bind_directive, bind_directive_parser>,
+                lift<ModuleCommonItem::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
 // bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
@@ -169,13 +112,14 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
 Parsed<BindDirective*> bind_directive_parser(ParserInput& in) {
   // The instance form first: a target without a list is an instance, a lone name included; the
   // scope form is left for the target followed by its list.
-  return choice(in, {bind_directive_to_instance, bind_directive_to_scope});
+  return choice<bind_directive_to_instance, bind_directive_to_scope>(in);
 }
 
 // bind_target_scope ::= module_identifier | interface_identifier
 Parsed<BindTargetScope*> bind_target_scope_parser(ParserInput& in) {
   // Both read the one name, so every scope that parses is a module identifier.
-  return choice(in, {module_target_scope, interface_target_scope});
+  return choice<lift<BindTargetScope::make_module_identifier, identifier_as<ModuleIdentifier>>,
+                lift<BindTargetScope::make_interface_identifier, identifier_as<InterfaceIdentifier>>>(in);
 }
 
 // bind_target_instance ::= hierarchical_identifier constant_bit_select
@@ -197,8 +141,10 @@ Parsed<BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in
 Parsed<BindInstantiation*> bind_instantiation_parser(ParserInput& in) {
   // The first three share one syntax, so the program form takes every instance of it; the
   // checker form is reached only by what that syntax refuses, such as a package-scoped name.
-  return choice(in, {program_bind_instantiation, module_bind_instantiation, interface_bind_instantiation,
-                     checker_bind_instantiation});
+  return choice<lift<BindInstantiation::make_program_instantiation, program_instantiation_parser>,
+                lift<BindInstantiation::make_module_instantiation, module_instantiation_parser>,
+                lift<BindInstantiation::make_interface_instantiation, interface_instantiation_parser>,
+                lift<BindInstantiation::make_checker_instantiation, checker_instantiation_parser>>(in);
 }
 
 }  // namespace kolva_parser
