@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -36,6 +37,27 @@ Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& 
   KOLVA_TRY(rand, optional_token(in, TokenKind::Rand));
   KOLVA_TRY(declaration, data_declaration_parser(in));
   return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, rand, declaration);
+}
+
+using D = CheckerOrGenerateItemDeclaration;
+
+// default clocking clocking_identifier ;
+Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_checker_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return D::make_default_clocking(in.arena, default_, clocking, name, semicolon);
+}
+
+// default disable iff expression_or_dist ;
+Parsed<CheckerOrGenerateItemDeclaration*> default_disable_checker_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return D::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
 }
 
 }  // namespace
@@ -72,6 +94,8 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 //   | always_construct | final_construct | assertion_item | continuous_assign
 //   | checker_generate_item
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
+  // The declarations sixth, after the initial, always and final constructs, the assertion items
+  // and the continuous assignments; the generate items last.
   return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
@@ -80,9 +104,11 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<data_checker_declaration,
-                lift<CheckerOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
-                lift<CheckerOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
+  // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
+  // between the nested checker and the default clocking.
+  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
+                default_clocking_checker_declaration, default_disable_checker_declaration,
+                lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser
