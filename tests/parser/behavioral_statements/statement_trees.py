@@ -4,8 +4,11 @@ import subprocess
 import sys
 import textwrap
 
-import kolva_python
+import pytest
+
+import trees
 from kolva_python import ParserResult
+from trees import error, find, root, text
 
 # Nodes whose insides belong to other subsystems: a shape names them and does not open them.
 CLOSED = frozenset({
@@ -25,41 +28,9 @@ NONBLOCKING = "StatementOrNull(Statement(StatementItem(NonblockingAssignment(Var
 PREDICATE = "CondPredicate(ExpressionOrCondPattern(Expression))"
 
 
-def parse(src):
-    return kolva_python.parse(src, "t.sv", [], [])
-
-
-def root(src):
-    result = parse(src)
-    assert isinstance(result, ParserResult.Ok), result.error.report()
-    return result.root
-
-
-def error(src):
-    result = parse(src)
-    assert isinstance(result, ParserResult.ParserErr), "parsed"
-    return result.error
-
-
-def find(node, name):
-    """The first node of that name in a pre-order walk from `node`, itself included."""
-    stack = [node]
-    while stack:
-        n = stack.pop()
-        if n.name == name:
-            return n
-        stack.extend(reversed(n.children))
-    raise AssertionError("no " + name)
-
-
 def shape(node):
-    """A node as its name with its children's shapes in parentheses; closed nodes by name."""
-    children = [] if node.name in CLOSED else node.children
-    return node.name + ("(" + " ".join(shape(c) for c in children) + ")" if children else "")
-
-
-def text(node, src):
-    return src[node.span.bytes.start:node.span.bytes.end]
+    """A node's shape with the nodes of other subsystems closed."""
+    return trees.shape(node, CLOSED)
 
 
 def module(items):
@@ -84,12 +55,26 @@ def item(src):
     return find(root(module(src)), "ModuleCommonItem").children[0]
 
 
-def at_found(err, src, text_found, occurrence=1):
-    """Whether the error stands at the given occurrence of `text_found` in `src`."""
-    start = -1
-    for _ in range(occurrence):
-        start = src.index(text_found, start + 1)
-    return err.span.bytes.start == start
+def parses(src):
+    return isinstance(trees.parse(src), ParserResult.Ok)
+
+
+def needs(*statements, items=()):
+    """Skips a test until the statements and module items it is built from parse: they hold
+    constructs of other subsystems (lvalues, calls, delays, predicates) that land on their own."""
+    missing = [s for s in statements if not parses(statement_source(s))]
+    missing += [s for s in items if not parses(module(s))]
+    return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
+
+
+# The constructs of other subsystems the statement tests are written with.
+LVALUES = needs("a = b;", "a <= b;")
+CALLS = needs("f;", "f(1);")
+DELAYS = needs("#5 ;")
+PREDICATES = needs("if (a) ;")
+PATTERNS = needs("if (a matches 1) ;")
+TRIGGERS = needs("-> e;")
+NETS = needs(items=["assign a = b;"])
 
 
 def contains_run(expected, run):

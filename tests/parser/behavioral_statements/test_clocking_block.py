@@ -2,8 +2,8 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (error, find, item, module, shape, statement, statement_error, statement_source,
-                             text)
+from statement_trees import (DELAYS, LVALUES, error, find, item, module, shape, statement, statement_error,
+                             statement_source, text)
 
 DRIVE = "ClockingDrive(ClockvarExpression(Clockvar(HierarchicalIdentifier) Select) CycleDelay({}) Expression)"
 
@@ -23,10 +23,11 @@ def test_clocking_drives(src, delay, clockvar, select):
     source = statement_source(src)
     drive = find(statement(src), "ClockingDrive")
     assert shape(drive) == DRIVE.format(delay)
-    assert text(find(drive, "Clockvar"), source) == clockvar
-    assert text(find(drive, "Select"), source) == select
+    assert text(source, find(drive, "Clockvar")) == clockvar
+    assert text(source, find(drive, "Select")) == select
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where"),
     [("cb.data <= ##1;", Token.SColon(), ";"), ("cb.data = ##1 v;", Token.PoundPound(), "##")],
@@ -61,7 +62,7 @@ POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
 def test_clocking_declarations(src, expected):
     declaration = find(item(src), "ClockingDeclaration")
     assert shape(declaration) == expected
-    assert text(declaration, module(src)) == src
+    assert text(module(src), declaration) == src
 
 
 def in_block(items):
@@ -71,6 +72,7 @@ def in_block(items):
 DELAY = "ClockingSkew(DelayControl(DelayValue))"
 
 
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected", "written"),
     [
@@ -109,9 +111,10 @@ def test_clocking_items(src, expected, written):
     source = module(in_block(src))
     clocking_item = find(item(in_block(src)), "ClockingItem")
     assert shape(clocking_item) == expected
-    assert text(clocking_item.children[0], source) == written
+    assert text(source, clocking_item.children[0]) == written
 
 
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [

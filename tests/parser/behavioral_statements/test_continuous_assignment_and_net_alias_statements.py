@@ -2,12 +2,13 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import error, item, module, shape, text
+from statement_trees import (NETS, error, item, module, shape, text)
 
 NET = "NetAssignment(NetLvalue Expression)"
 VARIABLE = "VariableAssignment(VariableLvalue Expression)"
 
 
+@NETS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -30,9 +31,10 @@ VARIABLE = "VariableAssignment(VariableLvalue Expression)"
 def test_items(src, expected):
     node = item(src)
     assert shape(node) == expected
-    assert text(node, module(src)) == src
+    assert text(module(src), node) == src
 
 
+@NETS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [

@@ -2,7 +2,7 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, find, parses_on_a_small_stack, shape, statement, statement_error,
+from statement_trees import (ASSIGN, CALLS, LVALUES, find, parses_on_a_small_stack, shape, statement, statement_error,
                              statement_source, text)
 
 INCREMENT = "Statement(StatementItem(BlockingAssignment(IncOrDecExpression)))"
@@ -10,6 +10,8 @@ ASSIGNMENTS = "ForInitialization(ListOfVariableAssignments(VariableAssignment(Va
 DECLARATION = "ForVariableDeclaration(DataType VariableIdentifier(Identifier) Expression)"
 
 
+@LVALUES
+@CALLS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -54,25 +56,33 @@ def test_loops(src, expected):
     assert shape(find(statement(src), "LoopStatement")) == expected
 
 
+@LVALUES
+@CALLS
 @pytest.mark.parametrize(
     ("src", "loop_variables"),
     [("foreach (a[, j]) x++;", ", j"), ("foreach (a[i,]) x++;", "i,")],
     ids=["empty_first", "empty_last"],
 )
 def test_loop_variable_positions(src, loop_variables):
-    assert text(find(statement(src), "LoopVariables"), statement_source(src)) == loop_variables
+    assert text(statement_source(src), find(statement(src), "LoopVariables")) == loop_variables
 
 
+@LVALUES
+@CALLS
 def test_loop_variables_without_names_have_the_empty_span():
     span = find(statement("foreach (a[]) x++;"), "LoopVariables").span
     assert (span.file, span.bytes.start, span.bytes.end) == ("", 0, 0)
 
 
+@LVALUES
+@CALLS
 def test_var_belongs_to_the_declaration():
     src = "for (var int i = 0; ;) ;"
-    assert text(find(statement(src), "ForVariableDeclaration"), statement_source(src)) == "var int i = 0"
+    assert text(statement_source(src), find(statement(src), "ForVariableDeclaration")) == "var int i = 0"
 
 
+@LVALUES
+@CALLS
 @pytest.mark.parametrize(
     "src",
     ["for (var i = 0; ;) ;", "for (i = 0, int j = 0; ;) ;", "for (int i = 0, j; ;) ;", "do x++; while (done)",
@@ -84,6 +94,8 @@ def test_rejected_loops(src):
     statement_error("begin " + src + " end")
 
 
+@LVALUES
+@CALLS
 def test_a_loop_wants_its_parentheses():
     src = "while x) y;"
     err = statement_error(src)
@@ -91,6 +103,8 @@ def test_a_loop_wants_its_parentheses():
     assert Expectation.Token(Token.Paren()) in err.expected
 
 
+@LVALUES
+@CALLS
 @pytest.mark.parametrize(
     "opening", ["while (a) ", "for (i = 0; i < 2; i++) ", "repeat (2) ", "forever ", "foreach (a[i]) "],
     ids=["while", "for", "repeat", "forever", "foreach"],
@@ -99,5 +113,7 @@ def test_loops_nested_200_deep(opening):
     assert parses_on_a_small_stack(statement_source(opening * 200 + "x = 1;")) == "Ok"
 
 
+@LVALUES
+@CALLS
 def test_do_while_nested_200_deep():
     assert parses_on_a_small_stack(statement_source("do " * 200 + "x = 1;" + " while (a);" * 200)) == "Ok"

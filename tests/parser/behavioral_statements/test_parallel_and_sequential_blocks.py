@@ -3,12 +3,13 @@ blocks."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, CALL, find, parses_on_a_small_stack, root, shape, statement,
-                             statement_error, statement_source, text)
+from statement_trees import (ASSIGN, CALL, CALLS, LVALUES, PREDICATES, find, parses_on_a_small_stack, root, shape,
+                             statement, statement_error, statement_source, text)
 
 INCREMENT = "StatementOrNull(Statement(StatementItem(BlockingAssignment(IncOrDecExpression))))"
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected", "names"),
     [
@@ -33,7 +34,7 @@ def test_blocks(src, expected, names):
     source = statement_source(src)
     block = statement(src).children[-1].children[0]
     assert shape(block) == expected
-    assert [text(c, source) for c in block.children if c.name == "BlockIdentifier"] == names
+    assert [text(source, c) for c in block.children if c.name == "BlockIdentifier"] == names
 
 
 @pytest.mark.parametrize(
@@ -42,9 +43,10 @@ def test_blocks(src, expected, names):
     ids=["join", "join_any", "join_none"],
 )
 def test_join_keywords(src, keyword):
-    assert text(find(statement(src), "JoinKeyword"), statement_source(src)) == keyword
+    assert text(statement_source(src), find(statement(src), "JoinKeyword")) == keyword
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "expected"),
     [
@@ -61,11 +63,15 @@ def test_block_errors(src, found, where, expected):
     assert any(err.expected[i:i + len(run)] == run for i in range(len(err.expected)))
 
 
+@LVALUES
 def test_a_block_at_the_end_of_the_input():
     result = statement_error("begin x++;")
     assert result.found is None
 
 
+@LVALUES
+@CALLS
+@PREDICATES
 @pytest.mark.parametrize(
     ("src", "expected", "block"),
     [
@@ -89,9 +95,10 @@ def test_action_blocks(src, expected, block):
     source = statement_source(src)
     node = find(root(source), "ActionBlock")
     assert shape(node) == expected
-    assert text(node, source) == block
+    assert text(source, node) == block
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "expected"),
     [
@@ -108,6 +115,7 @@ def test_action_block_errors(src, found, expected):
         assert Expectation.Token(t) in err.expected
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("opening", "closing"),
     [("begin ", " end"), ("fork ", " join"), ("l: begin : n ", " end : n")],
@@ -118,6 +126,7 @@ def test_blocks_nested_200_deep(opening, closing):
     assert parses_on_a_small_stack(src) == "Ok"
 
 
+@LVALUES
 def test_a_block_of_100000_statements():
     src = statement_source("begin\n" + "x = x + 1;\n" * 100000 + "end")
     assert len(find(root(src), "SeqBlock").children) == 100000

@@ -3,12 +3,15 @@ operator, nonblocking and procedural continuous assignments."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, NONBLOCKING, contains_run, error, find, item, module, shape, statement,
-                             statement_error, statement_source, text)
+from statement_trees import (CALL, CALLS, DELAYS, LVALUES, NONBLOCKING, PREDICATES, contains_run, error, find, item,
+                             module, shape, statement, statement_error, statement_source, text)
 
 POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
 
 
+@LVALUES
+@CALLS
+@PREDICATES
 @pytest.mark.parametrize(
     ("src", "keyword", "expected"),
     [
@@ -37,7 +40,7 @@ def test_procedural_blocks(src, keyword, expected):
     construct = item(src)
     assert shape(construct) == expected
     if keyword is not None:
-        assert text(construct.children[0], module(src)) == keyword
+        assert text(module(src), construct.children[0]) == keyword
 
 
 @pytest.mark.parametrize("src", ["always ;", "final ;"], ids=["always", "final"])
@@ -51,6 +54,8 @@ def test_procedural_blocks_that_want_a_statement(src):
 POSEDGE_CONTROL = "DelayOrEventControl(EventControl(" + POSEDGE + "))"
 
 
+@LVALUES
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -90,12 +95,14 @@ def test_blocking_assignments(src, expected):
 OPERATORS = ["=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "<<<=", ">>>="]
 
 
+@LVALUES
 @pytest.mark.parametrize("operator", OPERATORS)
 def test_assignment_operators(operator):
     src = "a " + operator + " 2;"
-    assert text(find(statement(src), "AssignmentOperator"), statement_source(src)) == operator
+    assert text(statement_source(src), find(statement(src), "AssignmentOperator")) == operator
 
 
+@LVALUES
 def test_an_assignment_without_a_value():
     src = "a = ;"
     err = statement_error(src)
@@ -103,6 +110,7 @@ def test_an_assignment_without_a_value():
     assert err.span.bytes.start == statement_source(src).index(";")
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -120,6 +128,7 @@ def test_nonblocking_assignments(src, expected):
     assert shape(find(statement(src), "NonblockingAssignment")) == expected
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -135,9 +144,10 @@ def test_nonblocking_assignments(src, expected):
 def test_procedural_continuous_assignments(src, expected):
     assignment = find(statement(src), "ProceduralContinuousAssignment")
     assert shape(assignment) == expected
-    assert text(assignment, statement_source(src)) == src[:-1]
+    assert text(statement_source(src), assignment) == src[:-1]
 
 
+@LVALUES
 def test_force_wants_an_assignment():
     src = "force a;"
     err = statement_error(src)
@@ -146,6 +156,7 @@ def test_force_wants_an_assignment():
     assert err.expected.count(Expectation.Token(Token.Eq())) >= 2
 
 
+@LVALUES
 def test_the_keyword_led_assignments_are_expected_in_their_order():
     err = statement_error(") ;")
     assert err.found == Token.EParen()

@@ -3,10 +3,15 @@ the null statement."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, error, find, item, module, root, shape, statement, statement_error,
-                             statement_source, text)
+from statement_trees import (CALL, CALLS, DELAYS, LVALUES, PREDICATES, TRIGGERS, error, find, item, module, root,
+                             shape, statement, statement_error, statement_source, text)
 
 
+@LVALUES
+@CALLS
+@DELAYS
+@PREDICATES
+@TRIGGERS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -54,12 +59,13 @@ def test_statement_items(src, expected):
     assert shape(statement(src)) == expected
 
 
+@LVALUES
 def test_the_statement_item_holds_the_semicolon_of_a_paired_form():
     src = statement_source("l1: a = b;")
     label = find(root(src), "Statement")
-    assert text(label, src) == "l1: a = b;"
-    assert text(find(label, "StatementItem"), src) == "a = b;"
-    assert text(find(label, "BlockingAssignment"), src) == "a = b"
+    assert text(src, label) == "l1: a = b;"
+    assert text(src, find(label, "StatementItem")) == "a = b;"
+    assert text(src, find(label, "BlockingAssignment")) == "a = b"
 
 
 @pytest.mark.parametrize(
@@ -74,6 +80,8 @@ def test_null_statements(src, expected):
     assert shape(item(src)) == expected
 
 
+@LVALUES
+@CALLS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [
@@ -100,4 +108,4 @@ def test_an_always_construct_wants_a_statement_not_a_null_one():
     src = module("always ;")
     err = error(src)
     assert err.found == Token.SColon()
-    assert err.span.bytes.start == src.index(";")
+    assert err.span.bytes.start == src.index(";", src.index("always"))

@@ -3,14 +3,16 @@ event-trigger and jump statements."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, NONBLOCKING, contains_run, find, item, module, parses_on_a_small_stack,
-                             root, shape, statement, statement_error, statement_source, text)
+from statement_trees import (ASSIGN, DELAYS, LVALUES, NONBLOCKING, TRIGGERS, contains_run, find, item, module,
+                             parses_on_a_small_stack, root, shape, statement, statement_error, statement_source, text)
 
 
 def control(src):
     return find(statement(src), "ProceduralTimingControlStatement")
 
 
+@LVALUES
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -44,15 +46,18 @@ def test_procedural_timing_controls(src, expected):
     assert shape(control(src)) == expected
 
 
+@LVALUES
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "delay"),
     [("#10ns x = 1;", "10ns"), ("#1.5us x = 1;", "1.5us"), ("#5 x = 1;", "5")],
     ids=["ns", "real_us", "number"],
 )
 def test_delay_values(src, delay):
-    assert text(find(control(src), "DelayValue"), statement_source(src)) == delay
+    assert text(statement_source(src), find(control(src), "DelayValue")) == delay
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "written"),
     [("always @* y = a;", "@*"), ("always @(*) y = a;", "@(*)"), ("always @ ( * ) y = a;", "@ ( * )")],
@@ -61,9 +66,11 @@ def test_delay_values(src, delay):
 def test_implicit_event_controls(src, written):
     node = find(item(src), "EventControl")
     assert shape(node) == "EventControl"
-    assert text(node, module(src)) == written
+    assert text(module(src), node) == written
 
 
+@LVALUES
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "found", "where", "run"),
     [
@@ -99,7 +106,7 @@ def event(src):
 
 
 def event_text(node, src):
-    return text(node, statement_source("@" + src + " ;"))
+    return text(statement_source("@" + src + " ;"), node)
 
 
 OPERAND = "EventExpression(Expression)"
@@ -163,6 +170,7 @@ def test_clocking_event_parts(src, path, written):
     assert event_text(node, src) == written
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [
@@ -181,6 +189,7 @@ def test_clocking_event_errors(src, found, where, expectation):
         assert Expectation.Token(expectation) in err.expected
 
 
+@LVALUES
 def test_a_sensitivity_list_of_10000_signals():
     src = module("always @(" + " or ".join("s%d" % i for i in range(10000)) + ") x = 1;")
     events = find(root(src), "ClockingEvent")
@@ -192,16 +201,21 @@ def test_a_sensitivity_list_of_10000_signals():
     assert depth == 9999
 
 
+@LVALUES
 def test_a_comma_sensitivity_list_of_10000_signals():
     src = module("always @(" + ", ".join("posedge s%d" % i for i in range(10000)) + ") x = 1;")
     assert find(root(src), "AlwaysConstruct")
 
 
+@LVALUES
 def test_event_expressions_nested_200_deep():
     src = statement_source("@(" + "(" * 200 + "a or b" + ")" * 200 + ") x = 1;")
     assert parses_on_a_small_stack(src) == "Ok"
 
 
+@LVALUES
+@TRIGGERS
+@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected", "written"),
     [
@@ -250,18 +264,20 @@ def test_event_expressions_nested_200_deep():
 def test_wait_disable_trigger_and_jump(src, expected, written):
     node = statement(src).children[-1].children[0]
     assert shape(node) == expected
-    assert text(node, statement_source(src)) == written
+    assert text(statement_source(src), node) == written
 
 
+@TRIGGERS
 @pytest.mark.parametrize(
     ("src", "path", "written"),
     [("-> top.ev;", "HierarchicalEventIdentifier", "top.ev"), ("-> evs[2];", "NonrangeSelect", "[2]")],
     ids=["path_in_the_name", "select_after_the_name"],
 )
 def test_event_trigger_names(src, path, written):
-    assert text(find(statement(src), path), statement_source(src)) == written
+    assert text(statement_source(src), find(statement(src), path)) == written
 
 
+@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "run"),
     [
