@@ -1,17 +1,21 @@
-"""Parse benchmark: the C++ parser alone and parse() from Python over a generated file of many
-design units (packages, modules, interfaces and programs in every header form, checkers and
-configurations), at least 20 MB unless --mb says otherwise.
+"""Parse benchmark, side by side with the peer in one run: a generated file of design units
+(packages, modules, interfaces and programs in every header form, checkers and configurations)
+at 1, 5 and 20 MB unless --sizes says otherwise.
 
-Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build.
-From Python it measures parse() when the module offers it, and parse_from_preprocess() over
-the tokens of preprocess() (the call alone: the tokens converted in, the tree converted out).
+For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
+peer's call), our parse alone over the preprocessed tokens, the peer's
+pyslang.syntax.SyntaxTree.fromText, the ratio of our whole call to the peer's, and the peak
+memory of each in a process of its own. The peer must report no diagnostics on the file, or the
+figures would compare a parse with an error recovery. Builds the C++ bench program in
+build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
 
-    python bench/parse.py [--mb 20] [--no-build]
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--no-build]
 """
 import pathlib
+import subprocess
 import tempfile
 
-from harness import cpp_program, memory, options, python_child, ready
+from harness import BUILD, cpp_program, options, peer_child, ready
 
 # One group of design units; {n} makes every name its own.
 UNITS = """\
@@ -66,11 +70,12 @@ config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
   default liblist work rtl;
-  instance ansi_{n}.u1 use rtl.fast .W(16), .D();
+  instance ansi_{n}.u1 use rtl.fast;
   cell ext_{n} liblist gates;
 endconfig : cfg_{n}
 
 """
+
 
 
 def make_input(megabytes, path):
@@ -86,43 +91,62 @@ def make_input(megabytes, path):
     return path.stat().st_size, n
 
 
-# Run in a child process so that its peak memory is the call alone.
-PYTHON_CHILD = r"""
+# The peer's call, best of the passes; then, in a fresh child, one call for its peak memory.
+PEER_TIMED = r"""
 import sys
-import kolva_python
+import pyslang
 text = open(sys.argv[1], encoding="utf-8").read()
-if sys.argv[2] == "parse":
-    if not hasattr(kolva_python, "parse"):
-        print("absent")
-        sys.exit(0)
-    call = lambda: kolva_python.parse(text, sys.argv[1], [], [])
-else:
-    tokens = kolva_python.preprocess(text, sys.argv[1], [], []).tokens
-    call = lambda: kolva_python.parse_from_preprocess(tokens)
+best = None
+for _ in range(int(sys.argv[2])):
+    with measured() as m:
+        tree = pyslang.syntax.SyntaxTree.fromText(text)
+    best = m.took if best is None else min(best, m.took)
+    diagnostics = len(tree.diagnostics)
+    del tree
+print(best, diagnostics)
+"""
+
+PEER_MEMORY = r"""
+import sys
+import pyslang
+text = open(sys.argv[1], encoding="utf-8").read()
 with measured() as m:
-    result = call()
-print(type(result).__name__, m.took, m.before, m.peak)
+    tree = pyslang.syntax.SyntaxTree.fromText(text)
+print(m.before, m.peak)
 """
 
 
+def measure(path, passes):
+    ours = cpp_program("kolva_parse_bench", path, passes)
+    ours_peak = float(subprocess.run([str(BUILD / "bench" / "kolva_parse_bench"), str(path), "1", "memory"], check=True,
+                                     capture_output=True, text=True).stdout.split()[1])
+    peer_seconds, diagnostics = peer_child(PEER_TIMED, path, passes)
+    if int(diagnostics) != 0:
+        raise SystemExit(f"the peer reports {diagnostics} diagnostics on {path}: the figures would not compare")
+    peer_before, peer_peak = map(float, peer_child(PEER_MEMORY, path))
+    return ours, ours_peak, float(peer_seconds), peer_before, peer_peak
+
+
 def main():
-    args = ready(options(__doc__), "kolva_parse_bench", "kolva_python")
+    parser = options(__doc__)
+    parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
+    parser.add_argument("--passes", type=int, default=5)
+    args = ready(parser, "kolva_parse_bench")
+    print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
+          "Peak memory, peer | Arena bytes per input byte |")
+    print("|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as tmp:
-        path = pathlib.Path(tmp) / "units.sv"
-        size, groups = make_input(args.mb, path)
-        mb = size / 1e6
-        print(f"input: {mb:.1f} MB, {groups} groups of design units")
-        cpp = cpp_program("kolva_parse_bench", path, 5)
-        print(f"C++ parse alone: {float(cpp['mb_per_s']):.1f} MB/s, {cpp['tokens']} tokens, "
-              f"{cpp['descriptions']} descriptions, tree arena {float(cpp['arena_mb']):.0f} MB, "
-              f"peak RSS {float(cpp['peak_rss_mb']):.0f} MB (input and tokens held once)")
-        for which, label in (("parse", "parse()"), ("parse_from_preprocess", "parse_from_preprocess()")):
-            out = python_child(PYTHON_CHILD, path, which)
-            if out == ["absent"]:
-                print(f"{label} from Python: not in this build")
-                continue
-            result, took, before, peak = out[0], float(out[1]), float(out[2]), float(out[3])
-            print(f"{label} from Python: {mb / took:.1f} MB/s ({result}), " + memory(peak, before))
+        for megabytes in args.sizes:
+            path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
+            size, _ = make_input(megabytes, path)
+            mb = size / 1e6
+            ours, ours_peak, peer_seconds, peer_before, peer_peak = measure(path, args.passes)
+            whole = float(ours["whole_mb_per_s"])
+            alone = float(ours["parse_mb_per_s"])
+            peer = mb / peer_seconds
+            print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
+                  f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
+                  f"{int(ours['arena_bytes']) / size:.1f} |")
 
 
 if __name__ == "__main__":

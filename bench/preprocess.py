@@ -10,7 +10,10 @@ over the same text.
 file once per inclusion. Each measurement runs in a child process, so that its peak memory is its
 own. Builds the module in build/bench unless --no-build.
 
-    python bench/preprocess.py [--mb 20] [--no-build]
+With --corpus DIR (such as ../shared/corpus) it also preprocesses every file of its common_cells
+and axi code bases, file by file with their include directories, and counts the files that fail.
+
+    python bench/preprocess.py [--mb 20] [--corpus DIR] [--no-build]
 """
 import pathlib
 import tempfile
@@ -163,12 +166,47 @@ def measure(name, path, lexed_text, include):
           f"({full_took / lex_took:.2f}x lex; {before:.0f} MB before the call)")
 
 
+# The corpus's code bases with the include directories its README gives.
+CORPUS_PROJECTS = {
+    "common_cells": ["common_cells/include"],
+    "axi": ["axi/include", "common_cells/include"],
+}
+
+CORPUS_CHILD = r"""
+import pathlib, sys
+import kolva_python as kp
+corpus, project, includes = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3:]
+files = sorted(p for p in (corpus / project).rglob("*") if p.suffix in (".sv", ".svh"))
+texts = [(str(p), p.read_text(encoding="utf-8")) for p in files]
+paths = [str(corpus / i) for i in includes]
+with measured() as m:
+    results = [kp.preprocess(text, name, paths, []) for name, text in texts]
+size = sum(len(text.encode()) for _, text in texts)
+failed = sum(1 for r in results if not isinstance(r, kp.PreprocessorResult.Ok))
+tokens = sum(len(r.tokens) for r in results if isinstance(r, kp.PreprocessorResult.Ok))
+print(len(files), size, failed, tokens, m.took)
+"""
+
+
+def corpus(directory):
+    for project, includes in CORPUS_PROJECTS.items():
+        runs = [python_child(CORPUS_CHILD, directory, project, *includes) for _ in range(3)]
+        files, size, failed, tokens = (int(v) for v in runs[0][:4])
+        took = min(float(r[4]) for r in runs)
+        print(f"corpus {project}: {files} files, {size / 1e6:.2f} MB, {files - failed} preprocess, {failed} fail, "
+              f"{tokens} tokens out, preprocess() {size / 1e6 / took:.1f} MB/s")
+
+
 def main():
-    args = ready(options(__doc__), "kolva_python")
+    parser = options(__doc__)
+    parser.add_argument("--corpus", type=pathlib.Path)
+    args = ready(parser, "kolva_python")
     with tempfile.TemporaryDirectory() as tmp:
         directory = pathlib.Path(tmp)
         measure("includes", *make_includes(directory, args.mb), directory)
         measure("macros", *make_macros(directory, args.mb), directory)
+    if args.corpus is not None:
+        corpus(args.corpus)
 
 
 if __name__ == "__main__":

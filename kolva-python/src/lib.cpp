@@ -153,7 +153,7 @@ PyTypeObject* preprocessor_result_type() { return preprocessor_result().base_typ
 
 // ---- ParserResult -------------------------------------------------------------------------------
 
-using ParserResultRecord = std::variant<NodeRecord, VerboseErrorRecord, std::vector<PreprocessorErrorRecord>>;
+using ParserResultRecord = std::variant<NodeRef, VerboseErrorRecord, std::vector<PreprocessorErrorRecord>>;
 
 ResultClass<ParserResultRecord>& parser_result() {
   static auto* result = new ResultClass<ParserResultRecord>(
@@ -180,9 +180,9 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
   kolva_parser::Lexer lexer(src, file_name);
-  FileNames names;
+  SpanConverter spans;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
-    Ref item = Ref::steal(new_spanned_token(token, names));
+    Ref item = Ref::steal(new_spanned_token(token, spans));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
   return list.release();
@@ -200,7 +200,7 @@ ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
-  return ParserResultRecord(std::in_place_index<0>, NodeRecord::from(root));
+  return ParserResultRecord(std::in_place_index<0>, Tree::from(root));
 }
 
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
@@ -260,10 +260,10 @@ class PreprocessRun {
   PyObject* preprocessor_result_of(Run run) {
     std::vector<kolva_parser::SpannedToken> tokens;
     if (!this->run(run, tokens)) return preprocessor_result().make(errors());
-    FileNames names;
+    SpanConverter spans;
     std::vector<SpannedTokenRecord> records;
     records.reserve(tokens.size());
-    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, names));
+    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, spans));
     return preprocessor_result().make(std::move(records));
   }
 

@@ -1,5 +1,7 @@
 #include "kolva-python/src/node.hpp"
 
+#include <algorithm>
+
 namespace kolva_python {
 
 namespace {
@@ -105,9 +107,10 @@ ClassSpec span_spec{
 };
 
 // ---- Node ---------------------------------------------------------------------------------------
+// A Node object refers to a shared node; a setter first gives the object an edited node of its own.
 
 PyObject* node_name(PyObject* self, void*) {
-  const SharedText& name = record_of<NodeRecord>(self).name;
+  const std::string_view name = record_of<NodeRef>(self).name();
   return PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
 }
 
@@ -115,25 +118,27 @@ int set_node_name(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string name;
   if (!arg_str(value, "name", name)) return -1;
-  record_of<NodeRecord>(self).name = SharedText(name);
+  EditedNode& node = record_of<NodeRef>(self).edit();
+  node.named = true;
+  node.name = SharedText(name);
   return 0;
 }
 
-PyObject* node_span(PyObject* self, void*) { return new_span(record_of<NodeRecord>(self).span); }
+PyObject* node_span(PyObject* self, void*) { return new_span(record_of<NodeRef>(self).span()); }
 
 int set_node_span(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "span", span_type())) return -1;
-  record_of<NodeRecord>(self).span = record_of<SpanRecord>(value);
+  record_of<NodeRef>(self).edit().span = record_of<SpanRecord>(value);
   return 0;
 }
 
 PyObject* node_children(PyObject* self, void*) {
-  const std::vector<NodeRecord>& children = record_of<NodeRecord>(self).children;
+  std::vector<NodeRef> children = record_of<NodeRef>(self).children();
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(children.size())));
   if (!list) return nullptr;
   for (size_t i = 0; i < children.size(); ++i) {
-    PyObject* child = new_node(children[i]);
+    PyObject* child = new_node(std::move(children[i]));
     if (child == nullptr) return nullptr;
     PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), child);
   }
@@ -142,14 +147,15 @@ PyObject* node_children(PyObject* self, void*) {
 
 int set_node_children(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
-  std::vector<NodeRecord> children;
+  std::vector<NodeRef> children;
   if (!arg_nodes(value, "children", children)) return -1;
-  // Converted in full before the old list goes: the sequence may hold this very node.
-  record_of<NodeRecord>(self).children = std::move(children);
+  // Taken before the edit: when the sequence holds this very node, its children are the node
+  // as it was.
+  record_of<NodeRef>(self).edit().children = std::move(children);
   return 0;
 }
 
-PyObject* node_text(PyObject* self, void*) { return text_of(record_of<NodeRecord>(self).span); }
+PyObject* node_text(PyObject* self, void*) { return text_of(record_of<NodeRef>(self).span()); }
 
 PyGetSetDef node_getset[] = {
     {"name", node_name, set_node_name, "The name of the [`Node`] (see [`kolva_syntax::Node::name`])", nullptr},
@@ -160,22 +166,18 @@ PyGetSetDef node_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-PyObject* node_iter(PyObject* self) {
-  NodeWalk walk;
-  walk.stack.push_back(record_of<NodeRecord>(self));
-  return wrap(node_iterator_type(), std::move(walk));
-}
+PyObject* node_iter(PyObject* self) { return wrap(node_iterator_type(), NodeWalk(record_of<NodeRef>(self))); }
 
 PyObject* node_richcompare(PyObject* self, PyObject* other, int op) {
-  return richcompare_records<NodeRecord>(self, other, op, node_type());
+  return richcompare_records<NodeRef>(self, other, op, node_type());
 }
 
 ClassSpec node_spec{
     .name = "Node",
     .doc = "A wrapper around [`kolva_syntax::Node`], providing a single CST node",
-    .basicsize = sizeof(Object<NodeRecord>),
+    .basicsize = sizeof(Object<NodeRef>),
     .subclassable = false,
-    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeRecord>)},
+    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeRef>)},
               {Py_tp_richcompare, reinterpret_cast<void*>(node_richcompare)},
               {Py_tp_iter, reinterpret_cast<void*>(node_iter)}},
     .getset = node_getset,
@@ -183,13 +185,9 @@ ClassSpec node_spec{
 
 // ---- NodeIterator -------------------------------------------------------------------------------
 
-// Pre-order: the first child is pushed last, so it is the next to come off the stack.
 PyObject* node_iterator_next(PyObject* self) {
-  std::vector<NodeRecord>& stack = record_of<NodeWalk>(self).stack;
-  if (stack.empty()) return nullptr;
-  NodeRecord next = std::move(stack.back());
-  stack.pop_back();
-  stack.insert(stack.end(), next.children.rbegin(), next.children.rend());
+  NodeRef next;
+  if (!record_of<NodeWalk>(self).next(next)) return nullptr;
   return new_node(std::move(next));
 }
 
@@ -216,23 +214,73 @@ PyTypeObject* node_type() { return class_type(node_spec); }
 PyTypeObject* node_iterator_type() { return class_type(node_iterator_spec); }
 
 PyObject* new_span(SpanRecord record) { return wrap(span_type(), std::move(record)); }
-PyObject* new_node(NodeRecord record) { return wrap(node_type(), std::move(record)); }
+PyObject* new_node(NodeRef node) { return wrap(node_type(), std::move(node)); }
 
-bool arg_node(PyObject* obj, const char* param, NodeRecord& out) {
+bool arg_node(PyObject* obj, const char* param, NodeRef& out) {
   if (!arg_instance(obj, param, node_type())) return false;
-  out = record_of<NodeRecord>(obj);
+  out = record_of<NodeRef>(obj);
   return true;
 }
 
-bool arg_nodes(PyObject* obj, const char* param, std::vector<NodeRecord>& out) {
-  return arg_sequence(obj, param, out, [](PyObject* item, std::vector<NodeRecord>& items) {
+bool arg_nodes(PyObject* obj, const char* param, std::vector<NodeRef>& out) {
+  return arg_sequence(obj, param, out, [](PyObject* item, std::vector<NodeRef>& items) {
     if (!PyObject_TypeCheck(item, node_type())) {
       set_refused_conversion(item, "Node");
       return false;
     }
-    items.push_back(record_of<NodeRecord>(item));
+    items.push_back(record_of<NodeRef>(item));
     return true;
   });
+}
+
+// ---- the walk -----------------------------------------------------------------------------------
+
+void NodeWalk::push(const NodeRef& node) {
+  if (node.tree() == nullptr) {
+    stack_.push_back(Item{node});
+    return;
+  }
+  const uint32_t at = node.index();
+  stack_.push_back(Item{node, at, at + node.tree()->entry(at).size});
+}
+
+// Pre-order: a run of tree entries is in pre-order already; an edited node's children are pushed
+// last first, so the first is the next to come off the stack.
+bool NodeWalk::next(NodeRef& out) {
+  if (stack_.empty()) return false;
+  Item& top = stack_.back();
+  if (top.node.tree() != nullptr) {
+    out = NodeRef(top.node.tree(), top.next++);
+    if (top.next == top.end) stack_.pop_back();
+    return true;
+  }
+  out = std::move(top.node);
+  stack_.pop_back();
+  const std::vector<NodeRef> children = out.children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) push(*child);
+  return true;
+}
+
+// The stack as the walk's definition has it: one subtree an entry, the next one last.
+std::vector<NodeRef> NodeWalk::subtrees() const {
+  std::vector<NodeRef> out;
+  for (const Item& item : stack_) {
+    if (item.node.tree() == nullptr) {
+      out.push_back(item.node);
+      continue;
+    }
+    const size_t first = out.size();
+    const Tree* tree = item.node.tree();
+    for (uint32_t at = item.next; at < item.end; at += tree->entry(at).size) out.emplace_back(tree, at);
+    std::reverse(out.begin() + static_cast<ptrdiff_t>(first), out.end());
+  }
+  return out;
+}
+
+bool NodeWalk::operator==(const NodeWalk& other) const {
+  const std::vector<NodeRef> a = subtrees();
+  const std::vector<NodeRef> b = other.subtrees();
+  return a == b;
 }
 
 }  // namespace kolva_python

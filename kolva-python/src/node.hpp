@@ -16,19 +16,36 @@ PyTypeObject* node_iterator_type();
 
 // A new Python Span owning the record.
 PyObject* new_span(SpanRecord record);
-// A new Python Node owning the record.
-PyObject* new_node(NodeRecord record);
+// A new Python Node over the node.
+PyObject* new_node(NodeRef node);
 
-// A copy of a Node argument's record, or false with the error set and the note attached.
-bool arg_node(PyObject* obj, const char* param, NodeRecord& out);
-// Copies of the records of a sequence of Nodes (not a str).
-bool arg_nodes(PyObject* obj, const char* param, std::vector<NodeRecord>& out);
+// The node of a Node argument, or false with the error set and the note attached.
+bool arg_node(PyObject* obj, const char* param, NodeRef& out);
+// The nodes of a sequence of Nodes (not a str).
+bool arg_nodes(PyObject* obj, const char* param, std::vector<NodeRef>& out);
 
-// The content of a NodeIterator: the subtrees still to walk, the next one last.
-struct NodeWalk {
-  std::vector<NodeRecord> stack;
+// The content of a NodeIterator: the subtrees still to walk, the next one last. A subtree of a
+// tree stays one item, the run of its entries not yet walked, so a walk costs one step a node.
+class NodeWalk {
+ public:
+  explicit NodeWalk(const NodeRef& root) { push(root); }
 
-  bool operator==(const NodeWalk&) const = default;
+  // The next node of the walk in pre-order, or false at the end.
+  bool next(NodeRef& out);
+
+  // Equal when the subtrees still to walk are equal, bottom first.
+  bool operator==(const NodeWalk& other) const;
+
+ private:
+  struct Item {
+    NodeRef node;       // an edited node, or for a run of tree entries its tree's first entry
+    uint32_t next = 0;  // the run: entries next to end of node's tree
+    uint32_t end = 0;
+  };
+  void push(const NodeRef& node);
+  std::vector<NodeRef> subtrees() const;
+
+  std::vector<Item> stack_;
 };
 
 }  // namespace kolva_python

@@ -1,7 +1,15 @@
-// The owned form of a tree for Python: each node's name, span and children. Trees can be as deep
-// as the input nests, so copying, comparing and freeing them use explicit work lists.
+// The owned form of a tree for Python. A converted tree is one immutable Tree: its nodes in
+// pre-order, each with its kind, span and the size of its subtree, so that a subtree is a run of
+// entries and the walk reads them in order. Python objects refer to nodes through NodeRefs and
+// share what they refer to; an object that Python changes first gets an EditedNode of its own.
+// Trees can be as deep as the input nests, so nothing here recurses along them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kolva-python/src/span_record.hpp"
@@ -9,26 +17,105 @@
 
 namespace kolva_python {
 
-struct NodeRecord {
-  SharedText name;  // shared by copies, and by all nodes of one kind in a converted tree
-  SpanRecord span;
-  std::vector<NodeRecord> children;
+class Tree;
+struct EditedNode;
 
-  NodeRecord() = default;
-  NodeRecord(SharedText name_, SpanRecord span_) : name(std::move(name_)), span(std::move(span_)) {}
-  NodeRecord(const NodeRecord& other);
-  NodeRecord& operator=(const NodeRecord& other);
-  NodeRecord(NodeRecord&&) noexcept = default;
-  NodeRecord& operator=(NodeRecord&& other) noexcept;
-  ~NodeRecord();
+// A counted reference to one immutable node: an entry of a Tree or an EditedNode. Counts need no
+// atomics, since every use runs under the interpreter lock.
+class NodeRef {
+ public:
+  NodeRef() = default;
+  NodeRef(const Tree* tree, uint32_t index);  // takes a count of `tree`
+  explicit NodeRef(EditedNode* edited);  // adopts the count `edited` was made with
+  NodeRef(const NodeRef& other) noexcept;
+  NodeRef(NodeRef&& other) noexcept
+      : tree_(std::exchange(other.tree_, nullptr)), edited_(std::exchange(other.edited_, nullptr)), index_(other.index_) {}
+  NodeRef& operator=(NodeRef other) noexcept {
+    std::swap(tree_, other.tree_);
+    std::swap(edited_, other.edited_);
+    std::swap(index_, other.index_);
+    return *this;
+  }
+  ~NodeRef() { release(); }
 
-  bool operator==(const NodeRecord& other) const;
+  const Tree* tree() const { return tree_; }
+  uint32_t index() const { return index_; }
+  const EditedNode* edited() const { return edited_; }
+  bool same(const NodeRef& other) const {
+    return tree_ == other.tree_ && edited_ == other.edited_ && index_ == other.index_;
+  }
 
-  // Node::from: the owned copy of a core subtree, each node's span computed once.
-  static NodeRecord from(kolva_syntax::Node root);
+  std::string_view name() const;
+  SpanRecord span() const;
+  std::vector<NodeRef> children() const;
+
+  // The record this reference may change: an EditedNode nothing else refers to, made from the
+  // node first when it is shared. Later copies of the old reference keep seeing the old node.
+  EditedNode& edit();
+
+  // Equality of Node records: names, spans and children, recursively.
+  bool operator==(const NodeRef& other) const;
+
+ private:
+  void release();
+  const Tree* tree_ = nullptr;
+  EditedNode* edited_ = nullptr;
+  uint32_t index_ = 0;
 };
 
-// Frees subtrees without recursing into them.
-void release_children(std::vector<NodeRecord>& children);
+// A node that Python has changed: immutable again once a second reference shares it.
+struct EditedNode {
+  size_t refs = 1;
+  kolva_syntax::NodeKind kind;
+  bool named = false;  // the name is `name`, not the kind's
+  SharedText name;
+  SpanRecord span;
+  std::vector<NodeRef> children;
+};
+
+// One converted tree: where each node came from, shared by every span in one file and context.
+class Tree {
+ public:
+  // Node::from: the tree of a core root, each node's span computed once from its children's.
+  static NodeRef from(kolva_syntax::Node root);
+
+  struct Entry {
+    uint16_t kind;
+    uint16_t wide;   // the range is wide_[start], as it does not fit the two fields
+    uint32_t place;  // the file and parents, an index into places_
+    uint32_t start;
+    uint32_t end;
+    uint32_t size;   // the entries of the subtree, the node's own included
+  };
+
+  const Entry& entry(uint32_t index) const { return block(index)[offset(index)]; }
+  uint32_t size() const { return count_; }
+  SpanRecord span(const Entry& e) const;
+  bool same_span(const Tree& other, const Entry& a, const Entry& b) const;
+
+  mutable size_t refs = 0;
+
+ private:
+  struct Place {
+    SharedText file;
+    SharedSpan expanded_from;
+    SharedSpan included_from;
+  };
+  class Builder;
+
+  // Entries live in blocks of 16, 32, 64, ... so that growing never moves or copies them; block
+  // b starts at entry 16 * (2^b - 1).
+  static uint32_t block_of(uint32_t index) { return static_cast<uint32_t>(std::bit_width((index >> 4) + 1u)) - 1; }
+  static uint32_t offset(uint32_t index) { return index - ((16u << block_of(index)) - 16u); }
+  static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
+  const Entry* block(uint32_t index) const { return blocks_[block_of(index)].get(); }
+  Entry& entry_at(uint32_t index) { return blocks_[block_of(index)][offset(index)]; }
+  Entry& append();
+
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  uint32_t count_ = 0;
+  std::vector<Place> places_;
+  std::vector<BytesRecord> wide_;
+};
 
 }  // namespace kolva_python

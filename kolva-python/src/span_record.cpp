@@ -32,7 +32,58 @@ void SharedText::release() {
   block_ = nullptr;
 }
 
-const SharedText& FileNames::get(std::string_view name) {
+SharedSpan::SharedSpan(SpanRecord span) : box_(new Box{1, std::move(span)}) {}
+
+// A chain is freed link by link: a parent whose count drops to zero hands its own parents to the
+// work list instead of freeing them from its destructor.
+void SharedSpan::release() {
+  Box* box = std::exchange(box_, nullptr);
+  if (box == nullptr || --box->refs > 0) return;
+  std::vector<Box*> work{box};
+  while (!work.empty()) {
+    Box* done = work.back();
+    work.pop_back();
+    for (SharedSpan* link : {&done->span.expanded_from, &done->span.included_from}) {
+      Box* parent = std::exchange(link->box_, nullptr);
+      if (parent != nullptr && --parent->refs == 0) work.push_back(parent);
+    }
+    delete done;
+  }
+}
+
+namespace {
+
+bool same_place(const SpanRecord& a, const SpanRecord& b) { return a.file == b.file && a.bytes == b.bytes; }
+
+// Compares the parents of `a` and `b`, level by level; shared parents are equal without a look.
+bool equal_chains(const SpanRecord& a, const SpanRecord& b) {
+  std::vector<std::pair<const SpanRecord*, const SpanRecord*>> work;
+  auto link = [&work](const SharedSpan& x, const SharedSpan& y) {
+    if (x.same(y)) return true;
+    if (!x || !y) return false;
+    work.push_back({x.get(), y.get()});
+    return true;
+  };
+  if (!link(a.expanded_from, b.expanded_from) || !link(a.included_from, b.included_from)) return false;
+  while (!work.empty()) {
+    auto [x, y] = work.back();
+    work.pop_back();
+    if (!same_place(*x, *y) || !link(x->expanded_from, y->expanded_from) || !link(x->included_from, y->included_from))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SpanRecord::operator==(const SpanRecord& other) const { return same_place(*this, other) && equal_chains(*this, other); }
+
+bool equal_parents(const SharedSpan& a, const SharedSpan& b) {
+  if (a.same(b)) return true;
+  return a && b && *a == *b;
+}
+
+const SharedText& SpanConverter::file(std::string_view name) {
   if (last_ < names_.size() && names_[last_].first.data() == name.data() && names_[last_].first.size() == name.size()) {
     return names_[last_].second;
   }
@@ -47,142 +98,46 @@ const SharedText& FileNames::get(std::string_view name) {
   return names_.back().second;
 }
 
-namespace {
-
-bool has_parents(const SpanRecord& span) { return span.expanded_from || span.included_from; }
-
-void release_chains(SpanRecord& root) {
-  if (!has_parents(root)) return;
-  // The next link is held apart, so that a linear chain is unlinked without a work list.
-  std::unique_ptr<SpanRecord> next;
-  std::vector<std::unique_ptr<SpanRecord>> work;
-  auto take = [&](std::unique_ptr<SpanRecord>& link) {
-    if (!link) return;
-    if (!next) {
-      next = std::move(link);
-    } else {
-      work.push_back(std::move(link));
-    }
-  };
-  take(root.expanded_from);
-  take(root.included_from);
-  while (next) {
-    std::unique_ptr<SpanRecord> node = std::move(next);
-    take(node->expanded_from);
-    take(node->included_from);
-    if (!next && !work.empty()) {
-      next = std::move(work.back());
-      work.pop_back();
-    }
-  }
-}
-
-// Copies the parents of `from` into `to`, level by level.
-void copy_chains(const SpanRecord& from, SpanRecord& to) {
-  if (!has_parents(from)) return;
-  std::vector<std::pair<const SpanRecord*, SpanRecord*>> work{{&from, &to}};
+// Parents are converted once each, so spans of one macro use share one converted chain; a chain
+// is converted from its far end, so no conversion recurses.
+SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
+  if (span == nullptr) return {};
+  if (auto hit = parents_.find(span); hit != parents_.end()) return hit->second;
+  std::vector<const kolva_syntax::Span*> work{span};
   while (!work.empty()) {
-    auto [src, dst] = work.back();
-    work.pop_back();
-    for (auto link : {&SpanRecord::expanded_from, &SpanRecord::included_from}) {
-      const SpanRecord* parent = (src->*link).get();
-      if (parent == nullptr) continue;
-      auto copy = std::make_unique<SpanRecord>();
-      copy->file = parent->file;
-      copy->bytes = parent->bytes;
-      work.push_back({parent, copy.get()});
-      dst->*link = std::move(copy);
+    const kolva_syntax::Span* next = work.back();
+    bool ready = true;
+    for (const kolva_syntax::Span* p : {next->expanded_from, next->included_from}) {
+      if (p != nullptr && !parents_.contains(p)) {
+        work.push_back(p);
+        ready = false;
+      }
     }
-  }
-}
-
-}  // namespace
-
-SpanRecord::SpanRecord(const SpanRecord& other) : file(other.file), bytes(other.bytes) { copy_chains(other, *this); }
-
-SpanRecord& SpanRecord::operator=(const SpanRecord& other) {
-  if (this != &other) {
-    SpanRecord copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
-}
-
-SpanRecord& SpanRecord::operator=(SpanRecord&& other) noexcept {
-  if (this != &other) {
-    release_chains(*this);
-    file = std::move(other.file);
-    bytes = other.bytes;
-    expanded_from = std::move(other.expanded_from);
-    included_from = std::move(other.included_from);
-  }
-  return *this;
-}
-
-SpanRecord::~SpanRecord() { release_chains(*this); }
-
-bool SpanRecord::operator==(const SpanRecord& other) const {
-  if (!has_parents(*this) && !has_parents(other)) return file == other.file && bytes == other.bytes;
-  std::vector<std::pair<const SpanRecord*, const SpanRecord*>> work{{this, &other}};
-  while (!work.empty()) {
-    auto [a, b] = work.back();
+    if (!ready) continue;
     work.pop_back();
-    if (a->file != b->file || !(a->bytes == b->bytes)) return false;
-    for (auto link : {&SpanRecord::expanded_from, &SpanRecord::included_from}) {
-      const SpanRecord* pa = (a->*link).get();
-      const SpanRecord* pb = (b->*link).get();
-      if ((pa == nullptr) != (pb == nullptr)) return false;
-      if (pa != nullptr) work.push_back({pa, pb});
-    }
+    if (parents_.contains(next)) continue;
+    SpanRecord record;
+    record.file = file(next->file);
+    record.bytes = BytesRecord{next->bytes.start, next->bytes.end};
+    if (next->expanded_from != nullptr) record.expanded_from = parents_.at(next->expanded_from);
+    if (next->included_from != nullptr) record.included_from = parents_.at(next->included_from);
+    parents_.emplace(next, SharedSpan(std::move(record)));
   }
-  return true;
+  return parents_.at(span);
 }
 
-namespace {
-
-template <class Name>
-SpanRecord span_from(const kolva_syntax::Span& span, Name name) {
-  SpanRecord root;
-  root.file = name(span.file);
-  root.bytes = BytesRecord{span.bytes.start, span.bytes.end};
-  // Most chains are linear (an expansion chain, or an include chain): they need no work list.
-  const kolva_syntax::Span* from = &span;
-  SpanRecord* to = &root;
-  while ((from->expanded_from == nullptr) != (from->included_from == nullptr)) {
-    const bool expanded = from->expanded_from != nullptr;
-    const kolva_syntax::Span* parent = expanded ? from->expanded_from : from->included_from;
-    std::unique_ptr<SpanRecord>& link = expanded ? to->expanded_from : to->included_from;
-    link = std::make_unique<SpanRecord>();
-    link->file = name(parent->file);
-    link->bytes = BytesRecord{parent->bytes.start, parent->bytes.end};
-    from = parent;
-    to = link.get();
-  }
-  if (from->expanded_from == nullptr) return root;
-  std::vector<std::pair<const kolva_syntax::Span*, SpanRecord*>> work{{from, to}};
-  while (!work.empty()) {
-    auto [src, dst] = work.back();
-    work.pop_back();
-    for (auto [parent, link] : {std::pair{src->expanded_from, &dst->expanded_from},
-                                std::pair{src->included_from, &dst->included_from}}) {
-      if (parent == nullptr) continue;
-      *link = std::make_unique<SpanRecord>();
-      (*link)->file = name(parent->file);
-      (*link)->bytes = BytesRecord{parent->bytes.start, parent->bytes.end};
-      work.push_back({parent, link->get()});
-    }
-  }
-  return root;
+SpanRecord SpanConverter::convert(const kolva_syntax::Span& span) {
+  SpanRecord record;
+  record.file = file(span.file);
+  record.bytes = BytesRecord{span.bytes.start, span.bytes.end};
+  record.expanded_from = parent(span.expanded_from);
+  record.included_from = parent(span.included_from);
+  return record;
 }
-
-}  // namespace
 
 SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
-  return span_from(span, [](std::string_view file) { return SharedText(file); });
-}
-
-SpanRecord SpanRecord::from(const kolva_syntax::Span& span, FileNames& names) {
-  return span_from(span, [&names](std::string_view file) -> const SharedText& { return names.get(file); });
+  SpanConverter converter;
+  return converter.convert(span);
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// The owned form of a span for Python: the file name, the range and complete parent chains.
-// Chains can be as long as the input makes them, so copying, comparing and freeing them use
-// explicit work lists rather than recursion.
+// The owned form of a span for Python: the file name, the range and its parent chains, shared
+// and immutable. Chains can be as long as the input makes them, so comparing and freeing them
+// use explicit work lists rather than recursion.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,17 +69,6 @@ class SharedText {
   Block* block_ = nullptr;
 };
 
-// Hands out one SharedText per distinct file name while a result is converted. The names it is
-// asked for must outlive it.
-class FileNames {
- public:
-  const SharedText& get(std::string_view name);
-
- private:
-  std::vector<std::pair<std::string_view, SharedText>> names_;
-  size_t last_ = 0;
-};
-
 struct BytesRecord {
   uint64_t start = 0;
   uint64_t end = 0;
@@ -86,25 +76,45 @@ struct BytesRecord {
   bool operator==(const BytesRecord&) const = default;
 };
 
+struct SpanRecord;
+
+// A parent of a span: an immutable span record that every span of the same macro use or
+// include shares, so a copy of a span copies two pointers and never its chains. Counted without
+// atomics, as every use runs under the interpreter lock.
+class SharedSpan {
+ public:
+  SharedSpan() = default;
+  explicit SharedSpan(SpanRecord span);
+  SharedSpan(const SharedSpan& other) noexcept;
+  SharedSpan(SharedSpan&& other) noexcept : box_(std::exchange(other.box_, nullptr)) {}
+  SharedSpan& operator=(SharedSpan other) noexcept {
+    std::swap(box_, other.box_);
+    return *this;
+  }
+  ~SharedSpan() { release(); }
+
+  const SpanRecord* get() const;
+  const SpanRecord& operator*() const { return *get(); }
+  const SpanRecord* operator->() const { return get(); }
+  explicit operator bool() const { return box_ != nullptr; }
+  bool same(const SharedSpan& other) const { return box_ == other.box_; }
+
+ private:
+  struct Box;
+  void release();
+  Box* box_ = nullptr;
+};
+
 struct SpanRecord {
   SharedText file;
   BytesRecord bytes;
-  std::unique_ptr<SpanRecord> expanded_from;
-  std::unique_ptr<SpanRecord> included_from;
-
-  SpanRecord() = default;
-  SpanRecord(const SpanRecord& other);
-  SpanRecord& operator=(const SpanRecord& other);
-  SpanRecord(SpanRecord&&) noexcept = default;
-  SpanRecord& operator=(SpanRecord&&) noexcept;
-  ~SpanRecord();
+  SharedSpan expanded_from;
+  SharedSpan included_from;
 
   bool operator==(const SpanRecord& other) const;
 
   // Span::from: the owned copy of a core span with both chains.
   static SpanRecord from(const kolva_syntax::Span& span);
-  // The same, naming the files through `names`, so that spans of one file share the name.
-  static SpanRecord from(const kolva_syntax::Span& span, FileNames& names);
 
   // Span::to_span_ref: a core copy of this span kept in the cache, after its parents (the whole
   // expansion chain, then the include chain). The copies borrow this record's file names, so the
@@ -112,6 +122,34 @@ struct SpanRecord {
   const kolva_syntax::Span* to_span_ref(kolva_parser::preprocessor::PreprocessorCache& cache) const;
   // The by-value form: only the parents are kept in the cache.
   kolva_syntax::Span to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const;
+};
+
+// Equality of two parents: the same record, or records of equal content.
+bool equal_parents(const SharedSpan& a, const SharedSpan& b);
+
+struct SharedSpan::Box {
+  size_t refs;
+  SpanRecord span;
+};
+
+inline SharedSpan::SharedSpan(const SharedSpan& other) noexcept : box_(other.box_) {
+  if (box_ != nullptr) ++box_->refs;
+}
+
+inline const SpanRecord* SharedSpan::get() const { return box_ != nullptr ? &box_->span : nullptr; }
+
+// Converts the spans of one result: spans of one file share its name, and spans of one macro use
+// or include share their converted parents. The core spans it is given must outlive it.
+class SpanConverter {
+ public:
+  SpanRecord convert(const kolva_syntax::Span& span);
+  const SharedText& file(std::string_view name);
+  SharedSpan parent(const kolva_syntax::Span* span);
+
+ private:
+  std::vector<std::pair<std::string_view, SharedText>> names_;
+  size_t last_ = 0;
+  std::unordered_map<const kolva_syntax::Span*, SharedSpan> parents_;
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.

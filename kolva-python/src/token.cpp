@@ -16,8 +16,8 @@ SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& to
   return SpannedTokenRecord{TokenRecord::from(token.token), SpanRecord::from(token.span)};
 }
 
-SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token, FileNames& names) {
-  return SpannedTokenRecord{TokenRecord::from(token.token), SpanRecord::from(token.span, names)};
+SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token, SpanConverter& spans) {
+  return SpannedTokenRecord{TokenRecord::from(token.token), spans.convert(token.span)};
 }
 
 namespace {
@@ -168,16 +168,16 @@ PyObject* new_token(TokenRecord record) {
 
 PyObject* new_spanned_token(SpannedTokenRecord record) { return wrap(spanned_token_type(), std::move(record)); }
 
-PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, FileNames& names) {
-  return new_spanned_token(SpannedTokenRecord::from(token, names));
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans) {
+  return new_spanned_token(SpannedTokenRecord::from(token, spans));
 }
 
 PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens) {
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
   if (!list) return nullptr;
-  FileNames names;
+  SpanConverter spans;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    PyObject* item = new_spanned_token(tokens[i], names);
+    PyObject* item = new_spanned_token(tokens[i], spans);
     if (item == nullptr) return nullptr;
     PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
   }

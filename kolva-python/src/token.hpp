@@ -30,7 +30,7 @@ struct SpannedTokenRecord {
   SpanRecord span;
 
   static SpannedTokenRecord from(const kolva_parser::SpannedToken& token);
-  static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, FileNames& names);
+  static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, SpanConverter& spans);
 
   bool operator==(const SpannedTokenRecord& other) const { return token == other.token && span == other.span; }
 };
@@ -42,7 +42,7 @@ PyTypeObject* spanned_token_type();
 // New Python objects owning the records: a Token of the variant class of its kind, a SpannedToken.
 PyObject* new_token(TokenRecord record);
 PyObject* new_spanned_token(SpannedTokenRecord record);
-PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, FileNames& names);
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans);
 // A new list of SpannedToken objects, in order.
 PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens);
 PyObject* new_spanned_tokens_from_records(const std::vector<SpannedTokenRecord>& tokens);

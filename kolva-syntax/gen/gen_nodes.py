@@ -13,6 +13,12 @@ Table syntax (blank lines separate blocks, `#` starts a comment):
 Types: a node name, `Metadata` (one keyword or punctuation token), `Text` (a token's text),
 `Tokens` (a token list outside the traversal), `T?` (optional), `[T]` (list) and
 `(T1, T2, ...)` (tuple of 2 to 12 members).
+
+Every field and alternative names its types, so that parsers never spell out a tuple: `f_t` is
+the type as stored, `f_item` the item of a list, and `f_0_t`, `f_0_item`, ... the same for the
+members of a tuple that are tuples or lists. A choice alternative whose payload is a tuple is also
+made from the tuple's members: `make_binary(arena, left, op, attributes, right)`; a choice of
+tokens alone is also made from an alternative's number: `make(arena, alt, token)`.
 """
 
 import argparse
@@ -317,6 +323,8 @@ def emit_table_header(table, definitions):
         out.append("  static constexpr NodeKind kind = NodeKind::%s;\n" % d.name)
         if d.form == "record":
             for member, t in d.members:
+                out.extend("  using %s = %s;\n" % alias for alias in type_names(member, t, as_payload=False))
+            for member, t in d.members:
                 out.append("  %s %s;\n" % (t.cpp(), member))
         else:
             out.append("  enum class Alt : uint16_t {\n")
@@ -324,7 +332,7 @@ def emit_table_header(table, definitions):
                 out.append("    %s,\n" % alt)
             out.append("  };\n")
             for alt, t in d.members:
-                out.append("  using %s_t = %s;\n" % (alt, choice_payload(t)))
+                out.extend("  using %s = %s;\n" % alias for alias in type_names(alt, t, as_payload=True))
             out.append("  Alt alt;\n  union {\n")
             for alt, t in d.members:
                 out.append("    %s_t %s;\n" % (alt, snake(alt)))
@@ -336,9 +344,52 @@ def emit_table_header(table, definitions):
                     "    n->alt = Alt::%s;\n"
                     "    n->%s = payload;\n"
                     "    return n;\n  }\n" % (d.name, snake(alt).rstrip("_"), alt, d.name, alt, snake(alt)))
+                if isinstance(t, Tuple):
+                    # The same from the tuple's members, which it builds in the arena.
+                    params = ", ".join("%s m%d" % (m.cpp(), i) for i, m in enumerate(t.members))
+                    args = ", ".join("m%d" % i for i in range(len(t.members)))
+                    out.append(
+                        "  static %s* make_%s(Arena& arena, %s) {\n"
+                        "    return make_%s(arena, arena.make<%s>(%s));\n  }\n"
+                        % (d.name, snake(alt).rstrip("_"), params, snake(alt).rstrip("_"), t.cpp(), args))
+            if all(isinstance(t, Leaf) and t.name == "Metadata" for _, t in d.members):
+                # A choice of tokens alone: any alternative made from its number, for tables of tokens.
+                out.append(
+                    "  static %s* make(Arena& arena, Alt alternative, Metadata payload) {\n"
+                    "    auto* n = arena.make<%s>();\n"
+                    "    n->alt = alternative;\n"
+                    "    n->%s = payload;\n"
+                    "    return n;\n  }\n" % (d.name, d.name, snake(d.members[0][0])))
         out.append("};\n")
     out.append("\n}  // namespace kolva_syntax\n")
     return "".join(out)
+
+
+def composite(t):
+    """Whether a type holds a tuple or a list, so that parsers would have to spell it out."""
+    if isinstance(t, Optional):
+        return composite(t.inner)
+    return isinstance(t, (Tuple, ListOf))
+
+
+def type_names(name, t, as_payload):
+    """The names a field or alternative gives its types: `name_t` for the type as stored, then,
+    where it is a list, `name_item` for its items, and for a tuple member i that is a tuple or a
+    list the names of `name_i` in turn."""
+    stored = choice_payload(t) if as_payload else t.cpp()
+    yield ("%s_t" % name, stored)
+    yield from inner_names(name, t)
+
+
+def inner_names(name, t):
+    inner = t.inner if isinstance(t, Optional) else t
+    if isinstance(inner, ListOf) and composite(inner.inner):
+        yield ("%s_item" % name, inner.inner.cpp())
+        yield from inner_names("%s_item" % name, inner.inner)
+    elif isinstance(inner, Tuple):
+        for i, m in enumerate(inner.members):
+            if composite(m):
+                yield from type_names("%s_%d" % (name, i), m, as_payload=False)
 
 
 def choice_payload(t):

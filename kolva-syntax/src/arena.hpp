@@ -1,4 +1,6 @@
-// The per-call arena that holds tree records: bump allocation, freed all at once.
+// The per-call arena that holds tree records: bump allocation, freed all at once, and given
+// back to a mark when what was built after it is dropped. Blocks are not zeroed: every record is
+// initialised where it is made.
 #pragma once
 
 #include <cstddef>
@@ -55,13 +57,31 @@ class Arena {
   }
 
   size_t bytes_reserved() const { return reserved_; }
+  // The bytes handed out and still held, blocks' unused tails not counted.
+  size_t bytes_used() const;
+
+  // A position in the arena: what is allocated after it can be given back.
+  struct Mark {
+    size_t block;
+    std::byte* cursor;
+    bool operator<(const Mark& other) const {
+      return block != other.block ? block < other.block : cursor < other.cursor;
+    }
+  };
+  Mark mark() const { return Mark{blocks_.size(), cursor_}; }
+  // Gives back what was allocated after `mark`, which must not be in use. Within the current
+  // block the space is reused; the tail of an earlier block is not.
+  void release(const Mark& mark);
+  // Gives back everything.
+  void clear();
 
  private:
   struct Block {
     std::unique_ptr<std::byte[]> data;
-    size_t size;
+    size_t size = 0;
   };
   std::vector<Block> blocks_;
+  Block spare_;
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;
   size_t reserved_ = 0;

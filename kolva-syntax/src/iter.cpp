@@ -113,9 +113,11 @@ const char* Node::name() const { return node_kind_name(kind); }
 
 NodeIter Node::children() const {
   NodeIter out;
-  collect(record, body_index(kind), out);
+  append_children(*this, out);
   return out;
 }
+
+void append_children(Node node, NodeIter& out) { collect(node.record, body_index(node.kind), out); }
 
 Span Node::span() const {
   SpanTable table;

@@ -8,6 +8,10 @@
 
 namespace kolva_syntax {
 
+// Appends the record's child nodes to `out`, as Node::children lists them: for walks that keep
+// one list for a whole tree instead of one per node.
+void append_children(Node node, NodeIter& out);
+
 // The span of a record whose child nodes' spans are known already, given in the order that
 // Node::children lists them: for walks that visit children first and want no table.
 Span fold_span_from_children(Node node, const Span* child_spans);

@@ -43,6 +43,8 @@ class Stream {
  public:
   ParserInput in;
 
+  const std::vector<SpannedToken>& tokens() const { return tokens_; }
+
   // The index of the token at the cursor (the list's length at end of input).
   size_t position() const { return tokens_.size() - in.remaining(); }
   const kolva_syntax::Span& span_of(size_t index) const { return tokens_[index].span; }

@@ -126,7 +126,7 @@ Parsed<kolva_syntax::List<Metadata>> backtracks(ParserInput& in) { return in.fai
 
 TEST(FoldRepeat, ItemWithoutProgressCutsThroughChoicesAndOptionalParts) {
   Stream s({kw(TokenKind::Period)});
-  const Parsed<kolva_syntax::List<Metadata>> chosen = choice(s.in, {repeat_without_progress, backtracks});
+  const Parsed<kolva_syntax::List<Metadata>> chosen = choice<repeat_without_progress, backtracks>(s.in);
   ASSERT_TRUE(chosen.is_cut());
   EXPECT_EQ(s.index_of(s.in.failure()), 0);
   EXPECT_TRUE(s.in.failure().expected.empty());
@@ -171,14 +171,14 @@ Parsed<Metadata> a_then_y(ParserInput& in) {
 
 TEST(Choice, EqualPositionsJoinInTryOrder) {
   Stream s({id("a"), id("b")});
-  EXPECT_FALSE(choice(s.in, {a_then_x, a_then_y}));
+  EXPECT_FALSE((choice<a_then_x, a_then_y>(s.in)));
   EXPECT_EQ(s.index_of(s.in.failure()), 1);
   EXPECT_EQ(expected(s.in.failure()), (Strings{"x", "y"}));
 }
 
 TEST(Choice, FurthestWinsWhateverTheOrder) {
   Stream s({id("a"), id("b"), id("c"), id("d"), id("z")});
-  EXPECT_FALSE(choice(s.in, {a_then_x, five_names}));
+  EXPECT_FALSE((choice<a_then_x, five_names>(s.in)));
   // The second alternative got further: its error is returned whole.
   EXPECT_EQ(s.index_of(s.in.failure()), 4);
   EXPECT_EQ(expected(s.in.failure()), Strings{"e"});
@@ -187,7 +187,7 @@ TEST(Choice, FurthestWinsWhateverTheOrder) {
 TEST(Choice, AnAlternativeStartsAgainWhereTheChoiceBegan) {
   // a_then_x consumes `a` before it fails; a_then_y must read that `a` again.
   Stream s({id("a"), id("y")});
-  EXPECT_TRUE(choice(s.in, {a_then_x, a_then_y, five_names}));
+  EXPECT_TRUE((choice<a_then_x, a_then_y, five_names>(s.in)));
   EXPECT_EQ(s.position(), 2u);
 }
 

@@ -2,7 +2,7 @@
 import pytest
 
 import kolva_python as kp
-from pp_helpers import errors, tokens
+from pp_helpers import errors, show_token, tokens
 
 
 @pytest.mark.parametrize("src, expected", [
@@ -11,7 +11,7 @@ from pp_helpers import errors, tokens
     pytest.param("`define A // note\n`A x", "x", id="comment dropped from body"),
     pytest.param("`define A /* c */ (x) x\n`A", "( x ) x", id="comment after name makes it object-like"),
     pytest.param("`define F(x) [x]\n`F(1)", "[ 1 ]", id="function-like"),
-    pytest.param("`define F (x) [x]\n`F(1)", "[ 1 ]", id="blank before parenthesis"),
+    pytest.param("`define F (x) [x]\n`F(1)", "( x ) [ x ] ( 1 )", id="blank before parenthesis begins the body"),
     pytest.param("`define A 1 \\\n 2\n`A", "1 2", id="continued body"),
     pytest.param("`define A a \\ b\n`A", "a \\ b", id="backslash keeps the next token"),
     pytest.param("`define F(a=,b=()) [a|b]\n`F()", "[ | ( ) ]", id="empty default and bracketed default"),
@@ -20,6 +20,8 @@ from pp_helpers import errors, tokens
     pytest.param("`define F(a=1,\nb=2) a+b\n`F(3)", "3 + 2", id="line break after default comma passed over"),
     pytest.param("`define F(a \\\n)\n`F(3) x", "x", id="continued before closing parenthesis"),
     pytest.param("`define F(x, a=f(1,2)) a\n`F(0)", "f ( 1 , 2 )", id="comma inside default brackets"),
+    pytest.param("`define F(a=1,b) [a|b]\n`F(,2)", "[ 1 | 2 ]", id="default then none"),
+    pytest.param("`define F(a=f(1,2),b) a b\n`F(,3)", "f ( 1 , 2 ) 3", id="bracketed default then none"),
     pytest.param("`define D `define X 5\n`D\n`X", "5", id="directive in body runs when expanded"),
     pytest.param("`define A 1\n`define A 2\n`A", "2", id="redefinition replaces"),
     pytest.param("`define \\esc$ 7\n`\\esc$ ", "7", id="escaped name"),
@@ -38,9 +40,6 @@ def test_definitions(src, expected):
     pytest.param("`define F(input)", [("InvalidDefineParameter", "input", "input")], id="keyword formal"),
     pytest.param("`define F(\\a )", [("InvalidDefineParameter", "\\a", "\\a")], id="escaped formal"),
     pytest.param("`define F(a,a)", [("DuplicateMacroParameter", "F", "a", "a", "a")], id="duplicate"),
-    pytest.param("`define F(a=1,b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")], id="default then none"),
-    pytest.param("`define F(a=f(1,2),b)", [("NoDefaultAfterDefault", "a", "a", "b", "b")],
-                 id="bracketed default then none"),
     pytest.param("`define F(a b)", [("InvalidDefineArgument", "b", "b")], id="no separator"),
     pytest.param("`define F(a\n", [("IncompleteDefine", "newline", "\n")], id="line ends after formal"),
     pytest.param("`define F(a,\n", [("IncompleteDefine", ",", ",")], id="line ends after comma"),
@@ -49,9 +48,59 @@ def test_definitions(src, expected):
     pytest.param("`define F(a=1", [("IncompleteDefine", "(", "(")], id="input ends in default"),
     pytest.param("`define F(a \\\n", [("IncompleteDirective", "(")], id="input ends after continuation"),
     pytest.param("`define F(a=1]) x", [("IncompleteMacroWithToken", "]", "]")], id="unmatched bracket"),
-    pytest.param("`define F(a=`U) x", [("UndefinedMacro", "U", "`U")], id="default expanded at definition"),
+    pytest.param("`define F(a=`U) a\n`F(1)\n`F()", [("UndefinedMacro", "U", "`U")], id="default expanded where taken"),
 ])
 def test_definition_errors(src, expected):
+    assert errors(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define A (x) x\n`A", "( x ) x", id="blank before parenthesis: object-like"),
+    pytest.param("`define A(x) x\n`A(1)", "1", id="no blank: function-like"),
+    pytest.param("`define MASK (1<<0)\n`MASK", "( 1 << 0 )", id="mask"),
+    pytest.param("`define B0 (1<<0)\n`define B1 (1<<1)\n`define ALL (`B0|`B1)\n`ALL", "( ( 1 << 0 ) | ( 1 << 1 ) )",
+                 id="mask of masks"),
+    pytest.param("`define \\E (x) x\n`\\E (1)", "1", id="escaped name keeps its formal list"),
+    pytest.param("`define D `define X(a) [a]\n`D\n`X(1)", "[ 1 ]", id="expanded, no blank"),
+    pytest.param("`define D `define X (a) [a]\n`D\n`X", "( a ) [ a ]", id="expanded, blank"),
+    pytest.param("`define M(n) `define n(a) [a]\n`M(Y)\n`Y(2)", "[ 2 ]", id="name from an argument"),
+])
+def test_a_formal_list_follows_the_name_directly(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define A (x) x\n`A", "( x ) x", id="blank"),
+    pytest.param("`define A(x) x\n`A(1)", "1", id="no blank"),
+])
+def test_a_formal_list_follows_the_name_in_caller_tokens(src, expected):
+    result = kp.preprocess_from_lex(kp.lex(src, "main.sv"), [], [])
+    assert " ".join(show_token(t.token) for t in result.tokens) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define note(x) x;\n`define F(a) \\\n  `note(a) // keep a \\\n  b = a;\n`F(1)", "1 ; b = 1 ;",
+                 id="UVM shape"),
+    pytest.param("`define W 8 // width \\\n+ 1\n`W", "8 + 1", id="object-like body"),
+    pytest.param("`define W 8 // width \\\r\n+ 1\r\n`W", "8 + 1", id="carriage return and line feed"),
+    pytest.param("`define F( // list \\\n a) a\n`F(3)", "3", id="after parenthesis"),
+    pytest.param("`define F(a, // first \\\n b) a+b\n`F(1,2)", "1 + 2", id="after comma"),
+    pytest.param("`define F(a // a \\\n , b) a b\n`F(1,2)", "1 2", id="after formal"),
+    pytest.param("`define F(a=1 // one \\\n , b=2) a b\n`F()", "1 2", id="inside default"),
+    pytest.param("`define W 8 // width \\ \n+ 1\n`W", "+ 1 8", id="blank after backslash ends the line"),
+    pytest.param("// note \\\nx", "x", id="outside define nothing changes"),
+])
+def test_a_comment_ending_in_backslash_continues_the_define(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define F(a // note\n, b)", [("IncompleteDefine", " note", "// note")], id="plain comment after formal"),
+    pytest.param("`define F(// c\n a) a", [("InvalidDefineParameter", " c", "// c")], id="plain comment for formal"),
+    pytest.param("`define F(a, // c \\", [("InvalidDefineParameter", " c \\", "// c \\")],
+                 id="input ends after the comment"),
+])
+def test_other_comments_in_the_formal_list_still_fail(src, expected):
     assert errors(src) == expected
 
 

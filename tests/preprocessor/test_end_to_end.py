@@ -6,6 +6,7 @@ import pathlib
 import pytest
 
 import kolva_python as kp
+import uvm_shaped
 from pp_helpers import show_token
 
 FIXTURE = pathlib.Path(__file__).parent / "fixtures" / "soc"
@@ -46,6 +47,14 @@ def test_design_spans_name_their_files():
     assert count_q.span.text == "`SOC_REG"
 
 
+def test_uvm_shaped_library_preprocesses_to_its_expected_tokens(files):
+    classes = 20
+    include = files({"uvm_shaped_macros.svh": uvm_shaped.header()})
+    result = kp.preprocess(uvm_shaped.source(classes), "items.sv", [include], [])
+    assert isinstance(result, kp.PreprocessorResult.Ok), [type(e).__name__ for e in result.errors]
+    assert " ".join(show_token(t.token) for t in result.tokens) == uvm_shaped.expected(classes)
+
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The corpus stands beside the checkout, or beside the directory of worktrees.
 CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
@@ -54,32 +63,30 @@ PROJECTS = {
     "common_cells": ["common_cells/include"],
     "axi": ["axi/include", "common_cells/include"],
 }
-# Arguments of several tokens cannot be pasted into one identifier or put into a macro string;
-# the axi assignment macros paste "dst.aw"-like paths. Those errors, and the branch ends of the
-# conditionals they abandon, are the only ones the corpus may give.
-MULTI_TOKEN_PASTE = {"InvalidIdentifierFormation", "Endif", "Else", "Elsif"}
-
 
 def corpus_files():
     if not CORPUS.is_dir():
         return []
-    return [(project, path) for project in PROJECTS for path in sorted((CORPUS / project).glob("*/*.sv"))]
+    return [(project, path) for project in PROJECTS for path in sorted((CORPUS / project).rglob("*.sv*"))]
 
 
 @pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
-@pytest.mark.parametrize("project, path", corpus_files(), ids=lambda v: v.name if isinstance(v, pathlib.Path) else v)
+@pytest.mark.parametrize("project, path", corpus_files(),
+                         ids=lambda v: str(v.relative_to(CORPUS)) if isinstance(v, pathlib.Path) else v)
 def test_corpus_file(project, path):
     includes = [str(CORPUS / i) for i in PROJECTS[project]]
     result = kp.preprocess(path.read_text(), str(path), includes, [])
-    if isinstance(result, kp.PreprocessorResult.Ok):
-        return
-    kinds = {type(e).__name__ for e in result.errors}
-    assert kinds <= MULTI_TOKEN_PASTE, kinds
+    assert isinstance(result, kp.PreprocessorResult.Ok), [type(e).__name__ for e in result.errors]
 
 
 @pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
-def test_corpus_design_sources_of_common_cells_succeed():
-    includes = [str(CORPUS / "common_cells/include")]
-    failed = [p.name for p in sorted((CORPUS / "common_cells/src").glob("*.sv"))
-              if not isinstance(kp.preprocess(p.read_text(), str(p), includes, []), kp.PreprocessorResult.Ok)]
-    assert failed == []
+@pytest.mark.parametrize("use, first", [
+    pytest.param("`AXI_ASSIGN_AW(dst, src)", "assign dst . aw_id = src . aw_id ;", id="dotted argument"),
+    pytest.param("`AXI_SET_TO_AW(aw_struct, axi_if)", "aw_struct . id = axi_if . aw_id ;", id="dot as separator"),
+])
+def test_axi_assignment_macros_paste_paths(use, first):
+    src = f'`include "axi/assign.svh"\n{use}\n'
+    includes = [str(CORPUS / i) for i in PROJECTS["axi"]]
+    result = kp.preprocess(src, "main.sv", includes, [])
+    assert isinstance(result, kp.PreprocessorResult.Ok)
+    assert " ".join(show_token(t.token) for t in result.tokens).startswith(first)

@@ -10,9 +10,9 @@ N2 = "`define N(a, b) [a|b]\n"
 @pytest.mark.parametrize("src, expected", [
     pytest.param("`define A x\n`A(1)", "x ( 1 )", id="object-like leaves parentheses"),
     pytest.param(M2 + "`M(1)", "[ 1 | 2 ]", id="trailing default"),
-    pytest.param(M2 + "`M(1, )", "[ 1 | ]", id="empty argument beats default"),
+    pytest.param(M2 + "`M(1, )", "[ 1 | 2 ]", id="empty argument takes the default"),
     pytest.param(M2 + "`M( )", "[ | 2 ]", id="empty first argument"),
-    pytest.param("`define F(a=5) <a>\n`F()", "< >", id="single default left empty"),
+    pytest.param("`define F(a=5) <a>\n`F()", "< 5 >", id="empty parentheses take the single default"),
     pytest.param("`define F(a) <a>\n`F((1,2))", "< ( 1 , 2 ) >", id="comma inside parentheses"),
     pytest.param(N2 + "`N([1,2], {3,4})", "[ [ 1 , 2 ] | { 3 , 4 } ]", id="brackets and braces"),
     pytest.param(N2 + "`N(1,\n2)", "[ 1 | 2 ]", id="arguments over two lines"),
@@ -38,6 +38,41 @@ def test_uses(src, expected):
     pytest.param(N2 + "`N(1,", [("IncompleteDirective", "(")], id="input ends in arguments"),
 ])
 def test_use_errors(src, expected):
+    assert errors(src) == expected
+
+
+# The examples of IEEE 1800-2017 22.5.1: a default may stand before a formal without one.
+MACRO1 = '`define MACRO1(a=5,b="B",c) $display(a,,b,,c);\n'
+MACRO2 = '`define MACRO2(a=5, b, c="C") $display(a,,b,,c);\n'
+MACRO3 = '`define MACRO3(a=5, b=0, c="C") $display(a,,b,,c);\n'
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param(MACRO1 + "`MACRO1 ( , 2, 3 )", "$display ( 5 , , 2 , , 3 ) ;", id="MACRO1 a omitted"),
+    pytest.param(MACRO1 + "`MACRO1 ( 1 , , 3 )", '$display ( 1 , , "B" , , 3 ) ;', id="MACRO1 b omitted"),
+    pytest.param(MACRO1 + "`MACRO1 ( , 2, )", "$display ( 5 , , 2 , , ) ;", id="MACRO1 c omitted, no default"),
+    pytest.param(MACRO2 + "`MACRO2 (1, , 3)", "$display ( 1 , , , , 3 ) ;", id="MACRO2 b empty, no default"),
+    pytest.param(MACRO2 + "`MACRO2 (, 2, )", '$display ( 5 , , 2 , , "C" ) ;', id="MACRO2 a and c omitted"),
+    pytest.param(MACRO3 + "`MACRO3 ( 1 )", '$display ( 1 , , 0 , , "C" ) ;', id="MACRO3 b and c left out"),
+    pytest.param(MACRO3 + "`MACRO3 ( )", '$display ( 5 , , 0 , , "C" ) ;', id="MACRO3 all defaults"),
+    pytest.param("`define F(clk=`CLK) @(posedge clk)\n`define CLK clk_i\n`F()", "@ ( posedge clk_i )",
+                 id="default names a macro defined later"),
+    pytest.param("`define P 1, 2\n`define F(a=`P) [a]\n`F()", "[ 1 , 2 ]", id="default expands to a comma"),
+    pytest.param("`define W 8\n`define S(a=`W) `\"a`\"\n`S()", '"8"', id="expanded default in a macro string"),
+])
+def test_defaults_of_ieee_examples(src, expected):
+    assert tokens(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param(MACRO1 + "`MACRO1 ( 1 )", [("MissingMacroArgument", "MACRO1", "`MACRO1", "c")], id="MACRO1 c left out"),
+    pytest.param(MACRO1 + "`MACRO1 ( )", [("MissingMacroArgument", "MACRO1", "`MACRO1", "c")], id="MACRO1 empty"),
+    pytest.param(MACRO2 + "`MACRO2 (1)", [("MissingMacroArgument", "MACRO2", "`MACRO2", "b")], id="MACRO2 b left out"),
+    pytest.param(MACRO3 + "`MACRO3", [("NoMacroArguments", "MACRO3", "MACRO3", "`MACRO3")], id="MACRO3 no parentheses"),
+    pytest.param(MACRO3 + "`MACRO3(1, 2, 3, 4)", [("TooManyMacroArguments", "MACRO3", "MACRO3", "`MACRO3", 3, 4)],
+                 id="MACRO3 too many"),
+])
+def test_defaults_of_ieee_examples_errors(src, expected):
     assert errors(src) == expected
 
 

@@ -18,15 +18,16 @@ BUDGET = "a macro expansion within the expansion budget"
     pytest.param("`define P(x) a``x``b\n`P()", "ab", id="paste an empty argument"),
     pytest.param("`define P(x) x``_q\n`P(\\s )", "\\s_q", id="paste an escaped identifier"),
     pytest.param("`define Q a``b\n`Q", "ab", id="paste without formals"),
-    pytest.param("`define P(x) a``x\n`P(é)", "aé", id="paste an error token by its source text"),
-    pytest.param("`define P(x) a``x\n`P(`\"s`\")", 'a`"s`"', id="paste a macro string by its source text"),
-    pytest.param("`define S(x) `\"x is max`\"\n`S(1)", '"1 is ma1"', id="string formal inside words"),
+    pytest.param("`define P(x) a``x\n`P(`\"s`\")", "a s", id="paste a macro string by its source text, read again"),
+    pytest.param("`define S(x) `\"x is max`\"\n`S(1)", '"1 is max"', id="string formal not inside words"),
     pytest.param("`define S(x) `\"[x]`\"\n`S(\"hi\")", '"["hi"]"', id="string literal argument keeps quotes"),
     pytest.param("`define S(x) `\"none`\"\n`S(1 2)", '"none"', id="unused long argument"),
+    pytest.param("`define S(x) `\"x`\"\n`S(1 2)", '"1 2"', id="string two tokens"),
+    pytest.param("`define P(x) a``x\n`P(1 2)", "a1 2", id="paste two tokens, read again"),
     pytest.param("`define S(ab, a) `\"ab a`\"\n`S(X, Y)", '"X Y"', id="formals applied in list order"),
-    pytest.param("`define E\n`define S `\"a`Eb`\"\n`S", '"ab"', id="empty define in string"),
+    pytest.param("`define E\n`define S `\"a`E.b`\"\n`S", '"a.b"', id="empty define in string"),
     pytest.param("`define W 8\n`define S `\"w=`W`\"\n`S", '"w=8"', id="define in string"),
-    pytest.param("`define A 1\n`define AB 2\n`define S `\"`AB`\"\n`S", '"1B"', id="define names as plain substrings"),
+    pytest.param("`define A 1\n`define AB 2\n`define S `\"`AB`\"\n`S", '"2"', id="define names as whole names"),
     pytest.param("`define E é\n`define S `\"<`E>`\"\n`S", '"<é>"', id="error token in string by its source text"),
     pytest.param("`define T `\"\"\"a\\\nb`\"\"\"\n`T", '"""a\nb"""', id="continued triple-quoted string"),
     pytest.param("`define T(x) `\"\"\"<x>`\"\"\"\n`T(\"s\")", '"""<"s">"""', id="triple-quoted string"),
@@ -45,8 +46,7 @@ def test_single_comma_stands_as_a_comma_in_a_string():
 
 @pytest.mark.parametrize("src, expected", [
     pytest.param("`define P(x) a``x\n`P(\"s\")", [("InvalidIdentifierFormation", "x", '"s"')], id="paste string"),
-    pytest.param("`define P(x) a``x\n`P(1 2)", [("InvalidIdentifierFormation", "x", "1")], id="paste two tokens"),
-    pytest.param("`define S(x) `\"x`\"\n`S(1 2)", [("InvalidIdentifierFormation", "x", "1")], id="string two tokens"),
+    pytest.param("`define P(x) a``x\n`P(é)", [("InvalidIdentifierFormation", "x", "é")], id="paste an error token"),
     pytest.param("`define W 8 9\n`define S `\"`W`\"\n`S", [("InvalidIdentifierFormation", "W", "8")],
                  id="string names a two-token define"),
     pytest.param("`define F(x) x\n`define S `\"`F`\"\n`S", [("NoMacroArguments", "F", "F", '`"`F`"')],
@@ -54,6 +54,64 @@ def test_single_comma_stands_as_a_comma_in_a_string():
 ])
 def test_substitution_errors(src, expected):
     assert errors(src) == expected
+
+
+# The shape of axi's assignment macros: a path, a separator and a field name pasted together.
+AXI_TO = "`define TO(lhs, sep) lhs``sep``id\n"
+ID, DOT = "SimpleIdentifier", "Period"
+
+
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param("`define F(x) x``_id\n`F(dst.aw)", "dst . aw_id", [ID, DOT, ID], id="dotted argument"),
+    pytest.param(AXI_TO + "`TO(dst.aw, _)", "dst . aw_id", [ID, DOT, ID], id="axi dotted path"),
+    pytest.param(AXI_TO + "`TO(aw_struct, .)", "aw_struct . id", [ID, DOT, ID], id="axi dot as separator"),
+    pytest.param("`define P(x) x``_q\n`P($foo)", "$foo_q", ["SystemTfIdentifier"], id="begins with dollar"),
+    pytest.param("`define P(x) x``_q\n`P(\\s )", "\\s_q", ["EscapedIdentifier"], id="holds a backslash"),
+    pytest.param("`define P(x,y) x``y\n`P(1,2)", "12", [ID], id="number stays one identifier"),
+    pytest.param("`define P(x,y) x``y\n`P(begin,end)", "beginend", [ID], id="keyword text stays one identifier"),
+    pytest.param("`define P(x,y) x``y\n`P(,)", "", [], id="nothing pasted"),
+    pytest.param("`define msg(x,y) `\"x: `\\`\"y`\\`\"`\"\n`msg(left side,right side)",
+                 '"left side: \\"right side\\""', ["StringLiteral"], id="IEEE msg example"),
+    pytest.param("`define S(x) `\"x`\"\n`S(a+ b)", '"a+ b"', ["StringLiteral"], id="touching and apart"),
+    pytest.param('`define S(x) `\"x`\"\n`S("a" b)', '""a" b"', ["StringLiteral"], id="string literal among tokens"),
+    pytest.param("`define AB a.b\n`define S(x) `\"x`\"\n`S(`AB)", '"a . b"', ["StringLiteral"],
+                 id="tokens of one expansion stand apart"),
+])
+def test_arguments_of_several_tokens(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param('`define P(x) a``x\n`P(a "s")', [("InvalidIdentifierFormation", "x", '"s"')],
+                 id="string literal among tokens pasted"),
+    pytest.param("`define P(x,y) x``y\n`P(/,/)", [("InvalidIdentifierFormation", "x", "/")],
+                 id="pasted text reads as a comment"),
+    pytest.param("`define P(x,y) x``y\n`P(,é)", [("InvalidIdentifierFormation", "x", "x``y")],
+                 id="first formal pasted is empty"),
+    pytest.param("`define S(x) `\"x`\"\n`S(a a``b)", [("InvalidIdentifierFormation", "x", "a``b")],
+                 id="pasted identifier among tokens in a string"),
+])
+def test_arguments_of_several_tokens_errors(src, expected):
+    assert errors(src) == expected
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define S(x) `\"max x`\"\n`S(7)", '"max 7"', id="formal as a whole word"),
+    pytest.param("`define S(x) `\"$x x$ x`\"\n`S(1)", '"$x x$ 1"', id="dollar continues a word"),
+    pytest.param("`define IMP(SFX, imp) `\"uvm_blocking_master_imp``SFX`\"\n`IMP(_foo, x)",
+                 '"uvm_blocking_master_imp_foo"', id="UVM imp name"),
+    pytest.param("`define S(x) `\"a``x``b`\"\n`S(1)", '"a1b"', id="formal between delimiters"),
+    pytest.param("`define S `\"a``b`\"\n`S", '"ab"', id="delimiter removed"),
+    pytest.param("`define Q `\"say `\\`\"hi`\\`\"`\"\n`Q", '"say \\"hi\\""', id="escaped quote"),
+    pytest.param("`define T(x) `\"\"\"x `\\`\" maxx`\"\"\"\n`T(1)", '"""1 \\" maxx"""', id="triple-quoted"),
+    pytest.param("`define A 1\n`define AB 2\n`define S `\"`AB`A`\"\n`S", '"21"', id="longer macro name first"),
+    pytest.param("`define E\n`define S `\"a`Eb`\"\n`S", '"a`Eb"', id="macro name inside a longer name stays"),
+    pytest.param("`define W 8\n`define S(x) `\"x``W`\"\n`S(1)", '"1W"', id="delimiter is no macro use"),
+    pytest.param("`define S `\"a\\tb`\"\n`S", '"a\\tb"', id="other escapes pass on"),
+])
+def test_macro_strings(src, expected):
+    assert tokens(src) == expected
 
 
 def test_expanded_tokens_stand_at_the_outermost_use():
@@ -85,6 +143,7 @@ def test_argument_tokens_take_the_formals_place():
     pytest.param("`define A `B\n`define B `A\n`A x\ny", [], NEST, id="mutual"),
     pytest.param("`A x\ny", [kp.define_text("A", "`A")], NEST, id="caller define without locations"),
     pytest.param("`define B(x) `B(`B(x))\n`B(1) x\ny", [], NEST, id="through arguments"),
+    pytest.param("`define M(a=`M()) a\n`M() x\ny", [], NEST, id="through a default"),
     pytest.param("`define A0 x\n" + "".join(f"`define A{i} `A{i - 1} `A{i - 1}\n" for i in range(1, 25))
                  + "`A24 x\ny", [], BUDGET, id="exponential"),
 ])

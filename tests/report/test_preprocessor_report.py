@@ -64,10 +64,6 @@ CASES = [
                  "'a' was already declared as a macro parameter for F",
                  [("prev_span", "Note", "Previously declared here"),
                   ("dup_span", "Error", "Duplicate parameter declaration")], id="PP14"),
-    pytest.param("`define F(a=1, b) x\n", {}, "NoDefaultAfterDefault", "PP15", "Error",
-                 "No default specified for argument after one with a default",
-                 [("default_param_span", "Note", "a had a default specified"),
-                  ("non_default_param_span", "Error", "No default specified for b")], id="PP15"),
     pytest.param(N2 + "`N x\n", {}, "NoMacroArguments", "PP16", "Error", "Expected arguments when using N",
                  [("define_span", "Note", "Macro defined here"),
                   ("use_span", "Error", "Expected arguments not present")], id="PP16"),
@@ -79,7 +75,7 @@ CASES = [
                  "'b' wasn't specified and has no default",
                  [("define_span", "Note", "Macro defined here"), ("use_span", "Error", "Missing argument")],
                  id="PP18"),
-    pytest.param("`define P(a) x``a\n`P(b.c)\n", {}, "InvalidIdentifierFormation", "PP19", "Error",
+    pytest.param("`define P(a) x``a\n`P(\"b\")\n", {}, "InvalidIdentifierFormation", "PP19", "Error",
                  "The argument for 'a' cannot be concatenated into an identifier",
                  [("arg_span", "Error", "No valid conversion to identifier")], id="PP19"),
     pytest.param("`timescale 1ns/1s\n", {}, "InvalidRelativeTimescales", "PP20", "Error",
@@ -117,6 +113,17 @@ def test_each_kind_reports_its_code_message_and_labels(tmp_path, src, files, nam
     for path, label_kind, text in labels:
         expected.label(field(error, path), getattr(ReportKind, label_kind)(), text)
     assert error.report() == expected
+
+
+def test_a_default_before_a_plain_formal_reports_as_pp15():
+    # Preprocessing no longer produces the kind, since any formal may have a default; one made in
+    # Python still reports.
+    tokens = kp.lex("`define F(a=1, b) x\n", "main.sv")
+    a, b = (t.span for t in tokens if getattr(t.token, "text", None) in ("a", "b"))
+    expected = Report(ReportKind.Error(), b, "PP15", "No default specified for argument after one with a default")
+    expected.label(a, ReportKind.Note(), "a had a default specified")
+    expected.label(b, ReportKind.Error(), "No default specified for b")
+    assert PreprocessorError.NoDefaultAfterDefault("a", a, "b", b).report() == expected
 
 
 def test_a_parse_error_at_end_of_input_points_past_the_file_on_disk(tmp_path, error):

@@ -4,7 +4,7 @@
 
 namespace kolva_parser {
 
-void AlternativeErrors::add(ParserInput& in) {
+void AlternativeErrors::add_recorded(ParserInput& in) {
   if (any_) {
     merged_.or_in_place(std::move(in.failure()));
   } else {
@@ -13,9 +13,6 @@ void AlternativeErrors::add(ParserInput& in) {
   }
 }
 
-Failure AlternativeErrors::fail(ParserInput& in) {
-  std::swap(in.failure(), merged_);
-  return Failure{ParseError::Mode::Backtrack};
-}
+void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.failure(), merged_); }
 
 }  // namespace kolva_parser

@@ -1,50 +1,131 @@
-// The shapes every production is written with: ordered choice, optional parts that note why
-// they were left out, and repetitions that note why they stopped.
+// The shapes every production is written with: ordered choice, alternatives lifted from other
+// productions, optional parts that note why they were left out, repetitions that note why they
+// stopped, and productions that nest.
 #pragma once
 
-#include <initializer_list>
+#include <array>
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
 
-// The failures of the alternatives of one choice, merged in try order.
+// The failures of the alternatives of one choice, merged in try order. Only recording keeps
+// them; otherwise both steps do nothing.
 class AlternativeErrors {
  public:
   // Takes the failure the last alternative left in the input.
-  void add(ParserInput& in);
+  void add(ParserInput& in) {
+    if (in.recording()) add_recorded(in);
+  }
   // Leaves the merged failure in the input.
-  Failure fail(ParserInput& in);
+  Failure fail(ParserInput& in) {
+    if (in.recording()) fail_recorded(in);
+    return Failure{ParseError::Mode::Backtrack};
+  }
 
  private:
+  void add_recorded(ParserInput& in);
+  void fail_recorded(ParserInput& in);
+
   VerboseError merged_;
   bool any_ = false;
 };
 
-// a0 | a1 | ...: each alternative runs from where the choice began; the first success wins and
-// a Cut ends the choice at once. When all backtrack, their errors are merged in try order.
-template <class T>
-Parsed<T> choice(ParserInput& in, std::initializer_list<Parser<T>> alternatives) {
+// Runs the alternatives, `run(i)` running the i-th, in order from where the choice began; the
+// first success wins and a Cut ends the choice at once. When all backtrack, their errors are
+// merged in try order. With `starts`, the fast mode runs only the alternatives whose set holds
+// the token at the cursor.
+template <class T, class Run>
+Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, const Run& run) {
   const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  if (starts != nullptr) {
+    const size_t kind = in.current_kind();
+    for (size_t i = 0; i < count; ++i) {
+      if (!starts[i].has(kind)) continue;
+      in.reset(start);
+      const Parsed<T> result = run(i);
+      if (result || result.is_cut()) return result;
+      in.give_back(built);
+    }
+    return Failure{ParseError::Mode::Backtrack};
+  }
   AlternativeErrors errors;
-  for (const Parser<T> alternative : alternatives) {
+  for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    const Parsed<T> result = alternative(in);
+    const Parsed<T> result = run(i);
     if (result || result.is_cut()) return result;
+    in.give_back(built);
     errors.add(in);
   }
   return errors.fail(in);
+}
+
+// a0 | a1 | ...: an ordered choice among parsers of one value type, written
+// choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
+// at the cursor; every other mode runs them all.
+template <auto first, auto... rest>
+Parsed<ValueOf<first>> choice(ParserInput& in) {
+  using T = ValueOf<first>;
+  static constexpr Parser<T> kAlternatives[] = {first, rest...};
+  constexpr size_t n = 1 + sizeof...(rest);
+  const auto run = [&](size_t i) { return kAlternatives[i](in); };
+  if (in.mode() == ParseMode::Fast) {
+    static const std::array<FirstSet, n> starts = {first_set<first>(), first_set<rest>()...};
+    return run_choice<T>(in, n, starts.data(), run);
+  }
+  return run_choice<T>(in, n, nullptr, run);
+}
+
+// An alternative of `choice_with` run without the value read before the choice, for learning
+// the tokens it begins with.
+template <auto alternative>
+auto without_argument(ParserInput& in) -> decltype(alternative(in, {})) {
+  return alternative(in, {});
+}
+
+// a0 | a1 | ... over alternatives that all take `argument`, a value read once in front of the
+// choice (the attribute instances that an item's alternatives share), written
+// choice_with<a0, a1, ...>(in, argument).
+template <auto first, auto... rest, class Argument>
+Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument argument) {
+  using T = ValueOf<without_argument<first>>;
+  static constexpr Parsed<T> (*kAlternatives[])(ParserInput&, Argument) = {first, rest...};
+  constexpr size_t n = 1 + sizeof...(rest);
+  const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
+  if (in.mode() == ParseMode::Fast) {
+    static const std::array<FirstSet, n> starts = {first_set<without_argument<first>>(),
+                                                   first_set<without_argument<rest>>()...};
+    return run_choice<T>(in, n, starts.data(), run);
+  }
+  return run_choice<T>(in, n, nullptr, run);
+}
+
+// One alternative of a choice node taken from another production: `parser`'s value made
+// alternative `make` of the node, as in lift<Description::make_udp_declaration,
+// udp_declaration_parser>. Arguments after the parser are passed to it:
+// lift<PropertyActualArg::make_property_expr, property_expr_bp_parser, 0>.
+template <auto make, auto parser, auto... arguments>
+auto lift(ParserInput& in) -> Parsed<decltype(make(in.arena, *parser(in, arguments...)))> {
+  const auto value = parser(in, arguments...);
+  if (!value) return value.failure();
+  return make(in.arena, *value);
 }
 
 // [ p ]: a backtracking p is undone and noted and yields the null value; a Cut passes on.
 template <class T>
 Parsed<T> opt_note(ParserInput& in, Parser<T> p) {
   const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
   const Parsed<T> result = p(in);
   if (result || result.is_cut()) return result;
   in.reset(start);
+  in.give_back(built);
   in.note_failure();
   return T{};
 }
@@ -56,14 +137,16 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
   std::vector<T> items;
   for (;;) {
     const Cursor start = in.checkpoint();
+    const kolva_syntax::Arena::Mark built = in.arena.mark();
     const Parsed<T> result = item(in);
     if (!result) {
       if (result.is_cut()) return result.failure();
       in.reset(start);
+      in.give_back(built);
       in.note_failure();
       return in.arena.list(items);
     }
-    if (in.remaining() == start.remaining) return in.fail(ParseError::Mode::Cut);
+    if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
   }
 }

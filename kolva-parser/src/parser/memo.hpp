@@ -4,70 +4,132 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 
 namespace kolva_parser {
 
-// One number per remembered parser, part of the memo key.
-enum class Remembered : uint8_t {
-  ConstantExpression,
-  Expression,
-  ModuleDeclaration,
-  InterfaceDeclaration,
-  ProgramDeclaration,
-  ClassScope,
-  ParameterValueAssignment,
-  ModuleInstantiation,
+// What one run of a remembered parser did: its outcome, where it left the cursor, and, when
+// recording, the failure it left in the slot and what it noted. Replaying these is
+// indistinguishable from a re-run.
+struct MemoEntry {
+  uint64_t value;  // the bits of a trivially copyable value of at most eight bytes
+  Cursor end;
+  Failure failure;
+  bool failed;
+  uint32_t errors;  // index of the recorded errors, when recording
 };
 
-// `run` is called as run(in) for the first run at a position.
-template <class T, class Run>
-Parsed<T> remembered_run(ParserInput& in, Remembered parser, uint8_t parameter, const Run& run) {
+struct MemoErrors {
+  VerboseError failure;
+  std::optional<VerboseError> noted;
+};
+
+// The remembered runs of one parse, by position, parser and parameter: one open-addressed table
+// whose entries are forgotten all at once.
+class MemoTable {
+ public:
+  MemoTable() = default;
+  MemoTable(const MemoTable&) = delete;
+  MemoTable& operator=(const MemoTable&) = delete;
+
+  MemoEntry* find(size_t position, const void* parser, uint8_t parameter);
+  MemoEntry& insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry);
+  uint32_t keep_errors(MemoErrors&& errors);
+  const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
+  // Forgets every run: a later call at any position parses again.
+  void clear();
+
+ private:
+  struct Slot {
+    size_t position;
+    const void* parser;
+    uint32_t generation;
+    uint8_t parameter;
+    MemoEntry entry;
+  };
+  Slot* slot_of(size_t position, const void* parser, uint8_t parameter);
+  void grow();
+
+  std::unique_ptr<Slot[]> slots_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+  uint32_t generation_ = 1;
+  std::vector<MemoErrors> errors_;
+};
+
+// The key of a remembered parser: the address of one object per parser, so that no list of
+// remembered parsers is kept by hand.
+template <auto run>
+inline constexpr char kMemoKey = 0;
+
+template <auto run, class T, class Run>
+Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
-  const uint64_t key = (static_cast<uint64_t>(in.position()) << 16) | (static_cast<uint64_t>(parser) << 8) | parameter;
-  if (const MemoEntry* entry = in.memo().find(key)) {
-    if (entry->noted) in.note(VerboseError(*entry->noted));
-    in.reset(entry->end);
-    if (entry->failed) {
-      in.failure() = *entry->error;
-      return entry->failure;
+  // A probe consumes nothing and builds nothing to keep: it runs the parser itself.
+  if (in.probing()) return call(in);
+  const size_t position = in.position();
+  MemoTable& memo = in.memo();
+  if (const MemoEntry* entry = memo.find(position, &kMemoKey<run>, parameter)) {
+    if (in.recording()) {
+      const MemoErrors& errors = memo.errors(entry->errors);
+      if (errors.noted) in.note(VerboseError(*errors.noted));
+      if (entry->failed) in.failure() = errors.failure;
     }
+    in.reset(entry->end);
+    if (entry->failed) return entry->failure;
     T value;
     std::memcpy(&value, &entry->value, sizeof(T));
     return value;
   }
+  // The run's outcome as an entry; a value it built stays in the arena.
+  const auto entry_of = [&in](const Parsed<T>& result) {
+    MemoEntry entry{0, in.checkpoint(), result.failure(), !result, 0};
+    if (result) {
+      std::memcpy(&entry.value, &*result, sizeof(T));
+      in.keep_arena();
+    }
+    return entry;
+  };
+  if (!in.recording()) {
+    const Parsed<T> result = call(in);
+    memo.insert(position, &kMemoKey<run>, parameter, entry_of(result));
+    return result;
+  }
   // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
   // can be kept apart and merged into what was noted before in one step.
   std::optional<VerboseError> before = in.take_noted_error();
-  const Parsed<T> result = run(in);
-  MemoEntry entry{0, result.failure(), !result, in.checkpoint(), std::nullopt, in.take_noted_error()};
+  const Parsed<T> result = call(in);
+  MemoErrors errors{{}, in.take_noted_error()};
   if (before) in.note(std::move(*before));
-  if (entry.noted) in.note(VerboseError(*entry.noted));
-  if (result) {
-    std::memcpy(&entry.value, &*result, sizeof(T));
-  } else {
-    entry.error = in.failure();
-  }
-  in.memo().insert(key, std::move(entry));
+  if (errors.noted) in.note(VerboseError(*errors.noted));
+  if (!result) errors.failure = in.failure();
+  MemoEntry entry = entry_of(result);
+  entry.errors = memo.keep_errors(std::move(errors));
+  memo.insert(position, &kMemoKey<run>, parameter, entry);
   return result;
 }
 
-template <class T>
-Parsed<T> remembered(ParserInput& in, Remembered parser, uint8_t parameter, Parsed<T> (*run)(ParserInput&, uint8_t)) {
+// A remembered parser with a parameter (a binding-power parser's minimum).
+template <auto run>
+auto remembered(ParserInput& in, uint8_t parameter) {
+  using Result = decltype(run(in, parameter));
   struct WithParameter {
-    Parsed<T> (*run)(ParserInput&, uint8_t);
     uint8_t parameter;
-    Parsed<T> operator()(ParserInput& in) const { return run(in, parameter); }
+    Result operator()(ParserInput& in) const { return run(in, parameter); }
   };
-  return remembered_run<T>(in, parser, parameter, WithParameter{run, parameter});
+  return remembered_run<run, std::remove_cvref_t<decltype(*run(in, parameter))>>(in, parameter,
+                                                                                 WithParameter{parameter});
 }
 
-// The same for a parser without a parameter.
-template <class T>
-Parsed<T> remembered(ParserInput& in, Remembered parser, Parsed<T> (*run)(ParserInput&)) {
-  return remembered_run<T>(in, parser, 0, run);
+// A remembered parser without one.
+template <auto run>
+auto remembered(ParserInput& in) {
+  return remembered_run<run, std::remove_cvref_t<decltype(*run(in))>>(in, 0, run);
 }
 
 }  // namespace kolva_parser

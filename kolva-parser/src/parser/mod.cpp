@@ -6,9 +6,26 @@
 
 namespace kolva_parser {
 
-ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena) {
-  ParserInput in(tokens, arena);
+namespace {
+
+ParseOutcome run(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
+                 const ParseOptions& options) {
+  ParserInput in(tokens, arena, mode, options.nesting_limit);
   return parse_outcome(in, source_text_parser(in));
+}
+
+}  // namespace
+
+ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options) {
+  if (options.passes != ParsePasses::Plain) {
+    const kolva_syntax::Arena::Mark start = arena.mark();
+    ParseOutcome fast = run(tokens, arena, ParseMode::Fast, options);
+    if (fast.source_text != nullptr || options.passes == ParsePasses::Fast) return fast;
+    // The fast pass took the same path as the plain one and failed as it does; its memo goes
+    // with its input, and what it built is given back before the failure is recorded.
+    arena.release(start);
+  }
+  return run(tokens, arena, ParseMode::Recording, options);
 }
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {

@@ -2,6 +2,8 @@
 // one error that lies furthest in the input.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "kolva-parser/src/error.hpp"
@@ -17,8 +19,26 @@ struct ParseOutcome {
   VerboseError error;                     // the failure, when there is no tree
 };
 
+// Which passes a parse makes. By default it first parses fast, recording nothing and skipping
+// the alternatives that cannot begin where they stand, and parses again the plain way only when
+// that fails, to build the exact error.
+enum class ParsePasses : uint8_t {
+  FastThenPlain,
+  // The reference: only the plain algorithm, every alternative of every choice, every failure
+  // recorded.
+  Plain,
+  // Only the fast pass, for tests: a failure then carries no error.
+  Fast,
+};
+
+struct ParseOptions {
+  // How deeply recursive productions may nest in this call.
+  size_t nesting_limit = kMaxNesting;
+  ParsePasses passes = ParsePasses::FastThenPlain;
+};
+
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.
-ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena);
+ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options = {});
 
 // The outcome of the grammar's run over `in`: a Backtrack is merged with the error noted
 // furthest on, since a part given up there may lie beyond where the grammar failed; a Cut

@@ -1,6 +1,9 @@
 #include "kolva-parser/src/parser/spanned_token.hpp"
 
+#include <functional>
 #include <utility>
+
+#include "kolva-parser/src/parser/memo.hpp"
 
 namespace kolva_parser {
 
@@ -17,35 +20,49 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
 
 }  // namespace
 
-ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena)
+ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
+                         size_t nesting_limit)
     : arena(arena),
-      first_(tokens.data()),
+      first_token_(tokens.data()),
+      memo_(new MemoTable),
       cursor_{tokens.data(), tokens.size()},
-      end_of_input_(end_of_input_span(tokens)) {}
+      end_of_input_(end_of_input_span(tokens)),
+      nesting_limit_(nesting_limit),
+      mode_(mode),
+      kept_(arena.mark()) {}
 
-MemoEntry* MemoTable::find(uint64_t key) {
-  auto hit = entries_.find(key);
-  return hit != entries_.end() ? &hit->second : nullptr;
+ParserInput::~ParserInput() { delete memo_; }
+
+const SpannedToken* ParserInput::next_of(std::initializer_list<TokenKind> kinds) {
+  if (probing()) [[unlikely]] {
+    for (TokenKind kind : kinds) probe_kind(kind);
+    return nullptr;
+  }
+  if (cursor_.remaining == 0) return nullptr;
+  for (TokenKind kind : kinds) {
+    if (cursor_.next->token.kind == kind) return cursor_.next;
+  }
+  return nullptr;
 }
 
-MemoEntry& MemoTable::insert(uint64_t key, MemoEntry entry) {
-  return entries_.insert_or_assign(key, std::move(entry)).first->second;
+ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe)) {}
+
+ParserInput::Probe::~Probe() { delete in_; }
+
+void ParserInput::Probe::start(FirstSet& set) {
+  in_->first_ = &set;
+  in_->opaque_ = false;
 }
 
 void ParserInput::locate(VerboseError& error) const {
   error.expected.clear();
-  if (const SpannedToken* token = current()) {
-    error.found = token->token;
-    error.span = token->span;
+  if (cursor_.remaining != 0) {
+    error.found = cursor_.next->token;
+    error.span = cursor_.next->span;
   } else {
     error.found.reset();
     error.span = end_of_input_;
   }
-}
-
-Failure ParserInput::fail(ParseError::Mode mode) {
-  locate(failure_);
-  return Failure{mode};
 }
 
 ParseError ParserInput::take_failure(Failure failure) {
@@ -69,19 +86,85 @@ void ParserInput::note(VerboseError&& error) {
   }
 }
 
-void ParserInput::note_failure() { note(std::move(failure_)); }
-
 Failure NestingGuard::fail() const {
   const Failure failure = in_.fail(ParseError::Mode::Cut);
-  in_.failure().expected.push_back(Expectation::of_label("less deeply nested code"));
+  in_.expect(Expectation::of_label("less deeply nested code"));
   return failure;
 }
 
 Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
-  const SpannedToken* token = in.current();
+  const SpannedToken* token = in.next_of(pattern.kind);
   if (token == nullptr || !(token->token == pattern)) return in.fail();
   in.advance();
   return token;
+}
+
+// ---- the memo table
+
+namespace {
+
+size_t hash_of(size_t position, const void* parser, uint8_t parameter) {
+  size_t h = position * 0x9E3779B97F4A7C15ull;
+  h ^= std::hash<const void*>{}(parser) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= parameter * 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+
+}  // namespace
+
+MemoTable::Slot* MemoTable::slot_of(size_t position, const void* parser, uint8_t parameter) {
+  const size_t mask = capacity_ - 1;
+  for (size_t i = hash_of(position, parser, parameter) & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.generation != generation_) return &slot;
+    if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot;
+  }
+}
+
+MemoEntry* MemoTable::find(size_t position, const void* parser, uint8_t parameter) {
+  if (capacity_ == 0) return nullptr;
+  Slot* slot = slot_of(position, parser, parameter);
+  return slot->generation == generation_ ? &slot->entry : nullptr;
+}
+
+MemoEntry& MemoTable::insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
+  if ((used_ + 1) * 2 > capacity_) grow();
+  Slot* slot = slot_of(position, parser, parameter);
+  if (slot->generation != generation_) ++used_;
+  *slot = Slot{position, parser, generation_, parameter, entry};
+  return slot->entry;
+}
+
+void MemoTable::grow() {
+  const size_t old_capacity = capacity_;
+  std::unique_ptr<Slot[]> old = std::move(slots_);
+  capacity_ = old_capacity == 0 ? 256 : old_capacity * 2;
+  slots_ = std::make_unique<Slot[]>(capacity_);
+  const uint32_t live = generation_;
+  generation_ = 1;
+  used_ = 0;
+  for (size_t i = 0; i < old_capacity; ++i) {
+    if (old[i].generation != live) continue;
+    Slot* slot = slot_of(old[i].position, old[i].parser, old[i].parameter);
+    *slot = old[i];
+    slot->generation = generation_;
+    ++used_;
+  }
+}
+
+uint32_t MemoTable::keep_errors(MemoErrors&& errors) {
+  errors_.push_back(std::move(errors));
+  return static_cast<uint32_t>(errors_.size() - 1);
+}
+
+void MemoTable::clear() {
+  used_ = 0;
+  errors_.clear();
+  // Every slot of an older generation reads as empty; on the rare wrap the slots are wiped.
+  if (++generation_ == 0) {
+    for (size_t i = 0; i < capacity_; ++i) slots_[i].generation = 0;
+    generation_ = 1;
+  }
 }
 
 }  // namespace kolva_parser

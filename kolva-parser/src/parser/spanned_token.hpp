@@ -5,13 +5,22 @@
 // before running the next parser (a choice merges it, an optional part notes it, a sequence
 // passes it on by returning at once). So results are a value and a byte, cheap to return and
 // free to copy, and a failed alternative moves no expectation list.
+//
+// A parse runs in one of three modes. The fast mode records no failure at all and skips the
+// alternatives of a choice that cannot begin with the token at the cursor: the path a parser
+// takes depends only on success, Backtrack and Cut, so it builds the same tree. The recording
+// mode runs every alternative and records every failure, for the exact error. The probe mode
+// runs a parser over no token at all to learn which tokens it can begin with: every test of the
+// token at the cursor records the kinds it would take and then fails.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <type_traits>
+#include <utility>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -52,54 +61,94 @@ class [[nodiscard]] Parsed {
 template <class T>
 using Parser = Parsed<T> (*)(ParserInput&);
 
-// What one run of a remembered parser did: its outcome, where it left the cursor, and the
-// failures it left in the slot and noted. Replaying these is indistinguishable from a re-run.
-struct MemoEntry {
-  uint64_t value;  // the bits of a trivially copyable value of at most eight bytes
-  Failure failure;
-  bool failed;
-  Cursor end;
-  std::optional<VerboseError> error;
-  std::optional<VerboseError> noted;
-};
-
-// The remembered runs of one parse, by parser, position and parameter.
-class MemoTable {
+// A set of token kinds, with the end of input as a kind of its own after the last token kind.
+class FirstSet {
  public:
-  MemoEntry* find(uint64_t key);
-  MemoEntry& insert(uint64_t key, MemoEntry entry);
-  // Forgets every run: a later call at any position parses again.
-  void clear() { entries_.clear(); }
+  static constexpr size_t kEndOfInput = kTokenKindCount;
+
+  static FirstSet all() {
+    FirstSet set;
+    for (uint64_t& word : set.words_) word = ~uint64_t{0};
+    return set;
+  }
+  void add(size_t kind) { words_[kind / 64] |= uint64_t{1} << (kind % 64); }
+  bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
+  bool operator==(const FirstSet&) const = default;
 
  private:
-  std::unordered_map<uint64_t, MemoEntry> entries_;
+  uint64_t words_[(kTokenKindCount + 1 + 63) / 64] = {};
 };
 
-// Recursive productions nest at most this deep, so that no input can exhaust the C stack: one
-// level costs up to about 2 KB of frames in a release build and 8 KB under AddressSanitizer,
-// and 500 levels leave half of an 8 MB stack to the caller.
+enum class ParseMode : uint8_t { Fast, Recording, Probe };
+
+class MemoTable;
+
+// Recursive productions nest at most this deep unless the caller sets another limit, so that
+// no input can exhaust the C stack: one level costs up to about 2 KB of frames in a release
+// build and 8 KB under AddressSanitizer, and 500 levels leave half of an 8 MB stack to the caller.
 inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
  public:
-  ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena);
+  ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
+              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting);
+  ~ParserInput();
   ParserInput(const ParserInput&) = delete;
   ParserInput& operator=(const ParserInput&) = delete;
 
   kolva_syntax::Arena& arena;
 
-  // The token at the cursor, or null at end of input.
-  const SpannedToken* current() const { return cursor_.remaining != 0 ? cursor_.next : nullptr; }
+  ParseMode mode() const { return mode_; }
+  bool recording() const { return mode_ == ParseMode::Recording; }
+  bool probing() const { return mode_ == ParseMode::Probe; }
+
+  // The token at the cursor, or null at end of input. A parser that reads it before consuming
+  // anything cannot be told which tokens it begins with: choices never skip it.
+  const SpannedToken* current() {
+    if (probing()) [[unlikely]] {
+      opaque_ = true;
+      return nullptr;
+    }
+    return cursor_.remaining != 0 ? cursor_.next : nullptr;
+  }
+  // The token at the cursor when it is of one of `kinds`, else null. The way to test the next
+  // token before anything is consumed: a choice learns from it which tokens the parser takes.
+  const SpannedToken* next_of(TokenKind kind) {
+    if (probing()) [[unlikely]] {
+      first_->add(static_cast<size_t>(kind));
+      return nullptr;
+    }
+    const SpannedToken* token = cursor_.remaining != 0 ? cursor_.next : nullptr;
+    return token != nullptr && token->token.kind == kind ? token : nullptr;
+  }
+  const SpannedToken* next_of(std::initializer_list<TokenKind> kinds);
+  // In probe mode, records that the parser could take a token of `kind` here.
+  void probe_kind(TokenKind kind) { first_->add(static_cast<size_t>(kind)); }
+
   void advance() {
     ++cursor_.next;
     --cursor_.remaining;
   }
+  // The number of tokens left, for loops over the whole input; a parser tests the next token
+  // with next_of.
   size_t remaining() const { return cursor_.remaining; }
   Cursor checkpoint() const { return cursor_; }
   void reset(Cursor checkpoint) { cursor_ = checkpoint; }
+  // The kind of the token at the cursor, the end of input counted as a kind of its own.
+  size_t current_kind() const {
+    return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->token.kind) : FirstSet::kEndOfInput;
+  }
 
-  // Fails at the cursor: the failure slot becomes the error there, with nothing expected.
-  Failure fail(ParseError::Mode mode = ParseError::Mode::Backtrack);
+  // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
+  // expected.
+  Failure fail(ParseError::Mode mode = ParseError::Mode::Backtrack) {
+    if (recording()) locate(failure_);
+    return Failure{mode};
+  }
+  // Appends to the failure slot's expectations when recording.
+  void expect(const Expectation& expectation) {
+    if (recording()) failure_.expected.push_back(expectation);
+  }
   VerboseError& failure() { return failure_; }
   const VerboseError& failure() const { return failure_; }
   ParseError take_failure(Failure failure);
@@ -109,31 +158,89 @@ class ParserInput {
   const std::optional<VerboseError>& noted_error() const { return noted_; }
   std::optional<VerboseError> take_noted_error();
   void note(VerboseError&& error);
-  // Notes the error in the failure slot.
-  void note_failure();
+  // Notes the error in the failure slot, when recording.
+  void note_failure() {
+    if (recording()) note(std::move(failure_));
+  }
 
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
 
+  // Gives back what the arena holds beyond `mark`, built by a step that failed, except what a
+  // remembered result may still refer to.
+  void give_back(const kolva_syntax::Arena::Mark& mark) { arena.release(mark < kept_ ? kept_ : mark); }
+  // A remembered result refers to everything allocated so far.
+  void keep_arena() { kept_ = arena.mark(); }
+
   // The index of the token at the cursor in the whole list.
-  size_t position() const { return static_cast<size_t>(cursor_.next - first_); }
-  MemoTable& memo() { return memo_; }
+  size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
+  MemoTable& memo() { return *memo_; }
+  size_t nesting_limit() const { return nesting_limit_; }
+
+  // Runs `p` in probe mode over no token and gives the kinds it can begin with: all of them when
+  // it can succeed or Cut without a token, or when it reads the input otherwise than through
+  // next_of.
+  template <class T>
+  static FirstSet first_set_of(Parser<T> p);
 
  private:
   friend class NestingGuard;
+  class Probe;
 
-  const SpannedToken* first_;
-  MemoTable memo_;
+  const SpannedToken* first_token_;
+  MemoTable* memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
   VerboseError failure_;
   std::optional<VerboseError> noted_;
   size_t nesting_ = 0;
+  size_t nesting_limit_;
+  ParseMode mode_;
+  bool opaque_ = false;
+  FirstSet* first_ = nullptr;
+  kolva_syntax::Arena::Mark kept_;
 };
 
-// Held by every recursive production for the length of its call; past kMaxNesting the
-// production fails with a Cut, so the parse ends cleanly instead of trying alternatives at
-// every level above.
+// The set a probe run fills, and whether it must give up on it.
+class ParserInput::Probe {
+ public:
+  Probe();
+  ~Probe();
+  ParserInput& input() { return *in_; }
+  // Starts a run that records into `set`.
+  void start(FirstSet& set);
+  bool opaque() const { return in_->opaque_; }
+
+ private:
+  kolva_syntax::Arena arena_;
+  ParserInput* in_;
+};
+
+template <class T>
+FirstSet ParserInput::first_set_of(Parser<T> p) {
+  FirstSet set;
+  Probe probe;
+  probe.start(set);
+  const Parsed<T> result = p(probe.input());
+  if (result || result.is_cut() || probe.opaque()) return FirstSet::all();
+  return set;
+}
+
+// The value type of a parser function.
+template <auto parser>
+using ValueOf = std::remove_cvref_t<decltype(*parser(std::declval<ParserInput&>()))>;
+
+// The tokens `parser` can begin with, learnt once by probing it.
+template <auto parser>
+const FirstSet& first_set() {
+  static const FirstSet set = ParserInput::first_set_of<ValueOf<parser>>(parser);
+  return set;
+}
+
+// Held by every recursive production for the length of its call. Past the input's nesting
+// limit the production ends the parse with a Cut, but only where it could begin: whether it
+// runs at a token it cannot take depends on which alternatives the mode skips, and there it
+// fails without going deeper. So every mode stops at the same place.
 class NestingGuard {
  public:
   explicit NestingGuard(ParserInput& in) : in_(in) { ++in_.nesting_; }
@@ -141,7 +248,11 @@ class NestingGuard {
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
 
-  bool too_deep() const { return in_.nesting_ > kMaxNesting; }
+  // Whether the production, which begins as `begins_with` does, must stop here.
+  template <auto begins_with>
+  bool too_deep() const {
+    return in_.nesting_ > in_.nesting_limit_ && !in_.probing() && first_set<begins_with>().has(in_.current_kind());
+  }
   Failure fail() const;
 
  private:
@@ -154,8 +265,9 @@ Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern);
 
 }  // namespace kolva_parser
 
-// One step of a sequence: binds `name` to the step's value, or returns its failure.
-#define KOLVA_TRY(name, step)                                       \
-  const auto name##_parsed_ = (step);                               \
+// One step of a sequence: binds `name` to the step's value, or returns its failure. The step
+// may hold commas, as a choice's alternatives do.
+#define KOLVA_TRY(name, ...)                                        \
+  const auto name##_parsed_ = (__VA_ARGS__);                        \
   if (!name##_parsed_) return name##_parsed_.failure();             \
   [[maybe_unused]] const auto name = *name##_parsed_

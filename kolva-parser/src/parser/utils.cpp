@@ -39,23 +39,24 @@ Parsed<kolva_syntax::Tuple2<Metadata, Metadata>*> opt_token_pair(ParserInput& in
 
 Failure fail_with_label(ParserInput& in, std::string_view label) {
   const Failure failure = in.fail();
-  in.failure().expected.push_back(Expectation::of_label(label));
+  in.expect(Expectation::of_label(label));
   return failure;
 }
 
 Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds) {
-  if (const SpannedToken* next = in.current()) {
+  if (const SpannedToken* next = in.next_of(kinds)) {
     uint8_t index = 0;
     for (TokenKind kind : kinds) {
-      if (next->token.kind == kind) {
-        in.advance();
-        return TokenMatch{index, Metadata{&next->span}};
-      }
+      if (next->token.kind == kind) break;
       ++index;
     }
+    in.advance();
+    return TokenMatch{index, Metadata{&next->span}};
   }
   const Failure failure = in.fail();
-  for (TokenKind kind : kinds) in.failure().expected.push_back(Expectation::of_token(Token{kind}));
+  if (in.recording()) {
+    for (TokenKind kind : kinds) in.expect(Expectation::of_token(Token{kind}));
+  }
   return failure;
 }
 

@@ -15,6 +15,12 @@ namespace kolva_parser {
 Parsed<kolva_syntax::Metadata> token(ParserInput& in, const Token& pattern);
 inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) { return token(in, Token{kind}); }
 
+// The same as a parser function of its own, for a choice or a lifted alternative: token_of<t>.
+template <TokenKind t>
+Parsed<kolva_syntax::Metadata> token_of(ParserInput& in) {
+  return token(in, t);
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 
@@ -46,16 +52,21 @@ struct TokenAlternative {
 // A token choice that builds the alternative of `Choice` listed with the kind that matched.
 template <class Choice, size_t N>
 Parsed<Choice*> token_alternatives(ParserInput& in, const TokenAlternative<Choice> (&alternatives)[N]) {
-  if (const SpannedToken* next = in.current()) {
+  if (in.probing()) {
+    for (const TokenAlternative<Choice>& alternative : alternatives) in.probe_kind(alternative.kind);
+  } else if (const size_t kind = in.current_kind(); kind != FirstSet::kEndOfInput) {
     for (const TokenAlternative<Choice>& alternative : alternatives) {
-      if (next->token.kind != alternative.kind) continue;
+      if (kind != static_cast<size_t>(alternative.kind)) continue;
+      const SpannedToken* next = in.checkpoint().next;
       in.advance();
       return alternative.make(in.arena, kolva_syntax::Metadata{&next->span});
     }
   }
   const Failure failure = in.fail();
-  for (const TokenAlternative<Choice>& alternative : alternatives) {
-    in.failure().expected.push_back(Expectation::of_token(Token{alternative.kind}));
+  if (in.recording()) {
+    for (const TokenAlternative<Choice>& alternative : alternatives) {
+      in.expect(Expectation::of_token(Token{alternative.kind}));
+    }
   }
   return failure;
 }
@@ -63,23 +74,23 @@ Parsed<Choice*> token_alternatives(ParserInput& in, const TokenAlternative<Choic
 // Fails at the cursor with one label expected: the failure of a parser of a token class.
 Failure fail_with_label(ParserInput& in, std::string_view label);
 
-// A step's value wrapped as one alternative of a choice node.
-template <class Choice, class Payload>
-Parsed<Choice*> alternative(ParserInput& in, Parsed<Payload> step, Choice* (*make)(kolva_syntax::Arena&, Payload)) {
-  if (!step) return step.failure();
-  return make(in.arena, *step);
-}
-
 // Adds what was expected to the failure of a step; a success passes unchanged.
 template <class T>
 Parsed<T> with_expected_token(ParserInput& in, Parsed<T> step, const Token& expected) {
-  if (!step) in.failure().expected.push_back(Expectation::of_token(expected));
+  if (!step) in.expect(Expectation::of_token(expected));
   return step;
 }
 template <class T>
 Parsed<T> with_expected_label(ParserInput& in, Parsed<T> step, std::string_view label) {
-  if (!step) in.failure().expected.push_back(Expectation::of_label(label));
+  if (!step) in.expect(Expectation::of_label(label));
   return step;
+}
+
+// `parser` with `label` expected when it fails, as a parser function of its own:
+// labelled<number_parser, kNumberLabel>, the label a constexpr char array.
+template <auto parser, const char* label>
+Parsed<ValueOf<parser>> labelled(ParserInput& in) {
+  return with_expected_label(in, parser(in), label);
 }
 
 // A tuple member of a record, built in the arena from its members in grammar order.

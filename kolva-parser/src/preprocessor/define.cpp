@@ -10,11 +10,35 @@ constexpr std::string_view kMacroNameLabel = "a preprocessor macro name";
 
 bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier; }
 
+// Where a token was written: for a token out of an expansion, its place in the innermost body.
+const Span& written_at(const Span& span) {
+  const Span* s = &span;
+  while (s->expanded_from != nullptr) s = s->expanded_from;
+  return *s;
+}
+
+// A "(" opens a formal list only where it follows the macro name with nothing between; after a
+// blank it begins the body of an object-like macro. White space always ends an escaped name, so
+// there a "(" after the blank still opens the list.
+bool opens_formal_list(const SpannedToken& name, const SpannedToken* next) {
+  if (next == nullptr || next->token.kind != TokenKind::Paren) return false;
+  if (name.token.kind == TokenKind::EscapedIdentifier) return true;
+  const Span& n = written_at(name.span);
+  const Span& paren = written_at(next->span);
+  return n.file == paren.file && paren.bytes.start == n.bytes.end;
+}
+
 // One token of a "`define" header, with whether it is the last one of its directive line. A
-// backslash before a line break continues the line: the break comes back, not as a line end.
+// backslash before a line break continues the line: the break comes back, not as a line end. A
+// one-line comment that ends in a backslash continues it the same way, as other tools read it.
 Outcome get_define_token(TokenIterator& stream, const Span& report, SpannedToken& out, bool& line_end) {
   if (!stream.next(out)) return errors::IncompleteDirective{report};
   const SpannedToken* following = stream.peek();
+  if (continues_line(out, following)) {
+    stream.next(out);
+    line_end = false;
+    return std::nullopt;
+  }
   if (out.token.kind == TokenKind::Bslash) {
     if (following != nullptr && following->token.kind == TokenKind::Newline) {
       stream.next(out);
@@ -105,12 +129,8 @@ class FormalListReader {
     }
   }
 
-  // A formal without default, then the token after it.
+  // A formal without default, then the token after it. It may follow formals with defaults.
   Outcome plain_formal(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
-    if (!formals.empty() && formals.back().default_value) {
-      const SpannedString& prev = formals.back().name;
-      return errors::NoDefaultAfterDefault{prev.text, prev.span, name.token.text, name.span};
-    }
     formals.push_back(FormalArgument{{name.token.text, name.span}, std::nullopt});
     bool line_end = false;
     if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
@@ -150,8 +170,7 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
     state.undefine(name.token.text);
   }
   std::vector<FormalArgument> formals;
-  const SpannedToken* next = stream.peek();
-  const bool function_like = next != nullptr && next->token.kind == TokenKind::Paren;
+  const bool function_like = opens_formal_list(name, stream.peek());
   if (function_like) {
     SpannedToken paren;
     stream.next(paren);

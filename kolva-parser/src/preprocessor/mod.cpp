@@ -197,9 +197,14 @@ Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, Prepr
         break;
       }
       case TokenKind::OnelineComment:
+        // UVM writes "// note \" at the end of a line and goes on with the body on the next.
+        if (state.in_define && continues_line(t, stream.peek())) stream.next(t);
+        break;
       case TokenKind::BlockComment: break;
       case TokenKind::TextMacro:
-        if (arguments) {
+        // A default value keeps its macro uses as written: they expand where the default is
+        // taken, so a default may name a macro that is defined only later.
+        if (arguments && !state.in_define) {
           if (auto e = preprocess_macro(stream, state, cache, t, stream.last_depth())) return e;
         } else {
           out.push_back(t);
@@ -244,6 +249,11 @@ bool skip_to_end_of_line(TokenIterator& stream) {
 }
 
 }  // namespace
+
+bool continues_line(const SpannedToken& comment, const SpannedToken* following) {
+  return comment.token.kind == TokenKind::OnelineComment && comment.token.text.ends_with('\\') &&
+         following != nullptr && following->token.kind == TokenKind::Newline;
+}
 
 Outcome preprocess_helper(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                           PreprocessorCache& cache) {

@@ -103,6 +103,10 @@ Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, Prepr
 Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                                 const kolva_syntax::Span& directive, SpannedToken& out);
 
+// Whether `comment`, with `following` after it, continues a "`define" line: a one-line comment
+// whose text ends in a backslash, directly followed by its line break, reads as that backslash.
+bool continues_line(const SpannedToken& comment, const SpannedToken* following);
+
 // A VerboseError kind whose only expectation is `expected`.
 PreprocessorError verbose_error(const Token& found, Expectation expected, const kolva_syntax::Span& span);
 

@@ -1,5 +1,7 @@
 #include "kolva-parser/src/preprocessor/text_macro.hpp"
 
+#include <algorithm>
+
 namespace kolva_parser::preprocessor {
 
 namespace {
@@ -15,6 +17,17 @@ PreprocessorError runaway(const SpannedToken& use, std::string_view label) {
 }
 
 bool is_number(TokenKind kind) { return kind >= TokenKind::UnsignedNumber && kind <= TokenKind::UnbasedUnsizedLiteral; }
+
+bool is_identifier_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool is_identifier_continuation(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+bool is_simple_identifier(std::string_view text) {
+  if (text.empty() || !is_identifier_start(text.front())) return false;
+  for (char c : text) {
+    if (!is_identifier_continuation(c)) return false;
+  }
+  return true;
+}
 
 enum class Place { Identifier, String };
 
@@ -62,12 +75,40 @@ Outcome token_text(const SpannedToken& t, std::string_view name, Place place, co
   }
 }
 
-// get_string_substitute: what the tokens of an argument or definition stand for in a macro string.
-Outcome string_substitute(std::string_view name, const std::vector<SpannedToken>& tokens,
-                          const PreprocessorState& state, std::string& out) {
+// Whether two expansion chains lead through the same places.
+bool same_chain(const Span* a, const Span* b) {
+  for (; a != b; a = a->expanded_from, b = b->expanded_from) {
+    if (a == nullptr || b == nullptr || a->file != b->file || a->bytes.start != b->bytes.start ||
+        a->bytes.end != b->bytes.end) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `second` was written directly after `first`, with nothing between them.
+bool touches(const Span& first, const Span& second) {
+  return first.file == second.file && first.bytes.end == second.bytes.start &&
+         same_chain(first.expanded_from, second.expanded_from);
+}
+
+// The text an argument stands for: the texts of its tokens, joined directly where the tokens touch
+// and by one blank where they do not, so that "dst.aw" stays "dst.aw" and "left side" keeps its blank.
+Outcome argument_text(std::string_view name, const std::vector<SpannedToken>& tokens, Place place,
+                      const PreprocessorState& state, std::string& out) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i > 0 && !touches(tokens[i - 1].span, tokens[i].span)) out.push_back(' ');
+    if (auto e = token_text(tokens[i], name, place, state, out)) return e;
+  }
+  return std::nullopt;
+}
+
+// What a definition named in a macro string stands for there: at most one token.
+Outcome definition_text(const Define& define, const PreprocessorState& state, std::string& out) {
+  const std::vector<SpannedToken>& tokens = define.body.tokens;
   if (tokens.empty()) return std::nullopt;
-  if (tokens.size() > 1) return errors::InvalidIdentifierFormation{name, tokens.front().span};
-  return token_text(tokens.front(), name, Place::String, state, out);
+  if (tokens.size() > 1) return errors::InvalidIdentifierFormation{define.name, tokens.front().span};
+  return token_text(tokens.front(), define.name, Place::String, state, out);
 }
 
 // Replaces every occurrence of `pattern`, left to right.
@@ -83,28 +124,114 @@ void replace_all(std::string& text, std::string_view pattern, std::string_view r
   text = std::move(out);
 }
 
+// Inside a macro string a formal's name stands for its argument only as a whole word: where no
+// identifier character is next to it.
+bool stands_alone(std::string_view text, size_t at, size_t size) {
+  const size_t end = at + size;
+  return (at == 0 || !is_identifier_continuation(text[at - 1])) &&
+         (end == text.size() || !is_identifier_continuation(text[end]));
+}
 
-// A pasted identifier: the pieces between "``", each formal among them replaced by its argument.
-Outcome paste(const SpannedToken& t, const MacroArguments& arguments, const PreprocessorState& state,
-              PreprocessorCache& cache, std::string_view& out) {
+size_t find_word(std::string_view text, std::string_view word) {
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    if (stands_alone(text, at, word.size())) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Replaces every occurrence of `word` that stands alone, left to right.
+void replace_words(std::string& text, std::string_view word, std::string_view replacement) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    if (at < from || !stands_alone(text, at, word.size())) continue;
+    out.append(text, from, at - from).append(replacement);
+    from = at + word.size();
+  }
+  if (from == 0) return;
+  out.append(text, from, std::string::npos);
+  text = std::move(out);
+}
+
+// The end of the macro name that begins at `start` of a macro string: an escaped name runs to
+// white space, a simple one while identifier characters follow.
+size_t macro_name_end(std::string_view text, size_t start) {
+  size_t end = start;
+  if (end < text.size() && text[end] == '\\') {
+    while (end < text.size() && std::string_view(" \t\n\r\f\v").find(text[end]) == std::string_view::npos) ++end;
+  } else {
+    while (end < text.size() && is_identifier_continuation(text[end])) ++end;
+  }
+  return end;
+}
+
+// Replaces each macro use of a macro string, a backtick and the name of a definition, by the text
+// of that definition. The backticks of a "``" only delimit, and names of no definition stay.
+Outcome replace_macro_uses(std::string& text, const Span& string_span, const PreprocessorState& state) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find('`'); at != std::string::npos; at = text.find('`', at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] == '`') {
+      ++at;
+      continue;
+    }
+    const size_t end = macro_name_end(text, at + 1);
+    const Define* d = state.get_macro(std::string_view(text).substr(at + 1, end - at - 1));
+    if (d == nullptr) continue;
+    // A function-like macro named in a string is a use without its arguments.
+    if (d->body.function_like()) return errors::NoMacroArguments{d->name, d->span, string_span};
+    out.append(text, from, at - from);
+    if (auto e = definition_text(*d, state, out)) return e;
+    from = end;
+  }
+  if (from == 0) return std::nullopt;
+  out.append(text, from, std::string::npos);
+  text = std::move(out);
+  return std::nullopt;
+}
+
+// A pasted identifier: the pieces between "``", each formal among them replaced by the text of
+// its argument. Joined text that is no identifier or number, such as a path made of a dotted
+// argument, is read again as the tokens it spells; each of them stands at the pasted identifier.
+Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& arguments, const PreprocessorState& state,
+              PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
   const std::string_view text = t.token.text;
   std::string pasted;
+  // What a failed reading is reported at: the first formal pasted, or the identifier itself.
+  errors::InvalidIdentifierFormation blame{text, t.span};
+  bool blamed = false;
   size_t start = 0;
   for (;;) {
     const size_t at = text.find("``", start);
     const std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
     if (const ArgumentBinding* a = arguments.find(piece)) {
-      if (a->tokens->size() > 1) return errors::InvalidIdentifierFormation{piece, a->tokens->front().span};
-      if (a->tokens->size() == 1) {
-        if (auto e = token_text(a->tokens->front(), piece, Place::Identifier, state, pasted)) return e;
-      }
+      if (!blamed) blame = {piece, a->tokens->empty() ? t.span : a->tokens->front().span};
+      blamed = true;
+      if (auto e = argument_text(piece, *a->tokens, Place::Identifier, state, pasted)) return e;
     } else {
       pasted.append(piece);
     }
     if (at == std::string_view::npos) break;
     start = at + 2;
   }
-  out = cache.retain_string(std::move(pasted));
+  const std::string_view joined = cache.retain_string(std::move(pasted));
+  if (!is_simple_identifier(joined)) {
+    const size_t first = out.size();
+    Lexer lexer(joined, {});
+    for (SpannedToken r; lexer.next(r);) {
+      switch (r.token.kind) {
+        case TokenKind::Error:
+        case TokenKind::OnelineComment:
+        case TokenKind::BlockComment:
+        case TokenKind::Newline: return blame;
+        default: out.push_back({r.token, index}); break;
+      }
+    }
+    // A number stays one identifier with the number's text.
+    if (out.size() != first + 1 || !is_number(out.back().token.kind)) return std::nullopt;
+    out.pop_back();
+  }
+  out.push_back({Token{TokenKind::SimpleIdentifier, joined}, index});
   return std::nullopt;
 }
 
@@ -170,23 +297,73 @@ class ArgumentReader {
   const SpannedToken& use_;
 };
 
-// resolve_text_macro_args: the formals in order, each with its actual, or its default when the
-// actuals are used up.
+// resolve_text_macro_args: the tokens each formal stands for, in formal-list order: its actual, or
+// its default where the actual is written empty or left out. A formal without default may be
+// written empty but not left out.
 Outcome resolve_text_macro_args(const std::vector<std::vector<SpannedToken>>& actuals, const Define& define,
-                                const SpannedToken& use, MacroArguments& out) {
+                                const SpannedToken& use, std::vector<const std::vector<SpannedToken>*>& taken) {
   const auto& formals = define.body.formals;
   if (actuals.size() > formals.size()) {
     return errors::TooManyMacroArguments{use.token.text, define.span, use.span, formals.size(), actuals.size()};
   }
+  taken.reserve(formals.size());
   for (size_t i = 0; i < formals.size(); ++i) {
     const FormalArgument& f = formals[i];
-    if (i < actuals.size()) {
-      out.add({f.name, &actuals[i]});
-    } else if (f.default_value) {
-      out.add({f.name, &f.default_value->tokens});
+    const bool left_out = i >= actuals.size();
+    if ((left_out || actuals[i].empty()) && f.default_value) {
+      taken.push_back(&f.default_value->tokens);
+    } else if (!left_out) {
+      taken.push_back(&actuals[i]);
     } else {
       return errors::MissingMacroArgument{define.span, use.span, f.name.text};
     }
+  }
+  return std::nullopt;
+}
+
+class NoTokens final : public TokenSource {
+ public:
+  bool next(SpannedToken&) override { return false; }
+};
+
+bool holds_macro_use(const std::vector<SpannedToken>& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const SpannedToken& t) { return t.token.kind == TokenKind::TextMacro; });
+}
+
+// The tokens of a default that a use takes, its macro uses expanded as those of an actual argument
+// were when it was read. `depth` counts the expansions the use itself came out of.
+Outcome expand_default(const std::vector<SpannedToken>& tokens, PreprocessorState& state, PreprocessorCache& cache,
+                       uint16_t depth, std::vector<SpannedToken>& out) {
+  NoTokens none;
+  TokenIterator stream(none);
+  stream.reserve_front(tokens.size());
+  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) stream.push_front(*it, static_cast<uint16_t>(depth + 1));
+  for (SpannedToken t; stream.next(t);) {
+    if (t.token.kind != TokenKind::TextMacro) {
+      out.push_back(t);
+    } else if (auto e = preprocess_macro(stream, state, cache, t, stream.last_depth())) {
+      return e;
+    }
+  }
+  return std::nullopt;
+}
+
+// Pairs the formals with what they stand for; `expanded` keeps the defaults whose macro uses were
+// expanded for this use.
+Outcome bind_arguments(const std::vector<std::vector<SpannedToken>>& actuals, const Define& define,
+                       const SpannedToken& use, uint16_t depth, PreprocessorState& state, PreprocessorCache& cache,
+                       std::vector<std::vector<SpannedToken>>& expanded, MacroArguments& out) {
+  std::vector<const std::vector<SpannedToken>*> taken;
+  if (auto e = resolve_text_macro_args(actuals, define, use, taken)) return e;
+  const auto& formals = define.body.formals;
+  expanded.reserve(formals.size());  // the bindings point into it
+  for (size_t i = 0; i < formals.size(); ++i) {
+    const bool is_default = formals[i].default_value && taken[i] == &formals[i].default_value->tokens;
+    if (is_default && holds_macro_use(*taken[i])) {
+      if (auto e = expand_default(*taken[i], state, cache, depth, expanded.emplace_back())) return e;
+      taken[i] = &expanded.back();
+    }
+    out.add({formals[i].name, taken[i]});
   }
   return std::nullopt;
 }
@@ -294,36 +471,19 @@ const ArgumentBinding* MacroArguments::find(std::string_view name) const {
 Outcome get_replacement_string(std::string_view text, const Span& string_span, const PreprocessorState& state,
                                const MacroArguments& arguments, std::string& out) {
   out.assign(text);
-  Outcome error;
-  // Every pattern of the first pass begins with a backtick.
-  if (out.find('`') != std::string::npos) {
-    std::string pattern;
-    std::string replacement;
-    state.defines().for_each([&](const Define& d) {
-      if (error) return;
-      pattern.clear();
-      pattern.push_back('`');
-      pattern.append(d.name);
-      if (out.find(pattern) == std::string::npos) return;
-      replacement.clear();
-      if (d.body.function_like()) {
-        // A function-like macro named in a string is a use without its arguments.
-        error = errors::NoMacroArguments{d.name, d.span, string_span};
-        return;
-      }
-      error = string_substitute(d.name, d.body.tokens, state, replacement);
-      if (!error) replace_all(out, pattern, replacement);
-    });
-    if (error) return error;
-  }
+  // The macro string's escaped quote is the escaped quote of the string literal it becomes.
+  replace_all(out, "`\\`\"", "\\\"");
+  if (auto e = replace_macro_uses(out, string_span, state)) return e;
   // In formal-list order, so that formals whose names overlap give the same text on every run.
   std::string replacement;
   for (const ArgumentBinding& a : arguments.in_order()) {
-    if (out.find(a.formal.text) == std::string::npos) continue;
+    if (find_word(out, a.formal.text) == std::string::npos) continue;
     replacement.clear();
-    if (auto e = string_substitute(a.formal.text, *a.tokens, state, replacement)) return e;
-    replace_all(out, a.formal.text, replacement);
+    if (auto e = argument_text(a.formal.text, *a.tokens, Place::String, state, replacement)) return e;
+    replace_words(out, a.formal.text, replacement);
   }
+  // A "``" only delimits a name inside the string.
+  replace_all(out, "``", "");
   return std::nullopt;
 }
 
@@ -343,12 +503,9 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
           out.push_back({t.token, i});
         }
         break;
-      case TokenKind::PreprocessorIdentifier: {
-        std::string_view pasted;
-        if (auto e = paste(t, arguments, state, cache, pasted)) return e;
-        out.push_back({Token{TokenKind::SimpleIdentifier, pasted}, i});
+      case TokenKind::PreprocessorIdentifier:
+        if (auto e = paste(t, i, arguments, state, cache, out)) return e;
         break;
-      }
       case TokenKind::PreprocessorStringLiteral:
       case TokenKind::PreprocessorTripleQuoteStringLiteral: {
         Token string;
@@ -368,10 +525,11 @@ Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, Prepro
   if (define == nullptr) return errors::UndefinedMacro{use.token.text, use.span};
   if (depth >= kMaxMacroNesting) return runaway(use, kNestingLabel);
   std::vector<std::vector<SpannedToken>> actuals;
+  std::vector<std::vector<SpannedToken>> expanded_defaults;
   MacroArguments arguments;
   if (define->body.function_like()) {
     if (auto e = ArgumentReader(stream, state, cache, *define, use).read(actuals)) return e;
-    if (auto e = resolve_text_macro_args(actuals, *define, use, arguments)) return e;
+    if (auto e = bind_arguments(actuals, *define, use, depth, state, cache, expanded_defaults, arguments)) return e;
   }
   std::vector<ExpandedToken> expansion;
   if (auto e = replace_macro_tokens(define->body.tokens, arguments, state, cache, expansion)) return e;

@@ -8,14 +8,17 @@
 
 #include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "tests/parser/differential.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
 namespace kolva_parser::testing {
 
+// Parsed as `parse` does, and checked against the plain parse of the same tokens.
 class SourceFile {
  public:
-  explicit SourceFile(std::string_view source)
-      : stream_(source), outcome_(parse_outcome(stream_.in, source_text_parser(stream_.in))) {}
+  explicit SourceFile(std::string_view source) : stream_(source), outcome_(parse(stream_.tokens(), arena_)) {
+    expect_same_outcome(stream_.tokens(), {}, std::string(source.substr(0, 60)));
+  }
 
   bool ok() const { return outcome_.source_text != nullptr; }
   kolva_syntax::Node root() const { return kolva_syntax::Node(outcome_.source_text); }
@@ -24,6 +27,7 @@ class SourceFile {
 
  private:
   Stream stream_;
+  kolva_syntax::Arena arena_;
   ParseOutcome outcome_;
 };
 

@@ -22,10 +22,9 @@ Parsed<VariableDeclAssignment*> variable_with_expression(ParserInput& in) {
   KOLVA_TRY(initializer, opt_token_expression(in, TokenKind::Eq));
   // An = left over begins an allocation, which the later forms read.
   if (initializer == nullptr) {
-    const SpannedToken* next = in.current();
-    if (next != nullptr && next->token.kind == TokenKind::Eq) return in.fail();
+    if (in.next_of(TokenKind::Eq) != nullptr) return in.fail();
   }
-  return VariableDeclAssignment::make_variable(in.arena, tuple(in.arena, name, dimensions, initializer));
+  return VariableDeclAssignment::make_variable(in.arena, name, dimensions, initializer);
 }
 
 }  // namespace
@@ -49,10 +48,10 @@ Parsed<TypeAssignment*> type_assignment_parser(ParserInput& in) {
 //   | dynamic_array_variable_identifier unsized_dimension { variable_dimension }
 //     [ = dynamic_array_new ] | class_variable_identifier [ = class_new ]
 Parsed<VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in) {
-  return choice(in, {variable_with_expression});
+  return choice<variable_with_expression>(in);
 }
 
-Parsed<Tuple2<Metadata, Expression*>*> opt_token_expression(ParserInput& in, TokenKind t) {
+Parsed<VariableDeclAssignment::Variable_2_t> opt_token_expression(ParserInput& in, TokenKind t) {
   return opt_token_item(in, t, whole_expression);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/declarations/declaration_assignments.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 
@@ -12,7 +13,7 @@ Parsed<kolva_syntax::TypeAssignment*> type_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in);
 
 // [ = expression ]: never backtracks; an = not followed by an expression stays in the input.
-Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Expression*>*> opt_token_expression(
+Parsed<kolva_syntax::VariableDeclAssignment::Variable_2_t> opt_token_expression(
     ParserInput& in, TokenKind t);
 
 }  // namespace kolva_parser

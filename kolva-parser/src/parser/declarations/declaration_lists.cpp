@@ -24,9 +24,7 @@ Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserIn
   return Tuple3<Metadata, Name*, List<Dimension*>>{comma, name, dims};
 }
 
-using Initializer = Tuple2<Metadata, ConstantExpression*>;
-
-using VariablePortItem = Tuple4<Metadata, PortIdentifier*, List<VariableDimension*>, Initializer*>;
+using VariablePortItem = ListOfVariablePortIdentifiers::items_item;
 
 // , port_identifier { variable_dimension } [ = constant_expression ]
 Parsed<VariablePortItem> variable_port_item(ParserInput& in) {
@@ -45,7 +43,8 @@ Parsed<ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserI
   KOLVA_TRY(name, identifier_as<InterfaceIdentifier>(in));
   KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
   KOLVA_TRY(items,
-            fold_repeat0_(in, dimensioned_name_item<InterfaceIdentifier, UnpackedDimension, unpacked_dimension_repeat0>));
+            fold_repeat0_(in,
+                          dimensioned_name_item<InterfaceIdentifier, UnpackedDimension, unpacked_dimension_repeat0>));
   return in.arena.make<ListOfInterfaceIdentifiers>(name, dimensions, items);
 }
 
@@ -86,7 +85,8 @@ Parsed<ListOfVariableIdentifiers*> list_of_variable_identifiers_parser(ParserInp
   KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(items,
-            fold_repeat0_(in, dimensioned_name_item<VariableIdentifier, VariableDimension, variable_dimension_repeat0>));
+            fold_repeat0_(in,
+                          dimensioned_name_item<VariableIdentifier, VariableDimension, variable_dimension_repeat0>));
   return in.arena.make<ListOfVariableIdentifiers>(name, dimensions, items);
 }
 

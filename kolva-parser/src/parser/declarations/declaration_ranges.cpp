@@ -16,7 +16,7 @@ namespace {
 // [ constant_range ], as the dimension `Dimension` builds with `make`
 template <class Dimension>
 Parsed<Dimension*> range_dimension(ParserInput& in,
-                                   Dimension* (*make)(Arena&, Tuple3<Metadata, ConstantRange*, Metadata>*)) {
+                                   Dimension* (*make)(Arena&, PackedDimension::Range_t)) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(range, constant_range_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
@@ -25,10 +25,6 @@ Parsed<Dimension*> range_dimension(ParserInput& in,
 
 Parsed<PackedDimension*> packed_range_dimension(ParserInput& in) {
   return range_dimension(in, PackedDimension::make_range);
-}
-
-Parsed<PackedDimension*> packed_unsized_dimension(ParserInput& in) {
-  return alternative(in, unsized_dimension_parser(in), PackedDimension::make_unsized_dimension);
 }
 
 Parsed<UnpackedDimension*> unpacked_range_dimension(ParserInput& in) {
@@ -40,7 +36,7 @@ Parsed<UnpackedDimension*> unpacked_expression_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(size, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return UnpackedDimension::make_expression(in.arena, tuple(in.arena, open, size, close));
+  return UnpackedDimension::make_expression(in.arena, open, size, close);
 }
 
 // [ data_type ]
@@ -48,7 +44,7 @@ Parsed<AssociativeDimension*> associative_data_type_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return AssociativeDimension::make_data_type(in.arena, tuple(in.arena, open, type, close));
+  return AssociativeDimension::make_data_type(in.arena, open, type, close);
 }
 
 // [ * ]
@@ -56,40 +52,24 @@ Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(star, token(in, TokenKind::Star));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  return AssociativeDimension::make_star(in.arena, tuple(in.arena, open, star, close));
-}
-
-Parsed<VariableDimension*> variable_unsized_dimension(ParserInput& in) {
-  return alternative(in, unsized_dimension_parser(in), VariableDimension::make_unsized_dimension);
-}
-
-Parsed<VariableDimension*> variable_unpacked_dimension(ParserInput& in) {
-  return alternative(in, unpacked_dimension_parser(in), VariableDimension::make_unpacked_dimension);
-}
-
-Parsed<VariableDimension*> variable_associative_dimension(ParserInput& in) {
-  return alternative(in, associative_dimension_parser(in), VariableDimension::make_associative_dimension);
-}
-
-Parsed<VariableDimension*> variable_queue_dimension(ParserInput& in) {
-  return alternative(in, queue_dimension_parser(in), VariableDimension::make_queue_dimension);
+  return AssociativeDimension::make_star(in.arena, open, star, close);
 }
 
 }  // namespace
 
 // packed_dimension ::= [ constant_range ] | unsized_dimension
 Parsed<PackedDimension*> packed_dimension_parser(ParserInput& in) {
-  return choice(in, {packed_range_dimension, packed_unsized_dimension});
+  return choice<packed_range_dimension, lift<PackedDimension::make_unsized_dimension, unsized_dimension_parser>>(in);
 }
 
 // unpacked_dimension ::= [ constant_range ] | [ constant_expression ]
 Parsed<UnpackedDimension*> unpacked_dimension_parser(ParserInput& in) {
-  return choice(in, {unpacked_range_dimension, unpacked_expression_dimension});
+  return choice<unpacked_range_dimension, unpacked_expression_dimension>(in);
 }
 
 // associative_dimension ::= [ data_type ] | [ * ]
 Parsed<AssociativeDimension*> associative_dimension_parser(ParserInput& in) {
-  return choice(in, {associative_data_type_dimension, associative_star_dimension});
+  return choice<associative_data_type_dimension, associative_star_dimension>(in);
 }
 
 // queue_dimension ::= [ $ [ : constant_expression ] ]
@@ -104,8 +84,10 @@ Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
 // variable_dimension ::= unsized_dimension | unpacked_dimension | associative_dimension
 //   | queue_dimension
 Parsed<VariableDimension*> variable_dimension_parser(ParserInput& in) {
-  return choice(in, {variable_unsized_dimension, variable_unpacked_dimension, variable_associative_dimension,
-                     variable_queue_dimension});
+  return choice<lift<VariableDimension::make_unsized_dimension, unsized_dimension_parser>,
+                lift<VariableDimension::make_unpacked_dimension, unpacked_dimension_parser>,
+                lift<VariableDimension::make_associative_dimension, associative_dimension_parser>,
+                lift<VariableDimension::make_queue_dimension, queue_dimension_parser>>(in);
 }
 
 // unsized_dimension ::= [ ]

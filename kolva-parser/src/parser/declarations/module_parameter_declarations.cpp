@@ -24,7 +24,7 @@ Parsed<Declaration*> value_parameter_declaration(ParserInput& in, TokenKind keyw
   KOLVA_TRY(introducer, token(in, keyword));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, param_assignment_follows));
   KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  return Declaration::make_value(in.arena, tuple(in.arena, introducer, type, assignments));
+  return Declaration::make_value(in.arena, introducer, type, assignments);
 }
 
 // keyword type_parameter_declaration
@@ -32,7 +32,7 @@ template <class Declaration>
 Parsed<Declaration*> type_parameter_form(ParserInput& in, TokenKind keyword) {
   KOLVA_TRY(introducer, token(in, keyword));
   KOLVA_TRY(declaration, type_parameter_declaration_parser(in));
-  return Declaration::make_type(in.arena, tuple(in.arena, introducer, declaration));
+  return Declaration::make_type(in.arena, introducer, declaration);
 }
 
 }  // namespace

@@ -51,30 +51,14 @@ Parsed<DataType*> vector_data_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
   KOLVA_TRY(signing, opt_note(in, signing_parser));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
-  return DataType::make_vector(in.arena, tuple(in.arena, vector, signing, dimensions));
+  return DataType::make_vector(in.arena, vector, signing, dimensions);
 }
 
 // integer_atom_type [ signing ]
 Parsed<DataType*> atom_data_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
   KOLVA_TRY(signing, opt_note(in, signing_parser));
-  return DataType::make_atom(in.arena, tuple(in.arena, atom, signing));
-}
-
-Parsed<DataType*> non_integer_data_type(ParserInput& in) {
-  return alternative(in, non_integer_type_parser(in), DataType::make_non_integer_type);
-}
-
-Parsed<DataType*> string_data_type(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::String), DataType::make_string);
-}
-
-Parsed<DataType*> chandle_data_type(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Chandle), DataType::make_chandle);
-}
-
-Parsed<DataType*> event_data_type(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Event), DataType::make_event);
+  return DataType::make_atom(in.arena, atom, signing);
 }
 
 // Runs the look-ahead and puts the cursor back; only its outcome counts.
@@ -96,32 +80,24 @@ Parsed<VarDataType*> var_data_type_data_type(ParserInput& in) {
 Parsed<VarDataType*> var_data_type_var(ParserInput& in) {
   KOLVA_TRY(var, token(in, TokenKind::Var));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
-  return VarDataType::make_var(in.arena, tuple(in.arena, var, type));
+  return VarDataType::make_var(in.arena, var, type);
 }
 
 // [ net_type ] data_type_or_implicit
 Parsed<NetPortType*> net_typed_port_type(ParserInput& in) {
   KOLVA_TRY(net_type, opt_note(in, net_type_parser));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
-  return NetPortType::make_net(in.arena, tuple(in.arena, net_type, type));
-}
-
-Parsed<NetPortType*> nettype_port_type(ParserInput& in) {
-  return alternative(in, identifier_as<NettypeIdentifier>(in), NetPortType::make_nettype_identifier);
+  return NetPortType::make_net(in.arena, net_type, type);
 }
 
 // interconnect implicit_data_type
 Parsed<NetPortType*> interconnect_port_type(ParserInput& in) {
   KOLVA_TRY(interconnect, token(in, TokenKind::Interconnect));
   KOLVA_TRY(type, implicit_data_type_parser(in));
-  return NetPortType::make_interconnect(in.arena, tuple(in.arena, interconnect, type));
+  return NetPortType::make_interconnect(in.arena, interconnect, type);
 }
 
-Parsed<DataTypeOrIncompleteClassScopedType*> data_type_not_incomplete(ParserInput& in) {
-  return alternative(in, data_type_parser(in), DataTypeOrIncompleteClassScopedType::make_data_type);
-}
-
-using ClassSegment = Tuple3<Metadata, ClassIdentifier*, ParameterValueAssignment*>;
+using ClassSegment = ClassType::segments_item;
 
 // :: class_identifier [ parameter_value_assignment ]
 Parsed<ClassSegment> class_type_segment(ParserInput& in) {
@@ -174,8 +150,12 @@ Parsed<ClassScope*> class_scope(ParserInput& in) {
 // data_type ::= integer_vector_type [ signing ] { packed_dimension } | integer_atom_type [ signing ]
 //   | non_integer_type | ... | string | chandle | ... | event | ...
 Parsed<DataType*> data_type_parser(ParserInput& in) {
-  return choice(in, {vector_data_type, atom_data_type, non_integer_data_type, string_data_type,
-                     chandle_data_type, event_data_type});
+  return choice<vector_data_type,
+                atom_data_type,
+                lift<DataType::make_non_integer_type, non_integer_type_parser>,
+                lift<DataType::make_string, token_of<TokenKind::String>>,
+                lift<DataType::make_chandle, token_of<TokenKind::Chandle>>,
+                lift<DataType::make_event, token_of<TokenKind::Event>>>(in);
 }
 
 // signing ::= signed | unsigned
@@ -227,13 +207,15 @@ Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, id
 
 // var_data_type ::= data_type | var data_type_or_implicit
 Parsed<VarDataType*> var_data_type_parser(ParserInput& in) {
-  return choice(in, {var_data_type_data_type, var_data_type_var});
+  return choice<var_data_type_data_type, var_data_type_var>(in);
 }
 
 // net_port_type ::= [ net_type ] data_type_or_implicit | nettype_identifier
 //   | interconnect implicit_data_type
 Parsed<NetPortType*> net_port_type_parser(ParserInput& in) {
-  return choice(in, {net_typed_port_type, nettype_port_type, interconnect_port_type});
+  return choice<net_typed_port_type,
+                lift<NetPortType::make_nettype_identifier, identifier_as<NettypeIdentifier>>,
+                interconnect_port_type>(in);
 }
 
 // net_type ::= supply0 | supply1 | tri | triand | trior | trireg | tri0 | tri1 | uwire | wire
@@ -242,7 +224,7 @@ Parsed<NetType*> net_type_parser(ParserInput& in) { return token_alternatives(in
 
 // data_type_or_incomplete_class_scoped_type ::= data_type | incomplete_class_scoped_type
 Parsed<DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(ParserInput& in) {
-  return choice(in, {data_type_not_incomplete});
+  return choice<lift<DataTypeOrIncompleteClassScopedType::make_data_type, data_type_parser>>(in);
 }
 
 // class_type ::= ps_class_identifier [ parameter_value_assignment ]
@@ -258,7 +240,7 @@ Parsed<ClassType*> class_type_parser(ParserInput& in) {
 // Remembered: a type name and then a parameter name are tried at the same position, and both
 // may begin with a class scope.
 Parsed<ClassScope*> class_scope_parser(ParserInput& in) {
-  return remembered(in, Remembered::ClassScope, class_scope);
+  return remembered<class_scope>(in);
 }
 
 }  // namespace kolva_parser

@@ -26,7 +26,7 @@ Parsed<Declaration*> net_port_declaration(ParserInput& in) {
   KOLVA_TRY(keyword, token(in, direction));
   KOLVA_TRY(type, net_port_type_parser(in));
   KOLVA_TRY(names, list_of_port_identifiers_parser(in));
-  return Declaration::make_net(in.arena, tuple(in.arena, keyword, type, names));
+  return Declaration::make_net(in.arena, keyword, type, names);
 }
 
 // input variable_port_type list_of_variable_identifiers
@@ -34,7 +34,7 @@ Parsed<InputDeclaration*> variable_input_declaration(ParserInput& in) {
   KOLVA_TRY(input, token(in, TokenKind::Input));
   KOLVA_TRY(type, variable_port_type(in));
   KOLVA_TRY(names, list_of_variable_identifiers_parser(in));
-  return InputDeclaration::make_variable(in.arena, tuple(in.arena, input, type, names));
+  return InputDeclaration::make_variable(in.arena, input, type, names);
 }
 
 // output variable_port_type list_of_variable_port_identifiers
@@ -42,14 +42,14 @@ Parsed<OutputDeclaration*> variable_output_declaration(ParserInput& in) {
   KOLVA_TRY(output, token(in, TokenKind::Output));
   KOLVA_TRY(type, variable_port_type(in));
   KOLVA_TRY(names, list_of_variable_port_identifiers_parser(in));
-  return OutputDeclaration::make_variable(in.arena, tuple(in.arena, output, type, names));
+  return OutputDeclaration::make_variable(in.arena, output, type, names);
 }
 
 // interface_identifier list_of_interface_identifiers
 Parsed<InterfacePortDeclaration*> plain_interface_port_declaration(ParserInput& in) {
   KOLVA_TRY(interface, identifier_as<InterfaceIdentifier>(in));
   KOLVA_TRY(names, list_of_interface_identifiers_parser(in));
-  return InterfacePortDeclaration::make_interface(in.arena, tuple(in.arena, interface, names));
+  return InterfacePortDeclaration::make_interface(in.arena, interface, names);
 }
 
 // interface_identifier . modport_identifier list_of_interface_identifiers
@@ -58,7 +58,7 @@ Parsed<InterfacePortDeclaration*> modport_interface_port_declaration(ParserInput
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(modport, identifier_as<ModportIdentifier>(in));
   KOLVA_TRY(names, list_of_interface_identifiers_parser(in));
-  return InterfacePortDeclaration::make_modport(in.arena, tuple(in.arena, interface, period, modport, names));
+  return InterfacePortDeclaration::make_modport(in.arena, interface, period, modport, names);
 }
 
 }  // namespace
@@ -74,19 +74,19 @@ Parsed<InoutDeclaration*> inout_declaration_parser(ParserInput& in) {
 // input_declaration ::= input net_port_type list_of_port_identifiers
 //   | input variable_port_type list_of_variable_identifiers
 Parsed<InputDeclaration*> input_declaration_parser(ParserInput& in) {
-  return choice(in, {net_port_declaration<InputDeclaration, TokenKind::Input>, variable_input_declaration});
+  return choice<net_port_declaration<InputDeclaration, TokenKind::Input>, variable_input_declaration>(in);
 }
 
 // output_declaration ::= output net_port_type list_of_port_identifiers
 //   | output variable_port_type list_of_variable_port_identifiers
 Parsed<OutputDeclaration*> output_declaration_parser(ParserInput& in) {
-  return choice(in, {net_port_declaration<OutputDeclaration, TokenKind::Output>, variable_output_declaration});
+  return choice<net_port_declaration<OutputDeclaration, TokenKind::Output>, variable_output_declaration>(in);
 }
 
 // interface_port_declaration ::= interface_identifier list_of_interface_identifiers
 //   | interface_identifier . modport_identifier list_of_interface_identifiers
 Parsed<InterfacePortDeclaration*> interface_port_declaration_parser(ParserInput& in) {
-  return choice(in, {plain_interface_port_declaration, modport_interface_port_declaration});
+  return choice<plain_interface_port_declaration, modport_interface_port_declaration>(in);
 }
 
 // ref_declaration ::= ref variable_port_type list_of_variable_identifiers

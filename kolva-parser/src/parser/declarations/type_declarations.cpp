@@ -41,16 +41,7 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
     in.reset(start);
     return in.fail();
   }
-  return DataDeclaration::make_variable(in.arena,
-                                        tuple(in.arena, const_, var, lifetime, type, assignments, semicolon));
-}
-
-Parsed<DataDeclaration*> type_data_declaration(ParserInput& in) {
-  return alternative(in, type_declaration_parser(in), DataDeclaration::make_type_declaration);
-}
-
-Parsed<DataDeclaration*> import_data_declaration(ParserInput& in) {
-  return alternative(in, package_import_declaration_parser(in), DataDeclaration::make_package_import_declaration);
+  return DataDeclaration::make_variable(in.arena, const_, var, lifetime, type, assignments, semicolon);
 }
 
 // typedef data_type_or_incomplete_class_scoped_type type_identifier { variable_dimension } ;
@@ -60,7 +51,7 @@ Parsed<TypeDeclaration*> data_type_type_declaration(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_data_type(in.arena, tuple(in.arena, typedef_, type, name, dimensions, semicolon));
+  return TypeDeclaration::make_data_type(in.arena, typedef_, type, name, dimensions, semicolon);
 }
 
 // typedef interface_port_identifier constant_bit_select . type_identifier type_identifier ;
@@ -72,8 +63,7 @@ Parsed<TypeDeclaration*> interface_type_declaration(ParserInput& in) {
   KOLVA_TRY(type, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_interface_type(in.arena,
-                                              tuple(in.arena, typedef_, port, select, period, type, name, semicolon));
+  return TypeDeclaration::make_interface_type(in.arena, typedef_, port, select, period, type, name, semicolon);
 }
 
 // typedef [ forward_type ] type_identifier ;
@@ -82,19 +72,14 @@ Parsed<TypeDeclaration*> forward_type_declaration(ParserInput& in) {
   KOLVA_TRY(forward, opt_note(in, forward_type_parser));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TypeDeclaration::make_forward(in.arena, tuple(in.arena, typedef_, forward, name, semicolon));
-}
-
-template <TokenKind kind, ForwardType* (*make)(Arena&, Metadata)>
-Parsed<ForwardType*> keyword_forward_type(ParserInput& in) {
-  return alternative(in, token(in, kind), make);
+  return TypeDeclaration::make_forward(in.arena, typedef_, forward, name, semicolon);
 }
 
 // interface class
 Parsed<ForwardType*> interface_class_forward_type(ParserInput& in) {
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
   KOLVA_TRY(class_, token(in, TokenKind::Class));
-  return ForwardType::make_interface_class(in.arena, tuple(in.arena, interface, class_));
+  return ForwardType::make_interface_class(in.arena, interface, class_);
 }
 
 // package_identifier :: identifier
@@ -102,7 +87,7 @@ Parsed<PackageImportItem*> named_import_item(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(name, identifier_parser(in));
-  return PackageImportItem::make_identifier(in.arena, tuple(in.arena, package, colons, name));
+  return PackageImportItem::make_identifier(in.arena, package, colons, name);
 }
 
 // package_identifier :: *
@@ -110,10 +95,10 @@ Parsed<PackageImportItem*> star_import_item(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(star, token(in, TokenKind::Star));
-  return PackageImportItem::make_star(in.arena, tuple(in.arena, package, colons, star));
+  return PackageImportItem::make_star(in.arena, package, colons, star);
 }
 
-Parsed<List<Tuple2<Metadata, PackageImportItem*>>> package_import_item_repeat(ParserInput& in) {
+Parsed<List<PackageImportDeclaration::package_import_items_item>> package_import_item_repeat(ParserInput& in) {
   return fold_repeat0_(in, comma_item<PackageImportItem*, package_import_item_parser>);
 }
 
@@ -123,7 +108,7 @@ Parsed<PackageExportDeclaration*> items_export_declaration(ParserInput& in) {
   KOLVA_TRY(item, package_import_item_parser(in));
   KOLVA_TRY(items, package_import_item_repeat(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageExportDeclaration::make_items(in.arena, tuple(in.arena, export_, item, items, semicolon));
+  return PackageExportDeclaration::make_items(in.arena, export_, item, items, semicolon);
 }
 
 // export *::* ;
@@ -133,8 +118,7 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(item_star, token(in, TokenKind::Star));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return PackageExportDeclaration::make_star(in.arena,
-                                             tuple(in.arena, export_, package_star, colons, item_star, semicolon));
+  return PackageExportDeclaration::make_star(in.arena, export_, package_star, colons, item_star, semicolon);
 }
 
 }  // namespace
@@ -142,7 +126,9 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
 // data_declaration ::= [ const ] [ var ] [ lifetime ] data_type_or_implicit
 //   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration | ...
 Parsed<DataDeclaration*> data_declaration_parser(ParserInput& in) {
-  return choice(in, {variable_data_declaration, type_data_declaration, import_data_declaration});
+  return choice<variable_data_declaration,
+                lift<DataDeclaration::make_type_declaration, type_declaration_parser>,
+                lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>>(in);
 }
 
 // lifetime ::= static | automatic
@@ -152,16 +138,16 @@ Parsed<Lifetime*> lifetime_parser(ParserInput& in) { return token_alternatives(i
 //   { variable_dimension } ; | typedef interface_port_identifier constant_bit_select .
 //   type_identifier type_identifier ; | typedef [ forward_type ] type_identifier ;
 Parsed<TypeDeclaration*> type_declaration_parser(ParserInput& in) {
-  return choice(in, {data_type_type_declaration, interface_type_declaration, forward_type_declaration});
+  return choice<data_type_type_declaration, interface_type_declaration, forward_type_declaration>(in);
 }
 
 // forward_type ::= enum | struct | union | class | interface class
 Parsed<ForwardType*> forward_type_parser(ParserInput& in) {
-  return choice<ForwardType*>(in, {keyword_forward_type<TokenKind::Enum, ForwardType::make_enum>,
-                                   keyword_forward_type<TokenKind::Struct, ForwardType::make_struct>,
-                                   keyword_forward_type<TokenKind::Union, ForwardType::make_union>,
-                                   keyword_forward_type<TokenKind::Class, ForwardType::make_class>,
-                                   interface_class_forward_type});
+  return choice<lift<ForwardType::make_enum, token_of<TokenKind::Enum>>,
+                lift<ForwardType::make_struct, token_of<TokenKind::Struct>>,
+                lift<ForwardType::make_union, token_of<TokenKind::Union>>,
+                lift<ForwardType::make_class, token_of<TokenKind::Class>>,
+                interface_class_forward_type>(in);
 }
 
 // package_import_declaration ::= import package_import_item { , package_import_item } ;
@@ -175,13 +161,13 @@ Parsed<PackageImportDeclaration*> package_import_declaration_parser(ParserInput&
 
 // package_import_item ::= package_identifier :: identifier | package_identifier :: *
 Parsed<PackageImportItem*> package_import_item_parser(ParserInput& in) {
-  return choice(in, {named_import_item, star_import_item});
+  return choice<named_import_item, star_import_item>(in);
 }
 
 // package_export_declaration ::= export *::* ; | export package_import_item
 //   { , package_import_item } ;
 Parsed<PackageExportDeclaration*> package_export_declaration_parser(ParserInput& in) {
-  return choice(in, {items_export_declaration, star_export_declaration});
+  return choice<items_export_declaration, star_export_declaration>(in);
 }
 
 }  // namespace kolva_parser

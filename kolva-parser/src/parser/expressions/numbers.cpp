@@ -13,8 +13,8 @@ namespace {
 // One token of `kind` as a leaf of its text and Metadata.
 template <class Leaf>
 Parsed<Leaf*> number_leaf(ParserInput& in, TokenKind kind, std::string_view label) {
-  const SpannedToken* next = in.current();
-  if (next == nullptr || next->token.kind != kind) return fail_with_label(in, label);
+  const SpannedToken* next = in.next_of(kind);
+  if (next == nullptr) return fail_with_label(in, label);
   in.advance();
   return in.arena.make<Leaf>(next->token.text, Metadata{&next->span});
 }
@@ -22,65 +22,34 @@ Parsed<Leaf*> number_leaf(ParserInput& in, TokenKind kind, std::string_view labe
 // [ size ] decimal_base unsigned_number, and the x and z forms: one token, expecting nothing,
 // as the unsigned alternative after it names what a decimal number is.
 Parsed<DecimalNumber*> based_decimal_number(ParserInput& in) {
-  const SpannedToken* next = in.current();
-  if (next == nullptr || next->token.kind != TokenKind::DecimalNumber) return in.fail();
+  const SpannedToken* next = in.next_of(TokenKind::DecimalNumber);
+  if (next == nullptr) return in.fail();
   in.advance();
-  return DecimalNumber::make_based(in.arena, tuple(in.arena, Text(next->token.text), Metadata{&next->span}));
+  return DecimalNumber::make_based(in.arena, Text(next->token.text), Metadata{&next->span});
 }
 
-Parsed<DecimalNumber*> unsigned_decimal_number(ParserInput& in) {
-  return alternative(in, unsigned_number_parser(in), DecimalNumber::make_unsigned_number);
-}
-
-Parsed<IntegralNumber*> decimal_integral_number(ParserInput& in) {
-  return alternative(in, with_expected_label(in, decimal_number_parser(in), "a decimal number"),
-                     IntegralNumber::make_decimal_number);
-}
-
-Parsed<IntegralNumber*> octal_integral_number(ParserInput& in) {
-  return alternative(in, octal_number_parser(in), IntegralNumber::make_octal_number);
-}
-
-Parsed<IntegralNumber*> binary_integral_number(ParserInput& in) {
-  return alternative(in, binary_number_parser(in), IntegralNumber::make_binary_number);
-}
-
-Parsed<IntegralNumber*> hex_integral_number(ParserInput& in) {
-  return alternative(in, hex_number_parser(in), IntegralNumber::make_hex_number);
-}
-
-Parsed<RealNumber*> fixed_point_real_number(ParserInput& in) {
-  return alternative(in, fixed_point_number_parser(in), RealNumber::make_fixed_point_number);
-}
-
-Parsed<RealNumber*> scientific_real_number(ParserInput& in) {
-  return alternative(in, scientific_number_parser(in), RealNumber::make_scientific_number);
-}
-
-Parsed<Number*> integral_number(ParserInput& in) {
-  return alternative(in, with_expected_label(in, integral_number_parser(in), "an integral number"),
-                     Number::make_integral_number);
-}
-
-Parsed<Number*> real_number(ParserInput& in) {
-  return alternative(in, with_expected_label(in, real_number_parser(in), "a real number"),
-                     Number::make_real_number);
-}
+constexpr char kDecimalNumber[] = "a decimal number";
+constexpr char kIntegralNumber[] = "an integral number";
+constexpr char kRealNumber[] = "a real number";
 
 }  // namespace
 
 // number ::= integral_number | real_number
-Parsed<Number*> number_parser(ParserInput& in) { return choice(in, {integral_number, real_number}); }
+Parsed<Number*> number_parser(ParserInput& in) { return choice<lift<Number::make_integral_number, labelled<integral_number_parser, kIntegralNumber>>,
+                lift<Number::make_real_number, labelled<real_number_parser, kRealNumber>>>(in); }
 
 // integral_number ::= decimal_number | octal_number | binary_number | hex_number
 Parsed<IntegralNumber*> integral_number_parser(ParserInput& in) {
-  return choice(in, {decimal_integral_number, octal_integral_number, binary_integral_number, hex_integral_number});
+  return choice<lift<IntegralNumber::make_decimal_number, labelled<decimal_number_parser, kDecimalNumber>>,
+                lift<IntegralNumber::make_octal_number, octal_number_parser>,
+                lift<IntegralNumber::make_binary_number, binary_number_parser>,
+                lift<IntegralNumber::make_hex_number, hex_number_parser>>(in);
 }
 
 // decimal_number ::= unsigned_number | [ size ] decimal_base unsigned_number
 //   | [ size ] decimal_base x_digit { _ } | [ size ] decimal_base z_digit { _ }
 Parsed<DecimalNumber*> decimal_number_parser(ParserInput& in) {
-  return choice(in, {based_decimal_number, unsigned_decimal_number});
+  return choice<based_decimal_number, lift<DecimalNumber::make_unsigned_number, unsigned_number_parser>>(in);
 }
 
 // binary_number ::= [ size ] binary_base binary_value
@@ -100,7 +69,8 @@ Parsed<HexNumber*> hex_number_parser(ParserInput& in) {
 
 // real_number ::= fixed_point_number | unsigned_number [ . unsigned_number ] exp [ sign ] unsigned_number
 Parsed<RealNumber*> real_number_parser(ParserInput& in) {
-  return choice(in, {fixed_point_real_number, scientific_real_number});
+  return choice<lift<RealNumber::make_fixed_point_number, fixed_point_number_parser>,
+                lift<RealNumber::make_scientific_number, scientific_number_parser>>(in);
 }
 
 // fixed_point_number ::= unsigned_number . unsigned_number

@@ -19,46 +19,35 @@ constexpr TokenAlternative<U> kUnaryOperators[] = {
     {TokenKind::CaretTilde, U::make_caret_tilde},
 };
 
-using B = BinaryOperator;
-constexpr TokenAlternative<B> kBinaryOperators[] = {
-    {TokenKind::Plus, B::make_plus},
-    {TokenKind::Minus, B::make_minus},
-    {TokenKind::Star, B::make_star},
-    {TokenKind::Slash, B::make_slash},
-    {TokenKind::Percent, B::make_percent},
-    {TokenKind::EqEq, B::make_eq_eq},
-    {TokenKind::ExclEq, B::make_excl_eq},
-    {TokenKind::EqEqEq, B::make_eq_eq_eq},
-    {TokenKind::ExclEqEq, B::make_excl_eq_eq},
-    {TokenKind::EqEqQuest, B::make_eq_eq_quest},
-    {TokenKind::ExclEqQuest, B::make_excl_eq_quest},
-    {TokenKind::AmpAmp, B::make_amp_amp},
-    {TokenKind::PipePipe, B::make_pipe_pipe},
-    {TokenKind::StarStar, B::make_star_star},
-    {TokenKind::Lt, B::make_lt},
-    {TokenKind::LtEq, B::make_lt_eq},
-    {TokenKind::Gt, B::make_gt},
-    {TokenKind::GtEq, B::make_gt_eq},
-    {TokenKind::Amp, B::make_amp},
-    {TokenKind::Pipe, B::make_pipe},
-    {TokenKind::Caret, B::make_caret},
-    {TokenKind::CaretTilde, B::make_caret_tilde},
-    {TokenKind::TildeCaret, B::make_tilde_caret},
-    {TokenKind::GtGt, B::make_gt_gt},
-    {TokenKind::LtLt, B::make_lt_lt},
-    {TokenKind::GtGtGt, B::make_gt_gt_gt},
-    {TokenKind::LtLtLt, B::make_lt_lt_lt},
-    {TokenKind::MinusGt, B::make_minus_gt},
-    {TokenKind::LtMinusGt, B::make_lt_minus_gt},
-};
+static_assert(kBinaryOperators.size() == static_cast<size_t>(BinaryOperator::Alt::LtMinusGt) + 1);
 
 }  // namespace
+
+BinaryOperator* make_binary_operator(Arena& arena, uint8_t variant, Metadata token) {
+  return BinaryOperator::make(arena, static_cast<BinaryOperator::Alt>(variant), token);
+}
 
 // unary_operator ::= + | - | ! | ~ | & | ~& | | | ~| | ^ | ~^ | ^~
 Parsed<UnaryOperator*> unary_operator_parser(ParserInput& in) { return token_alternatives(in, kUnaryOperators); }
 
 // binary_operator ::= + | - | * | / | % | == | != | === | !== | ==? | !=? | && | || | **
 //   | < | <= | > | >= | & | | | ^ | ^~ | ~^ | >> | << | >>> | <<< | -> | <->
-Parsed<BinaryOperator*> binary_operator_parser(ParserInput& in) { return token_alternatives(in, kBinaryOperators); }
+Parsed<BinaryOperator*> binary_operator_parser(ParserInput& in) {
+  if (in.probing()) {
+    for (const BinaryOperatorRow& row : kBinaryOperators) in.probe_kind(row.token);
+  } else if (const size_t kind = in.current_kind(); kind != FirstSet::kEndOfInput) {
+    for (size_t i = 0; i < kBinaryOperators.size(); ++i) {
+      if (kind != static_cast<size_t>(kBinaryOperators[i].token)) continue;
+      const Metadata token{&in.checkpoint().next->span};
+      in.advance();
+      return make_binary_operator(in.arena, static_cast<uint8_t>(i), token);
+    }
+  }
+  const Failure failure = in.fail();
+  if (in.recording()) {
+    for (const BinaryOperatorRow& row : kBinaryOperators) in.expect(Expectation::of_token(Token{row.token}));
+  }
+  return failure;
+}
 
 }  // namespace kolva_parser

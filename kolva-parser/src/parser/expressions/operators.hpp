@@ -1,6 +1,12 @@
-// Operators (IEEE 1800 Annex A.8.6): each is one token, so a choice only compares kinds.
+// Operators (IEEE 1800 Annex A.8.6): each is one token, so a choice only compares kinds. The
+// binary operators stand in one table with their binding powers, which every binding-power
+// parser over them shares.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
@@ -8,5 +14,41 @@ namespace kolva_parser {
 
 Parsed<kolva_syntax::UnaryOperator*> unary_operator_parser(ParserInput& in);
 Parsed<kolva_syntax::BinaryOperator*> binary_operator_parser(ParserInput& in);
+
+// One binary operator: its token and its binding powers. Row i builds alternative i of
+// BinaryOperator.
+struct BinaryOperatorRow {
+  TokenKind token;
+  BindingPower power;
+};
+
+// A right power one above the left groups to the left; -> and <-> group to the right.
+inline constexpr std::array<BinaryOperatorRow, 29> kBinaryOperators{{
+    {TokenKind::Plus, {25, 26}},        {TokenKind::Minus, {25, 26}},       {TokenKind::Star, {27, 28}},
+    {TokenKind::Slash, {27, 28}},       {TokenKind::Percent, {27, 28}},     {TokenKind::EqEq, {19, 20}},
+    {TokenKind::ExclEq, {19, 20}},      {TokenKind::EqEqEq, {19, 20}},      {TokenKind::ExclEqEq, {19, 20}},
+    {TokenKind::EqEqQuest, {19, 20}},   {TokenKind::ExclEqQuest, {19, 20}}, {TokenKind::AmpAmp, {11, 12}},
+    {TokenKind::PipePipe, {9, 10}},     {TokenKind::StarStar, {29, 30}},    {TokenKind::Lt, {21, 22}},
+    {TokenKind::LtEq, {21, 22}},        {TokenKind::Gt, {21, 22}},          {TokenKind::GtEq, {21, 22}},
+    {TokenKind::Amp, {17, 18}},         {TokenKind::Pipe, {13, 14}},        {TokenKind::Caret, {15, 16}},
+    {TokenKind::CaretTilde, {15, 16}},  {TokenKind::TildeCaret, {15, 16}},  {TokenKind::GtGt, {23, 24}},
+    {TokenKind::LtLt, {23, 24}},        {TokenKind::GtGtGt, {23, 24}},      {TokenKind::LtLtLt, {23, 24}},
+    {TokenKind::MinusGt, {2, 1}},       {TokenKind::LtMinusGt, {2, 1}},
+}};
+
+// The binary operator node of row `variant`, over its token.
+kolva_syntax::BinaryOperator* make_binary_operator(kolva_syntax::Arena& arena, uint8_t variant,
+                                                   kolva_syntax::Metadata token);
+
+// The infix rows of the binary operators over an operand type, each going on with `rest`.
+template <class Operand, auto rest>
+constexpr std::array<InfixOperator<Operand>, kBinaryOperators.size()> binary_operator_rows() {
+  std::array<InfixOperator<Operand>, kBinaryOperators.size()> rows{};
+  for (size_t i = 0; i < kBinaryOperators.size(); ++i) {
+    rows[i] = InfixOperator<Operand>{kBinaryOperators[i].token, kBinaryOperators[i].power, rest,
+                                     static_cast<uint8_t>(i)};
+  }
+  return rows;
+}
 
 }  // namespace kolva_parser

@@ -17,33 +17,15 @@ using namespace kolva_syntax;
 
 namespace {
 
-Parsed<ConstantPrimary*> literal_constant_primary(ParserInput& in) {
-  return alternative(in, primary_literal_parser(in), ConstantPrimary::make_primary_literal);
-}
-
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, constant_mintypmax_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ConstantPrimary::make_mintypmax_expression(in.arena, tuple(in.arena, open, expression, close));
+  return ConstantPrimary::make_mintypmax_expression(in.arena, open, expression, close);
 }
 
-Parsed<PrimaryLiteral*> time_primary_literal(ParserInput& in) {
-  return alternative(in, time_literal_parser(in), PrimaryLiteral::make_time_literal);
-}
-
-Parsed<PrimaryLiteral*> number_primary_literal(ParserInput& in) {
-  return alternative(in, with_expected_label(in, number_parser(in), "a number"), PrimaryLiteral::make_number);
-}
-
-Parsed<PrimaryLiteral*> unbased_unsized_primary_literal(ParserInput& in) {
-  return alternative(in, unbased_unsized_literal_parser(in), PrimaryLiteral::make_unbased_unsized_literal);
-}
-
-Parsed<PrimaryLiteral*> string_primary_literal(ParserInput& in) {
-  return alternative(in, string_literal_parser(in), PrimaryLiteral::make_string_literal);
-}
+constexpr char kNumber[] = "a number";
 
 // The number of a time literal: one of the two is set.
 struct TimeValue {
@@ -71,7 +53,7 @@ constexpr TimeUnitSpelling kTimeUnits[] = {
     {"ns", TimeUnit::make_ns}, {"ps", TimeUnit::make_ps}, {"fs", TimeUnit::make_fs},
 };
 
-using ConstantBitSelectItem = Tuple3<Metadata, ConstantExpression*, Metadata>;
+using ConstantBitSelectItem = ConstantBitSelect::selects_item;
 
 // [ constant_expression ]
 Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
@@ -87,30 +69,32 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | ...
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   // The literal and parenthesised forms; the other alternatives come with the grammar they need.
-  return choice(in, {literal_constant_primary, parenthesised_constant_primary});
+  return choice<lift<ConstantPrimary::make_primary_literal, primary_literal_parser>,
+                parenthesised_constant_primary>(in);
 }
 
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
-  return choice(in, {time_primary_literal, number_primary_literal, unbased_unsized_primary_literal,
-                     string_primary_literal});
+  return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
+                lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>,
+                lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
+                lift<PrimaryLiteral::make_string_literal, string_literal_parser>>(in);
 }
 
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
-  KOLVA_TRY(value, choice(in, {fixed_point_time_value, unsigned_time_value}));
+  KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
-    return TimeLiteral::make_fixed_point(in.arena, tuple(in.arena, value.fixed_point, unit));
+    return TimeLiteral::make_fixed_point(in.arena, value.fixed_point, unit);
   }
-  return TimeLiteral::make_unsigned(in.arena, tuple(in.arena, value.unsigned_number, unit));
+  return TimeLiteral::make_unsigned(in.arena, value.unsigned_number, unit);
 }
 
 // time_unit ::= s | ms | us | ns | ps | fs
 Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
-  const SpannedToken* next = in.current();
-  if (next != nullptr && next->token.kind == TokenKind::SimpleIdentifier) {
+  if (const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier)) {
     for (const TimeUnitSpelling& unit : kTimeUnits) {
       if (next->token.text != unit.text) continue;
       in.advance();
@@ -128,28 +112,12 @@ Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
 
 namespace {
 
-Parsed<Primary*> literal_primary(ParserInput& in) {
-  return alternative(in, primary_literal_parser(in), Primary::make_primary_literal);
-}
-
 // ( mintypmax_expression )
 Parsed<Primary*> parenthesised_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, mintypmax_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return Primary::make_mintypmax_expression(in.arena, tuple(in.arena, open, expression, close));
-}
-
-Parsed<Primary*> this_primary(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::This), Primary::make_this);
-}
-
-Parsed<Primary*> dollar_primary(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Dollar), Primary::make_dollar);
-}
-
-Parsed<Primary*> null_primary(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Null), Primary::make_null);
+  return Primary::make_mintypmax_expression(in.arena, open, expression, close);
 }
 
 // . member_identifier bit_select, kept only when a further . follows it; `Bits` is the bit
@@ -187,22 +155,6 @@ Parsed<PartSelect<Range>*> part_select(ParserInput& in) {
   return tuple(in.arena, open, range, close);
 }
 
-Parsed<ConstantPartSelectRange*> constant_range_select(ParserInput& in) {
-  return alternative(in, constant_range_parser(in), ConstantPartSelectRange::make_constant_range);
-}
-
-Parsed<ConstantPartSelectRange*> constant_indexed_range_select(ParserInput& in) {
-  return alternative(in, constant_indexed_range_alternatives(in), ConstantPartSelectRange::make_constant_indexed_range);
-}
-
-Parsed<PartSelectRange*> constant_range_part_select(ParserInput& in) {
-  return alternative(in, constant_range_parser(in), PartSelectRange::make_constant_range);
-}
-
-Parsed<PartSelectRange*> indexed_range_part_select(ParserInput& in) {
-  return alternative(in, indexed_range_alternatives(in), PartSelectRange::make_indexed_range);
-}
-
 // base t constant_expression, for t one of +: and -:; the base is a constant expression in the
 // constant form and an expression otherwise.
 template <class Range, class Base, Parsed<Base*> (*base_parser)(ParserInput&), TokenKind t,
@@ -214,17 +166,17 @@ Parsed<Range*> indexed_range(ParserInput& in) {
   return make(in.arena, tuple(in.arena, base, op, width));
 }
 
-template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, Tuple3<ConstantExpression*, Metadata, ConstantExpression*>*)>
+template <TokenKind t, ConstantIndexedRange* (*make)(Arena&, ConstantIndexedRange::Plus_t)>
 Parsed<ConstantIndexedRange*> constant_indexed_range(ParserInput& in) {
   return indexed_range<ConstantIndexedRange, ConstantExpression, whole_constant_expression, t, make>(in);
 }
 
-template <TokenKind t, IndexedRange* (*make)(Arena&, Tuple3<Expression*, Metadata, ConstantExpression*>*)>
+template <TokenKind t, IndexedRange* (*make)(Arena&, IndexedRange::Plus_t)>
 Parsed<IndexedRange*> expression_indexed_range(ParserInput& in) {
   return indexed_range<IndexedRange, Expression, whole_expression, t, make>(in);
 }
 
-using BitSelectItem = Tuple3<Metadata, Expression*, Metadata>;
+using BitSelectItem = BitSelect::selects_item;
 
 // [ expression ]
 Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
@@ -242,18 +194,14 @@ Parsed<Primary*> hierarchical_primary(ParserInput& in) {
   // Before one of these tokens the name begins a call, a method call, an assignment pattern or a
   // cast, which other forms read; this one fails at that token, expecting nothing.
   if (primary_reject_followers(in)) return in.fail();
-  return Primary::make_hierarchical(in.arena, tuple(in.arena, scope, name, select));
+  return Primary::make_hierarchical(in.arena, scope, name, select);
 }
 
 // implicit_class_handle .
 Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_qualifier(ParserInput& in) {
   KOLVA_TRY(handle, implicit_class_handle_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
-}
-
-Parsed<ImplicitClassHandleOrClassScope*> class_scope_qualifier(ParserInput& in) {
-  return alternative(in, class_scope_parser(in), ImplicitClassHandleOrClassScope::make_class_scope);
+  return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, handle, period);
 }
 
 }  // namespace
@@ -262,8 +210,12 @@ Parsed<ImplicitClassHandleOrClassScope*> class_scope_qualifier(ParserInput& in) 
 //   | ... | ( mintypmax_expression ) | ... | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
   // The name first: the forms after it tell themselves apart by what follows a name.
-  return choice(in, {hierarchical_primary, literal_primary, parenthesised_primary, this_primary, dollar_primary,
-                     null_primary});
+  return choice<hierarchical_primary,
+                lift<Primary::make_primary_literal, primary_literal_parser>,
+                parenthesised_primary,
+                lift<Primary::make_this, token_of<TokenKind::This>>,
+                lift<Primary::make_dollar, token_of<TokenKind::Dollar>>,
+                lift<Primary::make_null, token_of<TokenKind::Null>>>(in);
 }
 
 // ( . with ', tried in this order; consumes nothing.
@@ -286,12 +238,13 @@ Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
 Parsed<ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(ParserInput& in) {
   // The class qualifier takes empty input, so the package scope is never reached: p:: is read
   // as a class scope.
-  return alternative(in, class_qualifier_parser(in), ClassQualifierOrPackageScope::make_class_qualifier);
+  return lift<ClassQualifierOrPackageScope::make_class_qualifier, class_qualifier_parser>(in);
 }
 
 // implicit_class_handle . | class_scope
 Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_parser(ParserInput& in) {
-  return choice(in, {implicit_class_handle_qualifier, class_scope_qualifier});
+  return choice<implicit_class_handle_qualifier,
+                lift<ImplicitClassHandleOrClassScope::make_class_scope, class_scope_parser>>(in);
 }
 
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
@@ -311,13 +264,14 @@ Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
 
 // part_select_range ::= constant_range | indexed_range
 Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
-  return choice(in, {constant_range_part_select, indexed_range_part_select});
+  return choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
+                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
 }
 
 // indexed_range ::= expression +: constant_expression | expression -: constant_expression
 Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
-  return choice<IndexedRange*>(in, {expression_indexed_range<TokenKind::PlusColon, IndexedRange::make_plus>,
-                                    expression_indexed_range<TokenKind::MinusColon, IndexedRange::make_minus>});
+  return choice<expression_indexed_range<TokenKind::PlusColon, IndexedRange::make_plus>,
+                expression_indexed_range<TokenKind::MinusColon, IndexedRange::make_minus>>(in);
 }
 
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
@@ -331,14 +285,15 @@ Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
 
 // constant_part_select_range ::= constant_range | constant_indexed_range
 Parsed<ConstantPartSelectRange*> constant_part_select_range_parser(ParserInput& in) {
-  return choice(in, {constant_range_select, constant_indexed_range_select});
+  return choice<lift<ConstantPartSelectRange::make_constant_range, constant_range_parser>,
+                lift<ConstantPartSelectRange::make_constant_indexed_range, constant_indexed_range_alternatives>>(in);
 }
 
 // constant_indexed_range ::= constant_expression +: constant_expression
 //   | constant_expression -: constant_expression
 Parsed<ConstantIndexedRange*> constant_indexed_range_alternatives(ParserInput& in) {
-  return choice<ConstantIndexedRange*>(in, {constant_indexed_range<TokenKind::PlusColon, ConstantIndexedRange::make_plus>,
-                                            constant_indexed_range<TokenKind::MinusColon, ConstantIndexedRange::make_minus>});
+  return choice<constant_indexed_range<TokenKind::PlusColon, ConstantIndexedRange::make_plus>,
+                constant_indexed_range<TokenKind::MinusColon, ConstantIndexedRange::make_minus>>(in);
 }
 
 }  // namespace kolva_parser

@@ -9,7 +9,7 @@ using namespace kolva_syntax;
 
 // string_literal ::= quoted_string | triple_quoted_string
 Parsed<StringLiteral*> string_literal_parser(ParserInput& in) {
-  if (const SpannedToken* next = in.current()) {
+  if (const SpannedToken* next = in.next_of({TokenKind::StringLiteral, TokenKind::TripleQuoteStringLiteral})) {
     const Text text = next->token.text;
     const Metadata token{&next->span};
     switch (next->token.kind) {

@@ -13,7 +13,7 @@ using namespace kolva_syntax;
 
 namespace {
 
-using FurtherAttrSpec = Tuple2<Metadata, AttrSpec*>;
+using FurtherAttrSpec = AttributeInstance::attr_specs_item;
 
 // , attr_spec
 Parsed<FurtherAttrSpec> further_attr_spec(ParserInput& in) {
@@ -49,7 +49,7 @@ Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
   return fold_repeat0_(in, attribute_instance_parser);
 }
 
-Parsed<Tuple2<Metadata, ConstantExpression*>*> attr_spec_value_opt(ParserInput& in, TokenKind t) {
+Parsed<AttrSpec::value_t> attr_spec_value_opt(ParserInput& in, TokenKind t) {
   return opt_token_item(in, t, whole_constant_expression);
 }
 

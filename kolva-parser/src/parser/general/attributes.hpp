@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/general/attributes.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -16,7 +17,7 @@ Parsed<kolva_syntax::AttrSpec*> attr_spec_parser(ParserInput& in);
 Parsed<kolva_syntax::List<kolva_syntax::AttributeInstance*>> attribute_instance_repeat(ParserInput& in);
 
 // [ t constant_expression ]: null when absent, the failure noted.
-Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::ConstantExpression*>*> attr_spec_value_opt(
+Parsed<kolva_syntax::AttrSpec::value_t> attr_spec_value_opt(
     ParserInput& in, TokenKind t);
 
 }  // namespace kolva_parser

@@ -14,7 +14,7 @@ using namespace kolva_syntax;
 
 namespace {
 
-Tuple2<Text, Metadata>* text_and_token(ParserInput& in, const SpannedToken& token) {
+Identifier::Simple_t text_and_token(ParserInput& in, const SpannedToken& token) {
   return tuple(in.arena, Text(token.token.text), Metadata{&token.span});
 }
 
@@ -27,8 +27,8 @@ Parsed<SystemTfIdentifier*> system_task_keyword(ParserInput& in) {
 
 // Any other system task or function name; no expectation of its own, as the caller labels it.
 Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
-  const SpannedToken* next = in.current();
-  if (next == nullptr || next->token.kind != TokenKind::SystemTfIdentifier) return in.fail();
+  const SpannedToken* next = in.next_of(TokenKind::SystemTfIdentifier);
+  if (next == nullptr) return in.fail();
   in.advance();
   return in.arena.make<SystemTfIdentifier>(next->token.text, Metadata{&next->span});
 }
@@ -37,14 +37,14 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
 Parsed<PackageScope*> named_package_scope(ParserInput& in) {
   KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PackageScope::make_package(in.arena, tuple(in.arena, package, colons));
+  return PackageScope::make_package(in.arena, package, colons);
 }
 
 // $unit ::
 Parsed<PackageScope*> unit_package_scope(ParserInput& in) {
   KOLVA_TRY(unit, token(in, TokenKind::DollarUnit));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PackageScope::make_unit(in.arena, tuple(in.arena, unit, colons));
+  return PackageScope::make_unit(in.arena, unit, colons);
 }
 
 // [ package_scope ] name, for the ps_ names whose last member is an identifier wrapper.
@@ -59,15 +59,11 @@ Parsed<Ps*> package_scoped_name(ParserInput& in) {
 // so that the `.` of a member select, a method call or `new` is left to the caller. It fails as
 // identifier_parser does but builds nothing, since it runs for every step.
 Parsed<bool> peek_identifier(ParserInput& in) {
-  const SpannedToken* next = in.current();
-  if (next != nullptr &&
-      (next->token.kind == TokenKind::SimpleIdentifier || next->token.kind == TokenKind::EscapedIdentifier)) {
-    return true;
-  }
+  if (in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier}) != nullptr) return true;
   return fail_with_label(in, "an identifier");
 }
 
-using PathStep = Tuple3<Identifier*, ConstantBitSelect*, Metadata>;
+using PathStep = HierarchicalIdentifier::path_item;
 
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
@@ -88,12 +84,7 @@ template <class Choice, class Name>
 Parsed<Choice*> package_scoped_form(ParserInput& in) {
   KOLVA_TRY(scope, package_scope_parser(in));
   KOLVA_TRY(name, identifier_as<Name>(in));
-  return Choice::make_scoped(in.arena, tuple(in.arena, scope, name));
-}
-
-template <class Choice, class Hierarchical>
-Parsed<Choice*> hierarchical_form(ParserInput& in) {
-  return alternative(in, hierarchical_identifier_as<Hierarchical>(in), Choice::make_hierarchical);
+  return Choice::make_scoped(in.arena, scope, name);
 }
 
 // [ package_scope ] name | hierarchical_name. Both forms begin with a name: with the scoped form
@@ -101,50 +92,33 @@ Parsed<Choice*> hierarchical_form(ParserInput& in) {
 // hierarchical, and a failure consumes nothing.
 template <class Choice, class Name, class Hierarchical>
 Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
-  return choice<Choice*>(in, {package_scoped_form<Choice, Name>, hierarchical_form<Choice, Hierarchical>});
-}
-
-Parsed<PackageOrClassScope*> class_scope_of_package_or_class(ParserInput& in) {
-  return alternative(in, class_scope_parser(in), PackageOrClassScope::make_class_scope);
-}
-
-Parsed<PackageOrClassScope*> package_scope_of_package_or_class(ParserInput& in) {
-  return alternative(in, package_scope_parser(in), PackageOrClassScope::make_package_scope);
+  return choice<package_scoped_form<Choice, Name>,
+                lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>>(in);
 }
 
 // local ::
 Parsed<PsTypeIdentifierScope*> local_type_scope(ParserInput& in) {
   KOLVA_TRY(local, token(in, TokenKind::Local));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PsTypeIdentifierScope::make_local(in.arena, tuple(in.arena, local, colons));
-}
-
-Parsed<PsTypeIdentifierScope*> package_type_scope(ParserInput& in) {
-  return alternative(in, package_scope_parser(in), PsTypeIdentifierScope::make_package_scope);
-}
-
-Parsed<PsTypeIdentifierScope*> class_type_scope(ParserInput& in) {
-  return alternative(in, class_scope_parser(in), PsTypeIdentifierScope::make_class_scope);
+  return PsTypeIdentifierScope::make_local(in.arena, local, colons);
 }
 
 // [ package_scope | class_scope ] parameter_identifier
 Parsed<PsParameterIdentifier*> scoped_parameter(ParserInput& in) {
   KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
-  return PsParameterIdentifier::make_scoped(in.arena, tuple(in.arena, scope, name));
+  return PsParameterIdentifier::make_scoped(in.arena, scope, name);
 }
 
 // { generate_block_identifier [ [ constant_expression ] ] . } parameter_identifier
 Parsed<PsParameterIdentifier*> generate_block_parameter(ParserInput& in) {
   KOLVA_TRY(path, generate_block_path_repeat(in));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
-  return PsParameterIdentifier::make_generate(in.arena, tuple(in.arena, path, name));
+  return PsParameterIdentifier::make_generate(in.arena, path, name);
 }
 
-using GenerateBlockIndex = Tuple3<Metadata, ConstantExpression*, Metadata>;
-
 // [ constant_expression ]
-Parsed<GenerateBlockIndex*> generate_block_index(ParserInput& in) {
+Parsed<PsParameterIdentifier::Generate_0_item_1_t> generate_block_index(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(index, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
@@ -164,15 +138,7 @@ Parsed<GenerateBlockStep> generate_block_step(ParserInput& in) {
 Parsed<PsOrHierarchicalArrayIdentifierScope*> handle_array_scope(ParserInput& in) {
   KOLVA_TRY(handle, implicit_class_handle_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  return PsOrHierarchicalArrayIdentifierScope::make_implicit_class_handle(in.arena, tuple(in.arena, handle, period));
-}
-
-Parsed<PsOrHierarchicalArrayIdentifierScope*> class_array_scope(ParserInput& in) {
-  return alternative(in, class_scope_parser(in), PsOrHierarchicalArrayIdentifierScope::make_class_scope);
-}
-
-Parsed<PsOrHierarchicalArrayIdentifierScope*> package_array_scope(ParserInput& in) {
-  return alternative(in, package_scope_parser(in), PsOrHierarchicalArrayIdentifierScope::make_package_scope);
+  return PsOrHierarchicalArrayIdentifierScope::make_implicit_class_handle(in.arena, handle, period);
 }
 
 // this . super
@@ -180,22 +146,14 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
   KOLVA_TRY(this_, token(in, TokenKind::This));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(super, token(in, TokenKind::Super));
-  return ImplicitClassHandle::make_this_super(in.arena, tuple(in.arena, this_, period, super));
-}
-
-Parsed<ImplicitClassHandle*> this_handle(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::This), ImplicitClassHandle::make_this);
-}
-
-Parsed<ImplicitClassHandle*> super_handle(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Super), ImplicitClassHandle::make_super);
+  return ImplicitClassHandle::make_this_super(in.arena, this_, period, super);
 }
 
 }  // namespace
 
 // identifier ::= simple_identifier | escaped_identifier
 Parsed<Identifier*> identifier_parser(ParserInput& in) {
-  if (const SpannedToken* next = in.current()) {
+  if (const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier})) {
     switch (next->token.kind) {
       case TokenKind::SimpleIdentifier:
         in.advance();
@@ -212,9 +170,8 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
 
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
 Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
-  const SpannedToken* next = in.current();
-  if (next == nullptr || next->token.kind != TokenKind::SimpleIdentifier ||
-      next->token.text.find('$') != std::string_view::npos) {
+  const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
+  if (next == nullptr || next->token.text.find('$') != std::string_view::npos) {
     return fail_with_label(in, "a C identifier");
   }
   in.advance();
@@ -223,9 +180,11 @@ Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
 
 // system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }
 Parsed<SystemTfIdentifier*> system_tf_identifier_parser(ParserInput& in) {
-  return choice(in, {system_task_keyword<TokenKind::DollarFatal>, system_task_keyword<TokenKind::DollarError>,
-                     system_task_keyword<TokenKind::DollarWarning>, system_task_keyword<TokenKind::DollarInfo>,
-                     system_tf_identifier_token});
+  return choice<system_task_keyword<TokenKind::DollarFatal>,
+                system_task_keyword<TokenKind::DollarError>,
+                system_task_keyword<TokenKind::DollarWarning>,
+                system_task_keyword<TokenKind::DollarInfo>,
+                system_tf_identifier_token>(in);
 }
 
 Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
@@ -236,7 +195,7 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
-  return choice(in, {named_package_scope, unit_package_scope});
+  return choice<named_package_scope, unit_package_scope>(in);
 }
 
 // ps_identifier ::= [ package_scope ] identifier
@@ -263,12 +222,15 @@ Parsed<PsCheckerIdentifier*> ps_checker_identifier_parser(ParserInput& in) {
 
 // package_or_class_scope ::= package_scope | class_scope
 Parsed<PackageOrClassScope*> package_or_class_scope_parser(ParserInput& in) {
-  return choice(in, {class_scope_of_package_or_class, package_scope_of_package_or_class});
+  return choice<lift<PackageOrClassScope::make_class_scope, class_scope_parser>,
+                lift<PackageOrClassScope::make_package_scope, package_scope_parser>>(in);
 }
 
 // [ local :: | package_scope | class_scope ]: the scope of a type name
 Parsed<PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in) {
-  return choice(in, {local_type_scope, package_type_scope, class_type_scope});
+  return choice<local_type_scope,
+                lift<PsTypeIdentifierScope::make_package_scope, package_scope_parser>,
+                lift<PsTypeIdentifierScope::make_class_scope, class_scope_parser>>(in);
 }
 
 // ps_type_identifier ::= [ local :: | package_scope | class_scope ] type_identifier
@@ -284,7 +246,7 @@ Parsed<PsParameterIdentifier*> ps_parameter_identifier_parser(ParserInput& in) {
   // Both forms begin with a name; with the scoped form first, blk[1].p yields blk alone and
   // leaves its select to the caller, and the path form is reached only when a scope parses
   // without a name after it.
-  return choice(in, {scoped_parameter, generate_block_parameter});
+  return choice<scoped_parameter, generate_block_parameter>(in);
 }
 
 // { generate_block_identifier [ [ constant_expression ] ] . }
@@ -328,7 +290,9 @@ Parsed<PsOrHierarchicalSequenceIdentifier*> ps_or_hierarchical_sequence_identifi
 
 // [ implicit_class_handle . | class_scope | package_scope ]: the scope of an array name
 Parsed<PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifier_scope_parser(ParserInput& in) {
-  return choice(in, {handle_array_scope, class_array_scope, package_array_scope});
+  return choice<handle_array_scope,
+                lift<PsOrHierarchicalArrayIdentifierScope::make_class_scope, class_scope_parser>,
+                lift<PsOrHierarchicalArrayIdentifierScope::make_package_scope, package_scope_parser>>(in);
 }
 
 // ps_or_hierarchical_array_identifier ::=
@@ -342,7 +306,9 @@ Parsed<PsOrHierarchicalArrayIdentifier*> ps_or_hierarchical_array_identifier_par
 // implicit_class_handle ::= this | super | this . super
 Parsed<ImplicitClassHandle*> implicit_class_handle_parser(ParserInput& in) {
   // this . super first, so that this.super is one handle; this.x takes `this` alone.
-  return choice(in, {this_super_handle, this_handle, super_handle});
+  return choice<this_super_handle,
+                lift<ImplicitClassHandle::make_this, token_of<TokenKind::This>>,
+                lift<ImplicitClassHandle::make_super, token_of<TokenKind::Super>>>(in);
 }
 
 }  // namespace kolva_parser

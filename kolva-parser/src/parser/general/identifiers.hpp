@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -42,10 +43,7 @@ Parsed<kolva_syntax::PsParameterIdentifier*> ps_parameter_identifier_parser(Pars
 
 // generate_block_identifier [ [ constant_expression ] ] .
 using GenerateBlockStep =
-    kolva_syntax::Tuple3<kolva_syntax::GenerateBlockIdentifier*,
-                         kolva_syntax::Tuple3<kolva_syntax::Metadata, kolva_syntax::ConstantExpression*,
-                                              kolva_syntax::Metadata>*,
-                         kolva_syntax::Metadata>;
+    kolva_syntax::PsParameterIdentifier::Generate_0_item;
 // { generate_block_identifier [ [ constant_expression ] ] . }: a step is taken only when another
 // name follows its `.`.
 Parsed<kolva_syntax::List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in);

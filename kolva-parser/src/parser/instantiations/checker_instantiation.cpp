@@ -15,8 +15,8 @@ using namespace kolva_syntax;
 
 namespace {
 
-using OrderedConnection = Tuple2<Metadata, OrderedCheckerPortConnection*>;
-using NamedConnection = Tuple2<Metadata, NamedCheckerPortConnection*>;
+using OrderedConnection = ListOfCheckerPortConnections::Ordered_1_item;
+using NamedConnection = ListOfCheckerPortConnections::Named_1_item;
 
 Parsed<ListOfCheckerPortConnections*> comma_separated_checker_port_connections(ParserInput& in) {
   return list_of_checker_port_connections_parser(in, TokenKind::Comma, TokenKind::Comma);
@@ -26,20 +26,18 @@ Parsed<ListOfCheckerPortConnections*> comma_separated_checker_port_connections(P
 Parsed<ListOfCheckerPortConnections*> named_checker_port_connections(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, named_checker_port_connection_parser(in));
   KOLVA_TRY(rest, list_of_checker_port_connections_named_tail(in, separator));
-  return ListOfCheckerPortConnections::make_named(in.arena, tuple(in.arena, first, rest));
+  return ListOfCheckerPortConnections::make_named(in.arena, first, rest);
 }
 
 // ordered_checker_port_connection { , ordered_checker_port_connection }
 Parsed<ListOfCheckerPortConnections*> ordered_checker_port_connections(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, ordered_checker_port_connection_parser(in));
   KOLVA_TRY(rest, list_of_checker_port_connections_ordered_tail(in, separator));
-  return ListOfCheckerPortConnections::make_ordered(in.arena, tuple(in.arena, first, rest));
+  return ListOfCheckerPortConnections::make_ordered(in.arena, first, rest);
 }
 
-using PortArgument = Tuple3<Metadata, PropertyActualArg*, Metadata>;
-
 // ( [ property_actual_arg ] )
-Parsed<PortArgument*> port_argument(ParserInput& in) {
+Parsed<NamedCheckerPortConnection::Port_3_t> port_argument(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(argument, opt_note(in, property_actual_arg_parser));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
@@ -52,7 +50,7 @@ Parsed<NamedCheckerPortConnection*> checker_port_connection_by_name(ParserInput&
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(port, identifier_as<FormalPortIdentifier>(in));
   KOLVA_TRY(argument, opt_note(in, port_argument));
-  return NamedCheckerPortConnection::make_port(in.arena, tuple(in.arena, attributes, period, port, argument));
+  return NamedCheckerPortConnection::make_port(in.arena, attributes, period, port, argument);
 }
 
 // { attribute_instance } . *
@@ -60,7 +58,7 @@ Parsed<NamedCheckerPortConnection*> wildcard_checker_port_connection(ParserInput
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(star, token(in, TokenKind::Star));
-  return NamedCheckerPortConnection::make_wildcard(in.arena, tuple(in.arena, attributes, period, star));
+  return NamedCheckerPortConnection::make_wildcard(in.arena, attributes, period, star);
 }
 
 }  // namespace
@@ -96,7 +94,7 @@ Parsed<ListOfCheckerPortConnections*> list_of_checker_port_connections_parser(Pa
 //     [ ( [ property_actual_arg ] ) ]
 //   | { attribute_instance } . *
 Parsed<NamedCheckerPortConnection*> named_checker_port_connection_parser(ParserInput& in) {
-  return choice(in, {checker_port_connection_by_name, wildcard_checker_port_connection});
+  return choice<checker_port_connection_by_name, wildcard_checker_port_connection>(in);
 }
 
 // { separator named_checker_port_connection }

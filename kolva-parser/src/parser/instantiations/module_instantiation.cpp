@@ -17,11 +17,11 @@ using namespace kolva_syntax;
 
 namespace {
 
-using OrderedItem = Tuple2<Metadata, OrderedParameterAssignment*>;
-using NamedItem = Tuple2<Metadata, NamedParameterAssignment*>;
-using InstanceItem = Tuple2<Metadata, HierarchicalInstance*>;
-using OrderedConnection = Tuple2<Metadata, OrderedPortConnection*>;
-using NamedConnection = Tuple2<Metadata, NamedPortConnection*>;
+using OrderedItem = ListOfParameterValueAssignments::Ordered_1_item;
+using NamedItem = ListOfParameterValueAssignments::Named_1_item;
+using InstanceItem = ModuleInstantiation::hierarchical_instances_item;
+using OrderedConnection = ListOfPortConnections::Ordered_1_item;
+using NamedConnection = ListOfPortConnections::Named_1_item;
 
 // module_identifier [ parameter_value_assignment ] hierarchical_instance
 //   { , hierarchical_instance } ;
@@ -42,20 +42,18 @@ Parsed<ListOfPortConnections*> comma_separated_port_connections(ParserInput& in)
 Parsed<ListOfPortConnections*> named_port_connections(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, named_port_connection_parser(in));
   KOLVA_TRY(rest, named_port_connection_repeat(in, separator));
-  return ListOfPortConnections::make_named(in.arena, tuple(in.arena, first, rest));
+  return ListOfPortConnections::make_named(in.arena, first, rest);
 }
 
 // ordered_port_connection { , ordered_port_connection }
 Parsed<ListOfPortConnections*> ordered_port_connections(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, ordered_port_connection_parser(in));
   KOLVA_TRY(rest, ordered_port_connection_repeat(in, separator));
-  return ListOfPortConnections::make_ordered(in.arena, tuple(in.arena, first, rest));
+  return ListOfPortConnections::make_ordered(in.arena, first, rest);
 }
 
-using PortValue = Tuple3<Metadata, Expression*, Metadata>;
-
 // ( [ expression ] )
-Parsed<PortValue*> port_value(ParserInput& in) {
+Parsed<NamedPortConnection::Port_3_t> port_value(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(value, opt_note(in, whole_expression));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
@@ -68,7 +66,7 @@ Parsed<NamedPortConnection*> port_connection_by_name(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(port, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(value, opt_note(in, port_value));
-  return NamedPortConnection::make_port(in.arena, tuple(in.arena, attributes, period, port, value));
+  return NamedPortConnection::make_port(in.arena, attributes, period, port, value);
 }
 
 // { attribute_instance } . *
@@ -76,7 +74,7 @@ Parsed<NamedPortConnection*> wildcard_port_connection(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(star, token(in, TokenKind::Star));
-  return NamedPortConnection::make_wildcard(in.arena, tuple(in.arena, attributes, period, star));
+  return NamedPortConnection::make_wildcard(in.arena, attributes, period, star);
 }
 
 // ordered_parameter_assignment ::= param_expression
@@ -89,14 +87,14 @@ Parsed<OrderedParameterAssignment*> ordered_parameter_assignment(ParserInput& in
 Parsed<ListOfParameterValueAssignments*> ordered_list(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, ordered_parameter_assignment(in));
   KOLVA_TRY(rest, list_of_parameter_value_assignments_ordered_tail(in, separator));
-  return ListOfParameterValueAssignments::make_ordered(in.arena, tuple(in.arena, first, rest));
+  return ListOfParameterValueAssignments::make_ordered(in.arena, first, rest);
 }
 
 // named_parameter_assignment { , named_parameter_assignment }
 Parsed<ListOfParameterValueAssignments*> named_list(ParserInput& in, TokenKind separator) {
   KOLVA_TRY(first, named_parameter_assignment_parser(in));
   KOLVA_TRY(rest, list_of_parameter_value_assignments_named_tail(in, separator));
-  return ListOfParameterValueAssignments::make_named(in.arena, tuple(in.arena, first, rest));
+  return ListOfParameterValueAssignments::make_named(in.arena, first, rest);
 }
 
 Parsed<ListOfParameterValueAssignments*> comma_separated_list(ParserInput& in) {
@@ -107,7 +105,7 @@ Parsed<ListOfParameterValueAssignments*> comma_separated_list(ParserInput& in) {
 Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
   // A value may be a data type whose class type has parameters of its own.
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
+  if (nesting.too_deep<parameter_value_assignment>()) return nesting.fail();
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(list, opt_note(in, comma_separated_list));
@@ -120,7 +118,7 @@ Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
 // parameter_value_assignment ::= # ( [ list_of_parameter_value_assignments ] )
 // Remembered: a class type and a class scope read the same parameters at the same position.
 Parsed<ParameterValueAssignment*> parameter_value_assignment_parser(ParserInput& in) {
-  return remembered(in, Remembered::ParameterValueAssignment, parameter_value_assignment);
+  return remembered<parameter_value_assignment>(in);
 }
 
 // list_of_parameter_value_assignments ::= ordered_parameter_assignment
@@ -166,7 +164,7 @@ Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInp
 // Remembered: interface and program instantiations share its syntax, and a bind directive tries
 // all three at one position.
 Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
-  return remembered(in, Remembered::ModuleInstantiation, module_instantiation);
+  return remembered<module_instantiation>(in);
 }
 
 // hierarchical_instance ::= name_of_instance ( [ list_of_port_connections ] )
@@ -206,7 +204,7 @@ Parsed<ListOfPortConnections*> list_of_port_connections_parser(ParserInput& in, 
 // named_port_connection ::= { attribute_instance } . port_identifier [ ( [ expression ] ) ]
 //   | { attribute_instance } . *
 Parsed<NamedPortConnection*> named_port_connection_parser(ParserInput& in) {
-  return choice(in, {port_connection_by_name, wildcard_port_connection});
+  return choice<port_connection_by_name, wildcard_port_connection>(in);
 }
 
 // { separator named_port_connection }

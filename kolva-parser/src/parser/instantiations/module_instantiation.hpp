@@ -26,7 +26,7 @@ Parsed<Record*> module_instantiation_as(ParserInput& in) {
 
 Parsed<kolva_syntax::HierarchicalInstance*> hierarchical_instance_parser(ParserInput& in);
 // { separator hierarchical_instance }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::HierarchicalInstance*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ModuleInstantiation::hierarchical_instances_item>>
 hierarchical_instance_repeat(ParserInput& in, TokenKind separator);
 Parsed<kolva_syntax::NameOfInstance*> name_of_instance_parser(ParserInput& in);
 
@@ -37,12 +37,12 @@ Parsed<kolva_syntax::ListOfPortConnections*> list_of_port_connections_parser(Par
                                                                               TokenKind ordered_separator);
 Parsed<kolva_syntax::NamedPortConnection*> named_port_connection_parser(ParserInput& in);
 // { separator named_port_connection }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::NamedPortConnection*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ListOfPortConnections::Named_1_item>>
 named_port_connection_repeat(ParserInput& in, TokenKind separator);
 // Never backtracks: with neither attribute instances nor an expression it is the empty connection.
 Parsed<kolva_syntax::OrderedPortConnection*> ordered_port_connection_parser(ParserInput& in);
 // { separator ordered_port_connection }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::OrderedPortConnection*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ListOfPortConnections::Ordered_1_item>>
 ordered_port_connection_repeat(ParserInput& in, TokenKind separator);
 
 Parsed<kolva_syntax::ParameterValueAssignment*> parameter_value_assignment_parser(ParserInput& in);
@@ -52,13 +52,13 @@ Parsed<kolva_syntax::ListOfParameterValueAssignments*> list_of_parameter_value_a
     ParserInput& in, TokenKind ordered_separator, TokenKind named_separator);
 
 // { separator ordered_parameter_assignment }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::OrderedParameterAssignment*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ListOfParameterValueAssignments::Ordered_1_item>>
 list_of_parameter_value_assignments_ordered_tail(ParserInput& in, TokenKind separator);
 
 Parsed<kolva_syntax::NamedParameterAssignment*> named_parameter_assignment_parser(ParserInput& in);
 
 // { separator named_parameter_assignment }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::NamedParameterAssignment*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ListOfParameterValueAssignments::Named_1_item>>
 list_of_parameter_value_assignments_named_tail(ParserInput& in, TokenKind separator);
 
 }  // namespace kolva_parser

@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -22,7 +23,7 @@ constexpr TokenAlternative<CheckerPortDirection> kCheckerPortDirections[] = {
     {TokenKind::Output, CheckerPortDirection::make_output},
 };
 
-using AttributedItem = Tuple2<List<AttributeInstance*>, CheckerOrGenerateItem*>;
+using AttributedItem = CheckerDeclaration::items_item;
 
 // { attribute_instance } checker_or_generate_item
 Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
@@ -31,24 +32,32 @@ Parsed<AttributedItem> attributed_checker_item(ParserInput& in) {
   return AttributedItem{attributes, item};
 }
 
-Parsed<CheckerOrGenerateItem*> declaration_checker_item(ParserInput& in) {
-  return alternative(in, checker_or_generate_item_declaration_parser(in),
-                     CheckerOrGenerateItem::make_checker_or_generate_item_declaration);
-}
-
 // [ rand ] data_declaration
 Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& in) {
   KOLVA_TRY(rand, optional_token(in, TokenKind::Rand));
   KOLVA_TRY(declaration, data_declaration_parser(in));
-  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, tuple(in.arena, rand, declaration));
+  return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, rand, declaration);
 }
 
-Parsed<CheckerOrGenerateItemDeclaration*> nested_checker_declaration(ParserInput& in) {
-  return alternative(in, checker_declaration_parser(in), CheckerOrGenerateItemDeclaration::make_checker_declaration);
+using D = CheckerOrGenerateItemDeclaration;
+
+// default clocking clocking_identifier ;
+Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_checker_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return D::make_default_clocking(in.arena, default_, clocking, name, semicolon);
 }
 
-Parsed<CheckerOrGenerateItemDeclaration*> null_checker_declaration(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::SColon), CheckerOrGenerateItemDeclaration::make_null);
+// default disable iff expression_or_dist ;
+Parsed<CheckerOrGenerateItemDeclaration*> default_disable_checker_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return D::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
 }
 
 }  // namespace
@@ -85,7 +94,9 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 //   | always_construct | final_construct | assertion_item | continuous_assign
 //   | checker_generate_item
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
-  return choice(in, {declaration_checker_item});
+  // The declarations sixth, after the initial, always and final constructs, the assertion items
+  // and the continuous assignments; the generate items last.
+  return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
@@ -93,7 +104,11 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice(in, {data_checker_declaration, nested_checker_declaration, null_checker_declaration});
+  // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
+  // between the nested checker and the default clocking.
+  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
+                default_clocking_checker_declaration, default_disable_checker_declaration,
+                lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser

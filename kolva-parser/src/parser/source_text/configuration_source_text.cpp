@@ -16,9 +16,9 @@ using namespace kolva_syntax;
 namespace {
 
 using LibraryPrefix = Tuple2<LibraryIdentifier*, Metadata>;
-using LocalParameterItem = Tuple2<LocalParameterDeclaration*, Metadata>;
+using LocalParameterItem = ConfigDeclaration::local_parameter_declarations_item;
 using DesignCell = Tuple2<LibraryPrefix*, CellIdentifier*>;
-using NamedItems = List<Tuple2<Metadata, NamedParameterAssignment*>>;
+using NamedItems = List<ListOfParameterValueAssignments::Named_1_item>;
 
 // library_identifier .
 Parsed<LibraryPrefix*> library_prefix(ParserInput& in) {
@@ -54,7 +54,7 @@ Parsed<ConfigRuleStatement*> default_rule(ParserInput& in) {
   KOLVA_TRY(clause, default_clause_parser(in));
   KOLVA_TRY(liblist, liblist_clause_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ConfigRuleStatement::make_default(in.arena, tuple(in.arena, clause, liblist, semicolon));
+  return ConfigRuleStatement::make_default(in.arena, clause, liblist, semicolon);
 }
 
 // The first clause of an instance or cell rule: one of the two is set.
@@ -91,26 +91,26 @@ Parsed<LiblistOrUseClause> use_binding(ParserInput& in) {
 
 // ( inst_clause | cell_clause ) ( liblist_clause | use_clause ) ;
 Parsed<ConfigRuleStatement*> inst_or_cell_rule(ParserInput& in) {
-  KOLVA_TRY(target, choice(in, {inst_target, cell_target}));
-  KOLVA_TRY(binding, choice(in, {liblist_binding, use_binding}));
+  KOLVA_TRY(target, choice<inst_target, cell_target>(in));
+  KOLVA_TRY(binding, choice<liblist_binding, use_binding>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   if (target.inst != nullptr) {
     if (binding.liblist != nullptr) {
-      return ConfigRuleStatement::make_inst_liblist(in.arena, tuple(in.arena, target.inst, binding.liblist, semicolon));
+      return ConfigRuleStatement::make_inst_liblist(in.arena, target.inst, binding.liblist, semicolon);
     }
-    return ConfigRuleStatement::make_inst_use(in.arena, tuple(in.arena, target.inst, binding.use, semicolon));
+    return ConfigRuleStatement::make_inst_use(in.arena, target.inst, binding.use, semicolon);
   }
   if (binding.liblist != nullptr) {
-    return ConfigRuleStatement::make_cell_liblist(in.arena, tuple(in.arena, target.cell, binding.liblist, semicolon));
+    return ConfigRuleStatement::make_cell_liblist(in.arena, target.cell, binding.liblist, semicolon);
   }
-  return ConfigRuleStatement::make_cell_use(in.arena, tuple(in.arena, target.cell, binding.use, semicolon));
+  return ConfigRuleStatement::make_cell_use(in.arena, target.cell, binding.use, semicolon);
 }
 
 // . instance_identifier
-Parsed<Tuple2<Metadata, InstanceIdentifier*>> instance_step(ParserInput& in) {
+Parsed<InstName::instance_identifiers_item> instance_step(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(instance, identifier_as<InstanceIdentifier>(in));
-  return Tuple2<Metadata, InstanceIdentifier*>{period, instance};
+  return InstName::instance_identifiers_item{period, instance};
 }
 
 // [ library_identifier . ] cell_identifier, as one part of a use clause
@@ -145,7 +145,7 @@ Parsed<ConfigDeclaration*> config_declaration_parser(ParserInput& in) {
 // config_rule_statement ::= default_clause liblist_clause ; | inst_clause liblist_clause ;
 //   | inst_clause use_clause ; | cell_clause liblist_clause ; | cell_clause use_clause ;
 Parsed<ConfigRuleStatement*> config_rule_statement_parser(ParserInput& in) {
-  return choice(in, {default_rule, inst_or_cell_rule});
+  return choice<default_rule, inst_or_cell_rule>(in);
 }
 
 // default_clause ::= default
@@ -190,12 +190,11 @@ Parsed<UseClause*> use_clause_parser(ParserInput& in) {
   KOLVA_TRY(parameters, opt_note(in, use_parameters));
   KOLVA_TRY(config, opt_token_pair(in, TokenKind::Colon, TokenKind::Config));
   if (cell != nullptr && parameters != nullptr) {
-    return UseClause::make_cell_named(
-        in.arena, tuple(in.arena, use, cell->_0, cell->_1, parameters->_0, parameters->_1, config));
+    return UseClause::make_cell_named(in.arena, use, cell->_0, cell->_1, parameters->_0, parameters->_1, config);
   }
-  if (cell != nullptr) return UseClause::make_cell(in.arena, tuple(in.arena, use, cell->_0, cell->_1, config));
+  if (cell != nullptr) return UseClause::make_cell(in.arena, use, cell->_0, cell->_1, config);
   if (parameters != nullptr) {
-    return UseClause::make_named(in.arena, tuple(in.arena, use, parameters->_0, parameters->_1, config));
+    return UseClause::make_named(in.arena, use, parameters->_0, parameters->_1, config);
   }
   in.reset(start);
   return in.fail();

@@ -18,35 +18,14 @@ namespace {
 Parsed<InterfaceItem*> port_declaration_interface_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return InterfaceItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
-}
-
-Parsed<InterfaceItem*> non_port_interface_item(ParserInput& in) {
-  return alternative(in, non_port_interface_item_parser(in), InterfaceItem::make_non_port_interface_item);
-}
-
-Parsed<NonPortInterfaceItem*> program_interface_item(ParserInput& in) {
-  return alternative(in, program_declaration_parser(in), NonPortInterfaceItem::make_program_declaration);
-}
-
-Parsed<NonPortInterfaceItem*> interface_interface_item(ParserInput& in) {
-  return alternative(in, interface_declaration_parser(in), NonPortInterfaceItem::make_interface_declaration);
-}
-
-Parsed<NonPortInterfaceItem*> timeunits_interface_item(ParserInput& in) {
-  return alternative(in, timeunits_declaration_parser(in), NonPortInterfaceItem::make_timeunits_declaration);
-}
-
-Parsed<NonPortInterfaceItem*> interface_or_generate_interface_item(ParserInput& in) {
-  return alternative(in, interface_or_generate_item_parser(in),
-                     NonPortInterfaceItem::make_interface_or_generate_item);
+  return InterfaceItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 // { attribute_instance } module_common_item
 Parsed<InterfaceOrGenerateItem*> common_interface_or_generate_item(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, module_common_item_parser(in));
-  return InterfaceOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
+  return InterfaceOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
 }  // namespace
@@ -63,21 +42,24 @@ Parsed<List<NonPortInterfaceItem*>> non_port_interface_item_repeat(ParserInput& 
 
 // interface_item ::= port_declaration ; | non_port_interface_item
 Parsed<InterfaceItem*> interface_item_parser(ParserInput& in) {
-  return choice(in, {port_declaration_interface_item, non_port_interface_item});
+  return choice<port_declaration_interface_item,
+                lift<InterfaceItem::make_non_port_interface_item, non_port_interface_item_parser>>(in);
 }
 
 // non_port_interface_item ::= generate_region | interface_or_generate_item | program_declaration
 //   | modport_declaration | interface_declaration | timeunits_declaration
 Parsed<NonPortInterfaceItem*> non_port_interface_item_parser(ParserInput& in) {
   // The keyword-led items before the interface-or-generate item, which takes any leading name.
-  return choice(in, {program_interface_item, interface_interface_item, timeunits_interface_item,
-                     interface_or_generate_interface_item});
+  return choice<lift<NonPortInterfaceItem::make_program_declaration, program_declaration_parser>,
+                lift<NonPortInterfaceItem::make_interface_declaration, interface_declaration_parser>,
+                lift<NonPortInterfaceItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortInterfaceItem::make_interface_or_generate_item, interface_or_generate_item_parser>>(in);
 }
 
 // interface_or_generate_item ::= { attribute_instance } module_common_item
 //   | { attribute_instance } extern_tf_declaration
 Parsed<InterfaceOrGenerateItem*> interface_or_generate_item_parser(ParserInput& in) {
-  return choice(in, {common_interface_or_generate_item});
+  return choice<common_interface_or_generate_item>(in);
 }
 
 }  // namespace kolva_parser

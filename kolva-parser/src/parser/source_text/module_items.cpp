@@ -9,6 +9,7 @@
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/program_instantiation.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -26,50 +27,40 @@ namespace {
 Parsed<ModuleItem*> port_declaration_module_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
+  return ModuleItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
-Parsed<ModuleItem*> non_port_module_item(ParserInput& in) {
-  return alternative(in, non_port_module_item_parser(in), ModuleItem::make_non_port_module_item);
+// { attribute_instance } module_instantiation
+Parsed<ModuleOrGenerateItem*> instantiation_module_or_generate_item(ParserInput& in,
+                                                                   List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, module_instantiation_parser(in));
+  return ModuleOrGenerateItem::make_module_instantiation(in.arena, attributes, item);
 }
 
-Parsed<NonPortModuleItem*> program_module_item(ParserInput& in) {
-  return alternative(in, program_declaration_parser(in), NonPortModuleItem::make_program_declaration);
-}
-
-Parsed<NonPortModuleItem*> module_module_item(ParserInput& in) {
-  return alternative(in, module_declaration_parser(in), NonPortModuleItem::make_module_declaration);
-}
-
-Parsed<NonPortModuleItem*> interface_module_item(ParserInput& in) {
-  return alternative(in, interface_declaration_parser(in), NonPortModuleItem::make_interface_declaration);
-}
-
-Parsed<NonPortModuleItem*> timeunits_module_item(ParserInput& in) {
-  return alternative(in, timeunits_declaration_parser(in), NonPortModuleItem::make_timeunits_declaration);
-}
-
-Parsed<NonPortModuleItem*> module_or_generate_module_item(ParserInput& in) {
-  return alternative(in, module_or_generate_item_parser(in), NonPortModuleItem::make_module_or_generate_item);
-}
-
+// { attribute_instance } module_common_item
 Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(item, module_common_item_parser(in));
-  return ModuleOrGenerateItem::make_module_common_item(in.arena, tuple(in.arena, attributes, item));
+  return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
-Parsed<ModuleOrGenerateItemDeclaration*> package_or_generate_module_declaration(ParserInput& in) {
-  return alternative(in, package_or_generate_item_declaration_parser(in),
-                     ModuleOrGenerateItemDeclaration::make_package_or_generate_item_declaration);
+// default clocking clocking_identifier ;
+Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return ModuleOrGenerateItemDeclaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
 }
 
-Parsed<ModuleCommonItem*> declaration_common_item(ParserInput& in) {
-  return alternative(in, module_or_generate_item_declaration_parser(in),
-                     ModuleCommonItem::make_module_or_generate_item_declaration);
-}
-
-Parsed<ModuleCommonItem*> bind_directive_common_item(ParserInput& in) {
-  return alternative(in, bind_directive_parser(in), ModuleCommonItem::make_bind_directive);
+// default disable iff expression_or_dist ;
+Parsed<ModuleOrGenerateItemDeclaration*> default_disable_declaration(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return ModuleOrGenerateItemDeclaration::make_default_disable(in.arena, default_, disable, iff, condition,
+                                                               semicolon);
 }
 
 // bind bind_target_instance bind_instantiation [ ; ]
@@ -78,7 +69,7 @@ Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(target, bind_target_instance_parser(in));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_instance(in.arena, tuple(in.arena, bind, target, instantiation, semicolon));
+  return BindDirective::make_instance(in.arena, bind, target, instantiation, semicolon);
 }
 
 // bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation [ ; ]
@@ -88,31 +79,7 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
   KOLVA_TRY(instances, opt_token_item(in, TokenKind::Colon, bind_target_instance_list_parser));
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
-  return BindDirective::make_scope(in.arena, tuple(in.arena, bind, scope, instances, instantiation, semicolon));
-}
-
-Parsed<BindTargetScope*> module_target_scope(ParserInput& in) {
-  return alternative(in, identifier_as<ModuleIdentifier>(in), BindTargetScope::make_module_identifier);
-}
-
-Parsed<BindTargetScope*> interface_target_scope(ParserInput& in) {
-  return alternative(in, identifier_as<InterfaceIdentifier>(in), BindTargetScope::make_interface_identifier);
-}
-
-Parsed<BindInstantiation*> program_bind_instantiation(ParserInput& in) {
-  return alternative(in, program_instantiation_parser(in), BindInstantiation::make_program_instantiation);
-}
-
-Parsed<BindInstantiation*> module_bind_instantiation(ParserInput& in) {
-  return alternative(in, module_instantiation_parser(in), BindInstantiation::make_module_instantiation);
-}
-
-Parsed<BindInstantiation*> interface_bind_instantiation(ParserInput& in) {
-  return alternative(in, interface_instantiation_parser(in), BindInstantiation::make_interface_instantiation);
-}
-
-Parsed<BindInstantiation*> checker_bind_instantiation(ParserInput& in) {
-  return alternative(in, checker_instantiation_parser(in), BindInstantiation::make_checker_instantiation);
+  return BindDirective::make_scope(in.arena, bind, scope, instances, instantiation, semicolon);
 }
 
 }  // namespace
@@ -127,32 +94,44 @@ Parsed<List<NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in) {
 
 // module_item ::= port_declaration ; | non_port_module_item
 Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
-  return choice(in, {port_declaration_module_item, non_port_module_item});
+  return choice<port_declaration_module_item,
+                lift<ModuleItem::make_non_port_module_item, non_port_module_item_parser>>(in);
 }
 
 // non_port_module_item ::= generate_region | module_or_generate_item | specify_block
 //   | { attribute_instance } specparam_declaration | program_declaration | module_declaration
 //   | interface_declaration | timeunits_declaration
 Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
-  // The keyword-led items before the module-or-generate item, which takes any leading name.
-  return choice(in, {program_module_item, module_module_item, interface_module_item, timeunits_module_item,
-                     module_or_generate_module_item});
+  // The keyword-led items before the module-or-generate item, which takes any leading name:
+  // generate regions, specify blocks and attributed specparam declarations first, then the nested
+  // units and the time units.
+  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+                lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
+                lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
+                lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortModuleItem::make_module_or_generate_item, module_or_generate_item_parser>>(in);
 }
 
 // module_or_generate_item ::= { attribute_instance } parameter_override
 //   | { attribute_instance } gate_instantiation | { attribute_instance } udp_instantiation
 //   | { attribute_instance } module_instantiation | { attribute_instance } module_common_item
 Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
-  // The attribute instances are read once and belong to whichever item follows them.
+  // The attribute instances are read once and belong to whichever item follows them. The
+  // standard's order: parameter overrides, gate, UDP and module instantiations, common items.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return common_module_or_generate_item(in, attributes);
+  return choice_with<instantiation_module_or_generate_item, common_module_or_generate_item>(in, attributes);
 }
 
 // module_or_generate_item_declaration ::= package_or_generate_item_declaration
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ;
 Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice(in, {package_or_generate_module_declaration});
+  using D = ModuleOrGenerateItemDeclaration;
+  // In the standard's order: genvar and clocking declarations stand between the package item
+  // declarations and the default clocking, which a clocking block introduced by `default` is
+  // tried before.
+  return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
+                default_clocking_declaration, default_disable_declaration>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
@@ -160,8 +139,16 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
 //   | initial_construct | final_construct | always_construct | loop_generate_construct
 //   | conditional_generate_construct | elaboration_severity_system_task
 Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
-  // The declaration last: it takes a leading name as a type.
-  return choice(in, {bind_directive_common_item, declaration_common_item});
+  using C = ModuleCommonItem;
+  // The continuous assignment and the procedural blocks first (assign, always, initial, final),
+  // the declaration last, since it takes a leading name as a type; the others in the standard's
+  // order: interface and program instantiations, assertion items, bind directives, net aliases,
+  // loop and conditional generate constructs, elaboration severity tasks. Interface and program
+  // instantiations share one syntax, so the interface form takes every instance of it.
+  return choice<lift<C::make_interface_instantiation, interface_instantiation_parser>,
+                lift<C::make_program_instantiation, program_instantiation_parser>,
+                lift<C::make_bind_directive, bind_directive_parser>,
+                lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
 // bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;
@@ -169,13 +156,14 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
 Parsed<BindDirective*> bind_directive_parser(ParserInput& in) {
   // The instance form first: a target without a list is an instance, a lone name included; the
   // scope form is left for the target followed by its list.
-  return choice(in, {bind_directive_to_instance, bind_directive_to_scope});
+  return choice<bind_directive_to_instance, bind_directive_to_scope>(in);
 }
 
 // bind_target_scope ::= module_identifier | interface_identifier
 Parsed<BindTargetScope*> bind_target_scope_parser(ParserInput& in) {
   // Both read the one name, so every scope that parses is a module identifier.
-  return choice(in, {module_target_scope, interface_target_scope});
+  return choice<lift<BindTargetScope::make_module_identifier, identifier_as<ModuleIdentifier>>,
+                lift<BindTargetScope::make_interface_identifier, identifier_as<InterfaceIdentifier>>>(in);
 }
 
 // bind_target_instance ::= hierarchical_identifier constant_bit_select
@@ -197,8 +185,10 @@ Parsed<BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in
 Parsed<BindInstantiation*> bind_instantiation_parser(ParserInput& in) {
   // The first three share one syntax, so the program form takes every instance of it; the
   // checker form is reached only by what that syntax refuses, such as a package-scoped name.
-  return choice(in, {program_bind_instantiation, module_bind_instantiation, interface_bind_instantiation,
-                     checker_bind_instantiation});
+  return choice<lift<BindInstantiation::make_program_instantiation, program_instantiation_parser>,
+                lift<BindInstantiation::make_module_instantiation, module_instantiation_parser>,
+                lift<BindInstantiation::make_interface_instantiation, interface_instantiation_parser>,
+                lift<BindInstantiation::make_checker_instantiation, checker_instantiation_parser>>(in);
 }
 
 }  // namespace kolva_parser

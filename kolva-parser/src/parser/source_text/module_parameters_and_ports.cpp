@@ -22,7 +22,7 @@ using namespace kolva_syntax;
 
 namespace {
 
-using PortDeclarationItem = Tuple2<Metadata, ParameterPortDeclaration*>;
+using PortDeclarationItem = ParameterPortList::Assignments_3_item;
 
 // { , parameter_port_declaration }
 Parsed<List<PortDeclarationItem>> parameter_port_declaration_repeat(ParserInput& in) {
@@ -36,7 +36,7 @@ Parsed<ParameterPortList*> assignments_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
   KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_assignments(in.arena, tuple(in.arena, pound, open, assignments, declarations, close));
+  return ParameterPortList::make_assignments(in.arena, pound, open, assignments, declarations, close);
 }
 
 // # ( parameter_port_declaration { , parameter_port_declaration } )
@@ -46,7 +46,7 @@ Parsed<ParameterPortList*> declarations_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(first, parameter_port_declaration_parser(in));
   KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_declarations(in.arena, tuple(in.arena, pound, open, first, declarations, close));
+  return ParameterPortList::make_declarations(in.arena, pound, open, first, declarations, close);
 }
 
 // # ( )
@@ -54,28 +54,14 @@ Parsed<ParameterPortList*> empty_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ParameterPortList::make_empty(in.arena, tuple(in.arena, pound, open, close));
-}
-
-Parsed<ParameterPortDeclaration*> parameter_port_parameter_declaration(ParserInput& in) {
-  return alternative(in, parameter_keyword_declaration(in), ParameterPortDeclaration::make_parameter_declaration);
-}
-
-Parsed<ParameterPortDeclaration*> parameter_port_local_parameter_declaration(ParserInput& in) {
-  return alternative(in, localparam_keyword_declaration(in),
-                     ParameterPortDeclaration::make_local_parameter_declaration);
+  return ParameterPortList::make_empty(in.arena, pound, open, close);
 }
 
 // data_type list_of_param_assignments
 Parsed<ParameterPortDeclaration*> parameter_port_data_type_declaration(ParserInput& in) {
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  return ParameterPortDeclaration::make_data_type(in.arena, tuple(in.arena, type, assignments));
-}
-
-Parsed<ParameterPortDeclaration*> parameter_port_type_parameter_declaration(ParserInput& in) {
-  return alternative(in, type_parameter_declaration_parser(in),
-                     ParameterPortDeclaration::make_type_parameter_declaration);
+  return ParameterPortDeclaration::make_data_type(in.arena, type, assignments);
 }
 
 // . port_identifier ( [ port_expression ] )
@@ -85,7 +71,7 @@ Parsed<Port*> named_port(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, opt_note(in, port_expression_parser));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return Port::make_named(in.arena, tuple(in.arena, period, name, open, expression, close));
+  return Port::make_named(in.arena, period, name, open, expression, close);
 }
 
 // [ port_expression ]
@@ -94,20 +80,16 @@ Parsed<Port*> expression_port(ParserInput& in) {
   return Port::make_expression(in.arena, in.arena.make<PortExpression*>(expression));
 }
 
-Parsed<PortExpression*> reference_port_expression(ParserInput& in) {
-  return alternative(in, port_reference_parser(in), PortExpression::make_port_reference);
-}
-
 // { port_reference { , port_reference } }
 Parsed<PortExpression*> concatenation_port_expression(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, port_reference_parser(in));
   KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortReference*, port_reference_parser>));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return PortExpression::make_concatenation(in.arena, tuple(in.arena, open, first, rest, close));
+  return PortExpression::make_concatenation(in.arena, open, first, rest, close);
 }
 
-using AnsiItem = Tuple3<Metadata, List<AttributeInstance*>, AnsiPortDeclaration*>;
+using AnsiItem = ListOfPortDeclarations::declarations_2_item;
 using AnsiDeclarations = Tuple3<List<AttributeInstance*>, AnsiPortDeclaration*, List<AnsiItem>>;
 
 // , { attribute_instance } ansi_port_declaration
@@ -131,38 +113,18 @@ Parsed<AnsiDeclarations*> ansi_port_declarations(ParserInput& in) {
   return tuple(in.arena, attributes, first, rest);
 }
 
-Parsed<AnsiPortDeclaration*> net_ansi_port_declaration(ParserInput& in) {
-  return alternative(in, ansi_net_port_declaration_parser(in), AnsiPortDeclaration::make_net);
-}
-
-Parsed<AnsiPortDeclaration*> variable_ansi_port_declaration(ParserInput& in) {
-  return alternative(in, ansi_variable_port_declaration_parser(in), AnsiPortDeclaration::make_variable);
-}
-
-Parsed<AnsiPortDeclaration*> constant_ansi_port_declaration(ParserInput& in) {
-  return alternative(in, ansi_constant_port_declaration_parser(in), AnsiPortDeclaration::make_constant);
-}
-
-Parsed<NetOrInterfacePortHeader*> interface_header_alternative(ParserInput& in) {
-  return alternative(in, interface_port_header_parser(in), NetOrInterfacePortHeader::make_interface_port_header);
-}
-
-Parsed<NetOrInterfacePortHeader*> net_header_alternative(ParserInput& in) {
-  return alternative(in, net_port_header_parser(in), NetOrInterfacePortHeader::make_net_port_header);
-}
-
 // interface_identifier [ . modport_identifier ]
 Parsed<InterfacePortHeader*> named_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, identifier_as<InterfaceIdentifier>(in));
   KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
-  return InterfacePortHeader::make_identifier(in.arena, tuple(in.arena, interface, modport));
+  return InterfacePortHeader::make_identifier(in.arena, interface, modport);
 }
 
 // interface [ . modport_identifier ]
 Parsed<InterfacePortHeader*> keyword_interface_port_header(ParserInput& in) {
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
   KOLVA_TRY(modport, optional_end_label_as<ModportIdentifier>(in, TokenKind::Period));
-  return InterfacePortHeader::make_interface(in.arena, tuple(in.arena, interface, modport));
+  return InterfacePortHeader::make_interface(in.arena, interface, modport);
 }
 
 Parsed<VariablePortType*> variable_port_type(ParserInput& in) {
@@ -198,14 +160,16 @@ constexpr TokenAlternative<PortDirection> kPortDirections[] = {
 // parameter_port_list ::= # ( list_of_param_assignments { , parameter_port_declaration } )
 //   | # ( parameter_port_declaration { , parameter_port_declaration } ) | # ( )
 Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) {
-  return choice(in, {assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list});
+  return choice<assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list>(in);
 }
 
 // parameter_port_declaration ::= parameter_declaration | local_parameter_declaration
 //   | data_type list_of_param_assignments | type_parameter_declaration
 Parsed<ParameterPortDeclaration*> parameter_port_declaration_parser(ParserInput& in) {
-  return choice(in, {parameter_port_parameter_declaration, parameter_port_local_parameter_declaration,
-                     parameter_port_data_type_declaration, parameter_port_type_parameter_declaration});
+  return choice<lift<ParameterPortDeclaration::make_parameter_declaration, parameter_keyword_declaration>,
+                lift<ParameterPortDeclaration::make_local_parameter_declaration, localparam_keyword_declaration>,
+                parameter_port_data_type_declaration,
+                lift<ParameterPortDeclaration::make_type_parameter_declaration, type_parameter_declaration_parser>>(in);
 }
 
 // list_of_ports ::= ( port { , port } )
@@ -218,11 +182,11 @@ Parsed<ListOfPorts*> list_of_ports_parser(ParserInput& in) {
 }
 
 // port ::= [ port_expression ] | . port_identifier ( [ port_expression ] )
-Parsed<Port*> port_parser(ParserInput& in) { return choice(in, {named_port, expression_port}); }
+Parsed<Port*> port_parser(ParserInput& in) { return choice<named_port, expression_port>(in); }
 
 // port_expression ::= port_reference | { port_reference { , port_reference } }
 Parsed<PortExpression*> port_expression_parser(ParserInput& in) {
-  return choice(in, {reference_port_expression, concatenation_port_expression});
+  return choice<lift<PortExpression::make_port_reference, port_reference_parser>, concatenation_port_expression>(in);
 }
 
 // port_reference ::= port_identifier constant_select
@@ -246,7 +210,9 @@ Parsed<ListOfPortDeclarations*> list_of_port_declarations_parser(ParserInput& in
 //   | [ variable_port_header ] port_identifier { variable_dimension } [ = constant_expression ]
 //   | [ port_direction ] . port_identifier ( [ expression ] )
 Parsed<AnsiPortDeclaration*> ansi_port_declaration_parser(ParserInput& in) {
-  return choice(in, {net_ansi_port_declaration, variable_ansi_port_declaration, constant_ansi_port_declaration});
+  return choice<lift<AnsiPortDeclaration::make_net, ansi_net_port_declaration_parser>,
+                lift<AnsiPortDeclaration::make_variable, ansi_variable_port_declaration_parser>,
+                lift<AnsiPortDeclaration::make_constant, ansi_constant_port_declaration_parser>>(in);
 }
 
 // [ net_port_header | interface_port_header ] port_identifier { unpacked_dimension }
@@ -283,13 +249,14 @@ Parsed<AnsiConstantPortDeclaration*> ansi_constant_port_declaration_parser(Parse
 Parsed<NetOrInterfacePortHeader*> net_or_interface_port_header_parser(ParserInput& in) {
   // The interface header first: it takes any leading identifier, so a type name before the
   // port name makes an interface port, as it does in the port declarations of a body.
-  return choice(in, {interface_header_alternative, net_header_alternative});
+  return choice<lift<NetOrInterfacePortHeader::make_interface_port_header, interface_port_header_parser>,
+                lift<NetOrInterfacePortHeader::make_net_port_header, net_port_header_parser>>(in);
 }
 
 // interface_port_header ::= interface_identifier [ . modport_identifier ]
 //   | interface [ . modport_identifier ]
 Parsed<InterfacePortHeader*> interface_port_header_parser(ParserInput& in) {
-  return choice(in, {named_interface_port_header, keyword_interface_port_header});
+  return choice<named_interface_port_header, keyword_interface_port_header>(in);
 }
 
 // net_port_header ::= [ port_direction ] net_port_type
@@ -306,13 +273,11 @@ Parsed<PortDirection*> port_direction_parser(ParserInput& in) { return token_alt
 //   | { attribute_instance } input_declaration | { attribute_instance } output_declaration
 //   | { attribute_instance } ref_declaration | { attribute_instance } interface_port_declaration
 Parsed<PortDeclaration*> port_declaration_parser(ParserInput& in) {
-  return choice<PortDeclaration*>(
-      in, {attributed_port_declaration<InoutDeclaration, inout_declaration_parser, PortDeclaration::make_inout>,
-           attributed_port_declaration<InputDeclaration, input_declaration_parser, PortDeclaration::make_input>,
-           attributed_port_declaration<OutputDeclaration, output_declaration_parser, PortDeclaration::make_output>,
-           attributed_port_declaration<RefDeclaration, ref_declaration_parser, PortDeclaration::make_ref>,
-           attributed_port_declaration<InterfacePortDeclaration, interface_port_declaration_parser,
-                                       PortDeclaration::make_interface>});
+  return choice<attributed_port_declaration<InoutDeclaration, inout_declaration_parser, PortDeclaration::make_inout>,
+                attributed_port_declaration<InputDeclaration, input_declaration_parser, PortDeclaration::make_input>,
+                attributed_port_declaration<OutputDeclaration, output_declaration_parser, PortDeclaration::make_output>,
+                attributed_port_declaration<RefDeclaration, ref_declaration_parser, PortDeclaration::make_ref>,
+                attributed_port_declaration<InterfacePortDeclaration, interface_port_declaration_parser, PortDeclaration::make_interface>>(in);
 }
 
 }  // namespace kolva_parser

@@ -18,23 +18,14 @@ namespace {
 Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ProgramItem::make_port_declaration(in.arena, tuple(in.arena, declaration, semicolon));
-}
-
-Parsed<ProgramItem*> non_port_program_item(ParserInput& in) {
-  return alternative(in, non_port_program_item_parser(in), ProgramItem::make_non_port_program_item);
+  return ProgramItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
 // { attribute_instance } module_or_generate_item_declaration | ..., the attributed items
 Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(declaration, module_or_generate_item_declaration_parser(in));
-  return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena,
-                                                                     tuple(in.arena, attributes, declaration));
-}
-
-Parsed<NonPortProgramItem*> timeunits_program_item(ParserInput& in) {
-  return alternative(in, timeunits_declaration_parser(in), NonPortProgramItem::make_timeunits_declaration);
+  return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena, attributes, declaration);
 }
 
 }  // namespace
@@ -49,7 +40,8 @@ Parsed<List<NonPortProgramItem*>> non_port_program_item_repeat(ParserInput& in) 
 
 // program_item ::= port_declaration ; | non_port_program_item
 Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
-  return choice(in, {port_declaration_program_item, non_port_program_item});
+  return choice<port_declaration_program_item,
+                lift<ProgramItem::make_non_port_program_item, non_port_program_item_parser>>(in);
 }
 
 // non_port_program_item ::= { attribute_instance } continuous_assign
@@ -59,7 +51,8 @@ Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
 //   | program_generate_item
 Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
   // The items that take no attribute instances start again in front of them.
-  return choice(in, {attributed_program_item, timeunits_program_item});
+  return choice<attributed_program_item,
+                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
 }
 
 }  // namespace kolva_parser

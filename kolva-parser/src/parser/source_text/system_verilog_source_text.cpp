@@ -219,66 +219,25 @@ Parsed<Form*> extern_declaration(ParserInput& in) {
   return in.arena.make<Form>(extern_, declared);
 }
 
-template <class F>
-Parsed<typename F::Declaration*> nonansi_form(ParserInput& in) {
-  return alternative(in, F::nonansi(in), F::Declaration::make_nonansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> ansi_form(ParserInput& in) {
-  return alternative(in, F::ansi(in), F::Declaration::make_ansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> wildcard_form(ParserInput& in) {
-  return alternative(in, F::wildcard(in), F::Declaration::make_wildcard);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> extern_nonansi_form(ParserInput& in) {
-  return alternative(in, F::extern_nonansi(in), F::Declaration::make_extern_nonansi);
-}
-
-template <class F>
-Parsed<typename F::Declaration*> extern_ansi_form(ParserInput& in) {
-  return alternative(in, F::extern_ansi(in), F::Declaration::make_extern_ansi);
-}
-
 // The five forms, each from the declaration's first token. Design units nest inside one
 // another's bodies, so the depth is bounded here.
 template <class F>
 Parsed<typename F::Declaration*> design_unit_declaration(ParserInput& in) {
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
-  return choice<typename F::Declaration*>(
-      in, {nonansi_form<F>, ansi_form<F>, wildcard_form<F>, extern_nonansi_form<F>, extern_ansi_form<F>});
-}
-
-Parsed<Description*> module_description(ParserInput& in) {
-  return alternative(in, module_declaration_parser(in), Description::make_module_declaration);
-}
-
-Parsed<Description*> udp_description(ParserInput& in) {
-  return alternative(in, udp_declaration_parser(in), Description::make_udp_declaration);
-}
-
-Parsed<Description*> interface_description(ParserInput& in) {
-  return alternative(in, interface_declaration_parser(in), Description::make_interface_declaration);
-}
-
-Parsed<Description*> program_description(ParserInput& in) {
-  return alternative(in, program_declaration_parser(in), Description::make_program_declaration);
-}
-
-Parsed<Description*> package_description(ParserInput& in) {
-  return alternative(in, package_declaration_parser(in), Description::make_package_declaration);
+  if (nesting.too_deep<design_unit_declaration<F>>()) return nesting.fail();
+  return choice<lift<F::Declaration::make_nonansi, F::nonansi>,
+                lift<F::Declaration::make_ansi, F::ansi>,
+                lift<F::Declaration::make_wildcard, F::wildcard>,
+                lift<F::Declaration::make_extern_nonansi, F::extern_nonansi>,
+                lift<F::Declaration::make_extern_ansi, F::extern_ansi>>(in);
 }
 
 // { attribute_instance } package_item
 Parsed<Description*> package_item_description(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, package_item_parser(in));
-  return Description::make_description_package_item(in.arena, in.arena.make<DescriptionPackageItem>(attributes, item));
+  return Description::make_description_package_item(in.arena,
+                                                    in.arena.make<DescriptionPackageItem>(attributes, item));
 }
 
 // { attribute_instance } bind_directive
@@ -289,14 +248,8 @@ Parsed<Description*> bind_directive_description(ParserInput& in) {
                                                       in.arena.make<DescriptionBindDirective>(attributes, directive));
 }
 
-Parsed<Description*> config_description(ParserInput& in) {
-  return alternative(in, config_declaration_parser(in), Description::make_config_declaration);
-}
-
-using TimeValue = Tuple2<Metadata, TimeLiteral*>;
-
 // / time_literal
-Parsed<TimeValue*> timeunit_precision(ParserInput& in) {
+Parsed<TimeunitsDeclaration::Timeunit_2_t> timeunit_precision(ParserInput& in) {
   KOLVA_TRY(slash, token(in, TokenKind::Slash));
   KOLVA_TRY(precision, time_literal_parser(in));
   return tuple(in.arena, slash, precision);
@@ -310,8 +263,8 @@ Parsed<TimeunitsDeclaration*> timeunit_then_timeprecision(ParserInput& in) {
   KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
   KOLVA_TRY(precision, time_literal_parser(in));
   KOLVA_TRY(precision_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeunit_timeprecision(
-      in.arena, tuple(in.arena, timeunit, unit, unit_end, timeprecision, precision, precision_end));
+  return TimeunitsDeclaration::make_timeunit_timeprecision(in.arena, timeunit, unit, unit_end, timeprecision,
+                                                           precision, precision_end);
 }
 
 // timeprecision time_literal ; timeunit time_literal ;
@@ -322,8 +275,8 @@ Parsed<TimeunitsDeclaration*> timeprecision_then_timeunit(ParserInput& in) {
   KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
   KOLVA_TRY(unit, time_literal_parser(in));
   KOLVA_TRY(unit_end, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeprecision_timeunit(
-      in.arena, tuple(in.arena, timeprecision, precision, precision_end, timeunit, unit, unit_end));
+  return TimeunitsDeclaration::make_timeprecision_timeunit(in.arena, timeprecision, precision, precision_end,
+                                                           timeunit, unit, unit_end);
 }
 
 // timeunit time_literal [ / time_literal ] ;
@@ -332,7 +285,7 @@ Parsed<TimeunitsDeclaration*> timeunit_alone(ParserInput& in) {
   KOLVA_TRY(unit, time_literal_parser(in));
   KOLVA_TRY(precision, opt_note(in, timeunit_precision));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeunit(in.arena, tuple(in.arena, timeunit, unit, precision, semicolon));
+  return TimeunitsDeclaration::make_timeunit(in.arena, timeunit, unit, precision, semicolon);
 }
 
 // timeprecision time_literal ;
@@ -340,7 +293,7 @@ Parsed<TimeunitsDeclaration*> timeprecision_alone(ParserInput& in) {
   KOLVA_TRY(timeprecision, token(in, TokenKind::Timeprecision));
   KOLVA_TRY(precision, time_literal_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return TimeunitsDeclaration::make_timeprecision(in.arena, tuple(in.arena, timeprecision, precision, semicolon));
+  return TimeunitsDeclaration::make_timeprecision(in.arena, timeprecision, precision, semicolon);
 }
 
 constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
@@ -348,15 +301,15 @@ constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
     {TokenKind::Macromodule, ModuleKeyword::make_macromodule},
 };
 
-// ( checker_port_list )
-Parsed<Tuple3<Metadata, CheckerPortList*, Metadata>*> checker_ports(ParserInput& in) {
+// ( [ checker_port_list ] )
+Parsed<CheckerDeclaration::ports_t> checker_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, checker_port_list_parser(in));
+  KOLVA_TRY(ports, opt_note(in, checker_port_list_parser));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, ports, close);
 }
 
-using AttributedPackageItem = Tuple2<List<AttributeInstance*>, PackageItem*>;
+using AttributedPackageItem = PackageDeclaration::items_item;
 
 // { attribute_instance } package_item
 Parsed<AttributedPackageItem> attributed_package_item(ParserInput& in) {
@@ -386,9 +339,14 @@ Parsed<SourceText*> source_text_parser(ParserInput& in) {
 //   | program_declaration | package_declaration | { attribute_instance } package_item
 //   | { attribute_instance } bind_directive | config_declaration
 Parsed<Description*> description_parser(ParserInput& in) {
-  return choice(in, {module_description, udp_description, interface_description, program_description,
-                     package_description, package_item_description, bind_directive_description,
-                     config_description});
+  return choice<lift<Description::make_module_declaration, module_declaration_parser>,
+                lift<Description::make_udp_declaration, udp_declaration_parser>,
+                lift<Description::make_interface_declaration, interface_declaration_parser>,
+                lift<Description::make_program_declaration, program_declaration_parser>,
+                lift<Description::make_package_declaration, package_declaration_parser>,
+                package_item_description,
+                bind_directive_description,
+                lift<Description::make_config_declaration, config_declaration_parser>>(in);
 }
 
 // timeunits_declaration ::= timeunit time_literal [ / time_literal ] ;
@@ -397,14 +355,14 @@ Parsed<Description*> description_parser(ParserInput& in) {
 Parsed<TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in) {
   // The combined forms first, so that a unit and a precision written together make one
   // declaration.
-  return choice(in, {timeunit_then_timeprecision, timeprecision_then_timeunit, timeunit_alone, timeprecision_alone});
+  return choice<timeunit_then_timeprecision, timeprecision_then_timeunit, timeunit_alone, timeprecision_alone>(in);
 }
 
 // module_declaration ::= module_nonansi_header [ timeunits_declaration ] { module_item }
 //   endmodule [ : module_identifier ] | module_ansi_header ... | ... ( .* ) ; ...
 //   | extern module_nonansi_header | extern module_ansi_header
 Parsed<ModuleDeclaration*> module_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::ModuleDeclaration, design_unit_declaration<ModuleFamily>);
+  return remembered<design_unit_declaration<ModuleFamily>>(in);
 }
 
 // module_nonansi_header [ timeunits_declaration ] { module_item } endmodule [ : module_identifier ]
@@ -451,7 +409,7 @@ Parsed<ModuleKeyword*> module_keyword_parser(ParserInput& in) { return token_alt
 //   { interface_item } endinterface [ : interface_identifier ] | interface_ansi_header ...
 //   | ... ( .* ) ; ... | extern interface_nonansi_header | extern interface_ansi_header
 Parsed<InterfaceDeclaration*> interface_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::InterfaceDeclaration, design_unit_declaration<InterfaceFamily>);
+  return remembered<design_unit_declaration<InterfaceFamily>>(in);
 }
 
 // interface_nonansi_header [ timeunits_declaration ] { interface_item } endinterface
@@ -499,7 +457,7 @@ Parsed<InterfaceAnsiHeader*> interface_ansi_header_parser(ParserInput& in) {
 //   endprogram [ : program_identifier ] | program_ansi_header ... | ... ( .* ) ; ...
 //   | extern program_nonansi_header | extern program_ansi_header
 Parsed<ProgramDeclaration*> program_declaration_parser(ParserInput& in) {
-  return remembered(in, Remembered::ProgramDeclaration, design_unit_declaration<ProgramFamily>);
+  return remembered<design_unit_declaration<ProgramFamily>>(in);
 }
 
 // program_nonansi_header [ timeunits_declaration ] { program_item } endprogram
@@ -546,7 +504,7 @@ Parsed<ProgramAnsiHeader*> program_ansi_header_parser(ParserInput& in) { return 
 Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
   // Checkers nest through their items.
   const NestingGuard nesting(in);
-  if (nesting.too_deep()) return nesting.fail();
+  if (nesting.too_deep<checker_declaration_parser>()) return nesting.fail();
   KOLVA_TRY(checker, token(in, TokenKind::Checker));
   KOLVA_TRY(name, identifier_as<CheckerIdentifier>(in));
   KOLVA_TRY(ports, opt_note(in, checker_ports));

@@ -5,6 +5,7 @@
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -48,8 +49,7 @@ Parsed<kolva_syntax::CheckerDeclaration*> checker_declaration_parser(ParserInput
 Parsed<kolva_syntax::PackageDeclaration*> package_declaration_parser(ParserInput& in);
 
 // { { attribute_instance } package_item }: never backtracks.
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::List<kolva_syntax::AttributeInstance*>,
-                                               kolva_syntax::PackageItem*>>>
+Parsed<kolva_syntax::List<kolva_syntax::PackageDeclaration::items_item>>
 package_item_repeat(ParserInput& in);
 
 // [ t identifier ] after an end keyword (every caller gives `:`): null when absent, the

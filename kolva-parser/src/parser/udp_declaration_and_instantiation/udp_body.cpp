@@ -65,18 +65,23 @@ const SymbolSpelling<Symbol>* spelled(const SymbolSpelling<Symbol> (&spellings)[
 bool is_identifier(TokenKind kind) {
   return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier;
 }
-bool is_unsigned_number(TokenKind kind) { return kind == TokenKind::UnsignedNumber; }
-bool is_binary_number(TokenKind kind) { return kind == TokenKind::BinaryNumber; }
+
+// The kinds a table symbol may be written as.
+const SpannedToken* next_identifier(ParserInput& in) {
+  return in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+}
+const SpannedToken* next_unsigned_number(ParserInput& in) { return in.next_of(TokenKind::UnsignedNumber); }
+const SpannedToken* next_binary_number(ParserInput& in) { return in.next_of(TokenKind::BinaryNumber); }
 
 // One token that `accepts` takes, whose whole text is one of `spellings`. A token of another
 // kind expects `label`; one of the right kind with another text expects nothing, since the
 // symbol's other alternatives name what may stand there. An escaped identifier keeps its
 // backslash, so it never reads as a letter.
 template <class Symbol, size_t N>
-Parsed<Symbol*> spelled_symbol(ParserInput& in, bool (*accepts)(TokenKind), std::string_view label,
+Parsed<Symbol*> spelled_symbol(ParserInput& in, const SpannedToken* (*accepts)(ParserInput&), std::string_view label,
                                const SymbolSpelling<Symbol> (&spellings)[N]) {
-  const SpannedToken* next = in.current();
-  if (next == nullptr || !accepts(next->token.kind)) return fail_with_label(in, label);
+  const SpannedToken* next = accepts(in);
+  if (next == nullptr) return fail_with_label(in, label);
   const SymbolSpelling<Symbol>* spelling = spelled(spellings, next->token.text);
   if (spelling == nullptr) return in.fail();
   in.advance();
@@ -84,55 +89,31 @@ Parsed<Symbol*> spelled_symbol(ParserInput& in, bool (*accepts)(TokenKind), std:
 }
 
 Parsed<LevelSymbol*> level_letter(ParserInput& in) {
-  return spelled_symbol(in, is_identifier, "an identifier", kLevelSymbols);
+  return spelled_symbol(in, next_identifier, "an identifier", kLevelSymbols);
 }
 
 Parsed<LevelSymbol*> level_digit(ParserInput& in) {
-  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kLevelSymbols);
-}
-
-Parsed<LevelSymbol*> level_quest(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Quest), LevelSymbol::make_quest);
+  return spelled_symbol(in, next_unsigned_number, "an unsigned number", kLevelSymbols);
 }
 
 Parsed<OutputSymbol*> output_letter(ParserInput& in) {
-  return spelled_symbol(in, is_identifier, "an identifier", kOutputSymbols);
+  return spelled_symbol(in, next_identifier, "an identifier", kOutputSymbols);
 }
 
 Parsed<OutputSymbol*> output_digit(ParserInput& in) {
-  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kOutputSymbols);
+  return spelled_symbol(in, next_unsigned_number, "an unsigned number", kOutputSymbols);
 }
 
 Parsed<EdgeSymbol*> edge_letter(ParserInput& in) {
-  return spelled_symbol(in, is_identifier, "an identifier", kEdgeSymbols);
-}
-
-Parsed<EdgeSymbol*> edge_star(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Star), EdgeSymbol::make_star);
+  return spelled_symbol(in, next_identifier, "an identifier", kEdgeSymbols);
 }
 
 Parsed<InitVal*> binary_init_val(ParserInput& in) {
-  return spelled_symbol(in, is_binary_number, "a binary number", kBinaryInitVals);
+  return spelled_symbol(in, next_binary_number, "a binary number", kBinaryInitVals);
 }
 
 Parsed<InitVal*> unsigned_init_val(ParserInput& in) {
-  return spelled_symbol(in, is_unsigned_number, "an unsigned number", kUnsignedInitVals);
-}
-
-Parsed<UdpBody*> combinational_udp_body(ParserInput& in) {
-  return alternative(in, combinational_body_parser(in), UdpBody::make_combinational_body);
-}
-
-Parsed<UdpBody*> sequential_udp_body(ParserInput& in) {
-  return alternative(in, sequential_body_parser(in), UdpBody::make_sequential_body);
-}
-
-Parsed<SeqInputList*> edge_inputs(ParserInput& in) {
-  return alternative(in, edge_input_list_parser(in), SeqInputList::make_edge_input_list);
-}
-
-Parsed<SeqInputList*> level_inputs(ParserInput& in) {
-  return alternative(in, level_input_list_parser(in), SeqInputList::make_level_input_list);
+  return spelled_symbol(in, next_unsigned_number, "an unsigned number", kUnsignedInitVals);
 }
 
 // ( level_symbol level_symbol )
@@ -140,11 +121,7 @@ Parsed<EdgeIndicator*> parenthesised_edge(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(levels, edge_indicator_level_pair(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return EdgeIndicator::make_levels(in.arena, tuple(in.arena, open, levels._0, levels._1, close));
-}
-
-Parsed<EdgeIndicator*> symbol_edge(ParserInput& in) {
-  return alternative(in, edge_symbol_parser(in), EdgeIndicator::make_edge_symbol);
+  return EdgeIndicator::make_levels(in.arena, open, levels._0, levels._1, close);
 }
 
 using LevelPair = Tuple2<LevelSymbol*, LevelSymbol*>;
@@ -173,28 +150,23 @@ bool is_level_pair(std::string_view text) {
 // (01 is one number, x1 one identifier). A number that is no pair fails as the identifier it is
 // not; an identifier that is none fails expecting nothing.
 Parsed<LevelPair> joined_levels(ParserInput& in) {
-  const SpannedToken* next = in.current();
+  const SpannedToken* next =
+      in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier, TokenKind::UnsignedNumber});
   const bool pair = next != nullptr && is_level_pair(next->token.text);
   const bool number_pair = pair && next->token.kind == TokenKind::UnsignedNumber;
-  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in, "an identifier");
+  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in,
+                                                                                                   "an identifier");
   if (!pair) return in.fail();
   in.advance();
   return LevelPair{joined_level(in, *next, 0), joined_level(in, *next, 1)};
-}
-
-Parsed<NextState*> output_next_state(ParserInput& in) {
-  return alternative(in, output_symbol_parser(in), NextState::make_output_symbol);
-}
-
-Parsed<NextState*> minus_next_state(ParserInput& in) {
-  return alternative(in, token(in, TokenKind::Minus), NextState::make_minus);
 }
 
 }  // namespace
 
 // udp_body ::= combinational_body | sequential_body
 Parsed<UdpBody*> udp_body_parser(ParserInput& in) {
-  return choice(in, {combinational_udp_body, sequential_udp_body});
+  return choice<lift<UdpBody::make_combinational_body, combinational_body_parser>,
+                lift<UdpBody::make_sequential_body, sequential_body_parser>>(in);
 }
 
 // combinational_body ::= table combinational_entry { combinational_entry } endtable
@@ -252,7 +224,8 @@ Parsed<SequentialEntry*> sequential_entry_parser(ParserInput& in) {
 Parsed<SeqInputList*> seq_input_list_parser(ParserInput& in) {
   // Levels and edges are disjoint, so the edge form fails on a row of levels alone, at the
   // token after them.
-  return choice(in, {edge_inputs, level_inputs});
+  return choice<lift<SeqInputList::make_edge_input_list, edge_input_list_parser>,
+                lift<SeqInputList::make_level_input_list, level_input_list_parser>>(in);
 }
 
 // level_input_list ::= level_symbol { level_symbol }
@@ -271,27 +244,30 @@ Parsed<EdgeInputList*> edge_input_list_parser(ParserInput& in) {
 }
 
 // edge_indicator ::= ( level_symbol level_symbol ) | edge_symbol
-Parsed<EdgeIndicator*> edge_indicator_parser(ParserInput& in) { return choice(in, {parenthesised_edge, symbol_edge}); }
+Parsed<EdgeIndicator*> edge_indicator_parser(ParserInput& in) { return choice<parenthesised_edge,
+                                                                              lift<EdgeIndicator::make_edge_symbol, edge_symbol_parser>>(in); }
 
 // level_symbol level_symbol, between the parentheses of edge_indicator
-Parsed<LevelPair> edge_indicator_level_pair(ParserInput& in) { return choice(in, {separate_levels, joined_levels}); }
+Parsed<LevelPair> edge_indicator_level_pair(ParserInput& in) { return choice<separate_levels, joined_levels>(in); }
 
 // next_state ::= output_symbol | -
-Parsed<NextState*> next_state_parser(ParserInput& in) { return choice(in, {output_next_state, minus_next_state}); }
+Parsed<NextState*> next_state_parser(ParserInput& in) { return choice<lift<NextState::make_output_symbol, output_symbol_parser>,
+                                                                      lift<NextState::make_minus, token_of<TokenKind::Minus>>>(in); }
 
 // init_val ::= 1'b0 | 1'b1 | 1'bx | 1'bX | 1'B0 | 1'B1 | 1'Bx | 1'BX | 1 | 0
-Parsed<InitVal*> init_val_parser(ParserInput& in) { return choice(in, {binary_init_val, unsigned_init_val}); }
+Parsed<InitVal*> init_val_parser(ParserInput& in) { return choice<binary_init_val, unsigned_init_val>(in); }
 
 // output_symbol ::= 0 | 1 | x | X
-Parsed<OutputSymbol*> output_symbol_parser(ParserInput& in) { return choice(in, {output_letter, output_digit}); }
+Parsed<OutputSymbol*> output_symbol_parser(ParserInput& in) { return choice<output_letter, output_digit>(in); }
 
 // level_symbol ::= 0 | 1 | x | X | ? | b | B
 Parsed<LevelSymbol*> level_symbol_parser(ParserInput& in) {
-  return choice(in, {level_letter, level_digit, level_quest});
+  return choice<level_letter, level_digit, lift<LevelSymbol::make_quest, token_of<TokenKind::Quest>>>(in);
 }
 
 // edge_symbol ::= r | R | f | F | p | P | n | N | *
-Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice(in, {edge_letter, edge_star}); }
+Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice<edge_letter,
+                                                                        lift<EdgeSymbol::make_star, token_of<TokenKind::Star>>>(in); }
 
 // { level_symbol }
 Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) { return fold_repeat0_(in, level_symbol_parser); }

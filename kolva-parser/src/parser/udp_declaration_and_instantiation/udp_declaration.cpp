@@ -38,7 +38,7 @@ Parsed<UdpDeclaration*> nonansi_udp(ParserInput& in) {
   KOLVA_TRY(body, udp_body_parser(in));
   KOLVA_TRY(endprimitive, token(in, TokenKind::Endprimitive));
   KOLVA_TRY(label, optional_end_label_as<UdpIdentifier>(in, TokenKind::Colon));
-  return UdpDeclaration::make_nonansi(in.arena, tuple(in.arena, header, first, rest, body, endprimitive, label));
+  return UdpDeclaration::make_nonansi(in.arena, header, first, rest, body, endprimitive, label);
 }
 
 // udp_ansi_declaration udp_body endprimitive [ : udp_identifier ]
@@ -47,21 +47,21 @@ Parsed<UdpDeclaration*> ansi_udp(ParserInput& in) {
   KOLVA_TRY(body, udp_body_parser(in));
   KOLVA_TRY(endprimitive, token(in, TokenKind::Endprimitive));
   KOLVA_TRY(label, optional_end_label_as<UdpIdentifier>(in, TokenKind::Colon));
-  return UdpDeclaration::make_ansi(in.arena, tuple(in.arena, header, body, endprimitive, label));
+  return UdpDeclaration::make_ansi(in.arena, header, body, endprimitive, label);
 }
 
 // extern udp_nonansi_declaration
 Parsed<UdpDeclaration*> extern_nonansi_udp(ParserInput& in) {
   KOLVA_TRY(extern_, token(in, TokenKind::Extern));
   KOLVA_TRY(header, udp_nonansi_declaration_parser(in));
-  return UdpDeclaration::make_extern_nonansi(in.arena, tuple(in.arena, extern_, header));
+  return UdpDeclaration::make_extern_nonansi(in.arena, extern_, header);
 }
 
 // extern udp_ansi_declaration
 Parsed<UdpDeclaration*> extern_ansi_udp(ParserInput& in) {
   KOLVA_TRY(extern_, token(in, TokenKind::Extern));
   KOLVA_TRY(header, udp_ansi_declaration_parser(in));
-  return UdpDeclaration::make_extern_ansi(in.arena, tuple(in.arena, extern_, header));
+  return UdpDeclaration::make_extern_ansi(in.arena, extern_, header);
 }
 
 // { attribute_instance } primitive udp_identifier ( .* ) ; { udp_port_declaration } udp_body
@@ -79,8 +79,8 @@ Parsed<UdpDeclaration*> wildcard_udp(ParserInput& in) {
   KOLVA_TRY(body, udp_body_parser(in));
   KOLVA_TRY(endprimitive, token(in, TokenKind::Endprimitive));
   KOLVA_TRY(label, optional_end_label_as<UdpIdentifier>(in, TokenKind::Colon));
-  return UdpDeclaration::make_wildcard(in.arena, tuple(in.arena, attributes, primitive, name, open, period, star,
-                                                       close, semicolon, ports, body, endprimitive, label));
+  return UdpDeclaration::make_wildcard(in.arena, attributes, primitive, name, open, period, star, close, semicolon,
+                                       ports, body, endprimitive, label);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ Parsed<UdpAnsiDeclaration*> udp_ansi_declaration_parser(ParserInput& in) {
 Parsed<UdpDeclaration*> udp_declaration_parser(ParserInput& in) {
   // The headers part at the first token inside the parentheses (a name, an output declaration
   // or `.`), so at most one form gets past its header.
-  return choice(in, {nonansi_udp, ansi_udp, extern_nonansi_udp, extern_ansi_udp, wildcard_udp});
+  return choice<nonansi_udp, ansi_udp, extern_nonansi_udp, extern_ansi_udp, wildcard_udp>(in);
 }
 
 }  // namespace kolva_parser

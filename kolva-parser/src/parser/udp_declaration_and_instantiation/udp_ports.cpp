@@ -19,21 +19,21 @@ namespace {
 Parsed<UdpPortDeclaration*> output_port_declaration(ParserInput& in) {
   KOLVA_TRY(declaration, udp_output_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return UdpPortDeclaration::make_output(in.arena, tuple(in.arena, declaration, semicolon));
+  return UdpPortDeclaration::make_output(in.arena, declaration, semicolon);
 }
 
 // udp_input_declaration ;
 Parsed<UdpPortDeclaration*> input_port_declaration(ParserInput& in) {
   KOLVA_TRY(declaration, udp_input_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return UdpPortDeclaration::make_input(in.arena, tuple(in.arena, declaration, semicolon));
+  return UdpPortDeclaration::make_input(in.arena, declaration, semicolon);
 }
 
 // udp_reg_declaration ;
 Parsed<UdpPortDeclaration*> reg_port_declaration(ParserInput& in) {
   KOLVA_TRY(declaration, udp_reg_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return UdpPortDeclaration::make_reg(in.arena, tuple(in.arena, declaration, semicolon));
+  return UdpPortDeclaration::make_reg(in.arena, declaration, semicolon);
 }
 
 // { attribute_instance } output port_identifier
@@ -41,7 +41,7 @@ Parsed<UdpOutputDeclaration*> plain_output_declaration(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(output, token(in, TokenKind::Output));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
-  return UdpOutputDeclaration::make_plain(in.arena, tuple(in.arena, attributes, output, name));
+  return UdpOutputDeclaration::make_plain(in.arena, attributes, output, name);
 }
 
 // { attribute_instance } output reg port_identifier [ = constant_expression ]
@@ -51,7 +51,7 @@ Parsed<UdpOutputDeclaration*> reg_output_declaration(ParserInput& in) {
   KOLVA_TRY(reg, token(in, TokenKind::Reg));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
-  return UdpOutputDeclaration::make_reg(in.arena, tuple(in.arena, attributes, output, reg, name, initializer));
+  return UdpOutputDeclaration::make_reg(in.arena, attributes, output, reg, name, initializer);
 }
 
 }  // namespace
@@ -78,13 +78,13 @@ Parsed<UdpDeclarationPortList*> udp_declaration_port_list_parser(ParserInput& in
 // udp_port_declaration ::= udp_output_declaration ; | udp_input_declaration ;
 //   | udp_reg_declaration ;
 Parsed<UdpPortDeclaration*> udp_port_declaration_parser(ParserInput& in) {
-  return choice(in, {output_port_declaration, input_port_declaration, reg_port_declaration});
+  return choice<output_port_declaration, input_port_declaration, reg_port_declaration>(in);
 }
 
 // udp_output_declaration ::= { attribute_instance } output port_identifier
 //   | { attribute_instance } output reg port_identifier [ = constant_expression ]
 Parsed<UdpOutputDeclaration*> udp_output_declaration_parser(ParserInput& in) {
-  return choice(in, {plain_output_declaration, reg_output_declaration});
+  return choice<plain_output_declaration, reg_output_declaration>(in);
 }
 
 // udp_input_declaration ::= { attribute_instance } input list_of_udp_port_identifiers
@@ -110,17 +110,17 @@ Parsed<List<UdpPortDeclaration*>> udp_port_declaration_repeat(ParserInput& in) {
 }
 
 // { , input_port_identifier }
-Parsed<List<Tuple2<Metadata, InputPortIdentifier*>>> input_port_identifier_repeat(ParserInput& in) {
+Parsed<List<UdpPortList::input_port_identifiers_item>> input_port_identifier_repeat(ParserInput& in) {
   return fold_repeat0_(in, comma_item<InputPortIdentifier*, identifier_as<InputPortIdentifier>>);
 }
 
 // { , port_identifier }
-Parsed<List<Tuple2<Metadata, PortIdentifier*>>> port_identifier_repeat(ParserInput& in) {
+Parsed<List<ListOfUdpPortIdentifiers::port_identifiers_item>> port_identifier_repeat(ParserInput& in) {
   return fold_repeat0_(in, comma_item<PortIdentifier*, identifier_as<PortIdentifier>>);
 }
 
 // { , udp_input_declaration }
-Parsed<List<Tuple2<Metadata, UdpInputDeclaration*>>> udp_input_declaration_repeat(ParserInput& in) {
+Parsed<List<UdpDeclarationPortList::udp_input_declarations_item>> udp_input_declaration_repeat(ParserInput& in) {
   return fold_repeat0_(in, comma_item<UdpInputDeclaration*, udp_input_declaration_parser>);
 }
 

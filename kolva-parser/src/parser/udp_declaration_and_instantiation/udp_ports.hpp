@@ -3,6 +3,8 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/declarations/declaration_lists.hpp"
+#include "kolva-syntax/generated/udp_declaration_and_instantiation/udp_ports.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -20,13 +22,13 @@ Parsed<kolva_syntax::UdpRegDeclaration*> udp_reg_declaration_parser(ParserInput&
 // { udp_port_declaration }: never backtracks.
 Parsed<kolva_syntax::List<kolva_syntax::UdpPortDeclaration*>> udp_port_declaration_repeat(ParserInput& in);
 // { , input_port_identifier }
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::InputPortIdentifier*>>>
+Parsed<kolva_syntax::List<kolva_syntax::UdpPortList::input_port_identifiers_item>>
 input_port_identifier_repeat(ParserInput& in);
 // { , port_identifier }
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::PortIdentifier*>>>
+Parsed<kolva_syntax::List<kolva_syntax::ListOfUdpPortIdentifiers::port_identifiers_item>>
 port_identifier_repeat(ParserInput& in);
 // { , udp_input_declaration }
-Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::UdpInputDeclaration*>>>
+Parsed<kolva_syntax::List<kolva_syntax::UdpDeclarationPortList::udp_input_declarations_item>>
 udp_input_declaration_repeat(ParserInput& in);
 
 }  // namespace kolva_parser

@@ -1,0 +1,135 @@
+"""Tree benchmark: parse(), parse() with a full walk (`for n in root`) and lex() from Python,
+side by side in one run with the peer (pyslang): SyntaxTree.fromText, fromText with
+root.visit, and its lexer loop, over the design-unit file of bench/parse.py at each size.
+
+Every figure is the best of --runs calls, each in a fresh interpreter, so that its peak RSS is
+the call alone. `held` is the RSS the result still holds once the call has returned and the
+allocator has handed back what the call freed; for the walks it is also given per node of the
+tree. For reference, the C++ parse alone of the file's
+tokens (bench/parse_bench.cpp) is printed beside each size. The peer refuses the configuration clauses'
+parameter overrides (`.W(16), .D()`) with diagnostics, so it reads the file without them.
+
+Builds the module in build/bench unless --no-build; the peer's environment is made on first use.
+
+    python bench/tree.py [--sizes 1 5 20] [--runs 3] [--no-build]
+"""
+import pathlib
+import tempfile
+
+from harness import cpp_program, options, peer_child, python_child, ready
+from parse import make_input
+
+# The current RSS, beside the peak that MEASURED reads. Memory the allocator keeps after a call
+# frees it is handed back first, so that what is held is what the result holds.
+RSS = r"""
+import ctypes, os
+def rss_mb():
+    ctypes.CDLL(None).malloc_trim(0)
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2**20
+"""
+
+# One call of `what` over the file at argv[1]: CALL sets `result` and `count`, OUTCOME names it.
+CHILD = RSS + r"""
+import sys
+IMPORTS
+path, what = sys.argv[1], sys.argv[2]
+text = open(path, encoding="utf-8").read()
+held_before = rss_mb()
+count = 0
+with measured() as m:
+CALL
+print(OUTCOME, count, m.took, m.before, m.peak, rss_mb() - held_before)
+"""
+
+KOLVA_CALL = r"""
+    if what == "lex":
+        result = kolva_python.lex(text, path)
+        count = len(result)
+    else:
+        result = kolva_python.parse(text, path, [], [])
+        if what == "walk":
+            for n in result.root:
+                count += 1
+"""
+
+PEER_CALL = r"""
+    if what == "lex":
+        manager = pyslang.SourceManager()
+        lexer = parsing.Lexer(manager.assignText(text), pyslang.BumpAllocator(), pyslang.Diagnostics(), manager)
+        end = parsing.TokenKind.EndOfFile
+        while lexer.lex().kind != end:
+            count += 1
+        result = lexer
+    else:
+        result = syntax.SyntaxTree.fromText(text, path)
+        if what == "walk":
+            def visit(node):
+                global count
+                count += 1
+            result.root.visit(visit)
+"""
+
+KOLVA_CHILD = (CHILD.replace("IMPORTS", "import kolva_python").replace("CALL", KOLVA_CALL.strip("\n"))
+               .replace("OUTCOME", "type(result).__name__"))
+PEER_CHILD = (CHILD.replace("IMPORTS", "import pyslang\nfrom pyslang import parsing, syntax")
+              .replace("CALL", PEER_CALL.strip("\n"))
+              .replace("OUTCOME", '"lexed" if what == "lex" else f"{len(result.diagnostics)}-diagnostics"'))
+
+WHATS = (("parse", "parse()", "fromText"), ("walk", "parse() + walk", "fromText + visit"),
+         ("lex", "lex()", "lexer loop"))
+
+
+def best(child, path, what, runs):
+    """The fastest of `runs` calls: (outcome, count, seconds, peak MB over the start, held MB)."""
+    results = []
+    for _ in range(runs):
+        out = child(path, what)
+        results.append((out[0], int(out[1]), float(out[2]), float(out[4]) - float(out[3]), float(out[5])))
+    return min(results, key=lambda r: r[2])
+
+
+def figure(mb, result, nodes_of=None):
+    outcome, count, took, peak, held = result
+    text = f"{mb / took:.1f} MB/s, peak +{peak:.0f} MB, held {held:.0f} MB"
+    if nodes_of:
+        text += f", {held * 2**20 / nodes_of:.0f} B/node"
+    return text
+
+
+def main():
+    parser = options(__doc__)
+    parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
+    parser.add_argument("--runs", type=int, default=3)
+    args = ready(parser, "kolva_python", "kolva_parse_bench")
+    kolva = lambda path, what: python_child(KOLVA_CHILD, path, what)
+    peer = lambda path, what: peer_child(PEER_CHILD, path, what)
+    rows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for size in args.sizes:
+            ours = pathlib.Path(tmp) / f"units-{size}.sv"
+            bytes_, groups = make_input(size, ours)
+            theirs = pathlib.Path(tmp) / f"units-{size}-peer.sv"
+            theirs.write_text(ours.read_text(encoding="utf-8").replace(" .W(16), .D()", ""), encoding="utf-8")
+            mb = bytes_ / 1e6
+            cpp = cpp_program("kolva_parse_bench", ours, 3)
+            print(f"input: {mb:.1f} MB, {groups} groups of design units; the C++ parse alone of its tokens "
+                  f"{float(cpp['mb_per_s']):.1f} MB/s, peak RSS {float(cpp['peak_rss_mb']):.0f} MB")
+            for what, our_label, peer_label in WHATS:
+                a = best(kolva, ours, what, args.runs)
+                b = best(peer, theirs, what, args.runs)
+                nodes = (a[1], b[1]) if what == "walk" else (None, None)
+                line = (f"{mb:.0f} MB", f"{our_label}: {figure(mb, a, nodes[0])}",
+                        f"{peer_label}: {figure(mb, b, nodes[1])}", f"{b[2] / a[2]:.2f}x")
+                extra = f" ({a[1]} nodes, peer {b[1]})" if what == "walk" else f" ({a[0]}, peer {b[0]})"
+                print("  " + " | ".join(line) + extra)
+                rows.append(line)
+    print()
+    print("| Size | kolva | peer | kolva's speed over the peer's |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()

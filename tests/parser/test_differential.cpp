@@ -1,0 +1,149 @@
+// The fast parse against the plain one: over the shared corpus, the bundled files and mutations
+// of them, both must give the same tree or the same error, noted errors included, and they must
+// stop alike where the nesting limit is passed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/preprocessor/mod.hpp"
+#include "tests/parser/differential.hpp"
+
+namespace kolva_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The corpus stands beside the checkout, or beside the directory of worktrees.
+fs::path corpus_directory() {
+  const fs::path source(KOLVA_SOURCE_DIR);
+  for (const fs::path& candidate : {source.parent_path() / "shared" / "corpus",
+                                    source.parent_path().parent_path() / "shared" / "corpus"}) {
+    if (fs::is_directory(candidate)) return candidate;
+  }
+  return {};
+}
+
+struct SourceSet {
+  fs::path directory;
+  std::vector<std::string> include_paths;
+};
+
+// The preprocessed tokens of one file: what the preprocessor gives, errors or not, since the
+// parser takes whatever it is handed.
+struct Preprocessed {
+  preprocessor::PreprocessorCache cache;
+  std::string text;
+  std::vector<SpannedToken> tokens;
+};
+
+void preprocess_file(const fs::path& path, const std::vector<std::string>& include_paths, Preprocessed& out) {
+  out.text = read_file(path);
+  std::vector<std::string_view> includes(include_paths.begin(), include_paths.end());
+  preprocessor::PreprocessorState state(includes, {});
+  const std::string file = path.string();
+  preprocessor::preprocess_text(out.text, out.cache.retain_string(std::string_view(file)), state, out.cache,
+                                out.tokens);
+}
+
+std::vector<fs::path> files_in(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".sv") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Variations of a token list that reach the places a well-formed file never does: a token
+// dropped, doubled, or swapped with its neighbour, at positions spread over the list.
+std::vector<std::vector<SpannedToken>> mutations(const std::vector<SpannedToken>& tokens, uint64_t seed) {
+  std::vector<std::vector<SpannedToken>> out;
+  if (tokens.size() < 2) return out;
+  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  const auto next = [&state](size_t bound) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<size_t>(state % bound);
+  };
+  for (int i = 0; i < 12; ++i) {
+    std::vector<SpannedToken> changed = tokens;
+    const size_t at = next(tokens.size() - 1);
+    switch (i % 3) {
+      case 0: changed.erase(changed.begin() + static_cast<ptrdiff_t>(at)); break;
+      case 1: changed.insert(changed.begin() + static_cast<ptrdiff_t>(at), changed[at]); break;
+      case 2: std::swap(changed[at], changed[at + 1]); break;
+    }
+    out.push_back(std::move(changed));
+  }
+  return out;
+}
+
+// Parses every file of the set, its mutations, and both again with a nesting limit low enough
+// that real code passes it.
+void check_set(const SourceSet& set) {
+  size_t files = 0;
+  for (const fs::path& path : files_in(set.directory)) {
+    Preprocessed file;
+    preprocess_file(path, set.include_paths, file);
+    const std::string name = path.filename().string();
+    testing::expect_same_outcome(file.tokens, {}, name);
+    testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 3}, name + " nested at most 3 deep");
+    uint64_t seed = files;
+    for (const std::vector<SpannedToken>& changed : mutations(file.tokens, ++seed)) {
+      testing::expect_same_outcome(changed, {}, name + " mutated");
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 0u);
+}
+
+TEST(Differential, CommonCells) {
+  const fs::path corpus = corpus_directory();
+  if (corpus.empty()) GTEST_SKIP() << "the shared corpus is not present";
+  check_set({corpus / "common_cells", {(corpus / "common_cells/include").string()}});
+}
+
+TEST(Differential, Axi) {
+  const fs::path corpus = corpus_directory();
+  if (corpus.empty()) GTEST_SKIP() << "the shared corpus is not present";
+  check_set({corpus / "axi", {(corpus / "axi/include").string(), (corpus / "common_cells/include").string()}});
+}
+
+TEST(Differential, BundledFiles) {
+  const fs::path source(KOLVA_SOURCE_DIR);
+  check_set({source / "examples", {}});
+  check_set({source / "bench", {}});
+}
+
+// Beyond the nesting limit every mode stops at the same place, whatever alternatives it skips.
+TEST(Differential, NestingBeyondTheLimit) {
+  for (const char* open : {"module m; ", "checker c; ", "localparam p = (", "localparam q = - (* a = "}) {
+    std::string source;
+    for (int i = 0; i < 40; ++i) source += open;
+    source += "1";
+    Preprocessed file;
+    preprocessor::PreprocessorState state({}, {});
+    file.text = source;
+    preprocessor::preprocess_text(file.text, "deep.sv", state, file.cache, file.tokens);
+    for (size_t limit : {size_t{0}, size_t{1}, size_t{7}, size_t{39}, kMaxNesting}) {
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = limit}, source.substr(0, 20));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolva_parser
