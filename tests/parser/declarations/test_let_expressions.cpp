@@ -13,17 +13,10 @@ using testing::Stream;
 
 // A tree as nested names, identifiers as their text and expressions as E.
 std::string outline(Node node) {
-  if (node.kind == NodeKind::Identifier) return testing::tree(node);
-  if (node.kind == NodeKind::Expression) return "E";
-  std::string out = node.name();
-  const NodeIter children = node.children();
-  if (children.empty()) return out;
-  out += "(";
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (i != 0) out += ' ';
-    out += outline(children[i]);
-  }
-  return out + ")";
+  return testing::tree_with(node, [](Node n) -> std::optional<std::string> {
+    if (n.kind == NodeKind::Expression) return "E";
+    return testing::identifier_text(n);
+  });
 }
 
 struct LetCase {
