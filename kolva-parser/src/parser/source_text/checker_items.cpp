@@ -7,7 +7,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
-#include "kolva-parser/src/parser/source_text/constraints.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -40,25 +40,6 @@ Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& 
 }
 
 using D = CheckerOrGenerateItemDeclaration;
-
-// default clocking clocking_identifier ;
-Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_checker_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return D::make_default_clocking(in.arena, default_, clocking, name, semicolon);
-}
-
-// default disable iff expression_or_dist ;
-Parsed<CheckerOrGenerateItemDeclaration*> default_disable_checker_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(disable, token(in, TokenKind::Disable));
-  KOLVA_TRY(iff, token(in, TokenKind::Iff));
-  KOLVA_TRY(condition, expression_or_dist_parser(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return D::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
-}
 
 }  // namespace
 
@@ -107,7 +88,7 @@ Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_p
   // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
   // between the nested checker and the default clocking.
   return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
-                default_clocking_checker_declaration, default_disable_checker_declaration,
+                default_clocking_item<D>, default_disable_item<D>,
                 lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 

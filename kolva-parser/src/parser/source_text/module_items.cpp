@@ -17,6 +17,7 @@
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/source_text/checker_items.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
 
 namespace kolva_parser {
@@ -45,26 +46,6 @@ Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, Li
   return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
-// default clocking clocking_identifier ;
-Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleOrGenerateItemDeclaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
-}
-
-// default disable iff expression_or_dist ;
-Parsed<ModuleOrGenerateItemDeclaration*> default_disable_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(disable, token(in, TokenKind::Disable));
-  KOLVA_TRY(iff, token(in, TokenKind::Iff));
-  KOLVA_TRY(condition, expression_or_dist_parser(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleOrGenerateItemDeclaration::make_default_disable(in.arena, default_, disable, iff, condition,
-                                                               semicolon);
-}
-
 // bind bind_target_instance bind_instantiation [ ; ]
 Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(bind, token(in, TokenKind::Bind));
@@ -85,6 +66,30 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
 }
 
 }  // namespace
+
+template <class Declaration>
+Parsed<Declaration*> default_clocking_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
+}
+
+template <class Declaration>
+Parsed<Declaration*> default_disable_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
+}
+
+template Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<ModuleOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
 
 // { module_item }
 Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_(in, module_item_parser); }
@@ -133,8 +138,8 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
   // declarations and the default clocking, which a clocking block introduced by `default` is
   // tried before.
   return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
-                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_declaration,
-                default_disable_declaration>(in);
+                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
+                default_disable_item<D>>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
