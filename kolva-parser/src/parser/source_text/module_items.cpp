@@ -12,6 +12,7 @@
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
@@ -74,7 +75,8 @@ Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
 //   | interface_declaration | timeunits_declaration
 Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name.
-  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>,
+                lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
                 lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
                 lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,
