@@ -53,14 +53,17 @@ Connection split_polarity(ParserInput& in, const SpannedToken& joined, const Spa
                     Metadata{rest}};
 }
 
-// += > or -= >, the > beginning where the = ends: the polarity and =>. What stands apart is no
-// arrow, so a failure here expects nothing that the separate form does not name.
+// += > or -= >, the > beginning where the = ends: the polarity and =>. Written apart they are
+// no arrow, and the failure stands at the += or -=, expecting nothing the separate form does
+// not name.
 Parsed<Connection> joined_parallel_arrow(ParserInput& in) {
+  const Cursor start = in.checkpoint();
   const SpannedToken* joined = in.next_of({TokenKind::PlusEq, TokenKind::MinusEq});
   if (joined == nullptr) return in.fail();
   in.advance();
   const SpannedToken* gt = in.next_of(TokenKind::Gt);
   if (gt == nullptr || gt->span.file != joined->span.file || gt->span.bytes.start != joined->span.bytes.end) {
+    in.reset(start);
     return in.fail();
   }
   in.advance();
