@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "kolva-parser/src/preprocessor/cache.hpp"
@@ -130,13 +131,17 @@ FileText read_whole_file(const std::string& name) {
   return FileText{true, std::move(text)};
 }
 
-bool sources(const ReportRecord& record, kolva_parser::report::SourceMap& map) {
+// The location's file and the files of the report's own labels must be read. The files that only
+// the steps of a macro expansion name are read where they can be; one that cannot is left out,
+// and the renderer says which source it could not fetch.
+bool sources(const ReportRecord& record, const kolva_parser::Report& report, kolva_parser::report::SourceMap& map) {
   std::vector<std::pair<std::string, std::string>> list = record.includes;
+  std::vector<std::string_view> unreadable;
   auto needs = [&](std::string_view name) {
     for (const auto& [file, text] : list) {
       if (file == name) return false;
     }
-    return true;
+    return std::find(unreadable.begin(), unreadable.end(), name) == unreadable.end();
   };
   std::vector<std::string_view> names{record.span.file};
   for (const ReportLabelRecord& label : record.labels) names.push_back(label.span.file);
@@ -148,6 +153,15 @@ bool sources(const ReportRecord& record, kolva_parser::report::SourceMap& map) {
       return false;
     }
     list.emplace_back(std::string(name), std::move(text.text));
+  }
+  for (const kolva_parser::Label& label : report.labels) {
+    const std::string& name = label.location.file;
+    if (!needs(name)) continue;
+    FileText text = read_whole_file(name);
+    if (text.ok)
+      list.emplace_back(name, std::move(text.text));
+    else
+      unreadable.push_back(name);
   }
   for (auto& [file, text] : list) map.add(std::move(file), std::move(text));
   return true;
@@ -205,7 +219,7 @@ PyObject* print_to(PyObject* self, kolva_parser::report::Stream stream) {
   std::optional<kolva_parser::Report> report = core_report(record);
   if (!report) return nullptr;
   kolva_parser::report::SourceMap map;
-  if (!sources(record, map)) return nullptr;
+  if (!sources(record, *report, map)) return nullptr;
   const kolva_parser::report::Rendering rendering =
       kolva_parser::report::render(*report, map, kolva_parser::report::colour_enabled(stream));
   flush_python_streams();

@@ -32,6 +32,9 @@ struct InfixOperator {
   // Given back when ) follows: a * before ) closes an attribute instance, and as a
   // multiplication it could never go on, since no operand begins with ).
   bool refused_before_close = false;
+  // The rest reads the operator's token itself, for operators of several tokens (a cycle delay
+  // range begins with its ##).
+  bool rest_reads_token = false;
 };
 
 // The rows of one operator parser, found by the kind of the token at the cursor; the first row
@@ -62,29 +65,43 @@ constexpr std::array<InfixOperator<Operand>, N + M> joined(const std::array<Infi
   return out;
 }
 
-// prefix { infix_operator rest }, each operator taken only when its left power is at least
-// `min_binding_power`. The loop ends silently where no row takes the token at the cursor: that
-// failure is neither returned nor noted, and the cursor stays after the operand.
+// { infix_operator rest } after the operand `left`, each operator taken only when its left power
+// is at least `min_binding_power`. The loop ends silently where no row takes the token at the
+// cursor: that failure is neither returned nor noted, and the cursor stays after the operand. A
+// rest that yields the left operand itself declines its operator: what it built is given back
+// and the loop ends before the operator.
 template <class Operand, size_t N>
-Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, Parser<Operand*> prefix,
-                                    const InfixTable<Operand, N>& infix) {
-  const Parsed<Operand*> first = prefix(in);
-  if (!first) return first;
-  Operand* left = *first;
+Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
+                            const InfixTable<Operand, N>& infix) {
   for (;;) {
     const InfixOperator<Operand>* row = infix.at(in.current_kind());
     if (row == nullptr || row->power.left < min_binding_power) return left;
     const Cursor before = in.checkpoint();
+    const kolva_syntax::Arena::Mark built = in.arena.mark();
     const kolva_syntax::Metadata op{&before.next->span};
-    in.advance();
+    if (!row->rest_reads_token) in.advance();
     if (row->refused_before_close && in.current_kind() == static_cast<size_t>(TokenKind::EParen)) {
       in.reset(before);
       return left;
     }
     const Parsed<Operand*> combined = row->rest(in, left, op, *row);
     if (!combined) return combined;
+    if (*combined == left) {
+      in.reset(before);
+      in.give_back(built);
+      return left;
+    }
     left = *combined;
   }
+}
+
+// prefix { infix_operator rest }: the operand, then the infix loop.
+template <class Operand, size_t N>
+Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, Parser<Operand*> prefix,
+                                    const InfixTable<Operand, N>& infix) {
+  const Parsed<Operand*> first = prefix(in);
+  if (!first) return first;
+  return infix_loop(in, min_binding_power, *first, infix);
 }
 
 }  // namespace kolva_parser

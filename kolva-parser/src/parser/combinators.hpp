@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
@@ -35,11 +36,12 @@ class AlternativeErrors {
   bool any_ = false;
 };
 
-// Runs the alternatives in order from where the choice began; the first success wins and a Cut
-// ends the choice at once. When all backtrack, their errors are merged in try order. With
-// `starts`, the fast mode runs only the alternatives whose set holds the token at the cursor.
-template <class T>
-Parsed<T> run_choice(ParserInput& in, const Parser<T>* alternatives, size_t count, const FirstSet* starts) {
+// Runs the alternatives, `run(i)` running the i-th, in order from where the choice began; the
+// first success wins and a Cut ends the choice at once. When all backtrack, their errors are
+// merged in try order. With `starts`, the fast mode runs only the alternatives whose set holds
+// the token at the cursor.
+template <class T, class Run>
+Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, const Run& run) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
   if (starts != nullptr) {
@@ -47,7 +49,7 @@ Parsed<T> run_choice(ParserInput& in, const Parser<T>* alternatives, size_t coun
     for (size_t i = 0; i < count; ++i) {
       if (!starts[i].has(kind)) continue;
       in.reset(start);
-      const Parsed<T> result = alternatives[i](in);
+      const Parsed<T> result = run(i);
       if (result || result.is_cut()) return result;
       in.give_back(built);
     }
@@ -56,21 +58,12 @@ Parsed<T> run_choice(ParserInput& in, const Parser<T>* alternatives, size_t coun
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    const Parsed<T> result = alternatives[i](in);
+    const Parsed<T> result = run(i);
     if (result || result.is_cut()) return result;
     in.give_back(built);
     errors.add(in);
   }
   return errors.fail(in);
-}
-
-// The tokens each alternative can begin with, learnt once by probing the alternatives
-// themselves.
-template <class T, size_t N>
-std::array<FirstSet, N> first_sets_of(const Parser<T> (&alternatives)[N]) {
-  std::array<FirstSet, N> sets;
-  for (size_t i = 0; i < N; ++i) sets[i] = ParserInput::first_set_of(alternatives[i]);
-  return sets;
 }
 
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
@@ -81,11 +74,36 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
   static constexpr Parser<T> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
+  const auto run = [&](size_t i) { return kAlternatives[i](in); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = first_sets_of(kAlternatives);
-    return run_choice(in, kAlternatives, n, starts.data());
+    static const std::array<FirstSet, n> starts = {first_set<first>(), first_set<rest>()...};
+    return run_choice<T>(in, n, starts.data(), run);
   }
-  return run_choice(in, kAlternatives, n, nullptr);
+  return run_choice<T>(in, n, nullptr, run);
+}
+
+// An alternative of `choice_with` run without the value read before the choice, for learning
+// the tokens it begins with.
+template <auto alternative>
+auto without_argument(ParserInput& in) -> decltype(alternative(in, {})) {
+  return alternative(in, {});
+}
+
+// a0 | a1 | ... over alternatives that all take `argument`, a value read once in front of the
+// choice (the attribute instances that an item's alternatives share), written
+// choice_with<a0, a1, ...>(in, argument).
+template <auto first, auto... rest, class Argument>
+Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument argument) {
+  using T = ValueOf<without_argument<first>>;
+  static constexpr Parsed<T> (*kAlternatives[])(ParserInput&, Argument) = {first, rest...};
+  constexpr size_t n = 1 + sizeof...(rest);
+  const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
+  if (in.mode() == ParseMode::Fast) {
+    static const std::array<FirstSet, n> starts = {first_set<without_argument<first>>(),
+                                                   first_set<without_argument<rest>>()...};
+    return run_choice<T>(in, n, starts.data(), run);
+  }
+  return run_choice<T>(in, n, nullptr, run);
 }
 
 // One alternative of a choice node taken from another production: `parser`'s value made

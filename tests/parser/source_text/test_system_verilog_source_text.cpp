@@ -269,7 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"interface_class_is_no_interface", "interface class c; endclass", 1,
                   {"an identifier", "an identifier", "an identifier"}, false},
         ErrorCase{"wrong_interface_end_keyword", "interface i; endprogram", 3, {"Endinterface"}, false},
-        ErrorCase{"checker_empty_parentheses", "checker chk(); endchecker", 3, {"Paren", "Input", "Output"}, false},
         // The default is given up and the = left for the list's end; the default's own failure, at
         // the ), lies further and is the error.
         ErrorCase{"checker_default_left_in_place", "checker chk(logic a = ); endchecker", 6, {"Local"}, false},

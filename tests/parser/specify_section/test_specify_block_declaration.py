@@ -2,8 +2,9 @@
 declarations, paths and timing checks, in any order."""
 import pytest
 
-from specify_trees import OUT, check_error, find, items, module, parse, root, shape, text
 from kolva_python import ParserResult
+from specify_trees import OUT, check_error, items, module, shape
+from trees import find, parse, root, text
 
 
 def test_an_empty_block_is_a_module_item_spanning_its_keywords():

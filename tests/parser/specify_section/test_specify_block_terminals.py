@@ -2,7 +2,8 @@
 plain or through an interface, and comma-separated lists of them."""
 import pytest
 
-from specify_trees import IN, OUT, check_error, find, item, shape, text, module, root
+from specify_trees import IN, OUT, check_error, item, module, shape
+from trees import find, root, text
 
 INTERFACE_IN = ("SpecifyInputTerminalDescriptor(InputIdentifier(InterfaceIdentifier(Identifier) "
                 "PortIdentifier(Identifier)))")

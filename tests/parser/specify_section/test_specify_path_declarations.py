@@ -3,7 +3,8 @@ without a data source, state-dependent paths, and their polarities, which may be
 arrow or to the data source's colon."""
 import pytest
 
-from specify_trees import IN, ONE_DELAY, OUT, check_error, find, find_all, item, module, root, shape, text
+from specify_trees import IN, ONE_DELAY, OUT, check_error, item, module, shape
+from trees import find, find_all, root, text
 
 PARALLEL = "ParallelPathDescription(" + IN + " " + OUT + ")"
 SOURCE = "DataSourceExpression(Expression)"

@@ -2,7 +2,8 @@
 in one pair of parentheses, each a constant min:typ:max expression."""
 import pytest
 
-from specify_trees import check_error, delay, find, item, shape
+from specify_trees import check_error, delay, item, shape
+from trees import find
 
 POSITIONS_6 = ["T01", "T10", "T0z", "Tz1", "T1z", "Tz0"]
 POSITIONS_12 = POSITIONS_6 + ["T0x", "Tx1", "T1x", "Tx0", "Txz", "Tzx"]

@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -37,6 +38,8 @@ Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& 
   KOLVA_TRY(declaration, data_declaration_parser(in));
   return CheckerOrGenerateItemDeclaration::make_data_declaration(in.arena, rand, declaration);
 }
+
+using D = CheckerOrGenerateItemDeclaration;
 
 }  // namespace
 
@@ -72,6 +75,8 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 //   | always_construct | final_construct | assertion_item | continuous_assign
 //   | checker_generate_item
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
+  // The declarations sixth, after the initial, always and final constructs, the assertion items
+  // and the continuous assignments; the generate items last.
   return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
@@ -80,9 +85,11 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<data_checker_declaration,
-                lift<CheckerOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
-                lift<CheckerOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
+  // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
+  // between the nested checker and the default clocking.
+  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
+                default_clocking_item<D>, default_disable_item<D>,
+                lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser

@@ -9,12 +9,14 @@
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/program_instantiation.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/source_text/checker_items.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
 
 namespace kolva_parser {
@@ -30,6 +32,14 @@ Parsed<ModuleItem*> port_declaration_module_item(ParserInput& in) {
   return ModuleItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
+// { attribute_instance } module_instantiation
+Parsed<ModuleOrGenerateItem*> instantiation_module_or_generate_item(ParserInput& in,
+                                                                   List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, module_instantiation_parser(in));
+  return ModuleOrGenerateItem::make_module_instantiation(in.arena, attributes, item);
+}
+
+// { attribute_instance } module_common_item
 Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(item, module_common_item_parser(in));
   return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
@@ -56,6 +66,30 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
 
 }  // namespace
 
+template <class Declaration>
+Parsed<Declaration*> default_clocking_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
+}
+
+template <class Declaration>
+Parsed<Declaration*> default_disable_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
+}
+
+template Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<ModuleOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+
 // { module_item }
 Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_(in, module_item_parser); }
 
@@ -74,7 +108,9 @@ Parsed<ModuleItem*> module_item_parser(ParserInput& in) {
 //   | { attribute_instance } specparam_declaration | program_declaration | module_declaration
 //   | interface_declaration | timeunits_declaration
 Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
-  // The keyword-led items before the module-or-generate item, which takes any leading name.
+  // The keyword-led items before the module-or-generate item, which takes any leading name:
+  // generate regions, specify blocks and attributed specparam declarations first, then the nested
+  // units and the time units.
   return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>,
                 lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
@@ -87,16 +123,22 @@ Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
 //   | { attribute_instance } gate_instantiation | { attribute_instance } udp_instantiation
 //   | { attribute_instance } module_instantiation | { attribute_instance } module_common_item
 Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
-  // The attribute instances are read once and belong to whichever item follows them.
+  // The attribute instances are read once and belong to whichever item follows them. The
+  // standard's order: parameter overrides, gate, UDP and module instantiations, common items.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return common_module_or_generate_item(in, attributes);
+  return choice_with<instantiation_module_or_generate_item, common_module_or_generate_item>(in, attributes);
 }
 
 // module_or_generate_item_declaration ::= package_or_generate_item_declaration
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ;
 Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<lift<ModuleOrGenerateItemDeclaration::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>>(in);
+  using D = ModuleOrGenerateItemDeclaration;
+  // In the standard's order: genvar and clocking declarations stand between the package item
+  // declarations and the default clocking, which a clocking block introduced by `default` is
+  // tried before.
+  return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
+                default_clocking_item<D>, default_disable_item<D>>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
@@ -104,9 +146,16 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
 //   | initial_construct | final_construct | always_construct | loop_generate_construct
 //   | conditional_generate_construct | elaboration_severity_system_task
 Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
-  // The declaration last: it takes a leading name as a type.
-  return choice<lift<ModuleCommonItem::make_bind_directive, bind_directive_parser>,
-                lift<ModuleCommonItem::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
+  using C = ModuleCommonItem;
+  // The continuous assignment and the procedural blocks first (assign, always, initial, final),
+  // the declaration last, since it takes a leading name as a type; the others in the standard's
+  // order: interface and program instantiations, assertion items, bind directives, net aliases,
+  // loop and conditional generate constructs, elaboration severity tasks. Interface and program
+  // instantiations share one syntax, so the interface form takes every instance of it.
+  return choice<lift<C::make_interface_instantiation, interface_instantiation_parser>,
+                lift<C::make_program_instantiation, program_instantiation_parser>,
+                lift<C::make_bind_directive, bind_directive_parser>,
+                lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
 // bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;

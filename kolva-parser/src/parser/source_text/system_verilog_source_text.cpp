@@ -301,10 +301,10 @@ constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
     {TokenKind::Macromodule, ModuleKeyword::make_macromodule},
 };
 
-// ( checker_port_list )
+// ( [ checker_port_list ] )
 Parsed<CheckerDeclaration::ports_t> checker_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, checker_port_list_parser(in));
+  KOLVA_TRY(ports, opt_note(in, checker_port_list_parser));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, ports, close);
 }

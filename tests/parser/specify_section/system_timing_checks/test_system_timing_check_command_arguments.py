@@ -2,7 +2,8 @@
 min:typ:max expression or alone."""
 import pytest
 
-from specify_trees import check_error, find, item, shape
+from specify_trees import check_error, item, shape
+from trees import find
 
 
 def delayed_data(last):

@@ -3,7 +3,8 @@ arguments and a notifier, and those with chains of optional arguments."""
 import pytest
 
 from kolva_python import ParserResult
-from specify_trees import TERMINAL, check_error, expectations, find, item, module, parse, root, shape, text
+from specify_trees import TERMINAL, check_error, item, module, shape
+from trees import expectation_names, find, parse, root, text
 
 EDGE = "TimingCheckEventControl"
 EVENT = "TimingCheckEvent(" + TERMINAL + ")"
@@ -146,4 +147,4 @@ def test_a_name_that_is_no_check_expects_the_twelve_keywords_in_order():
 def test_at_the_end_of_the_input_the_twelve_keywords_are_expected():
     result = parse("module m; specify")
     assert isinstance(result, ParserResult.ParserErr) and result.error.found is None
-    assert [e for e in expectations(result.error) if e in KEYWORDS] == KEYWORDS
+    assert [e for e in expectation_names(result.error) if e in KEYWORDS] == KEYWORDS

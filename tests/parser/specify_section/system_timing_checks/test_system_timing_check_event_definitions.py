@@ -3,7 +3,8 @@ digit and a letter, the terminal, and the condition after &&&, which is one expr
 operator decides its form."""
 import pytest
 
-from specify_trees import TERMINAL, check_error, find, find_all, item, module, root, shape, text
+from specify_trees import TERMINAL, check_error, item, module, shape
+from trees import find, find_all, root, text
 
 EVENT = "TimingCheckEvent"
 

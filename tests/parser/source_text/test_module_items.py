@@ -1,0 +1,78 @@
+"""Module bodies: the item choices, their try orders and attribute instances, the common items
+modules share with interfaces, parameter overrides, bind directives and elaboration severity
+tasks."""
+import pytest
+
+from trees import error, expects, find, names, root, shape, shapes
+
+# The subtrees of other subsystems, spelled by their name alone.
+OPAQUE = ("PortDeclaration", "PackageOrGenerateItemDeclaration", "BindDirective", "InterfaceInstantiation",
+          "ModuleDeclaration", "ProgramDeclaration", "InterfaceDeclaration", "TimeunitsDeclaration",
+          "ExpressionOrDist", "ListOfArguments", "AttributeInstance", "ElaborationSeveritySystemTask")
+
+
+def items(src):
+    unit = find(root(src), "ModuleDeclaration").children[0]
+    return [shape(c, OPAQUE) for c in unit.children if c.name in ("ModuleItem", "NonPortModuleItem")]
+
+
+COMMON = "NonPortModuleItem(ModuleOrGenerateItem(ModuleCommonItem(%s)))"
+DECLARATION = COMMON % "ModuleOrGenerateItemDeclaration(%s)"
+
+
+@pytest.mark.parametrize(
+    ("src", "expected"),
+    [
+        ("module m; endmodule", []),
+        ("module m(); endmodule", []),
+        ("module m(a); input a; endmodule", ["ModuleItem(PortDeclaration)"]),
+        ("module m(); my_type x; endmodule", ["ModuleItem(PortDeclaration)"]),
+        ("module m; int x; endmodule", [DECLARATION % "PackageOrGenerateItemDeclaration"]),
+        ("module m(input a); int x; endmodule", [DECLARATION % "PackageOrGenerateItemDeclaration"]),
+        ("module m(); (* keep *) int w; endmodule",
+         ["ModuleItem(NonPortModuleItem(ModuleOrGenerateItem(AttributeInstance ModuleCommonItem("
+          "ModuleOrGenerateItemDeclaration(PackageOrGenerateItemDeclaration)))))"]),
+        ("module m; (* a *) (* b *) int w; endmodule",
+         ["NonPortModuleItem(ModuleOrGenerateItem(AttributeInstance AttributeInstance ModuleCommonItem("
+          "ModuleOrGenerateItemDeclaration(PackageOrGenerateItemDeclaration))))"]),
+        ("module m; module inner; endmodule endmodule", ["NonPortModuleItem(ModuleDeclaration)"]),
+        ("module m; program p; endprogram interface i; endinterface endmodule",
+         ["NonPortModuleItem(ProgramDeclaration)", "NonPortModuleItem(InterfaceDeclaration)"]),
+        ("module m; int x; timeunit 1ns; endmodule",
+         [DECLARATION % "PackageOrGenerateItemDeclaration", "NonPortModuleItem(TimeunitsDeclaration)"]),
+        ("module m; default clocking cb; endmodule",
+         [DECLARATION % "ClockingIdentifier(Identifier)"]),
+        ("module m; default disable iff (rst); endmodule", [DECLARATION % "ExpressionOrDist"]),
+        ("module m; ; endmodule", [DECLARATION % "PackageOrGenerateItemDeclaration"]),
+        ("module m; bind m chk u(a); endmodule", [COMMON % "BindDirective"]),
+    ],
+    ids=["ansi_empty", "nonansi_empty", "port_declaration", "interface_port_in_nonansi_body",
+         "declaration_in_ansi_body", "declaration_after_ansi_ports", "attribute_before_declaration",
+         "two_attributes_one_list", "nested_module", "nested_program_and_interface", "timeunit",
+         "default_clocking", "default_disable", "null_item", "bind"],
+)
+def test_module_items(src, expected):
+    assert items(src) == expected
+
+
+@pytest.mark.parametrize(
+    ("src", "found", "expected"),
+    [
+        ("module m(a); input a endmodule", "Endmodule", "SColon"),
+        ("module m; (* a *) timeunit 1ns; endmodule", "Timeunit", None),
+        ("module m; default clocking cb endmodule", "Endmodule", "SColon"),
+    ],
+    ids=["port_declaration_without_semicolon", "attribute_before_timeunit", "default_clocking_without_semicolon",
+         ],
+)
+def test_module_item_failures(src, found, expected):
+    err = error(src)
+    assert type(err.found).__name__ == found
+    if expected:
+        expects(err, expected)
+
+
+def test_an_item_no_alternative_takes_expects_what_every_one_begins_with():
+    err = error("module m; 1 endmodule")
+    assert type(err.found).__name__ == "UnsignedNumber"
+    expects(err, "Endmodule", "Bind", "Default", "Program", "Module", "Interface", "Timeunit")

@@ -1,0 +1,44 @@
+"""Program bodies: port declarations first, the attributed items, time units and the generate
+items, severity tasks among them."""
+import pytest
+
+from trees import error, find, root, shape
+
+OPAQUE = ("PortDeclaration", "ModuleOrGenerateItemDeclaration", "TimeunitsDeclaration",
+          "ElaborationSeveritySystemTask", "AttributeInstance")
+
+
+def items(src):
+    unit = find(root(src), "ProgramDeclaration").children[0]
+    return [shape(c, OPAQUE) for c in unit.children if c.name in ("ProgramItem", "NonPortProgramItem")]
+
+
+@pytest.mark.parametrize(
+    ("src", "expected"),
+    [
+        ("program p; endprogram", []),
+        ("program p; int x; endprogram", ["NonPortProgramItem(ModuleOrGenerateItemDeclaration)"]),
+        ("program p; (* mark *) int x; endprogram",
+         ["NonPortProgramItem(AttributeInstance ModuleOrGenerateItemDeclaration)"]),
+        ("program p; int x; timeunit 1ns; endprogram",
+         ["NonPortProgramItem(ModuleOrGenerateItemDeclaration)", "NonPortProgramItem(TimeunitsDeclaration)"]),
+        ("program p(a); input a; t x; endprogram", ["ProgramItem(PortDeclaration)", "ProgramItem(PortDeclaration)"]),
+        ("program p(a); int x; endprogram",
+         ["ProgramItem(NonPortProgramItem(ModuleOrGenerateItemDeclaration))"]),
+    ],
+    ids=["empty", "declaration", "attributed_declaration", "timeunit", "nonansi_ports", "nonansi_declaration"],
+)
+def test_program_items(src, expected):
+    assert items(src) == expected
+
+
+@pytest.mark.parametrize(
+    ("src", "found"),
+    [
+        ("program p; (* mark *) timeunit 1ns; endprogram", "Timeunit"),
+        ("program p(a); input a endprogram", "Endprogram"),
+    ],
+    ids=["attribute_before_timeunit", "port_without_semicolon"],
+)
+def test_program_item_failures(src, found):
+    assert type(error(src).found).__name__ == found

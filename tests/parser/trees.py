@@ -1,0 +1,108 @@
+"""Parsing a text from Python and spelling the tree or the error that comes back."""
+import subprocess
+import sys
+
+import kolva_python
+from kolva_python import ParserResult
+
+
+def parse(src, file_name="top.sv"):
+    return kolva_python.parse(src, file_name, [], [])
+
+
+def root(src):
+    result = parse(src)
+    assert isinstance(result, ParserResult.Ok), describe(result)
+    return result.root
+
+
+def error(src):
+    result = parse(src)
+    assert isinstance(result, ParserResult.ParserErr), "parsed: " + src
+    return result.error
+
+
+def describe(result):
+    if isinstance(result, ParserResult.ParserErr):
+        e = result.error
+        return "failed at %s (byte %d), expecting %s" % (type(e.found).__name__, e.span.bytes.start,
+                                                          expectation_names(e)[:12])
+    return repr(result)
+
+
+def expectation_names(err):
+    """The expectations of an error: token kinds by name, labels by their text."""
+    return [type(e.token).__name__ if hasattr(e, "token") else getattr(e, "label", None) for e in err.expected]
+
+
+def shape(node, opaque=()):
+    """A node as its name with its children's shapes in parentheses; the nodes named in `opaque`
+    (other subsystems' trees) are spelled by their name alone."""
+    children = [] if node.name in opaque else node.children
+    return node.name + ("(" + " ".join(shape(c, opaque) for c in children) + ")" if children else "")
+
+
+def shapes(node, opaque=()):
+    """The shapes of a node's children."""
+    return [shape(c, opaque) for c in node.children]
+
+
+def names(node):
+    return [c.name for c in node.children]
+
+
+def walk(node):
+    yield node
+    for child in node.children:
+        yield from walk(child)
+
+
+def find(node, name):
+    """The first node of that name in pre-order."""
+    return next(n for n in walk(node) if n.name == name)
+
+
+def find_all(node, name):
+    return [n for n in walk(node) if n.name == name]
+
+
+def at(node, *path):
+    """The node reached by taking, at each step, the first child of the name given."""
+    for name in path:
+        node = next(c for c in node.children if c.name == name)
+    return node
+
+
+def text(src, node):
+    return src.encode()[node.span.bytes.start:node.span.bytes.end].decode()
+
+
+def expects(err, *wanted):
+    """Every expectation given is among those of the error, tokens by their kind's name."""
+    got = expectation_names(err)
+    missing = [w for w in wanted if w not in got]
+    assert not missing, (missing, got)
+    return got
+
+
+SMALL_STACK_SCRIPT = """
+import threading
+import kolva_python
+
+def work():
+    result = kolva_python.parse(SOURCE, "deep.sv", [], [])
+    print(type(result).__name__)
+
+threading.stack_size(1024 * 1024)
+thread = threading.Thread(target=work)
+thread.start()
+thread.join()
+"""
+
+
+def outcome_on_a_small_stack(src):
+    """The name of the result of parsing `src` on a thread with a 1 MiB stack, in a fresh
+    interpreter, and its exit status."""
+    script = SMALL_STACK_SCRIPT.replace("SOURCE", repr(src))
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    return out.returncode, out.stdout
