@@ -19,14 +19,11 @@ constexpr TokenAlternative<Polarity> kPolarities[] = {
     {TokenKind::Minus, Polarity::make_minus},
 };
 
-using EdgeIdentifierAlternative = TokenAlternative<EdgeIdentifier>;
-constexpr EdgeIdentifierAlternative kEdgeIdentifiers[] = {
+constexpr TokenAlternative<EdgeIdentifier> kEdgeIdentifiers[] = {
     {TokenKind::Posedge, EdgeIdentifier::make_posedge},
     {TokenKind::Negedge, EdgeIdentifier::make_negedge},
     {TokenKind::Edge, EdgeIdentifier::make_edge},
 };
-
-Parsed<EdgeIdentifier*> edge_identifier(ParserInput& in) { return token_alternatives(in, kEdgeIdentifiers); }
 
 // An optional polarity and the punctuation after it.
 using Connection = Tuple2<PolarityOperator*, Metadata>;
@@ -99,7 +96,7 @@ constexpr auto data_source_expression = wrapped<DataSourceExpression, whole_expr
 template <class Description, auto inputs, auto connection, auto outputs>
 Parsed<Description*> data_source_form(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(edge, opt_note(in, edge_identifier));
+  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
   KOLVA_TRY(input, inputs(in));
   KOLVA_TRY(arrow, connection(in));
   KOLVA_TRY(source_open, token(in, TokenKind::Paren));
@@ -117,7 +114,7 @@ Parsed<Description*> data_source_form(ParserInput& in) {
 template <class Description, auto inputs, auto connection, auto outputs>
 Parsed<Description*> short_form(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(edge, opt_note(in, edge_identifier));
+  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
   KOLVA_TRY(input, inputs(in));
   KOLVA_TRY(arrow, connection(in));
   KOLVA_TRY(output, outputs(in));
@@ -228,6 +225,9 @@ Parsed<FullEdgeSensitivePathDescription*> full_edge_sensitive_path_description_p
 Parsed<StateDependentPathDeclaration*> state_dependent_path_declaration_parser(ParserInput& in) {
   return choice<ifnone_path>(in);
 }
+
+// edge_identifier ::= posedge | negedge | edge
+Parsed<EdgeIdentifier*> edge_identifier_parser(ParserInput& in) { return token_alternatives(in, kEdgeIdentifiers); }
 
 // polarity_operator ::= + | -
 Parsed<PolarityOperator*> polarity_operator_parser(ParserInput& in) { return token_alternatives(in, kPolarities); }

@@ -24,6 +24,8 @@ Parsed<kolva_syntax::ParallelEdgeSensitivePathDescription*> parallel_edge_sensit
 Parsed<kolva_syntax::FullEdgeSensitivePathDescription*> full_edge_sensitive_path_description_parser(
     ParserInput& in);
 Parsed<kolva_syntax::StateDependentPathDeclaration*> state_dependent_path_declaration_parser(ParserInput& in);
+// Also the edge of an event expression and of a clocking skew.
+Parsed<kolva_syntax::EdgeIdentifier*> edge_identifier_parser(ParserInput& in);
 Parsed<kolva_syntax::PolarityOperator*> polarity_operator_parser(ParserInput& in);
 
 }  // namespace kolva_parser
