@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,24 +88,33 @@ inline Strings expected(const VerboseError& e) {
   return out;
 }
 
-// A tree as nested names; an Identifier shows its text instead.
-inline std::string tree(kolva_syntax::Node node) {
-  if (node.kind == kolva_syntax::NodeKind::Identifier) {
-    const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-    return std::string(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0
-                                                                                 : identifier->escaped->_0);
-  }
+// A tree as nested names, except the nodes that `shown` spells itself (it gives nullopt for the
+// others).
+template <class Shown>
+std::string tree_with(kolva_syntax::Node node, const Shown& shown) {
+  if (const std::optional<std::string> own = shown(node)) return *own;
   std::string out = node.name();
   const kolva_syntax::NodeIter children = node.children();
   if (children.empty()) return out;
   out += "(";
   for (size_t i = 0; i < children.size(); ++i) {
     if (i != 0) out += ' ';
-    out += tree(children[i]);
+    out += tree_with(children[i], shown);
   }
   out += ')';
   return out;
 }
+
+// The text of an Identifier, else nullopt.
+inline std::optional<std::string> identifier_text(kolva_syntax::Node node) {
+  if (node.kind != kolva_syntax::NodeKind::Identifier) return std::nullopt;
+  const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
+  return std::string(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0
+                                                                             : identifier->escaped->_0);
+}
+
+// A tree as nested names; an Identifier shows its text instead.
+inline std::string tree(kolva_syntax::Node node) { return tree_with(node, identifier_text); }
 
 template <class T>
 std::string tree(T* record) {

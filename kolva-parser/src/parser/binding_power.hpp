@@ -29,14 +29,17 @@ struct InfixOperator {
   // operand, or, for a row with `complete`, the combined operand still without its right
   // operand. Once the token is taken, a failure here fails the whole expression.
   Parsed<Operand*> (*rest)(ParserInput& in, Operand* left, kolva_syntax::Metadata op, const InfixOperator& row);
-  // Puts the right operand, parsed at `power.right`, into what `rest` built; null for a row
-  // that has no right operand (inside and its range list).
-  void (*complete)(Operand* combined, Operand* right) = nullptr;
   // The operator node the row builds, for rows that build one: its variant.
   uint8_t variant = 0;
   // Given back when ) follows: a * before ) closes an attribute instance, and as a
   // multiplication it could never go on, since no operand begins with ).
   bool refused_before_close = false;
+  // The rest reads the operator's token itself, for operators of several tokens (a cycle delay
+  // range begins with its ##).
+  bool rest_reads_token = false;
+  // Puts the right operand, parsed at `power.right`, into what `rest` built when `rest` leaves it
+  // out; null for a row whose rest reads all that follows the operator.
+  void (*complete)(Operand* combined, Operand* right) = nullptr;
 };
 
 // The rows of one operator parser, found by the kind of the token at the cursor; the first row
@@ -101,40 +104,44 @@ class PendingOperations {
   size_t size_ = 0;
 };
 
-// prefix { infix_operator rest }, each operator taken only when its left power is at least
-// `min_binding_power`. The loop ends silently where no row takes the token at the cursor: that
-// failure is neither returned nor noted, and the cursor stays after the operand.
+// { infix_operator rest } after the operand `left`, each operator taken only when its left power
+// is at least `min_binding_power`. The loop ends silently where no row takes the token at the
+// cursor: that failure is neither returned nor noted, and the cursor stays after the operand. A
+// rest that yields the left operand itself declines its operator: what it built is given back
+// and the loop ends before the operator.
 //
-// A right operand is the loop itself run on at the operator's right power, not a nested call, so
-// that a chain that groups to the right (a ? b : c ? d : e ..., a -> b -> c ...) costs no stack:
-// the operations wait here until the operand ends, then take it innermost first.
+// A row with `complete` takes its right operand from the loop itself, run on at the operator's
+// right power with `prefix` for the operand, not from a nested call: so a chain that groups to
+// the right (a ? b : c ? d : e ..., a -> b -> c ...) costs no stack. Its operations wait here
+// until the operand ends, then take it innermost first.
 template <class Operand, size_t N>
-Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, Parser<Operand*> prefix,
-                                    const InfixTable<Operand, N>& infix) {
+Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
+                            const InfixTable<Operand, N>& infix, Parser<Operand*> prefix = nullptr) {
   PendingOperations<Operand> pending;
   uint8_t minimum = min_binding_power;
-  Parsed<Operand*> operand = prefix(in);
-  if (!operand) return operand;
-  Operand* left = *operand;
   for (;;) {
     const InfixOperator<Operand>* row = infix.at(in.current_kind());
     if (row != nullptr && row->power.left >= minimum) {
       const Cursor before = in.checkpoint();
+      const kolva_syntax::Arena::Mark built = in.arena.mark();
       const kolva_syntax::Metadata op{&before.next->span};
-      in.advance();
+      if (!row->rest_reads_token) in.advance();
       if (!row->refused_before_close || in.current_kind() != static_cast<size_t>(TokenKind::EParen)) {
         const Parsed<Operand*> combined = row->rest(in, left, op, *row);
         if (!combined) return combined;
-        if (row->complete == nullptr) {
+        if (*combined != left && row->complete == nullptr) {
           left = *combined;
           continue;
         }
-        pending.push({*combined, row->complete, minimum});
-        minimum = row->power.right;
-        operand = prefix(in);
-        if (!operand) return operand;
-        left = *operand;
-        continue;
+        if (*combined != left) {
+          pending.push({*combined, row->complete, minimum});
+          minimum = row->power.right;
+          const Parsed<Operand*> operand = prefix(in);
+          if (!operand) return operand;
+          left = *operand;
+          continue;
+        }
+        in.give_back(built);
       }
       in.reset(before);
     }
@@ -144,6 +151,15 @@ Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, 
     left = waiting.combined;
     minimum = waiting.min_binding_power;
   }
+}
+
+// prefix { infix_operator rest }: the operand, then the infix loop.
+template <class Operand, size_t N>
+Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, Parser<Operand*> prefix,
+                                    const InfixTable<Operand, N>& infix) {
+  const Parsed<Operand*> first = prefix(in);
+  if (!first) return first;
+  return infix_loop(in, min_binding_power, *first, infix, prefix);
 }
 
 }  // namespace kolva_parser

@@ -170,8 +170,9 @@ def test_a_lone_dollar_is_the_parameter_value_of_its_own():
 
 @pytest.mark.parametrize(("text", "found", "expected"), [
     ("- -1", Token.Minus(), Expectation.Token(Token.Null())),
-    ("a +", Token.SColon(), Expectation.Token(Token.Null())),
-    ("a ? b", Token.SColon(), Expectation.Token(Token.Colon())),
+    # Numbers: a name would be read by the data type, the parameter's other value.
+    ("1 +", Token.SColon(), Expectation.Token(Token.Null())),
+    ("1 ? 2", Token.SColon(), Expectation.Token(Token.Colon())),
     ("(1", Token.SColon(), Expectation.Token(Token.EParen())),
 ], ids=["unary_of_a_unary", "operator_without_operand", "conditional_without_colon", "unclosed_mintypmax"])
 def test_constant_expression_failures(text, found, expected):

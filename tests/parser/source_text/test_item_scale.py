@@ -1,25 +1,7 @@
 """Long item lists and deeply nested design units: linear, on a small stack, and bounded."""
-import subprocess
-import sys
-
 import pytest
 
-from trees import error, find, find_all, root
-
-NESTED_SCRIPT = """
-import threading
-import kolva_python
-
-def work():
-    src = SOURCE
-    result = kolva_python.parse(src, "deep.sv", [], [])
-    print(type(result).__name__)
-
-threading.stack_size(1024 * 1024)
-thread = threading.Thread(target=work)
-thread.start()
-thread.join()
-"""
+from trees import error, find, find_all, outcome_on_a_small_stack, root
 
 
 def nested(opening, closing, depth):
@@ -36,9 +18,7 @@ def nested(opening, closing, depth):
     ids=["modules", "interfaces", "checkers"],
 )
 def test_units_nest_200_deep_on_a_small_stack(opening, closing):
-    script = NESTED_SCRIPT.replace("SOURCE", repr(nested(opening, closing, 200)))
-    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
-    assert (out.returncode, out.stdout) == (0, "Ok\n")
+    assert outcome_on_a_small_stack(nested(opening, closing, 200)) == (0, "Ok\n")
 
 
 def test_nesting_beyond_the_guard_ends_the_parse():
@@ -48,11 +28,18 @@ def test_nesting_beyond_the_guard_ends_the_parse():
 
 @pytest.mark.parametrize(
     "item",
-    ["int w;", "default clocking cb;", "bind m chk u(a);"],
-    ids=["declarations", "default_clockings", "binds"],
+    ["int w;", "default clocking cb;", "bind m chk u(a);", "modport mp (input a);",
+     'import "DPI-C" function int f(int a);'],
+    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports"],
 )
 def test_a_hundred_thousand_items(item):
     unit = "interface" if item.startswith("modport") else "module"
     tree = root("%s u; %s end%s" % (unit, " ".join([item] * 100_000), unit))
     body = find(tree, "InterfaceDeclaration" if unit == "interface" else "ModuleDeclaration").children[0]
     assert len(body.children) >= 100_000
+
+
+def test_a_hundred_thousand_ports_declarations_in_one_modport():
+    ports = ", ".join("input p%d" % i for i in range(100_000))
+    tree = root("interface i; modport mp (%s); endinterface" % ports)
+    assert len(find_all(find(tree, "ModportItem"), "ModportSimplePortsDeclaration")) == 100_000

@@ -5,11 +5,23 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/behavioral_statements/conditional_statements.hpp"
 
 namespace kolva_parser {
 
 using namespace kolva_syntax;
+
+namespace {
+
+constexpr TokenAlternative<UniquePriority> kUniquePriorities[] = {
+    {TokenKind::Unique, UniquePriority::make_unique},
+    {TokenKind::Unique0, UniquePriority::make_unique0},
+    {TokenKind::Priority, UniquePriority::make_priority},
+};
+
+}  // namespace
+
+// unique_priority ::= unique | unique0 | priority
+Parsed<UniquePriority*> unique_priority_parser(ParserInput& in) { return token_alternatives(in, kUniquePriorities); }
 
 // cond_predicate ::= expression_or_cond_pattern { &&& expression_or_cond_pattern }
 Parsed<CondPredicate*> cond_predicate_parser(ParserInput& in) {

@@ -1,12 +1,20 @@
-// Procedural blocks and assignments (IEEE 1800 Annex A.6.2): the operator assignment, also
-// parenthesised inside expressions.
+// Procedural blocks and assignments (IEEE 1800 Annex A.6.2): the initial, always and final
+// constructs, and the blocking, nonblocking, operator and procedural continuous assignments.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::InitialConstruct*> initial_construct_parser(ParserInput& in);
+Parsed<kolva_syntax::FinalConstruct*> final_construct_parser(ParserInput& in);
+// always_keyword statement: the always construct has no parser of its own; the item choices
+// that hold it read it with this.
+Parsed<kolva_syntax::AlwaysConstruct*> always_keyword_and_statement(ParserInput& in);
+
+// Also parenthesised inside expressions.
 Parsed<kolva_syntax::OperatorAssignment*> operator_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::AssignmentOperator*> assignment_operator_parser(ParserInput& in);
 

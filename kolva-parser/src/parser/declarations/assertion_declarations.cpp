@@ -1,14 +1,519 @@
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 
+#include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/assertion_declarations.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {
 
 using namespace kolva_syntax;
+
+namespace {
+
+template <uint8_t min>
+Parsed<PropertyExpr*> property_at(ParserInput& in) {
+  return property_expr_bp_parser(in, min);
+}
+
+template <uint8_t min, uint8_t sequence_only>
+Parsed<SequenceExpr*> sequence_at(ParserInput& in) {
+  return sequence_expr_bp_parser(in, min, sequence_only);
+}
+
+// ---- property and sequence instances --------------------------------------------------------
+
+// The twin productions of the property and the sequence side: one algorithm, two sets of types.
+template <class Instance, class Name, Parsed<Name*> (*name_parser)(ParserInput&), class ListOfArguments,
+          class Arg, Parsed<Arg*> (*arg_parser)(ParserInput&)>
+struct InstanceOf {
+  using Group = Tuple3<Metadata, ListOfArguments*, Metadata>;
+  using Positional = Tuple2<Metadata, Arg*>;
+  using NamedItem = Tuple6<Metadata, Metadata, Identifier*, Metadata, Arg*, Metadata>;
+
+  // , [ actual_arg ], where the comma introduces no named argument
+  static Parsed<Positional> positional_item(ParserInput& in) {
+    KOLVA_TRY(comma, token(in, TokenKind::Comma));
+    if (in.next_of(TokenKind::Period) != nullptr) return in.fail();
+    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    return Positional{comma, arg};
+  }
+
+  // , . identifier ( [ actual_arg ] )
+  static Parsed<NamedItem> named_item(ParserInput& in) {
+    KOLVA_TRY(comma, token(in, TokenKind::Comma));
+    KOLVA_TRY(period, token(in, TokenKind::Period));
+    KOLVA_TRY(name, identifier_parser(in));
+    KOLVA_TRY(open, token(in, TokenKind::Paren));
+    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    KOLVA_TRY(close, token(in, TokenKind::EParen));
+    return NamedItem{comma, period, name, open, arg, close};
+  }
+
+  // . identifier ( [ actual_arg ] ) { , . identifier ( [ actual_arg ] ) }
+  static Parsed<ListOfArguments*> named_form(ParserInput& in) {
+    KOLVA_TRY(period, token(in, TokenKind::Period));
+    KOLVA_TRY(name, identifier_parser(in));
+    KOLVA_TRY(open, token(in, TokenKind::Paren));
+    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    KOLVA_TRY(close, token(in, TokenKind::EParen));
+    KOLVA_TRY(named, fold_repeat0_(in, named_item));
+    return ListOfArguments::make_named(in.arena, period, name, open, arg, close, named);
+  }
+
+  // [ actual_arg ] { , [ actual_arg ] } { , . identifier ( [ actual_arg ] ) }
+  static Parsed<ListOfArguments*> ordered_form(ParserInput& in) {
+    KOLVA_TRY(first, opt_note(in, arg_parser));
+    KOLVA_TRY(positional, fold_repeat0_(in, positional_item));
+    KOLVA_TRY(named, fold_repeat0_(in, named_item));
+    return ListOfArguments::make_ordered(in.arena, first, positional, named);
+  }
+
+  static Parsed<ListOfArguments*> list_of_arguments(ParserInput& in) { return choice<named_form, ordered_form>(in); }
+
+  // ( [ list_of_arguments ] )
+  static Parsed<Group*> group(ParserInput& in) {
+    KOLVA_TRY(open, token(in, TokenKind::Paren));
+    KOLVA_TRY(list, opt_note(in, list_of_arguments));
+    KOLVA_TRY(close, token(in, TokenKind::EParen));
+    return tuple(in.arena, open, list, close);
+  }
+
+  static Parsed<Instance*> instance(ParserInput& in) {
+    KOLVA_TRY(name, name_parser(in));
+    KOLVA_TRY(arguments, opt_note(in, group));
+    return in.arena.make<Instance>(name, arguments);
+  }
+};
+
+using PropertyInstanceOf =
+    InstanceOf<PropertyInstance, PsOrHierarchicalPropertyIdentifier, ps_or_hierarchical_property_identifier_parser,
+               PropertyListOfArguments, PropertyActualArg, property_actual_arg_parser>;
+using SequenceInstanceOf =
+    InstanceOf<SequenceInstance, PsOrHierarchicalSequenceIdentifier, ps_or_hierarchical_sequence_identifier_parser,
+               SequenceListOfArguments, SequenceActualArg, sequence_actual_arg_parser>;
+
+// ---- cycle delay ranges and repetitions ---------------------------------------------------
+
+// ## constant_primary
+Parsed<CycleDelayRange*> delay_primary(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::PoundPound));
+  KOLVA_TRY(value, constant_primary_parser(in));
+  return CycleDelayRange::make_primary(in.arena, pound, value);
+}
+
+// ## [ cycle_delay_const_range_expression ]
+Parsed<CycleDelayRange*> delay_range(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::PoundPound));
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, cycle_delay_const_range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return CycleDelayRange::make_range(in.arena, pound, open, range, close);
+}
+
+// ##[*] and ##[+], told apart by `mark`
+template <TokenKind mark>
+Parsed<CycleDelayRange*> delay_any(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::PoundPound));
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(symbol, token(in, mark));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  if constexpr (mark == TokenKind::Star) return CycleDelayRange::make_star(in.arena, pound, open, symbol, close);
+  return CycleDelayRange::make_plus(in.arena, pound, open, symbol, close);
+}
+
+// constant_expression : constant_expression
+Parsed<CycleDelayConstRangeExpression*> bounded_range(ParserInput& in) {
+  KOLVA_TRY(low, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(high, constant_expression_bp_parser(in, 0));
+  return CycleDelayConstRangeExpression::make_bounded(in.arena, low, colon, high);
+}
+
+// constant_expression : $
+Parsed<CycleDelayConstRangeExpression*> unbounded_range(ParserInput& in) {
+  KOLVA_TRY(low, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(dollar, token(in, TokenKind::Dollar));
+  return CycleDelayConstRangeExpression::make_unbounded(in.arena, low, colon, dollar);
+}
+
+// [* const_or_range_expression ]
+Parsed<ConsecutiveRepetition*> counted_repetition(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  KOLVA_TRY(count, const_or_range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return ConsecutiveRepetition::make_expression(in.arena, open, star, count, close);
+}
+
+// [*] and [+], told apart by `mark`
+template <TokenKind mark>
+Parsed<ConsecutiveRepetition*> any_repetition(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(symbol, token(in, mark));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  if constexpr (mark == TokenKind::Star) return ConsecutiveRepetition::make_star(in.arena, open, symbol, close);
+  return ConsecutiveRepetition::make_plus(in.arena, open, symbol, close);
+}
+
+// [= const_or_range_expression ] and [-> const_or_range_expression ], told apart by `mark`
+template <class Repetition, TokenKind mark>
+Parsed<Repetition*> marked_repetition(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(symbol, token(in, mark));
+  KOLVA_TRY(count, const_or_range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return in.arena.make<Repetition>(open, symbol, count, close);
+}
+
+// ---- sequence expressions -----------------------------------------------------------------
+
+// { cycle_delay_range sequence_expr }
+Parsed<SequenceExpr::Delayed_3_item> delay_pair(ParserInput& in) {
+  KOLVA_TRY(range, cycle_delay_range_parser(in));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  return SequenceExpr::Delayed_3_item{range, sequence};
+}
+
+Parsed<SequenceExpr::Delayed_3_t> cycle_delay_sequence_repeat(ParserInput& in) { return fold_repeat0_(in, delay_pair); }
+
+// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }
+Parsed<SequenceExpr*> leading_delay(ParserInput& in) {
+  KOLVA_TRY(range, cycle_delay_range_parser(in));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
+  return SequenceExpr::make_leading_delay(in.arena, range, sequence, pairs);
+}
+
+// expression_or_dist [ boolean_abbrev ]
+Parsed<SequenceExpr*> expression_sequence(ParserInput& in) {
+  KOLVA_TRY(expression, expression_or_dist_parser(in));
+  KOLVA_TRY(abbrev, opt_note(in, boolean_abbrev_parser));
+  return SequenceExpr::make_expression(in.arena, expression, abbrev);
+}
+
+// sequence_abbrev ::= consecutive_repetition
+Parsed<SequenceAbbrev*> sequence_abbrev(ParserInput& in) {
+  KOLVA_TRY(repetition, consecutive_repetition_parser(in));
+  return in.arena.make<SequenceAbbrev>(repetition);
+}
+
+// ( sequence_expr { , sequence_match_item } ) [ sequence_abbrev ]
+Parsed<SequenceExpr*> parenthesized_sequence(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(abbrev, opt_note(in, sequence_abbrev));
+  return SequenceExpr::make_paren(in.arena, open, sequence, close, abbrev);
+}
+
+// first_match ( sequence_expr { , sequence_match_item } )
+Parsed<SequenceExpr*> first_match_sequence(ParserInput& in) {
+  KOLVA_TRY(first_match, token(in, TokenKind::FirstMatch));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return SequenceExpr::make_first_match(in.arena, first_match, open, sequence, close);
+}
+
+// The operands that are no throughout form; a sequence instance is read as an expression.
+Parsed<SequenceExpr*> basic_sequence_primary(ParserInput& in) {
+  return choice<leading_delay, expression_sequence, parenthesized_sequence, first_match_sequence>(in);
+}
+
+// expression_or_dist throughout sequence_expr
+template <uint8_t sequence_only>
+Parsed<SequenceExpr*> throughout_sequence(ParserInput& in) {
+  KOLVA_TRY(expression, expression_or_dist_parser(in));
+  KOLVA_TRY(throughout, token(in, TokenKind::Throughout));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 20, sequence_only));
+  return SequenceExpr::make_throughout(in.arena, expression, throughout, sequence);
+}
+
+template <uint8_t sequence_only>
+Parsed<SequenceExpr*> sequence_primary(ParserInput& in) {
+  return choice<throughout_sequence<sequence_only>, basic_sequence_primary>(in);
+}
+
+// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }, after the left operand.
+// A ## that begins no delay range ends the sequence before it.
+Parsed<SequenceExpr*> delayed_rest(ParserInput& in, SequenceExpr* left, Metadata, const InfixOperator<SequenceExpr>&) {
+  const Parsed<CycleDelayRange*> range = cycle_delay_range_parser(in);
+  if (!range) return left;
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
+  return SequenceExpr::make_delayed(in.arena, left, *range, sequence, pairs);
+}
+
+using SequenceInfixMake = SequenceExpr* (*)(Arena&, SequenceExpr*, Metadata, SequenceExpr*);
+
+// The right operand of within, intersect, and, or. A sequence read as a property operand leaves
+// an `and` or `or` whose right operand is no sequence to the property (`declines`).
+template <SequenceInfixMake make, uint8_t sequence_only, bool declines>
+Parsed<SequenceExpr*> sequence_infix_rest(ParserInput& in, SequenceExpr* left, Metadata op,
+                                          const InfixOperator<SequenceExpr>& row) {
+  const Parsed<SequenceExpr*> right = sequence_expr_bp_parser(in, row.power.right, sequence_only);
+  if (!right) {
+    if (declines && sequence_only == 0) return left;
+    return right.failure();
+  }
+  return make(in.arena, left, op, *right);
+}
+
+// The cycle delay binds at every minimum, and the sequence after it runs to the end: chains
+// nest to the right. `and` and `or` share their powers with the property operators.
+template <uint8_t sequence_only>
+constexpr InfixTable<SequenceExpr, 5> kSequenceInfix{std::array<InfixOperator<SequenceExpr>, 5>{{
+    {TokenKind::PoundPound, {255, 0}, delayed_rest, 0, false, true},
+    {TokenKind::Within, {17, 18}, sequence_infix_rest<SequenceExpr::make_within, sequence_only, false>},
+    {TokenKind::Intersect, {15, 16}, sequence_infix_rest<SequenceExpr::make_intersect, sequence_only, false>},
+    {TokenKind::And, {11, 12}, sequence_infix_rest<SequenceExpr::make_and, sequence_only, true>},
+    {TokenKind::Or, {9, 10}, sequence_infix_rest<SequenceExpr::make_or, sequence_only, true>},
+}}};
+
+// The minimum and `sequence_only` as one remembered parameter.
+Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<basic_sequence_primary>()) return nesting.fail();
+  const uint8_t min = key >> 1;
+  if ((key & 1) != 0) return binding_power_loop(in, min, sequence_primary<1>, kSequenceInfix<1>);
+  return binding_power_loop(in, min, sequence_primary<0>, kSequenceInfix<0>);
+}
+
+// ---- property expressions -----------------------------------------------------------------
+
+// sequence_expr [ ( |-> | |=> | #-# | #=# ) property_expr ]: the implication and followed-by
+// operators bind at 4 and group to the right, and follow a sequence only.
+Parsed<PropertyExpr*> sequence_property(ParserInput& in, uint8_t min) {
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, min, 0));
+  const Cursor after = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  Parsed<TokenMatch> op = token_choice(
+      in, {TokenKind::PipeMinusGt, TokenKind::PipeEqGt, TokenKind::PoundMinusPound, TokenKind::PoundEqPound});
+  if (op && min > 4) {
+    in.reset(after);
+    op = in.fail();
+  }
+  const Parsed<PropertyExpr*> right = op ? property_expr_bp_parser(in, 3) : Parsed<PropertyExpr*>(op.failure());
+  if (right) {
+    switch (op->index) {
+      case 0: return PropertyExpr::make_overlapping_implication(in.arena, sequence, op->token, *right);
+      case 1: return PropertyExpr::make_non_overlapping_implication(in.arena, sequence, op->token, *right);
+      case 2: return PropertyExpr::make_overlapping_followed_by(in.arena, sequence, op->token, *right);
+      default: return PropertyExpr::make_non_overlapping_followed_by(in.arena, sequence, op->token, *right);
+    }
+  }
+  if (right.is_cut()) return right.failure();
+  in.reset(after);
+  in.give_back(built);
+  in.note_failure();
+  return PropertyExpr::make_sequence(in.arena, sequence);
+}
+
+Parsed<PropertyExpr*> sequence_property_at_0(ParserInput& in) { return sequence_property(in, 0); }
+
+// strong ( sequence_expr ) and weak ( sequence_expr ), told apart by `keyword`
+template <TokenKind keyword>
+Parsed<PropertyExpr*> strength_property(ParserInput& in) {
+  KOLVA_TRY(strength, token(in, keyword));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  if constexpr (keyword == TokenKind::Strong) return PropertyExpr::make_strong(in.arena, strength, open, sequence, close);
+  return PropertyExpr::make_weak(in.arena, strength, open, sequence, close);
+}
+
+// ( property_expr )
+Parsed<PropertyExpr*> parenthesized_property(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return PropertyExpr::make_paren(in.arena, open, property, close);
+}
+
+// not property_expr: binds more tightly than every infix property operator
+Parsed<PropertyExpr*> not_property(ParserInput& in) {
+  KOLVA_TRY(op, token(in, TokenKind::Not));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 14));
+  return PropertyExpr::make_not(in.arena, op, property);
+}
+
+// if ( expression_or_dist ) property_expr [ else property_expr ]: the else belongs to the
+// nearest if without one.
+Parsed<PropertyExpr*> if_else_property(ParserInput& in) {
+  KOLVA_TRY(if_, token(in, TokenKind::If));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(then_property, property_expr_bp_parser(in, 2));
+  KOLVA_TRY(else_property, opt_token_item(in, TokenKind::Else, property_at<2>));
+  return PropertyExpr::make_if(in.arena, if_, open, condition, close, then_property, else_property);
+}
+
+// default [ : ] property_expr ;
+Parsed<PropertyCaseItem*> default_case_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(colon, optional_token(in, TokenKind::Colon));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 0));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return PropertyCaseItem::make_default(in.arena, default_, colon, property, semicolon);
+}
+
+// expression_or_dist { , expression_or_dist } : property_expr ;
+Parsed<PropertyCaseItem*> expressions_case_item(ParserInput& in) {
+  KOLVA_TRY(first, expression_or_dist_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ExpressionOrDist*, expression_or_dist_parser>));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 0));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return PropertyCaseItem::make_expressions(in.arena, first, rest, colon, property, semicolon);
+}
+
+// case ( expression_or_dist ) property_case_item { property_case_item } endcase
+Parsed<PropertyExpr*> case_property(ParserInput& in) {
+  KOLVA_TRY(case_, token(in, TokenKind::Case));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(selector, expression_or_dist_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(first, property_case_item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, property_case_item_parser));
+  KOLVA_TRY(endcase, token(in, TokenKind::Endcase));
+  return PropertyExpr::make_case(in.arena, case_, open, selector, close, first, rest, endcase);
+}
+
+// [ bracketed ], given back whole when it is incomplete
+template <class T, Parsed<T*> (*bracketed)(ParserInput&)>
+Parsed<Tuple3<Metadata, T*, Metadata>*> brackets(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(inside, bracketed(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, inside, close);
+}
+
+using PlainTemporalMake = PropertyExpr* (*)(Arena&, Metadata, PropertyExpr*);
+template <class T>
+using IndexedTemporalMake = PropertyExpr* (*)(Arena&, Metadata, Metadata, T*, Metadata, PropertyExpr*);
+
+// keyword [ [ bracketed ] ] property_expr: nexttime, s_nexttime (a cycle count) and always,
+// s_eventually (a cycle range); the brackets decide the variant.
+template <TokenKind keyword, uint8_t min, class T, Parsed<T*> (*bracketed)(ParserInput&), PlainTemporalMake plain,
+          IndexedTemporalMake<T> indexed>
+Parsed<PropertyExpr*> temporal_property(ParserInput& in) {
+  KOLVA_TRY(word, token(in, keyword));
+  KOLVA_TRY(bracket, opt_note(in, brackets<T, bracketed>));
+  KOLVA_TRY(property, property_expr_bp_parser(in, min));
+  if (bracket == nullptr) return plain(in.arena, word, property);
+  return indexed(in.arena, word, bracket->_0, bracket->_1, bracket->_2, property);
+}
+
+// s_always [ constant_range ] property_expr and eventually [ constant_range ] property_expr
+template <TokenKind keyword, IndexedTemporalMake<ConstantRange> make>
+Parsed<PropertyExpr*> ranged_property(ParserInput& in) {
+  KOLVA_TRY(word, token(in, keyword));
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, constant_range_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 2));
+  return make(in.arena, word, open, range, close, property);
+}
+
+using AbortMake = PropertyExpr* (*)(Arena&, Metadata, Metadata, ExpressionOrDist*, Metadata, PropertyExpr*);
+
+// accept_on, reject_on, sync_accept_on, sync_reject_on ( expression_or_dist ) property_expr
+template <TokenKind keyword, AbortMake make>
+Parsed<PropertyExpr*> abort_property(ParserInput& in) {
+  KOLVA_TRY(word, token(in, keyword));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 2));
+  return make(in.arena, word, open, condition, close, property);
+}
+
+Parsed<ConstantExpression*> whole_constant(ParserInput& in) { return constant_expression_bp_parser(in, 0); }
+
+// The operands after the sequence form, in the production's order.
+Parsed<PropertyExpr*> other_property_primary(ParserInput& in) {
+  using P = PropertyExpr;
+  using CycleRange = CycleDelayConstRangeExpression;
+  return choice<
+      strength_property<TokenKind::Strong>, strength_property<TokenKind::Weak>, parenthesized_property, not_property,
+      if_else_property, case_property,
+      temporal_property<TokenKind::Nexttime, 14, ConstantExpression, whole_constant, P::make_nexttime,
+                        P::make_nexttime_indexed>,
+      temporal_property<TokenKind::SNexttime, 14, ConstantExpression, whole_constant, P::make_s_nexttime,
+                        P::make_s_nexttime_indexed>,
+      temporal_property<TokenKind::Always, 2, CycleRange, cycle_delay_const_range_expression_parser, P::make_always,
+                        P::make_always_ranged>,
+      ranged_property<TokenKind::SAlways, P::make_s_always_ranged>,
+      ranged_property<TokenKind::Eventually, P::make_eventually_ranged>,
+      temporal_property<TokenKind::SEventually, 2, CycleRange, cycle_delay_const_range_expression_parser,
+                        P::make_s_eventually, P::make_s_eventually_ranged>,
+      abort_property<TokenKind::AcceptOn, P::make_accept_on>, abort_property<TokenKind::RejectOn, P::make_reject_on>,
+      abort_property<TokenKind::SyncAcceptOn, P::make_sync_accept_on>,
+      abort_property<TokenKind::SyncRejectOn, P::make_sync_reject_on>,
+      lift<P::make_instance, property_instance_parser>>(in);
+}
+
+// One operand of a property expression: the sequence form first, reading the sequence at the
+// property's own minimum so that it stops at the same `and` and `or`, then the other forms.
+Parsed<PropertyExpr*> basic_property_expr(ParserInput& in, uint8_t min) {
+  const Cursor start = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  AlternativeErrors errors;
+  if (in.mode() != ParseMode::Fast || first_set<sequence_property_at_0>().has(in.current_kind())) {
+    const Parsed<PropertyExpr*> sequence = sequence_property(in, min);
+    if (sequence || sequence.is_cut()) return sequence;
+    in.give_back(built);
+    errors.add(in);
+    in.reset(start);
+  }
+  const Parsed<PropertyExpr*> other = other_property_primary(in);
+  if (other || other.is_cut() || !in.recording()) return other;
+  errors.add(in);
+  return errors.fail(in);
+}
+
+Parsed<PropertyExpr*> basic_property_expr_at_0(ParserInput& in) { return basic_property_expr(in, 0); }
+
+using PropertyInfixMake = PropertyExpr* (*)(Arena&, PropertyExpr*, Metadata, PropertyExpr*);
+
+template <PropertyInfixMake make>
+Parsed<PropertyExpr*> property_infix_rest(ParserInput& in, PropertyExpr* left, Metadata op,
+                                          const InfixOperator<PropertyExpr>& row) {
+  KOLVA_TRY(right, property_expr_bp_parser(in, row.power.right));
+  return make(in.arena, left, op, right);
+}
+
+// `and` and `or` group to the left; `iff`, the until family and `implies` to the right.
+constexpr InfixTable<PropertyExpr, 8> kPropertyInfix{std::array<InfixOperator<PropertyExpr>, 8>{{
+    {TokenKind::Or, {9, 10}, property_infix_rest<PropertyExpr::make_or>},
+    {TokenKind::And, {11, 12}, property_infix_rest<PropertyExpr::make_and>},
+    {TokenKind::Until, {6, 5}, property_infix_rest<PropertyExpr::make_until>},
+    {TokenKind::SUntil, {6, 5}, property_infix_rest<PropertyExpr::make_s_until>},
+    {TokenKind::UntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_until_with>},
+    {TokenKind::SUntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_s_until_with>},
+    {TokenKind::Implies, {6, 5}, property_infix_rest<PropertyExpr::make_implies>},
+    {TokenKind::Iff, {8, 7}, property_infix_rest<PropertyExpr::make_iff>},
+}}};
+
+Parsed<PropertyExpr*> property_expr_bp(ParserInput& in, uint8_t min) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<basic_property_expr_at_0>()) return nesting.fail();
+  KOLVA_TRY(first, basic_property_expr(in, min));
+  return infix_loop(in, min, first, kPropertyInfix);
+}
+
+}  // namespace
 
 // property_formal_type ::= sequence_formal_type | property
 Parsed<PropertyFormalType*> property_formal_type_parser(ParserInput& in) {
@@ -28,22 +533,104 @@ Parsed<PropertyActualArg*> property_actual_arg_parser(ParserInput& in) {
   return choice<lift<PropertyActualArg::make_property_expr, property_expr_bp_parser, 0>>(in);
 }
 
-// property_expr ::= sequence_expr | strong ( sequence_expr ) | weak ( sequence_expr )
-//   | ( property_expr ) | not property_expr | ... | clocking_event property_expr
-Parsed<PropertyExpr*> property_expr_bp_parser(ParserInput& in, uint8_t min_binding_power) {
-  // The sequence form, read at the property's own minimum; the other operands and the property
-  // operators join with the grammar they are made of.
-  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, min_binding_power, 0));
-  return PropertyExpr::make_sequence(in.arena, sequence);
+// sequence_actual_arg ::= event_expression | sequence_expr | $
+Parsed<SequenceActualArg*> sequence_actual_arg_parser(ParserInput& in) {
+  return choice<lift<SequenceActualArg::make_sequence_expr, sequence_expr_bp_parser, 0, 1>,
+                lift<SequenceActualArg::make_dollar, token_of<TokenKind::Dollar>>>(in);
 }
 
-// sequence_expr ::= cycle_delay_range sequence_expr { cycle_delay_range sequence_expr } | ...
+// property_instance ::= ps_or_hierarchical_property_identifier [ ( [ property_list_of_arguments ] ) ]
+Parsed<PropertyInstance*> property_instance_parser(ParserInput& in) { return PropertyInstanceOf::instance(in); }
+
+// sequence_instance ::= ps_or_hierarchical_sequence_identifier [ ( [ sequence_list_of_arguments ] ) ]
+Parsed<SequenceInstance*> sequence_instance_parser(ParserInput& in) { return SequenceInstanceOf::instance(in); }
+
+// property_list_of_arguments ::= [ property_actual_arg ] { , [ property_actual_arg ] }
+//     { , . identifier ( [ property_actual_arg ] ) }
+//   | . identifier ( [ property_actual_arg ] ) { , . identifier ( [ property_actual_arg ] ) }
+Parsed<PropertyListOfArguments*> property_list_of_arguments_parser(ParserInput& in) {
+  return PropertyInstanceOf::list_of_arguments(in);
+}
+
+// sequence_list_of_arguments ::= [ sequence_actual_arg ] { , [ sequence_actual_arg ] }
+//     { , . identifier ( [ sequence_actual_arg ] ) }
+//   | . identifier ( [ sequence_actual_arg ] ) { , . identifier ( [ sequence_actual_arg ] ) }
+Parsed<SequenceListOfArguments*> sequence_list_of_arguments_parser(ParserInput& in) {
+  return SequenceInstanceOf::list_of_arguments(in);
+}
+
+// sequence_method_call ::= sequence_instance . method_identifier
+Parsed<SequenceMethodCall*> sequence_method_call_parser(ParserInput& in) {
+  KOLVA_TRY(instance, sequence_instance_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(method, identifier_as<MethodIdentifier>(in));
+  return in.arena.make<SequenceMethodCall>(instance, period, method);
+}
+
+// property_expr ::= sequence_expr | strong ( sequence_expr ) | weak ( sequence_expr )
+//   | ( property_expr ) | not property_expr | property_expr or property_expr | ...
+//   | property_instance | clocking_event property_expr
+// Remembered: a property is read again at one position by parentheses and by the arguments of
+// instances.
+Parsed<PropertyExpr*> property_expr_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered<property_expr_bp>(in, min_binding_power);
+}
+
+// sequence_expr ::= cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }
+//   | sequence_expr cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }
 //   | expression_or_dist [ boolean_abbrev ] | ... | clocking_event sequence_expr
-Parsed<SequenceExpr*> sequence_expr_bp_parser(ParserInput& in, [[maybe_unused]] uint8_t min_binding_power,
-                                              [[maybe_unused]] uint8_t sequence_only) {
-  // The expression form; the minimum and `sequence_only` decide only which sequence operators
-  // are taken, and those join with the cycle delays and repetitions.
-  return lift<SequenceExpr::make_expression, expression_or_dist_parser>(in);
+// Remembered: every property operand is read as a sequence first, and a parenthesised group as
+// an expression before it is read as a sequence.
+Parsed<SequenceExpr*> sequence_expr_bp_parser(ParserInput& in, uint8_t min_binding_power, uint8_t sequence_only) {
+  return remembered<sequence_expr_bp>(in, static_cast<uint8_t>(min_binding_power << 1 | (sequence_only & 1)));
+}
+
+// property_case_item ::= expression_or_dist { , expression_or_dist } : property_expr ;
+//   | default [ : ] property_expr ;
+Parsed<PropertyCaseItem*> property_case_item_parser(ParserInput& in) {
+  return choice<default_case_item, expressions_case_item>(in);
+}
+
+// cycle_delay_range ::= ## constant_primary | ## [ cycle_delay_const_range_expression ]
+//   | ##[*] | ##[+]
+Parsed<CycleDelayRange*> cycle_delay_range_parser(ParserInput& in) {
+  return choice<delay_primary, delay_range, delay_any<TokenKind::Star>, delay_any<TokenKind::Plus>>(in);
+}
+
+// cycle_delay_const_range_expression ::= constant_expression : constant_expression
+//   | constant_expression : $
+Parsed<CycleDelayConstRangeExpression*> cycle_delay_const_range_expression_parser(ParserInput& in) {
+  return choice<bounded_range, unbounded_range>(in);
+}
+
+// const_or_range_expression ::= constant_expression | cycle_delay_const_range_expression
+Parsed<ConstOrRangeExpression*> const_or_range_expression_parser(ParserInput& in) {
+  // A count followed by : is always a range.
+  return choice<lift<ConstOrRangeExpression::make_cycle_delay_const_range_expression,
+                     cycle_delay_const_range_expression_parser>,
+                lift<ConstOrRangeExpression::make_constant_expression, constant_expression_bp_parser, 0>>(in);
+}
+
+// consecutive_repetition ::= [* const_or_range_expression ] | [*] | [+]
+Parsed<ConsecutiveRepetition*> consecutive_repetition_parser(ParserInput& in) {
+  return choice<counted_repetition, any_repetition<TokenKind::Star>, any_repetition<TokenKind::Plus>>(in);
+}
+
+// non_consecutive_repetition ::= [= const_or_range_expression ]
+Parsed<NonconsecutiveRepetition*> nonconsecutive_repetition_parser(ParserInput& in) {
+  return marked_repetition<NonconsecutiveRepetition, TokenKind::Eq>(in);
+}
+
+// goto_repetition ::= [-> const_or_range_expression ]
+Parsed<GotoRepetition*> goto_repetition_parser(ParserInput& in) {
+  return marked_repetition<GotoRepetition, TokenKind::MinusGt>(in);
+}
+
+// boolean_abbrev ::= consecutive_repetition | non_consecutive_repetition | goto_repetition
+Parsed<BooleanAbbrev*> boolean_abbrev_parser(ParserInput& in) {
+  return choice<lift<BooleanAbbrev::make_consecutive_repetition, consecutive_repetition_parser>,
+                lift<BooleanAbbrev::make_nonconsecutive_repetition, nonconsecutive_repetition_parser>,
+                lift<BooleanAbbrev::make_goto_repetition, goto_repetition_parser>>(in);
 }
 
 }  // namespace kolva_parser

@@ -1,5 +1,6 @@
-// Assertion declarations (IEEE 1800 Annex A.2.10): the formal types of ports, actual
-// arguments, and property and sequence expressions.
+// Assertion declarations (IEEE 1800 Annex A.2.10): concurrent assertions, property and sequence
+// declarations with their ports and arguments, property and sequence instances, and the two
+// expression languages of assertions with their cycle delays, repetitions and match items.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,15 @@ namespace kolva_parser {
 Parsed<kolva_syntax::PropertyFormalType*> property_formal_type_parser(ParserInput& in);
 Parsed<kolva_syntax::SequenceFormalType*> sequence_formal_type_parser(ParserInput& in);
 Parsed<kolva_syntax::PropertyActualArg*> property_actual_arg_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceActualArg*> sequence_actual_arg_parser(ParserInput& in);
+
+// A name with an optional argument group; a group that does not parse is given up and noted.
+Parsed<kolva_syntax::PropertyInstance*> property_instance_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceInstance*> sequence_instance_parser(ParserInput& in);
+// Read just after the (; never backtracks, since every place of the ordered form may be empty.
+Parsed<kolva_syntax::PropertyListOfArguments*> property_list_of_arguments_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceListOfArguments*> sequence_list_of_arguments_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceMethodCall*> sequence_method_call_parser(ParserInput& in);
 
 // Minimum 0 parses a whole property expression.
 Parsed<kolva_syntax::PropertyExpr*> property_expr_bp_parser(ParserInput& in, uint8_t min_binding_power);
@@ -19,5 +29,14 @@ Parsed<kolva_syntax::PropertyExpr*> property_expr_bp_parser(ParserInput& in, uin
 // right operand is no sequence to the property.
 Parsed<kolva_syntax::SequenceExpr*> sequence_expr_bp_parser(ParserInput& in, uint8_t min_binding_power,
                                                             uint8_t sequence_only);
+Parsed<kolva_syntax::PropertyCaseItem*> property_case_item_parser(ParserInput& in);
+
+Parsed<kolva_syntax::CycleDelayRange*> cycle_delay_range_parser(ParserInput& in);
+Parsed<kolva_syntax::CycleDelayConstRangeExpression*> cycle_delay_const_range_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstOrRangeExpression*> const_or_range_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ConsecutiveRepetition*> consecutive_repetition_parser(ParserInput& in);
+Parsed<kolva_syntax::NonconsecutiveRepetition*> nonconsecutive_repetition_parser(ParserInput& in);
+Parsed<kolva_syntax::GotoRepetition*> goto_repetition_parser(ParserInput& in);
+Parsed<kolva_syntax::BooleanAbbrev*> boolean_abbrev_parser(ParserInput& in);
 
 }  // namespace kolva_parser

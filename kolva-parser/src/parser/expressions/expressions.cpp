@@ -77,7 +77,7 @@ constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()>
 // binary_operator | ?
 constexpr InfixTable kConstantInfix{joined(
     constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 1>{{
-                                {TokenKind::Quest, kConditional, constant_conditional_rest, complete_constant_conditional},
+                                {.token = TokenKind::Quest, .power = kConditional, .rest = constant_conditional_rest, .complete = complete_constant_conditional},
                             }})};
 
 Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
@@ -237,10 +237,10 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
 constexpr InfixTable kExpressionInfix{joined(
     binary_operator_rows<Expression, expression_binary_rest, complete_binary>(),
     std::array<InfixOperator<Expression>, 4>{{
-        {TokenKind::Quest, kConditional, conditional_rest, complete_conditional},
-        {TokenKind::Matches, {8, kConditional.right}, matches_rest, complete_conditional},
-        {TokenKind::AmpAmpAmp, {6, kConditional.right}, amps_rest, complete_conditional},
-        {TokenKind::Inside, {21, 0}, inside_rest},
+        {.token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional},
+        {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
+        {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
+        {.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest},
     }})};
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
@@ -304,7 +304,7 @@ void complete_module_path_conditional(ModulePathExpression* combined, ModulePath
 constexpr InfixTable kModulePathInfix{joined(
     module_path_binary_rows<ModulePathExpression, module_path_binary_rest, complete_module_path_binary>(),
     std::array<InfixOperator<ModulePathExpression>, 1>{{
-        {TokenKind::Quest, kConditional, module_path_conditional_rest, complete_module_path_conditional},
+        {.token = TokenKind::Quest, .power = kConditional, .rest = module_path_conditional_rest, .complete = complete_module_path_conditional},
     }})};
 
 Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t min_binding_power) {

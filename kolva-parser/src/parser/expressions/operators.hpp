@@ -47,7 +47,11 @@ template <class Operand, auto rest, auto complete, size_t N>
 constexpr std::array<InfixOperator<Operand>, N> operator_rows(const std::array<BinaryOperatorRow, N>& operators) {
   std::array<InfixOperator<Operand>, N> rows{};
   for (size_t i = 0; i < N; ++i) {
-    rows[i] = InfixOperator<Operand>{operators[i].token, operators[i].power, rest, complete, static_cast<uint8_t>(i)};
+    rows[i] = InfixOperator<Operand>{.token = operators[i].token,
+                                     .power = operators[i].power,
+                                     .rest = rest,
+                                     .variant = static_cast<uint8_t>(i),
+                                     .complete = complete};
   }
   return rows;
 }

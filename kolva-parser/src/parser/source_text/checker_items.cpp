@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
@@ -7,7 +9,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
-#include "kolva-parser/src/parser/source_text/constraints.hpp"
+#include "kolva-parser/src/parser/source_text/module_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -40,25 +42,6 @@ Parsed<CheckerOrGenerateItemDeclaration*> data_checker_declaration(ParserInput& 
 }
 
 using D = CheckerOrGenerateItemDeclaration;
-
-// default clocking clocking_identifier ;
-Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_checker_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return D::make_default_clocking(in.arena, default_, clocking, name, semicolon);
-}
-
-// default disable iff expression_or_dist ;
-Parsed<CheckerOrGenerateItemDeclaration*> default_disable_checker_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(disable, token(in, TokenKind::Disable));
-  KOLVA_TRY(iff, token(in, TokenKind::Iff));
-  KOLVA_TRY(condition, expression_or_dist_parser(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return D::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
-}
 
 }  // namespace
 
@@ -96,7 +79,11 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
   // The declarations sixth, after the initial, always and final constructs, the assertion items
   // and the continuous assignments; the generate items last.
-  return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
+  using I = CheckerOrGenerateItem;
+  return choice<lift<I::make_initial_construct, initial_construct_parser>,
+                lift<I::make_always_construct, always_keyword_and_statement>,
+                lift<I::make_final_construct, final_construct_parser>,
+                lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
@@ -107,7 +94,8 @@ Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_p
   // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
   // between the nested checker and the default clocking.
   return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
-                default_clocking_checker_declaration, default_disable_checker_declaration,
+                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
+                default_disable_item<D>,
                 lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 

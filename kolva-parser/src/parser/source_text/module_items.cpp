@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
@@ -13,8 +15,10 @@
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
+#include "kolva-syntax/generated/source_text/checker_items.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
 
 namespace kolva_parser {
@@ -43,26 +47,6 @@ Parsed<ModuleOrGenerateItem*> common_module_or_generate_item(ParserInput& in, Li
   return ModuleOrGenerateItem::make_module_common_item(in.arena, attributes, item);
 }
 
-// default clocking clocking_identifier ;
-Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleOrGenerateItemDeclaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
-}
-
-// default disable iff expression_or_dist ;
-Parsed<ModuleOrGenerateItemDeclaration*> default_disable_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, token(in, TokenKind::Default));
-  KOLVA_TRY(disable, token(in, TokenKind::Disable));
-  KOLVA_TRY(iff, token(in, TokenKind::Iff));
-  KOLVA_TRY(condition, expression_or_dist_parser(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ModuleOrGenerateItemDeclaration::make_default_disable(in.arena, default_, disable, iff, condition,
-                                                               semicolon);
-}
-
 // bind bind_target_instance bind_instantiation [ ; ]
 Parsed<BindDirective*> bind_directive_to_instance(ParserInput& in) {
   KOLVA_TRY(bind, token(in, TokenKind::Bind));
@@ -83,6 +67,30 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
 }
 
 }  // namespace
+
+template <class Declaration>
+Parsed<Declaration*> default_clocking_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
+  KOLVA_TRY(name, identifier_as<ClockingIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_clocking(in.arena, default_, clocking, name, semicolon);
+}
+
+template <class Declaration>
+Parsed<Declaration*> default_disable_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return Declaration::make_default_disable(in.arena, default_, disable, iff, condition, semicolon);
+}
+
+template Parsed<ModuleOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<ModuleOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+template Parsed<CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
 
 // { module_item }
 Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_(in, module_item_parser); }
@@ -105,7 +113,8 @@ Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name:
   // generate regions, specify blocks and attributed specparam declarations first, then the nested
   // units and the time units.
-  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>,
+                lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
                 lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
                 lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,
@@ -131,7 +140,8 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
   // declarations and the default clocking, which a clocking block introduced by `default` is
   // tried before.
   return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
-                default_clocking_declaration, default_disable_declaration>(in);
+                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
+                default_disable_item<D>>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
@@ -145,7 +155,10 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // order: interface and program instantiations, assertion items, bind directives, net aliases,
   // loop and conditional generate constructs, elaboration severity tasks. Interface and program
   // instantiations share one syntax, so the interface form takes every instance of it.
-  return choice<lift<C::make_interface_instantiation, interface_instantiation_parser>,
+  return choice<lift<C::make_always_construct, always_keyword_and_statement>,
+                lift<C::make_initial_construct, initial_construct_parser>,
+                lift<C::make_final_construct, final_construct_parser>,
+                lift<C::make_interface_instantiation, interface_instantiation_parser>,
                 lift<C::make_program_instantiation, program_instantiation_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);

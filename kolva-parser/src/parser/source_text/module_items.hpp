@@ -17,6 +17,17 @@ Parsed<kolva_syntax::ModuleItem*> module_item_parser(ParserInput& in);
 Parsed<kolva_syntax::NonPortModuleItem*> non_port_module_item_parser(ParserInput& in);
 Parsed<kolva_syntax::ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in);
 Parsed<kolva_syntax::ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in);
+// default clocking clocking_identifier ; and default disable iff expression_or_dist ;, the
+// alternatives of both the module and the checker item declarations (`Declaration`).
+template <class Declaration>
+Parsed<Declaration*> default_clocking_item(ParserInput& in);
+template <class Declaration>
+Parsed<Declaration*> default_disable_item(ParserInput& in);
+extern template Parsed<kolva_syntax::ModuleOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+extern template Parsed<kolva_syntax::ModuleOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+extern template Parsed<kolva_syntax::CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserInput&);
+extern template Parsed<kolva_syntax::CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
+
 // Reads no attribute instances: its callers read them.
 Parsed<kolva_syntax::ModuleCommonItem*> module_common_item_parser(ParserInput& in);
 
