@@ -43,7 +43,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 // package_or_generate_item_declaration ::= net_declaration | data_declaration | ...
 //   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ... | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
+  return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_task_declaration, task_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_function_declaration, function_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
