@@ -1,4 +1,7 @@
 """Parsing a text from Python and spelling the tree or the error that comes back."""
+import subprocess
+import sys
+
 import kolva_python
 from kolva_python import ParserResult
 
@@ -80,3 +83,26 @@ def expects(err, *wanted):
     missing = [w for w in wanted if w not in got]
     assert not missing, (missing, got)
     return got
+
+
+SMALL_STACK_SCRIPT = """
+import threading
+import kolva_python
+
+def work():
+    result = kolva_python.parse(SOURCE, "deep.sv", [], [])
+    print(type(result).__name__)
+
+threading.stack_size(1024 * 1024)
+thread = threading.Thread(target=work)
+thread.start()
+thread.join()
+"""
+
+
+def outcome_on_a_small_stack(src):
+    """The name of the result of parsing `src` on a thread with a 1 MiB stack, in a fresh
+    interpreter, and its exit status."""
+    script = SMALL_STACK_SCRIPT.replace("SOURCE", repr(src))
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    return out.returncode, out.stdout

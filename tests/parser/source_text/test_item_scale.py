@@ -1,25 +1,7 @@
 """Long item lists and deeply nested design units: linear, on a small stack, and bounded."""
-import subprocess
-import sys
-
 import pytest
 
-from trees import error, find, find_all, root
-
-NESTED_SCRIPT = """
-import threading
-import kolva_python
-
-def work():
-    src = SOURCE
-    result = kolva_python.parse(src, "deep.sv", [], [])
-    print(type(result).__name__)
-
-threading.stack_size(1024 * 1024)
-thread = threading.Thread(target=work)
-thread.start()
-thread.join()
-"""
+from trees import error, find, find_all, outcome_on_a_small_stack, root
 
 
 def nested(opening, closing, depth):
@@ -36,9 +18,7 @@ def nested(opening, closing, depth):
     ids=["modules", "interfaces", "checkers"],
 )
 def test_units_nest_200_deep_on_a_small_stack(opening, closing):
-    script = NESTED_SCRIPT.replace("SOURCE", repr(nested(opening, closing, 200)))
-    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
-    assert (out.returncode, out.stdout) == (0, "Ok\n")
+    assert outcome_on_a_small_stack(nested(opening, closing, 200)) == (0, "Ok\n")
 
 
 def test_nesting_beyond_the_guard_ends_the_parse():

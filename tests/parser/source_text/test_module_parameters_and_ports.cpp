@@ -192,13 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"two_names_after_a_type", "module m(input logic a b); endmodule", 6,
                   {"Bracket", "Bracket", "Eq", "Comma", "EParen"}},
         ErrorCase{"attribute_without_declaration", "module m((* mark *)); endmodule", 8, {"Paren", "Input"}, false},
+        // Before the name come the scopes a type name could begin with.
         ErrorCase{"parameter_value_without_name", "module m #(8); endmodule", 4,
-                  {"an identifier", "Parameter", "Parameter", "Localparam", "Localparam"}, false},
+                  {"an identifier", "DollarUnit", "an identifier", "DollarUnit", "an identifier", "an identifier",
+                   "DollarUnit", "an identifier", "DollarUnit", "an identifier", "Parameter", "Parameter",
+                   "Localparam", "Localparam"},
+                  false},
         // The type assignments take every following name.
         ErrorCase{"typed_value_after_type_parameters", "module m #(type T = int, T x = 0); endmodule", 10,
                   {"Eq", "Comma", "Comma", "EParen", "Eq", "Comma", "Comma", "EParen"}},
+        // The name was first read as a class type, which could go on with :: or #.
         ErrorCase{"port_declaration_without_semicolon", "module m(a); input a endmodule", 8,
-                  {"Bracket", "Bracket", "Comma", "SColon"}}),
+                  {"ColonColon", "Pound", "ColonColon", "Bracket", "Bracket", "Comma", "SColon"}}),
     testing::error_case_name);
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/numbers.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/parser/source_text/class_items.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -37,6 +43,11 @@ constexpr TokenAlternative<Signing> kSignings[] = {
     {TokenKind::Unsigned, Signing::make_unsigned},
 };
 
+constexpr TokenAlternative<SoftOrTagged> kSoftOrTagged[] = {
+    {TokenKind::Soft, SoftOrTagged::make_soft},
+    {TokenKind::Tagged, SoftOrTagged::make_tagged},
+};
+
 constexpr TokenAlternative<NetType> kNetTypes[] = {
     {TokenKind::Supply0, NetType::make_supply0}, {TokenKind::Supply1, NetType::make_supply1},
     {TokenKind::Tri, NetType::make_tri},         {TokenKind::Triand, NetType::make_triand},
@@ -61,6 +72,183 @@ Parsed<DataType*> atom_data_type(ParserInput& in) {
   return DataType::make_atom(in.arena, atom, signing);
 }
 
+// packed [ signing ]
+Parsed<DataType::StructUnion_1_t> packed_signing(ParserInput& in) {
+  KOLVA_TRY(packed, token(in, TokenKind::Packed));
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  return tuple(in.arena, packed, signing);
+}
+
+// struct_union [ packed [ signing ] ] { struct_union_member { struct_union_member } }
+//   { packed_dimension }
+Parsed<DataType*> data_type_struct_union_alternative(ParserInput& in) {
+  KOLVA_TRY(kind, struct_union_parser(in));
+  KOLVA_TRY(packed, opt_note(in, packed_signing));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, struct_union_member_parser(in));
+  KOLVA_TRY(rest, struct_union_member_repeat0(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  return DataType::make_struct_union(in.arena, kind, packed, open, first, rest, close, dimensions);
+}
+
+Parsed<SoftOrTagged*> soft_or_tagged(ParserInput& in) { return token_alternatives(in, kSoftOrTagged); }
+
+// union [ soft | tagged ]
+Parsed<StructUnion*> union_keyword(ParserInput& in) {
+  KOLVA_TRY(keyword, token(in, TokenKind::Union));
+  KOLVA_TRY(qualifier, opt_note(in, soft_or_tagged));
+  return StructUnion::make_union(in.arena, keyword, qualifier);
+}
+
+constexpr char kIntegralNumberLabel[] = "an integral number";
+
+// : integral_number
+Parsed<EnumNameDeclaration::range_2_t> enum_range_upper(ParserInput& in) {
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(number, (labelled<integral_number_parser, kIntegralNumberLabel>(in)));
+  return tuple(in.arena, colon, number);
+}
+
+// [ integral_number [ : integral_number ] ]
+Parsed<EnumNameDeclaration::range_t> enum_range(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(number, (labelled<integral_number_parser, kIntegralNumberLabel>(in)));
+  KOLVA_TRY(upper, opt_note(in, enum_range_upper));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, number, upper, close);
+}
+
+// integer_atom_type [ signing ]
+Parsed<EnumBaseType*> enum_atom_base_type(ParserInput& in) {
+  KOLVA_TRY(atom, integer_atom_type_parser(in));
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  return EnumBaseType::make_atom(in.arena, atom, signing);
+}
+
+// integer_vector_type [ signing ] [ packed_dimension ]
+Parsed<EnumBaseType*> enum_vector_base_type(ParserInput& in) {
+  KOLVA_TRY(vector, integer_vector_type_parser(in));
+  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  return EnumBaseType::make_vector(in.arena, vector, signing, dimension);
+}
+
+// type_identifier [ packed_dimension ]
+Parsed<EnumBaseType*> enum_type_name_base_type(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  return EnumBaseType::make_type(in.arena, name, dimension);
+}
+
+// { , enum_name_declaration }
+Parsed<DataType::Enum_4_t> enum_name_declaration_tail(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<EnumNameDeclaration*, enum_name_declaration_parser>);
+}
+
+// enum [ enum_base_type ] { enum_name_declaration { , enum_name_declaration } } { packed_dimension }
+Parsed<DataType*> data_type_enum_alternative(ParserInput& in) {
+  KOLVA_TRY(keyword, token(in, TokenKind::Enum));
+  KOLVA_TRY(base, opt_note(in, enum_base_type_parser));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, enum_name_declaration_parser(in));
+  KOLVA_TRY(rest, enum_name_declaration_tail(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  return DataType::make_enum(in.arena, keyword, base, open, first, rest, close, dimensions);
+}
+
+// . modport_identifier
+Parsed<DataType::VirtualInterface_4_t> modport_part(ParserInput& in) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(modport, identifier_as<ModportIdentifier>(in));
+  return tuple(in.arena, period, modport);
+}
+
+// virtual [ interface ] interface_identifier [ parameter_value_assignment ] [ . modport_identifier ]
+Parsed<DataType*> data_type_virtual_interface_alternative(ParserInput& in) {
+  KOLVA_TRY(virtual_, token(in, TokenKind::Virtual));
+  KOLVA_TRY(interface, optional_token(in, TokenKind::Interface));
+  KOLVA_TRY(name, identifier_as<InterfaceIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(modport, opt_note(in, modport_part));
+  return DataType::make_virtual_interface(in.arena, virtual_, interface, name, parameters, modport);
+}
+
+// class_type, refused when a whole packed dimension follows it: the type-name form takes that.
+Parsed<DataType*> data_type_class_type_alternative(ParserInput& in) {
+  KOLVA_TRY(type, class_type_parser(in));
+  const Cursor after_type = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<PackedDimension*> dimension = packed_dimension_parser(in);
+  in.reset(after_type);
+  in.give_back(built);
+  if (dimension.is_cut()) return dimension.failure();
+  if (dimension) return in.fail();
+  return DataType::make_class_type(in.arena, type);
+}
+
+// [ class_scope | package_scope ] type_identifier { packed_dimension }
+Parsed<DataType*> data_type_type_name_alternative(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, class_or_package_scope_parser));
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  return DataType::make_type_name(in.arena, scope, name, dimensions);
+}
+
+// The same text as the class type's first name, so it is reached only when both name forms fail.
+Parsed<DataType*> data_type_covergroup_alternative(ParserInput& in) {
+  return lift<DataType::make_ps_covergroup_identifier, ps_covergroup_identifier_parser>(in);
+}
+
+Parsed<DataType*> data_type_type_reference_alternative(ParserInput& in) {
+  return lift<DataType::make_type_reference, type_reference_parser>(in);
+}
+
+// The class type is tried before the type-name form, which the packed dimensions after a name
+// then take.
+Parsed<DataType*> data_type(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<data_type_parser>()) return nesting.fail();
+  return choice<vector_data_type,
+                atom_data_type,
+                lift<DataType::make_non_integer_type, non_integer_type_parser>,
+                data_type_struct_union_alternative,
+                data_type_enum_alternative,
+                lift<DataType::make_string, token_of<TokenKind::String>>,
+                lift<DataType::make_chandle, token_of<TokenKind::Chandle>>,
+                data_type_virtual_interface_alternative,
+                data_type_class_type_alternative,
+                data_type_type_name_alternative,
+                lift<DataType::make_event, token_of<TokenKind::Event>>,
+                data_type_covergroup_alternative,
+                data_type_type_reference_alternative>(in);
+}
+
+// type ( expression )
+Parsed<TypeReference*> type_reference_expression(ParserInput& in) {
+  KOLVA_TRY(type, token(in, TokenKind::Type));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(operand, whole_expression(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return TypeReference::make_expression(in.arena, type, open, operand, close);
+}
+
+// type ( data_type_or_incomplete_class_scoped_type )
+Parsed<TypeReference*> type_reference_data_type(ParserInput& in) {
+  KOLVA_TRY(type, token(in, TokenKind::Type));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(operand, data_type_or_incomplete_class_scoped_type_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return TypeReference::make_data_type(in.arena, type, open, operand, close);
+}
+
+// The expression form comes first, so a name or a selected name is an expression.
+Parsed<TypeReference*> type_reference(ParserInput& in) {
+  return choice<type_reference_expression, type_reference_data_type>(in);
+}
+
+// Runs the look-ahead and puts the cursor back; only its outcome counts.
 // Runs the look-ahead and puts the cursor back; only its outcome counts.
 Parsed<bool> look_ahead(ParserInput& in, Lookahead lookahead) {
   const Cursor start = in.checkpoint();
@@ -148,14 +336,66 @@ Parsed<ClassScope*> class_scope(ParserInput& in) {
 }  // namespace
 
 // data_type ::= integer_vector_type [ signing ] { packed_dimension } | integer_atom_type [ signing ]
-//   | non_integer_type | ... | string | chandle | ... | event | ...
-Parsed<DataType*> data_type_parser(ParserInput& in) {
-  return choice<vector_data_type,
-                atom_data_type,
-                lift<DataType::make_non_integer_type, non_integer_type_parser>,
-                lift<DataType::make_string, token_of<TokenKind::String>>,
-                lift<DataType::make_chandle, token_of<TokenKind::Chandle>>,
-                lift<DataType::make_event, token_of<TokenKind::Event>>>(in);
+//   | non_integer_type | struct_union [ packed [ signing ] ] { struct_union_member { struct_union_member } }
+//     { packed_dimension }
+//   | enum [ enum_base_type ] { enum_name_declaration { , enum_name_declaration } } { packed_dimension }
+//   | string | chandle | virtual [ interface ] interface_identifier [ parameter_value_assignment ]
+//     [ . modport_identifier ]
+//   | [ class_scope | package_scope ] type_identifier { packed_dimension } | class_type | event
+//   | ps_covergroup_identifier | type_reference
+// Remembered: the contexts, the port forms and the parameter values try a type again where
+// another reading failed, and a type reference reads its operand both as an expression and as a
+// type.
+Parsed<DataType*> data_type_parser(ParserInput& in) { return remembered<data_type>(in); }
+
+// integer_type ::= integer_vector_type | integer_atom_type
+// The atom keywords are tried first.
+Parsed<IntegerType*> integer_type_parser(ParserInput& in) {
+  return choice<lift<IntegerType::make_integer_atom_type, integer_atom_type_parser>,
+                lift<IntegerType::make_integer_vector_type, integer_vector_type_parser>>(in);
+}
+
+// simple_type ::= integer_type | non_integer_type | ps_type_identifier | ps_parameter_identifier
+Parsed<SimpleType*> simple_type_parser(ParserInput& in) {
+  return choice<lift<SimpleType::make_integer_type, integer_type_parser>,
+                lift<SimpleType::make_non_integer_type, non_integer_type_parser>,
+                lift<SimpleType::make_ps_type_identifier, ps_type_identifier_parser>,
+                lift<SimpleType::make_ps_parameter_identifier, ps_parameter_identifier_parser>>(in);
+}
+
+// struct_union ::= struct | union [ soft | tagged ]
+Parsed<StructUnion*> struct_union_parser(ParserInput& in) {
+  return choice<lift<StructUnion::make_struct, token_of<TokenKind::Struct>>, union_keyword>(in);
+}
+
+// struct_union_member ::= { attribute_instance } [ random_qualifier ] data_type_or_void
+//   list_of_variable_decl_assignments ;
+Parsed<StructUnionMember*> struct_union_member_parser(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(qualifier, opt_note(in, random_qualifier_parser));
+  KOLVA_TRY(type, data_type_or_void_parser(in));
+  KOLVA_TRY(variables, list_of_variable_decl_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<StructUnionMember>(attributes, qualifier, type, variables, semicolon);
+}
+
+Parsed<List<StructUnionMember*>> struct_union_member_repeat0(ParserInput& in) {
+  return fold_repeat0_(in, struct_union_member_parser);
+}
+
+// enum_base_type ::= integer_atom_type [ signing ] | integer_vector_type [ signing ] [ packed_dimension ]
+//   | type_identifier [ packed_dimension ]
+Parsed<EnumBaseType*> enum_base_type_parser(ParserInput& in) {
+  return choice<enum_atom_base_type, enum_vector_base_type, enum_type_name_base_type>(in);
+}
+
+// enum_name_declaration ::= enum_identifier [ [ integral_number [ : integral_number ] ] ]
+//   [ = constant_expression ]
+Parsed<EnumNameDeclaration*> enum_name_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<EnumIdentifier>(in));
+  KOLVA_TRY(range, opt_note(in, enum_range));
+  KOLVA_TRY(value, opt_token_item(in, TokenKind::Eq, whole_constant_expression));
+  return in.arena.make<EnumNameDeclaration>(name, range, value);
 }
 
 // signing ::= signed | unsigned
@@ -224,7 +464,56 @@ Parsed<NetType*> net_type_parser(ParserInput& in) { return token_alternatives(in
 
 // data_type_or_incomplete_class_scoped_type ::= data_type | incomplete_class_scoped_type
 Parsed<DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(ParserInput& in) {
-  return choice<lift<DataTypeOrIncompleteClassScopedType::make_data_type, data_type_parser>>(in);
+  using D = DataTypeOrIncompleteClassScopedType;
+  return choice<lift<D::make_data_type, data_type_parser>,
+                lift<D::make_incomplete_class_scoped_type, incomplete_class_scoped_type_parser>>(in);
+}
+
+// incomplete_class_scoped_type ::= type_identifier :: type_identifier_or_class_type
+//   | incomplete_class_scoped_type :: type_identifier_or_class_type
+// The left-recursive chain is read as a loop: every further :: takes one more link.
+Parsed<IncompleteClassScopedType*> incomplete_class_scoped_type_parser(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  KOLVA_TRY(member, type_identifier_or_class_type_parser(in));
+  IncompleteClassScopedType* chain = IncompleteClassScopedType::make_first(in.arena, name, colons, member);
+  while (const SpannedToken* more = in.next_of(TokenKind::ColonColon)) {
+    in.advance();
+    KOLVA_TRY(next, type_identifier_or_class_type_parser(in));
+    chain = IncompleteClassScopedType::make_further(in.arena, chain, Metadata{&more->span}, next);
+  }
+  return chain;
+}
+
+// type_identifier_or_class_type ::= type_identifier | class_type
+// A name is always the type identifier; the class type is reached only by one that begins with
+// $unit ::.
+Parsed<TypeIdentifierOrClassType*> type_identifier_or_class_type_parser(ParserInput& in) {
+  return choice<lift<TypeIdentifierOrClassType::make_type_identifier, identifier_as<TypeIdentifier>>,
+                lift<TypeIdentifierOrClassType::make_class_type, class_type_parser>>(in);
+}
+
+// class_or_package_scope ::= class_scope | package_scope
+Parsed<ClassOrPackageScope*> class_or_package_scope_parser(ParserInput& in) {
+  return choice<lift<ClassOrPackageScope::make_class_scope, class_scope_parser>,
+                lift<ClassOrPackageScope::make_package_scope, package_scope_parser>>(in);
+}
+
+// data_type_or_void ::= data_type | void
+Parsed<DataTypeOrVoid*> data_type_or_void_parser(ParserInput& in) {
+  return choice<lift<DataTypeOrVoid::make_data_type, data_type_parser>,
+                lift<DataTypeOrVoid::make_void, token_of<TokenKind::Void>>>(in);
+}
+
+// type_reference ::= type ( expression ) | type ( data_type_or_incomplete_class_scoped_type )
+// Remembered: nested references are read by both forms at every level.
+Parsed<TypeReference*> type_reference_parser(ParserInput& in) { return remembered<type_reference>(in); }
+
+// interface_class_type ::= ps_class_identifier [ parameter_value_assignment ]
+Parsed<InterfaceClassType*> interface_class_type_parser(ParserInput& in) {
+  KOLVA_TRY(name, ps_class_identifier_parser(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  return in.arena.make<InterfaceClassType>(name, parameters);
 }
 
 // class_type ::= ps_class_identifier [ parameter_value_assignment ]

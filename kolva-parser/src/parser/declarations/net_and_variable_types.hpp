@@ -4,10 +4,19 @@
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
 
 Parsed<kolva_syntax::DataType*> data_type_parser(ParserInput& in);
+Parsed<kolva_syntax::IntegerType*> integer_type_parser(ParserInput& in);
+Parsed<kolva_syntax::SimpleType*> simple_type_parser(ParserInput& in);
+Parsed<kolva_syntax::StructUnion*> struct_union_parser(ParserInput& in);
+Parsed<kolva_syntax::StructUnionMember*> struct_union_member_parser(ParserInput& in);
+// Never backtracks.
+Parsed<kolva_syntax::List<kolva_syntax::StructUnionMember*>> struct_union_member_repeat0(ParserInput& in);
+Parsed<kolva_syntax::EnumBaseType*> enum_base_type_parser(ParserInput& in);
+Parsed<kolva_syntax::EnumNameDeclaration*> enum_name_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::Signing*> signing_parser(ParserInput& in);
 Parsed<kolva_syntax::IntegerAtomType*> integer_atom_type_parser(ParserInput& in);
 Parsed<kolva_syntax::IntegerVectorType*> integer_vector_type_parser(ParserInput& in);
@@ -19,7 +28,13 @@ Parsed<kolva_syntax::NetPortType*> net_port_type_parser(ParserInput& in);
 Parsed<kolva_syntax::NetType*> net_type_parser(ParserInput& in);
 Parsed<kolva_syntax::DataTypeOrIncompleteClassScopedType*> data_type_or_incomplete_class_scoped_type_parser(
     ParserInput& in);
+Parsed<kolva_syntax::IncompleteClassScopedType*> incomplete_class_scoped_type_parser(ParserInput& in);
+Parsed<kolva_syntax::TypeIdentifierOrClassType*> type_identifier_or_class_type_parser(ParserInput& in);
+Parsed<kolva_syntax::ClassOrPackageScope*> class_or_package_scope_parser(ParserInput& in);
+Parsed<kolva_syntax::DataTypeOrVoid*> data_type_or_void_parser(ParserInput& in);
+Parsed<kolva_syntax::TypeReference*> type_reference_parser(ParserInput& in);
 Parsed<kolva_syntax::ClassType*> class_type_parser(ParserInput& in);
+Parsed<kolva_syntax::InterfaceClassType*> interface_class_type_parser(ParserInput& in);
 // The scope stops before the last name of a :: chain, which is left to the caller as the
 // member's name; it fails with a Backtrack unless a class type and its :: stand here.
 Parsed<kolva_syntax::ClassScope*> class_scope_parser(ParserInput& in);

@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
@@ -136,7 +138,8 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
   // declarations and the default clocking, which a clocking block introduced by `default` is
   // tried before.
   return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
-                default_clocking_item<D>, default_disable_item<D>>(in);
+                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
+                default_disable_item<D>>(in);
 }
 
 // module_common_item ::= module_or_generate_item_declaration | interface_instantiation
@@ -150,7 +153,10 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // order: interface and program instantiations, assertion items, bind directives, net aliases,
   // loop and conditional generate constructs, elaboration severity tasks. Interface and program
   // instantiations share one syntax, so the interface form takes every instance of it.
-  return choice<lift<C::make_interface_instantiation, interface_instantiation_parser>,
+  return choice<lift<C::make_always_construct, always_keyword_and_statement>,
+                lift<C::make_initial_construct, initial_construct_parser>,
+                lift<C::make_final_construct, final_construct_parser>,
+                lift<C::make_interface_instantiation, interface_instantiation_parser>,
                 lift<C::make_program_instantiation, program_instantiation_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);

@@ -1,0 +1,16 @@
+// Looping statements (IEEE 1800 Annex A.6.8).
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/behavioral_statements/looping_statements.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+// The foreach body is a statement; the other bodies may be null statements.
+Parsed<kolva_syntax::LoopStatement*> loop_statement_parser(ParserInput& in);
+Parsed<kolva_syntax::ForVariableDeclaration*> for_variable_declaration_parser(ParserInput& in);
+// Never fails: each position of the list may be empty.
+Parsed<kolva_syntax::LoopVariables*> loop_variables_parser(ParserInput& in);
+
+}  // namespace kolva_parser

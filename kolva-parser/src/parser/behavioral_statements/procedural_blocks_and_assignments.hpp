@@ -1,0 +1,17 @@
+// Procedural blocks and assignments (IEEE 1800 Annex A.6.2): the initial, always and final
+// constructs, and the blocking, nonblocking and procedural continuous assignments.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/behavioral_statements/procedural_blocks_and_assignments.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::InitialConstruct*> initial_construct_parser(ParserInput& in);
+Parsed<kolva_syntax::FinalConstruct*> final_construct_parser(ParserInput& in);
+// always_keyword statement: the always construct has no parser of its own; the item choices
+// that hold it read it with this.
+Parsed<kolva_syntax::AlwaysConstruct*> always_keyword_and_statement(ParserInput& in);
+
+}  // namespace kolva_parser

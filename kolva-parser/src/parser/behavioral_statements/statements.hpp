@@ -1,0 +1,20 @@
+// Statements (IEEE 1800 Annex A.6.4): the way into all procedural code, and the one place
+// where the kinds of statement are put in order.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/behavioral_statements/statements.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+// Remembered: action blocks and else branches read one statement again from where they began.
+Parsed<kolva_syntax::Statement*> statement_parser(ParserInput& in);
+// [ block_identifier : ]: null when absent, the failure noted.
+Parsed<kolva_syntax::Statement::label_t> optional_block_label(ParserInput& in);
+Parsed<kolva_syntax::StatementItem*> statement_item_parser(ParserInput& in);
+// A statement first, so that attribute instances in front of one belong to it.
+Parsed<kolva_syntax::StatementOrNull*> statement_or_null_parser(ParserInput& in);
+Parsed<kolva_syntax::FunctionStatementOrNull*> function_statement_or_null_parser(ParserInput& in);
+
+}  // namespace kolva_parser

@@ -1,0 +1,324 @@
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
+
+#include <vector>
+
+#include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/parser/specify_section/specify_path_declarations.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// # ( mintypmax_expression )
+Parsed<DelayControl*> mintypmax_delay_control(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(delay, mintypmax_expression_parser(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  return DelayControl::make_mintypmax(in.arena, pound, paren, delay, eparen);
+}
+
+// @ ( * )
+Parsed<EventControl*> at_paren_star(ParserInput& in) {
+  KOLVA_TRY(at, token(in, TokenKind::At));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  return EventControl::make_at_paren_star(in.arena, at, paren, star, eparen);
+}
+
+// @ *
+Parsed<EventControl*> at_star(ParserInput& in) {
+  KOLVA_TRY(at, token(in, TokenKind::At));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  return EventControl::make_at_star(in.arena, at, star);
+}
+
+// repeat ( expression ) event_control
+Parsed<DelayOrEventControl*> repeated_event_control(ParserInput& in) {
+  KOLVA_TRY(repeat, token(in, TokenKind::Repeat));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(count, whole_expression(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(event, event_control_parser(in));
+  return DelayOrEventControl::make_repeat(in.arena, repeat, paren, count, eparen, event);
+}
+
+// @ ps_identifier
+Parsed<ClockingEvent*> named_clocking_event(ParserInput& in) {
+  KOLVA_TRY(at, token(in, TokenKind::At));
+  KOLVA_TRY(name, ps_identifier_parser(in));
+  // A name that goes on with . or [ is a hierarchical one: @vif.cb, @a[0].b.
+  if (in.next_of({TokenKind::Period, TokenKind::Bracket}) != nullptr) return in.fail();
+  return ClockingEvent::make_ps_identifier(in.arena, at, name);
+}
+
+// @ hierarchical_identifier
+Parsed<ClockingEvent*> hierarchical_clocking_event(ParserInput& in) {
+  KOLVA_TRY(at, token(in, TokenKind::At));
+  KOLVA_TRY(name, hierarchical_identifier_parser(in));
+  return ClockingEvent::make_hierarchical_identifier(in.arena, at, name);
+}
+
+// @ ( event_expression )
+Parsed<ClockingEvent*> parenthesized_clocking_event(ParserInput& in) {
+  KOLVA_TRY(at, token(in, TokenKind::At));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(event, event_expression_parser(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  return ClockingEvent::make_event_expression(in.arena, at, paren, event, eparen);
+}
+
+// ( event_expression )
+Parsed<EventExpression*> parenthesized_event_expression(ParserInput& in) {
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(event, event_expression_parser(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  return EventExpression::make_parenthesized(in.arena, paren, event, eparen);
+}
+
+// [ iff expression ]
+Parsed<EventExpression::Expression_2_t> optional_iff_guard(ParserInput& in) {
+  return opt_token_item(in, TokenKind::Iff, whole_expression);
+}
+
+// [ edge_identifier ] expression [ iff expression ]
+Parsed<EventExpression*> expression_event_operand(ParserInput& in) {
+  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
+  KOLVA_TRY(expression, whole_expression(in));
+  KOLVA_TRY(guard, optional_iff_guard(in));
+  return EventExpression::make_expression(in.arena, edge, expression, guard);
+}
+
+Parsed<EventExpression*> event_expression_primary(ParserInput& in) {
+  // The parenthesised form first: an operand that begins with ( is an event expression in
+  // parentheses whenever one and its ) follow.
+  return choice<parenthesized_event_expression, expression_event_operand>(in);
+}
+
+// One operand of an event expression; remembered, as each of the three forms of a list reads
+// its first operand again.
+Parsed<EventExpression*> event_expression_primary_parser(ParserInput& in) {
+  return remembered<event_expression_primary>(in);
+}
+
+// The operand at `at` read once more, as one more form of the list would: only a recording
+// parse can tell, by what the reading notes.
+void reread_operand(ParserInput& in, Cursor at) {
+  const Cursor after = in.checkpoint();
+  in.reset(at);
+  (void)event_expression_primary_parser(in);
+  in.reset(after);
+}
+
+// What separates two operands of a list, and the operand before it with where it begins and
+// ends.
+struct EventJoint {
+  EventExpression* left;
+  Metadata separator;
+  bool is_or;
+  Cursor at;
+  Cursor after;
+};
+
+// The operands folded to the right: a or b, c is a or (b, c).
+EventExpression* fold_event_list(ParserInput& in, const std::vector<EventJoint>& joints, EventExpression* last) {
+  EventExpression* rest = last;
+  for (auto joint = joints.rbegin(); joint != joints.rend(); ++joint) {
+    rest = joint->is_or ? EventExpression::make_or(in.arena, joint->left, joint->separator, rest)
+                        : EventExpression::make_comma(in.arena, joint->left, joint->separator, rest);
+  }
+  return rest;
+}
+
+Parsed<EventExpression*> event_expression(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<event_expression_primary_parser>()) return nesting.fail();
+  // The three forms (operand or rest, operand , rest, operand alone) read as a loop over the
+  // operands, so that a long list does not recurse; the rest is a list again, and the list is
+  // folded to the right at the end. Each operand is read as often as the forms would read it.
+  std::vector<EventJoint> joints;
+  for (;;) {
+    const Cursor at = in.checkpoint();
+    const Parsed<EventExpression*> operand = event_expression_primary_parser(in);
+    if (!operand) {
+      if (operand.is_cut() || joints.empty()) {
+        if (operand.is_cut() || !in.recording()) return operand.failure();
+        // All three forms fail at the operand.
+        AlternativeErrors errors;
+        errors.add(in);
+        for (int form = 0; form < 2; ++form) {
+          in.reset(at);
+          (void)event_expression_primary_parser(in);
+          errors.add(in);
+        }
+        return errors.fail(in);
+      }
+      // No operand after the last separator: that rest fails in its three forms, and the list
+      // ends before the separator, its last operand read again by the forms left to try.
+      const EventJoint last = joints.back();
+      joints.pop_back();
+      if (in.recording()) {
+        for (int form = 0; form < 2; ++form) reread_operand(in, at);
+        reread_operand(in, last.at);
+        if (last.is_or) reread_operand(in, last.at);
+      }
+      in.reset(last.after);
+      return fold_event_list(in, joints, last.left);
+    }
+    const Cursor after = in.checkpoint();
+    if (const SpannedToken* or_ = in.next_of(TokenKind::Or)) {
+      in.advance();
+      joints.push_back({*operand, Metadata{&or_->span}, true, at, after});
+      continue;
+    }
+    if (in.recording()) reread_operand(in, at);
+    if (const SpannedToken* comma = in.next_of(TokenKind::Comma)) {
+      in.advance();
+      joints.push_back({*operand, Metadata{&comma->span}, false, at, after});
+      continue;
+    }
+    if (in.recording()) reread_operand(in, at);
+    return fold_event_list(in, joints, *operand);
+  }
+}
+
+// return [ expression ] ;
+Parsed<JumpStatement*> return_statement(ParserInput& in) {
+  KOLVA_TRY(return_, token(in, TokenKind::Return));
+  KOLVA_TRY(value, opt_note(in, whole_expression));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return JumpStatement::make_return(in.arena, return_, value, semicolon);
+}
+
+// break ;
+Parsed<JumpStatement*> break_statement(ParserInput& in) {
+  KOLVA_TRY(break_, token(in, TokenKind::Break));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return JumpStatement::make_break(in.arena, break_, semicolon);
+}
+
+// continue ;
+Parsed<JumpStatement*> continue_statement(ParserInput& in) {
+  KOLVA_TRY(continue_, token(in, TokenKind::Continue));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return JumpStatement::make_continue(in.arena, continue_, semicolon);
+}
+
+// wait fork ;
+Parsed<WaitStatement*> wait_fork(ParserInput& in) {
+  KOLVA_TRY(wait, token(in, TokenKind::Wait));
+  KOLVA_TRY(fork, token(in, TokenKind::Fork));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return WaitStatement::make_fork(in.arena, wait, fork, semicolon);
+}
+
+// wait ( expression ) statement_or_null
+Parsed<WaitStatement*> wait_condition(ParserInput& in) {
+  KOLVA_TRY(wait, token(in, TokenKind::Wait));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, whole_expression(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(statement, statement_or_null_parser(in));
+  return WaitStatement::make_wait(in.arena, wait, paren, condition, eparen, statement);
+}
+
+// wait_order ( hierarchical_identifier { , hierarchical_identifier } ) action_block
+Parsed<WaitStatement*> wait_order(ParserInput& in) {
+  KOLVA_TRY(wait_order_, token(in, TokenKind::WaitOrder));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(first, hierarchical_identifier_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<HierarchicalIdentifier*, hierarchical_identifier_parser>));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(action, action_block_parser(in));
+  return WaitStatement::make_order(in.arena, wait_order_, paren, first, rest, eparen, action);
+}
+
+// disable hierarchical_task_identifier ; | disable hierarchical_block_identifier ;
+template <class Name, DisableStatement* (*make)(Arena&, Metadata, Name*, Metadata)>
+Parsed<DisableStatement*> disable_named(ParserInput& in) {
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(name, hierarchical_identifier_as<Name>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return make(in.arena, disable, name, semicolon);
+}
+
+// disable fork ;
+Parsed<DisableStatement*> disable_fork(ParserInput& in) {
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(fork, token(in, TokenKind::Fork));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return DisableStatement::make_fork(in.arena, disable, fork, semicolon);
+}
+
+}  // namespace
+
+// procedural_timing_control_statement ::= procedural_timing_control statement_or_null
+Parsed<ProceduralTimingControlStatement*> procedural_timing_control_statement_parser(ParserInput& in) {
+  KOLVA_TRY(control, procedural_timing_control_parser(in));
+  KOLVA_TRY(statement, statement_or_null_parser(in));
+  return in.arena.make<ProceduralTimingControlStatement>(control, statement);
+}
+
+// procedural_timing_control ::= delay_control | event_control | cycle_delay
+Parsed<ProceduralTimingControl*> procedural_timing_control_parser(ParserInput& in) {
+  using P = ProceduralTimingControl;
+  return choice<lift<P::make_delay_control, delay_control_parser>, lift<P::make_event_control, event_control_parser>,
+                lift<P::make_cycle_delay, cycle_delay_parser>>(in);
+}
+
+// delay_control ::= # delay_value | # ( mintypmax_expression )
+Parsed<DelayControl*> delay_control_parser(ParserInput& in) { return choice<mintypmax_delay_control>(in); }
+
+// event_control ::= clocking_event | @ * | @ ( * )
+Parsed<EventControl*> event_control_parser(ParserInput& in) {
+  return choice<at_paren_star, at_star, lift<EventControl::make_clocking_event, clocking_event_parser>>(in);
+}
+
+// delay_or_event_control ::= delay_control | event_control | repeat ( expression ) event_control
+Parsed<DelayOrEventControl*> delay_or_event_control_parser(ParserInput& in) {
+  using D = DelayOrEventControl;
+  return choice<repeated_event_control, lift<D::make_delay_control, delay_control_parser>,
+                lift<D::make_event_control, event_control_parser>>(in);
+}
+
+// clocking_event ::= @ ps_identifier | @ hierarchical_identifier | @ ( event_expression )
+Parsed<ClockingEvent*> clocking_event_parser(ParserInput& in) {
+  return choice<named_clocking_event, hierarchical_clocking_event, parenthesized_clocking_event>(in);
+}
+
+// event_expression ::= [ edge_identifier ] expression [ iff expression ]
+//   | sequence_instance [ iff expression ] | event_expression or event_expression
+//   | event_expression , event_expression | ( event_expression )
+Parsed<EventExpression*> event_expression_parser(ParserInput& in) { return event_expression(in); }
+
+// jump_statement ::= return [ expression ] ; | break ; | continue ;
+Parsed<JumpStatement*> jump_statement_parser(ParserInput& in) {
+  return choice<return_statement, break_statement, continue_statement>(in);
+}
+
+// wait_statement ::= wait ( expression ) statement_or_null | wait fork ;
+//   | wait_order ( hierarchical_identifier { , hierarchical_identifier } ) action_block
+Parsed<WaitStatement*> wait_statement_parser(ParserInput& in) {
+  return choice<wait_fork, wait_condition, wait_order>(in);
+}
+
+// disable_statement ::= disable hierarchical_task_identifier ; | disable hierarchical_block_identifier ;
+//   | disable fork ;
+Parsed<DisableStatement*> disable_statement_parser(ParserInput& in) {
+  return choice<disable_named<HierarchicalTaskIdentifier, DisableStatement::make_task>,
+                disable_named<HierarchicalBlockIdentifier, DisableStatement::make_block>, disable_fork>(in);
+}
+
+}  // namespace kolva_parser

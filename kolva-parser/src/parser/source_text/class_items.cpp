@@ -1,0 +1,22 @@
+#include "kolva-parser/src/parser/source_text/class_items.hpp"
+
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/source_text/class_items.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+constexpr TokenAlternative<RandomQualifier> kRandomQualifiers[] = {
+    {TokenKind::Rand, RandomQualifier::make_rand},
+    {TokenKind::Randc, RandomQualifier::make_randc},
+};
+
+}  // namespace
+
+// random_qualifier ::= rand | randc
+Parsed<RandomQualifier*> random_qualifier_parser(ParserInput& in) { return token_alternatives(in, kRandomQualifiers); }
+
+}  // namespace kolva_parser

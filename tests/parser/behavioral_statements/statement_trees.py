@@ -1,0 +1,104 @@
+"""Helpers of the statement tests: the smallest whole files that reach a statement or an item,
+and trees spelled with the nodes of other subsystems left closed."""
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+import trees
+from kolva_python import ParserResult
+from trees import error, find, root, text
+
+# Nodes whose insides belong to other subsystems: a shape names them and does not open them.
+CLOSED = frozenset({
+    "AssertionItemDeclaration", "AttributeInstance", "BlockItemDeclaration", "ClassNew", "ClassScope",
+    "ConstantExpression", "DataType", "Delay3", "DelayValue", "DriveStrength", "DynamicArrayNew",
+    "Expression", "HierarchicalIdentifier", "Identifier", "IncOrDecExpression", "IntegralNumber",
+    "MintypmaxExpression", "NetLvalue", "NonrangeSelect", "NonrangeVariableLvalue", "PackageScope",
+    "Pattern", "PsIdentifier", "PsOrHierarchicalArrayIdentifier", "Select", "SequenceInstance",
+    "SubroutineCall", "VariableLvalue",
+})
+
+# The shapes of the statements the tables use most.
+CALL = "StatementOrNull(Statement(StatementItem(SubroutineCallStatement(SubroutineCall))))"
+ASSIGN = ("StatementOrNull(Statement(StatementItem(BlockingAssignment(OperatorAssignment("
+          "VariableLvalue AssignmentOperator Expression)))))")
+NONBLOCKING = "StatementOrNull(Statement(StatementItem(NonblockingAssignment(VariableLvalue Expression))))"
+PREDICATE = "CondPredicate(ExpressionOrCondPattern(Expression))"
+
+
+def shape(node):
+    """A node's shape with the nodes of other subsystems closed."""
+    return trees.shape(node, CLOSED)
+
+
+def module(items):
+    return "module m;\n" + items + "\nendmodule\n"
+
+
+def statement_source(statement):
+    return module("initial " + statement)
+
+
+def statement(src):
+    """The statement of `initial src`, as the initial construct holds it."""
+    return find(root(statement_source(src)), "InitialConstruct").children[0].children[0]
+
+
+def statement_error(src):
+    return error(statement_source(src))
+
+
+def item(src):
+    """The one item of a module whose body is `src`."""
+    return find(root(module(src)), "ModuleCommonItem").children[0]
+
+
+def parses(src):
+    return isinstance(trees.parse(src), ParserResult.Ok)
+
+
+def needs(*statements, items=()):
+    """Skips a test until the statements and module items it is built from parse: they hold
+    constructs of other subsystems (lvalues, calls, delays, predicates) that land on their own."""
+    missing = [s for s in statements if not parses(statement_source(s))]
+    missing += [s for s in items if not parses(module(s))]
+    return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
+
+
+# The constructs of other subsystems the statement tests are written with.
+LVALUES = needs("a = b;", "a <= b;")
+CALLS = needs("f;", "f(1);")
+DELAYS = needs("#5 ;")
+PREDICATES = needs("if (a) ;")
+PATTERNS = needs("if (a matches 1) ;")
+TRIGGERS = needs("-> e;")
+NETS = needs(items=["assign a = b;"])
+
+
+def contains_run(expected, run):
+    """Whether `run` stands in `expected` as one unbroken run."""
+    return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))
+
+
+def parses_on_a_small_stack(src):
+    """Whether `src` parses on a thread with a 1 MiB stack; a child process turns a crash into
+    a failure."""
+    script = textwrap.dedent("""
+        import sys, threading
+        import kolva_python
+        src = sys.stdin.read()
+        outcome = []
+        def work():
+            outcome.append(type(kolva_python.parse(src, "t.sv", [], [])).__name__)
+        threading.stack_size(1024 * 1024)
+        thread = threading.Thread(target=work)
+        thread.start()
+        thread.join()
+        print(outcome[0])
+    """)
+    done = subprocess.run([sys.executable, "-c", script], input=src, capture_output=True, text=True,
+                          timeout=600)
+    assert done.returncode == 0, done.stderr
+    return done.stdout.strip()

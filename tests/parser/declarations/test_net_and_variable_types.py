@@ -1,0 +1,269 @@
+"""Data types, struct, union and enum types, class types and scopes, implicit types, type
+references and the look-aheads of the declaration contexts, parsed from whole files."""
+import pytest
+
+from declaration_frames import (declared_type, error, expectation_names, find, holds_run, non_ansi_module,
+                                package, package_item, port_declaration, root, spell, text, walk)
+from trees import outcome_on_a_small_stack
+
+RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
+INT = "DataType(IntegerAtomType)"
+DECIMAL = "IntegralNumber(DecimalNumber(UnsignedNumber))"
+
+# What a data type expects at a token that begins none, in try order.
+DATA_TYPE_EXPECTS = [
+    "Bit", "Logic", "Reg", "Byte", "Shortint", "Int", "Longint", "Integer", "Time", "Shortreal", "Real",
+    "Realtime", "Struct", "Union", "Enum", "String", "Chandle", "Virtual", "an identifier", "an identifier",
+    "Event", "an identifier", "Type", "Type",
+]
+
+
+@pytest.mark.parametrize(
+    ("type_text", "expected"),
+    [
+        ("logic", "DataType(IntegerVectorType)"),
+        ("bit signed [7:0][3:0]", "DataType(IntegerVectorType Signing %s %s)" % (RANGE, RANGE)),
+        ("int unsigned", "DataType(IntegerAtomType Signing)"),
+        ("real", "DataType(NonIntegerType)"),
+        ("string", "DataType"),
+        ("chandle", "DataType"),
+        ("event", "DataType"),
+        ("T", "DataType(ClassType(PsClassIdentifier(ClassIdentifier(T))))"),
+        ("p::T", "DataType(ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(p)) ClassIdentifier(T))))"),
+        ("K#(8)::T", "DataType(ClassType(PsClassIdentifier(ClassIdentifier(K)) ParameterValueAssignment "
+                     "ClassIdentifier(T)))"),
+        ("T [3:0]", "DataType(TypeIdentifier(T) %s)" % RANGE),
+        ("T []", "DataType(TypeIdentifier(T) PackedDimension(UnsizedDimension))"),
+        ("p::T [1:0]", "DataType(ClassOrPackageScope(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier(p))))) "
+                       "TypeIdentifier(T) %s)" % RANGE),
+        ("$unit::T [1:0]", "DataType(ClassOrPackageScope(PackageScope) TypeIdentifier(T) %s)" % RANGE),
+        ("virtual interface bus #(8) .mp",
+         "DataType(InterfaceIdentifier(bus) ParameterValueAssignment ModportIdentifier(mp))"),
+        ("virtual bus", "DataType(InterfaceIdentifier(bus))"),
+        ("type(x)", "DataType(TypeReference(Expression))"),
+    ],
+    ids=["vector", "signed_vector_two_dimensions", "atom_unsigned", "non_integer", "string", "chandle", "event",
+         "name_is_a_class_type", "package_scoped_name", "parameterised_class_chain", "name_with_packed_range",
+         "name_with_unsized_dimension", "scoped_name_with_dimension", "unit_scoped_name_with_dimension",
+         "virtual_interface_every_part", "virtual_interface_bare", "type_reference"],
+)
+def test_data_types(type_text, expected):
+    src, data_type = declared_type(type_text)
+    assert spell(src, data_type) == expected
+    assert text(src, data_type) == type_text
+
+
+def test_a_token_that_begins_no_data_type_expects_every_form_in_try_order():
+    # The type assignment's default is given up at ;, where nothing begins a data type.
+    err = error(package("parameter type T = ;"))
+    assert type(err.found).__name__ == "SColon"
+    assert holds_run(expectation_names(err), DATA_TYPE_EXPECTS)
+
+
+@pytest.mark.parametrize(
+    ("items", "found", "expected"),
+    [
+        ("typedef virtual ; t;", "SColon", "an identifier"),
+        ("typedef virtual bus . ;", "SColon", "an identifier"),
+        # The integer atom form takes no packed dimensions.
+        ("typedef int [3:0] t;", "Bracket", "an identifier"),
+    ],
+    ids=["virtual_without_name", "virtual_leaves_a_lone_period", "atom_without_dimensions"],
+)
+def test_data_type_errors(items, found, expected):
+    err = error(package(items))
+    assert type(err.found).__name__ == found
+    assert expected in expectation_names(err)
+
+
+# ---- struct, union and enum types ---------------------------------------------------------------
+
+MEMBER_A = "StructUnionMember(DataTypeOrVoid(%s) ListOfVariableDeclAssignments(VariableDeclAssignment(" \
+           "VariableIdentifier(a))))" % INT
+
+
+@pytest.mark.parametrize(
+    ("type_text", "expected"),
+    [
+        ("struct { int a; }", "DataType(StructUnion %s)" % MEMBER_A),
+        ("union tagged packed signed { int a; } [1:0]",
+         "DataType(StructUnion(SoftOrTagged) Signing %s %s)" % (MEMBER_A, RANGE)),
+        ("union soft { int a; }", "DataType(StructUnion(SoftOrTagged) %s)" % MEMBER_A),
+        ("struct packed { int a; int a; }", "DataType(StructUnion %s %s)" % (MEMBER_A, MEMBER_A)),
+        ("struct { rand bit [3:0] x, y; void z; }",
+         "DataType(StructUnion StructUnionMember(RandomQualifier DataTypeOrVoid(DataType(IntegerVectorType %s)) "
+         "ListOfVariableDeclAssignments(VariableDeclAssignment(VariableIdentifier(x)) "
+         "VariableDeclAssignment(VariableIdentifier(y)))) StructUnionMember(DataTypeOrVoid "
+         "ListOfVariableDeclAssignments(VariableDeclAssignment(VariableIdentifier(z)))))" % RANGE),
+        ("struct { (* w *) struct packed { bit a; } s; }",
+         "DataType(StructUnion StructUnionMember(AttributeInstance DataTypeOrVoid(DataType(StructUnion "
+         "StructUnionMember(DataTypeOrVoid(DataType(IntegerVectorType)) ListOfVariableDeclAssignments("
+         "VariableDeclAssignment(VariableIdentifier(a)))))) ListOfVariableDeclAssignments(VariableDeclAssignment("
+         "VariableIdentifier(s)))))"),
+        ("enum { A, B = 2, E[3], D[1:2] = 5 }",
+         "DataType(EnumNameDeclaration(EnumIdentifier(A)) EnumNameDeclaration(EnumIdentifier(B) ConstantExpression) "
+         "EnumNameDeclaration(EnumIdentifier(E) %s) EnumNameDeclaration(EnumIdentifier(D) %s %s "
+         "ConstantExpression))" % (DECIMAL, DECIMAL, DECIMAL)),
+        ("enum int unsigned { A }", "DataType(EnumBaseType(IntegerAtomType Signing) EnumNameDeclaration("
+                                    "EnumIdentifier(A)))"),
+        ("enum logic [1:0] { A } [3:0]", "DataType(EnumBaseType(IntegerVectorType %s) EnumNameDeclaration("
+                                         "EnumIdentifier(A)) %s)" % (RANGE, RANGE)),
+        ("enum state_t { A }", "DataType(EnumBaseType(TypeIdentifier(state_t)) EnumNameDeclaration("
+                               "EnumIdentifier(A)))"),
+    ],
+    ids=["struct", "tagged_packed_signed_union", "soft_union", "packed_struct_two_members",
+         "random_qualifier_and_void_member", "nested_struct_with_attribute", "enum_names_ranges_values",
+         "enum_atom_base", "enum_vector_base_with_dimension", "enum_type_name_base"],
+)
+def test_struct_union_and_enum_types(type_text, expected):
+    src, data_type = declared_type(type_text)
+    assert spell(src, data_type) == expected
+
+
+def test_a_union_without_qualifier_spans_its_keyword():
+    src, data_type = declared_type("union { int a; }")
+    assert text(src, find(data_type, "StructUnion")) == "union"
+
+
+@pytest.mark.parametrize(
+    ("type_text", "found", "expected"),
+    [
+        ("struct { }", "EBrace", DATA_TYPE_EXPECTS + ["Void"]),
+        ("struct { int a }", "EBrace", ["SColon"]),
+        ("enum bit [3:0][1:0] { A }", "Bracket", ["Brace"]),
+        ("enum { }", "EBrace", ["an identifier"]),
+        # The trailing , item is undone, and its failure after the , lies furthest.
+        ("enum { A, }", "EBrace", ["an identifier"]),
+        # The unfinished range is undone; its failure after the : lies furthest.
+        ("enum { A[3:] }", "EBracket", ["an integral number"]),
+    ],
+    ids=["struct_without_member", "member_without_semicolon", "enum_base_takes_one_dimension",
+         "enum_without_name", "enum_trailing_comma", "enum_unfinished_range"],
+)
+def test_struct_union_and_enum_errors(type_text, found, expected):
+    err = error(package("typedef " + type_text + " t_t;"))
+    assert type(err.found).__name__ == found
+    got = expectation_names(err)
+    assert all(e in got for e in expected), got
+
+
+# ---- class types and scopes ---------------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    ("type_text", "expected"),
+    [
+        ("a::b", "ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(a)) ClassIdentifier(b)))"),
+        ("cls#(8)::t", "ClassType(PsClassIdentifier(ClassIdentifier(cls)) ParameterValueAssignment "
+                       "ClassIdentifier(t))"),
+        ("a::b::d", "ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(a)) ClassIdentifier(b)) "
+                    "ClassIdentifier(d))"),
+        ("$unit::cls", "ClassType(PsClassIdentifier(PackageScope ClassIdentifier(cls)))"),
+    ],
+    ids=["package_scope_then_class", "parameterised_class_then_segment", "two_segments", "unit_scope"],
+)
+def test_class_types(type_text, expected):
+    src, data_type = declared_type(type_text)
+    assert spell(src, data_type.children[0]) == expected
+
+
+def test_an_incomplete_class_scoped_type_is_read_where_no_data_type_is():
+    src = package("typedef t::$unit::c x;")
+    declared = find(root(src), "DataTypeOrIncompleteClassScopedType")
+    assert spell(src, declared) == (
+        "DataTypeOrIncompleteClassScopedType(IncompleteClassScopedType(TypeIdentifier(t) "
+        "TypeIdentifierOrClassType(ClassType(PsClassIdentifier(PackageScope ClassIdentifier(c))))))")
+
+
+# ---- implicit types and the look-aheads of the contexts -----------------------------------------
+
+@pytest.mark.parametrize(
+    ("declaration", "expected"),
+    [
+        ("input logic [7:0] a", "NetPortType(DataTypeOrImplicit(DataType(IntegerVectorType %s)))" % RANGE),
+        ("input [7:0] a", "NetPortType(DataTypeOrImplicit(ImplicitDataType(%s)))" % RANGE),
+        ("input signed a", "NetPortType(DataTypeOrImplicit(ImplicitDataType(Signing)))"),
+        ("input a, b", "NetPortType(DataTypeOrImplicit(ImplicitDataType))"),
+        ("input t a", "NetPortType(DataTypeOrImplicit(DataType(ClassType(PsClassIdentifier(ClassIdentifier(t))))))"),
+        ("input wire logic a", "NetPortType(NetType DataTypeOrImplicit(DataType(IntegerVectorType)))"),
+        ("input wire a", "NetPortType(NetType DataTypeOrImplicit(ImplicitDataType))"),
+        ("input interconnect [3:0] a", "NetPortType(ImplicitDataType(%s))" % RANGE),
+        ("input interconnect a", "NetPortType(ImplicitDataType)"),
+        ("input var logic a", "VariablePortType(VarDataType(DataTypeOrImplicit(DataType(IntegerVectorType))))"),
+        ("input var a", "VariablePortType(VarDataType(DataTypeOrImplicit(ImplicitDataType)))"),
+        ("ref logic a", "VariablePortType(VarDataType(DataType(IntegerVectorType)))"),
+    ],
+    ids=["identifier_context_data_type", "identifier_context_dimension", "identifier_context_signing",
+         "name_before_comma_is_the_port", "type_name_before_port", "net_type_and_data_type",
+         "net_type_and_empty_type", "interconnect_with_dimension", "interconnect_empty", "var_with_data_type",
+         "var_with_empty_type", "data_type_variable_port"],
+)
+def test_port_types(declaration, expected):
+    src, port = port_declaration(declaration)
+    assert spell(src, port.children[0]) == expected
+
+
+@pytest.mark.parametrize(
+    ("items", "expected"),
+    [
+        ("int a = b + 1;", INT),
+        ("var foo bar;", "DataType(ClassType(PsClassIdentifier(ClassIdentifier(foo))))"),
+        ("var x = 1;", "ImplicitDataType"),
+    ],
+    ids=["keyword_type_before_assignment", "class_type_before_name", "empty_type_before_assignment"],
+)
+def test_data_declaration_types(items, expected):
+    src, item = package_item(items)
+    assert spell(src, find(item, "DataTypeOrImplicit").children[0]) == expected
+
+
+def test_the_identifier_context_expects_a_type_or_a_name():
+    err = error(non_ansi_module("input ;"))
+    assert type(err.found).__name__ == "SColon"
+    assert holds_run(expectation_names(err), DATA_TYPE_EXPECTS + ["an identifier"])
+
+
+def test_a_ref_port_needs_a_type():
+    err = error(non_ansi_module("ref x;"))
+    assert type(err.found).__name__ == "SColon"
+
+
+# ---- type references ----------------------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    ("type_text", "expected"),
+    [
+        ("type(x)", "TypeReference(Expression)"),
+        ("type(T [3:0])", "TypeReference(Expression)"),
+        ("type(int)", "TypeReference(DataTypeOrIncompleteClassScopedType(%s))" % INT),
+        ("type(logic [7:0])", "TypeReference(DataTypeOrIncompleteClassScopedType(DataType(IntegerVectorType %s)))"
+         % RANGE),
+        ("type(type(int))", "TypeReference(DataTypeOrIncompleteClassScopedType(DataType(TypeReference("
+                            "DataTypeOrIncompleteClassScopedType(%s)))))" % INT),
+    ],
+    ids=["name_is_an_expression", "name_with_select_is_an_expression", "keyword_type", "vector_type",
+         "nested_reference"],
+)
+def test_type_references(type_text, expected):
+    src, data_type = declared_type(type_text)
+    assert spell(src, data_type.children[0]) == expected
+
+
+# ---- nesting ------------------------------------------------------------------------------------
+
+NESTED_TYPES = [("type(", "int", ")", "TypeReference"), ("struct { ", "int", " a; }", "StructUnion")]
+
+
+def nested_typedef(opening, core, closing, depth):
+    return package("typedef " + opening * depth + core + closing * depth + " t;")
+
+
+@pytest.mark.parametrize(("opening", "core", "closing", "kind"), NESTED_TYPES, ids=["type_references", "structs"])
+def test_types_nest_200_deep(opening, core, closing, kind):
+    src = nested_typedef(opening, core, closing, 200)
+    assert sum(n.name == kind for n in walk(root(src))) == 200
+    assert outcome_on_a_small_stack(src) == (0, "Ok\n")
+
+
+@pytest.mark.parametrize(("opening", "core", "closing", "kind"), NESTED_TYPES, ids=["type_references", "structs"])
+def test_types_nested_beyond_the_guard_end_the_parse(opening, core, closing, kind):
+    assert error(nested_typedef(opening, core, closing, 5000)) is not None
