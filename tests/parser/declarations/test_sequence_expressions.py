@@ -122,7 +122,7 @@ def test_spans():
         # After a parenthesised group only a consecutive repetition is read.
         ("(a ##1 b)[=2]", "=", [Expectation.Token(Token.Star()), Expectation.Token(Token.Star()),
                                 Expectation.Token(Token.Plus())]),
-        ("a b", "b", []),
+        ("a ##1 b c", "c", []),
         ("##", None, [Expectation.Token(Token.Bracket())] * 3),
         ("##[1] a", "]", [Expectation.Token(Token.Colon())] * 2),
         ("##[*3] a", "3", [Expectation.Token(Token.EBracket())]),
