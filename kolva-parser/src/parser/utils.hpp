@@ -93,6 +93,15 @@ Parsed<ValueOf<parser>> labelled(ParserInput& in) {
   return with_expected_label(in, parser(in), label);
 }
 
+// A production that only names another one, around `parser`'s value: wrapped<TimingCheckLimit,
+// whole_expression>.
+template <class Wrapper, auto parser>
+Parsed<Wrapper*> wrapped(ParserInput& in) {
+  const auto value = parser(in);
+  if (!value) return value.failure();
+  return in.arena.make<Wrapper>(*value);
+}
+
 // A tuple member of a record, built in the arena from its members in grammar order.
 template <class... Members>
 auto* tuple(kolva_syntax::Arena& arena, Members... members) {

@@ -15,6 +15,7 @@
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -112,7 +113,8 @@ Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name:
   // generate regions, specify blocks and attributed specparam declarations first, then the nested
   // units and the time units.
-  return choice<lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
+  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>,
+                lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
                 lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
                 lift<NonPortModuleItem::make_timeunits_declaration, timeunits_declaration_parser>,

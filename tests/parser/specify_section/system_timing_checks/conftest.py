@@ -1,0 +1,5 @@
+"""The timing-check tests share the specify-block helpers of the folder above."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(__file__)))
