@@ -9,13 +9,18 @@ memory of each in a process of its own. The peer must report no diagnostics on t
 figures would compare a parse with an error recovery. Builds the C++ bench program in
 build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
 
-    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--no-build]
+With --corpus DIR (such as ../shared/corpus) it also parses every file of the corpus's code bases
+with their include directories, and counts the files that parse and, for the others, the token
+the line each stops on.
+
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--corpus DIR] [--no-build]
 """
 import pathlib
 import subprocess
 import tempfile
 
-from harness import BUILD, cpp_program, options, peer_child, ready
+from harness import BUILD, cpp_program, options, peer_child, python_child, ready
+from preprocess import CORPUS_PROJECTS
 
 # One group of design units; {n} makes every name its own.
 UNITS = """\
@@ -127,11 +132,42 @@ def measure(path, passes):
     return ours, ours_peak, float(peer_seconds), peer_before, peer_peak
 
 
+# Every file of one code base through parse(); a file that does not parse counts under the first
+# word of the line its error lies on, which begins the construct that stops it.
+CORPUS_CHILD = r"""
+import collections, pathlib, sys
+import kolva_python as kp
+corpus, project, includes = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3:]
+files = sorted(p for p in (corpus / project).rglob("*") if p.suffix in (".sv", ".svh"))
+paths = [str(corpus / i) for i in includes]
+stops = collections.Counter()
+for path in files:
+    result = kp.parse(path.read_text(encoding="utf-8"), str(path), paths, [])
+    if isinstance(result, kp.ParserResult.ParserErr):
+        span = result.error.span
+        text = pathlib.Path(span.file).read_bytes()
+        start = text.rfind(b"\n", 0, span.bytes.start) + 1
+        words = text[start:span.bytes.end].split()
+        stops[words[0].split(b"(")[0].decode() if words else "end-of-input"] += 1
+    elif isinstance(result, kp.ParserResult.PreprocessorErr):
+        stops["preprocessor-error"] += 1
+print(len(files), sum(stops.values()), *(f"{name}:{count}" for name, count in stops.most_common()))
+"""
+
+
+def corpus(directory):
+    for project, includes in CORPUS_PROJECTS.items():
+        files, failed, *stops = python_child(CORPUS_CHILD, directory, project, *includes)
+        print(f"corpus {project}: {files} files, {int(files) - int(failed)} parse; the others stop on lines that begin "
+              + (", ".join(stop.replace(":", " ") for stop in stops) or "nothing"))
+
+
 def main():
     parser = options(__doc__)
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
     parser.add_argument("--passes", type=int, default=5)
-    args = ready(parser, "kolva_parse_bench")
+    parser.add_argument("--corpus", type=pathlib.Path)
+    args = ready(parser, "kolva_parse_bench", "kolva_python")
     print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
           "Peak memory, peer | Arena bytes per input byte |")
     print("|---|---|---|---|---|---|---|---|")
@@ -147,6 +183,8 @@ def main():
             print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
                   f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
                   f"{int(ours['arena_bytes']) / size:.1f} |")
+    if args.corpus is not None:
+        corpus(args.corpus)
 
 
 if __name__ == "__main__":

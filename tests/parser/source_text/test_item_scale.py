@@ -28,11 +28,18 @@ def test_nesting_beyond_the_guard_ends_the_parse():
 
 @pytest.mark.parametrize(
     "item",
-    ["int w;", "default clocking cb;", "bind m chk u(a);"],
-    ids=["declarations", "default_clockings", "binds"],
+    ["int w;", "default clocking cb;", "bind m chk u(a);", "modport mp (input a);",
+     'import "DPI-C" function int f(int a);'],
+    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports"],
 )
 def test_a_hundred_thousand_items(item):
     unit = "interface" if item.startswith("modport") else "module"
     tree = root("%s u; %s end%s" % (unit, " ".join([item] * 100_000), unit))
     body = find(tree, "InterfaceDeclaration" if unit == "interface" else "ModuleDeclaration").children[0]
     assert len(body.children) >= 100_000
+
+
+def test_a_hundred_thousand_ports_declarations_in_one_modport():
+    ports = ", ".join("input p%d" % i for i in range(100_000))
+    tree = root("interface i; modport mp (%s); endinterface" % ports)
+    assert len(find_all(find(tree, "ModportItem"), "ModportSimplePortsDeclaration")) == 100_000

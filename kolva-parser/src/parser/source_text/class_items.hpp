@@ -7,5 +7,6 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::RandomQualifier*> random_qualifier_parser(ParserInput& in);
+Parsed<kolva_syntax::MethodPrototype*> method_prototype_parser(ParserInput& in);
 
 }  // namespace kolva_parser

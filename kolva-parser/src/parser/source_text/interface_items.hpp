@@ -14,5 +14,6 @@ Parsed<kolva_syntax::List<kolva_syntax::NonPortInterfaceItem*>> non_port_interfa
 Parsed<kolva_syntax::InterfaceItem*> interface_item_parser(ParserInput& in);
 Parsed<kolva_syntax::NonPortInterfaceItem*> non_port_interface_item_parser(ParserInput& in);
 Parsed<kolva_syntax::InterfaceOrGenerateItem*> interface_or_generate_item_parser(ParserInput& in);
+Parsed<kolva_syntax::ExternTfDeclaration*> extern_tf_declaration_parser(ParserInput& in);
 
 }  // namespace kolva_parser

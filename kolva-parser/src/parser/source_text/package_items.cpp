@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -45,6 +46,7 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
   return choice<lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
                 local_parameter_item_declaration,
                 parameter_item_declaration,
                 lift<PackageOrGenerateItemDeclaration::make_assertion_item_declaration, assertion_item_declaration_parser>,
