@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"type_parameter", "module m #(type T = int); endmodule", kParameters,
                  "ParameterPortList(ParameterPortDeclaration(TypeParameterDeclaration(ListOfTypeAssignments("
                  "TypeAssignment(TypeIdentifier(T) DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType)))))))"},
+        // The type assignments go on over , name only before = , ) or ;: x follows T here, so a
+        // value parameter of type T begins at the ,.
+        TreeCase{"typed_value_after_type_parameters", "module m #(type T = int, T x = 0); endmodule", kParameters,
+                 "ParameterPortList(ParameterPortDeclaration(TypeParameterDeclaration(ListOfTypeAssignments("
+                 "TypeAssignment(TypeIdentifier(T) DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType)))))) "
+                 "ParameterPortDeclaration(DataType(ClassType(PsClassIdentifier(ClassIdentifier(T)))) "
+                 "ListOfParamAssignments(ParamAssignment(ParameterIdentifier(x) " +
+                     kValue + "))))"},
         TreeCase{"assignment_then_type_parameter", "module m #(W = 8, type T = int); endmodule",
                  kParameters + std::string("/ParameterPortDeclaration"),
                  "ParameterPortDeclaration(TypeParameterDeclaration(ListOfTypeAssignments(TypeAssignment("
@@ -198,9 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "DollarUnit", "an identifier", "DollarUnit", "an identifier", "Parameter", "Parameter",
                    "Localparam", "Localparam"},
                   false},
-        // The type assignments take every following name.
-        ErrorCase{"typed_value_after_type_parameters", "module m #(type T = int, T x = 0); endmodule", 10,
-                  {"Eq", "Comma", "Comma", "EParen", "Eq", "Comma", "Comma", "EParen"}},
         // The name was first read as a class type, which could go on with :: or #.
         ErrorCase{"port_declaration_without_semicolon", "module m(a); input a endmodule", 8,
                   {"ColonColon", "Pound", "ColonColon", "Bracket", "Bracket", "Comma", "SColon"}}),

@@ -148,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Without var, an implicit type makes no declaration of an assignment.
         ErrorCase{"assignment_is_no_declaration", "x = 1;", 3, {"Comma"}},
         ErrorCase{"initializer_missing", "int a = ;", 3, {"Local", "an identifier"}, false},
-        ErrorCase{"type_assignments_take_every_name", "parameter type T = int, T x = 0;", 7,
-                  {"SColon", "Eq", "Comma"}}),
+        // A type assignment's name is followed by = , ) or ;: the list ends before , T x.
+        ErrorCase{"type_assignment_name_before_another_name", "parameter type T = int, T x = 0;", 7,
+                  {"Eq", "Comma", "EParen", "SColon"}}),
     testing::error_case_name);
 
 }  // namespace

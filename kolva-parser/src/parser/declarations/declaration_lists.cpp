@@ -15,6 +15,32 @@ using namespace kolva_syntax;
 
 namespace {
 
+// item { , item }
+template <class List, class Item, Parsed<Item*> (*item)(ParserInput&)>
+Parsed<List*> comma_separated(ParserInput& in) {
+  KOLVA_TRY(first, item(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Item*, item>));
+  return in.arena.make<List>(first, rest);
+}
+
+// , type_assignment, taken only when the name is followed by what may follow a type parameter's
+// name: in #(type T = int, T X = 0) the , before T begins the next parameter port.
+Parsed<ListOfTypeAssignments::type_assignments_item> further_type_assignment(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  const Cursor at_name = in.checkpoint();
+  KOLVA_TRY(name, identifier_parser(in));
+  if (in.next_of({TokenKind::Eq, TokenKind::Comma, TokenKind::EParen, TokenKind::SColon}) == nullptr) {
+    const Failure failure = in.fail();
+    for (const TokenKind follower : {TokenKind::Eq, TokenKind::Comma, TokenKind::EParen, TokenKind::SColon}) {
+      in.expect(Expectation::of_token(Token{follower}));
+    }
+    return failure;
+  }
+  in.reset(at_name);
+  KOLVA_TRY(assignment, type_assignment_parser(in));
+  return ListOfTypeAssignments::type_assignments_item{comma, assignment};
+}
+
 // , name { dimension }, for the lists whose names carry dimensions
 template <class Name, class Dimension, Parsed<List<Dimension*>> (*dimensions)(ParserInput&)>
 Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserInput& in) {
@@ -37,6 +63,11 @@ Parsed<VariablePortItem> variable_port_item(ParserInput& in) {
 
 }  // namespace
 
+// list_of_defparam_assignments ::= defparam_assignment { , defparam_assignment }
+Parsed<ListOfDefparamAssignments*> list_of_defparam_assignments_parser(ParserInput& in) {
+  return comma_separated<ListOfDefparamAssignments, DefparamAssignment, defparam_assignment_parser>(in);
+}
+
 // list_of_interface_identifiers ::= interface_identifier { unpacked_dimension }
 //   { , interface_identifier { unpacked_dimension } }
 Parsed<ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserInput& in) {
@@ -48,11 +79,14 @@ Parsed<ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserI
   return in.arena.make<ListOfInterfaceIdentifiers>(name, dimensions, items);
 }
 
+// list_of_net_decl_assignments ::= net_decl_assignment { , net_decl_assignment }
+Parsed<ListOfNetDeclAssignments*> list_of_net_decl_assignments_parser(ParserInput& in) {
+  return comma_separated<ListOfNetDeclAssignments, NetDeclAssignment, net_decl_assignment_parser>(in);
+}
+
 // list_of_param_assignments ::= param_assignment { , param_assignment }
 Parsed<ListOfParamAssignments*> list_of_param_assignments_parser(ParserInput& in) {
-  KOLVA_TRY(first, param_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ParamAssignment*, param_assignment_parser>));
-  return in.arena.make<ListOfParamAssignments>(first, rest);
+  return comma_separated<ListOfParamAssignments, ParamAssignment, param_assignment_parser>(in);
 }
 
 // list_of_port_identifiers ::= port_identifier { unpacked_dimension }
@@ -65,18 +99,21 @@ Parsed<ListOfPortIdentifiers*> list_of_port_identifiers_parser(ParserInput& in) 
   return in.arena.make<ListOfPortIdentifiers>(name, dimensions, items);
 }
 
+// list_of_specparam_assignments ::= specparam_assignment { , specparam_assignment }
+Parsed<ListOfSpecparamAssignments*> list_of_specparam_assignments_parser(ParserInput& in) {
+  return comma_separated<ListOfSpecparamAssignments, SpecparamAssignment, specparam_assignment_parser>(in);
+}
+
 // list_of_type_assignments ::= type_assignment { , type_assignment }
 Parsed<ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in) {
   KOLVA_TRY(first, type_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<TypeAssignment*, type_assignment_parser>));
+  KOLVA_TRY(rest, fold_repeat0_(in, further_type_assignment));
   return in.arena.make<ListOfTypeAssignments>(first, rest);
 }
 
 // list_of_variable_decl_assignments ::= variable_decl_assignment { , variable_decl_assignment }
 Parsed<ListOfVariableDeclAssignments*> list_of_variable_decl_assignments_parser(ParserInput& in) {
-  KOLVA_TRY(first, variable_decl_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<VariableDeclAssignment*, variable_decl_assignment_parser>));
-  return in.arena.make<ListOfVariableDeclAssignments>(first, rest);
+  return comma_separated<ListOfVariableDeclAssignments, VariableDeclAssignment, variable_decl_assignment_parser>(in);
 }
 
 // list_of_variable_identifiers ::= variable_identifier { variable_dimension }

@@ -7,9 +7,12 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::ListOfDefparamAssignments*> list_of_defparam_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserInput& in);
+Parsed<kolva_syntax::ListOfNetDeclAssignments*> list_of_net_decl_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfParamAssignments*> list_of_param_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfPortIdentifiers*> list_of_port_identifiers_parser(ParserInput& in);
+Parsed<kolva_syntax::ListOfSpecparamAssignments*> list_of_specparam_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfVariableDeclAssignments*> list_of_variable_decl_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfVariableIdentifiers*> list_of_variable_identifiers_parser(ParserInput& in);

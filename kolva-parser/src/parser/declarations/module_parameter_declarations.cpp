@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -72,6 +73,15 @@ Parsed<TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput&
   KOLVA_TRY(forward, opt_note(in, forward_type_parser));
   KOLVA_TRY(assignments, list_of_type_assignments_parser(in));
   return in.arena.make<TypeParameterDeclaration>(type, forward, assignments);
+}
+
+// specparam_declaration ::= specparam [ packed_dimension ] list_of_specparam_assignments ;
+Parsed<SpecparamDeclaration*> specparam_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(specparam, token(in, TokenKind::Specparam));
+  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  KOLVA_TRY(assignments, list_of_specparam_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<SpecparamDeclaration>(specparam, dimension, assignments, semicolon);
 }
 
 }  // namespace kolva_parser

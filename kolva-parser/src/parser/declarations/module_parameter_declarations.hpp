@@ -1,4 +1,5 @@
-// Module parameter declarations (IEEE 1800 Annex A.2.1.1): value and type parameters.
+// Module parameter declarations (IEEE 1800 Annex A.2.1.1): value and type parameters, and
+// specparams.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -19,5 +20,6 @@ Parsed<kolva_syntax::ParameterDeclaration*> parameter_keyword_declaration(Parser
 Parsed<kolva_syntax::LocalParameterDeclaration*> localparam_keyword_declaration(ParserInput& in);
 
 Parsed<kolva_syntax::TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::SpecparamDeclaration*> specparam_declaration_parser(ParserInput& in);
 
 }  // namespace kolva_parser

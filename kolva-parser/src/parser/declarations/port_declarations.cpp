@@ -37,6 +37,14 @@ Parsed<InputDeclaration*> variable_input_declaration(ParserInput& in) {
   return InputDeclaration::make_variable(in.arena, input, type, names);
 }
 
+// output net_port_type list_of_port_identifiers, given up when an initial value follows its
+// names: the variable form then reads output reg [3:0] q = 0.
+Parsed<OutputDeclaration*> net_output_declaration(ParserInput& in) {
+  KOLVA_TRY(declaration, (net_port_declaration<OutputDeclaration, TokenKind::Output>(in)));
+  if (in.next_of(TokenKind::Eq) != nullptr) return in.fail();
+  return declaration;
+}
+
 // output variable_port_type list_of_variable_port_identifiers
 Parsed<OutputDeclaration*> variable_output_declaration(ParserInput& in) {
   KOLVA_TRY(output, token(in, TokenKind::Output));
@@ -80,7 +88,7 @@ Parsed<InputDeclaration*> input_declaration_parser(ParserInput& in) {
 // output_declaration ::= output net_port_type list_of_port_identifiers
 //   | output variable_port_type list_of_variable_port_identifiers
 Parsed<OutputDeclaration*> output_declaration_parser(ParserInput& in) {
-  return choice<net_port_declaration<OutputDeclaration, TokenKind::Output>, variable_output_declaration>(in);
+  return choice<net_output_declaration, variable_output_declaration>(in);
 }
 
 // interface_port_declaration ::= interface_identifier list_of_interface_identifiers

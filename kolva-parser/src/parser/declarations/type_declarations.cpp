@@ -4,11 +4,15 @@
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/delays.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/strengths.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/declarations/declaration_lists.hpp"
 #include "kolva-syntax/generated/declarations/type_declarations.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
@@ -23,8 +27,101 @@ constexpr TokenAlternative<Lifetime> kLifetimes[] = {
     {TokenKind::Automatic, Lifetime::make_automatic},
 };
 
+constexpr TokenAlternative<VectoredOrScalared> kVectoredOrScalared[] = {
+    {TokenKind::Vectored, VectoredOrScalared::make_vectored},
+    {TokenKind::Scalared, VectoredOrScalared::make_scalared},
+};
+
 Parsed<bool> variable_decl_assignment_follows(ParserInput& in) {
   return parses<VariableDeclAssignment*, variable_decl_assignment_parser>(in);
+}
+
+// [ delay3 ] net_decl_assignment: what must follow the type of a net.
+Parsed<bool> net_decl_assignment_follows(ParserInput& in) {
+  KOLVA_TRY(delay, opt_note(in, delay3_parser));
+  return parses<NetDeclAssignment*, net_decl_assignment_parser>(in);
+}
+
+// drive_strength | charge_strength
+Parsed<DriveOrChargeStrength*> drive_or_charge_strength(ParserInput& in) {
+  return choice<lift<DriveOrChargeStrength::make_drive_strength, drive_strength_parser>,
+                lift<DriveOrChargeStrength::make_charge_strength, charge_strength_parser>>(in);
+}
+
+Parsed<VectoredOrScalared*> vectored_or_scalared(ParserInput& in) {
+  return token_alternatives(in, kVectoredOrScalared);
+}
+
+// net_type [ drive_strength | charge_strength ] [ vectored | scalared ] data_type_or_implicit
+//   [ delay3 ] list_of_net_decl_assignments ;
+Parsed<NetDeclaration*> net_type_net_declaration(ParserInput& in) {
+  KOLVA_TRY(net_type, net_type_parser(in));
+  KOLVA_TRY(strength, opt_note(in, drive_or_charge_strength));
+  KOLVA_TRY(kind, opt_note(in, vectored_or_scalared));
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, net_decl_assignment_follows));
+  KOLVA_TRY(delay, opt_note(in, delay3_parser));
+  KOLVA_TRY(nets, list_of_net_decl_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return NetDeclaration::make_net_type(in.arena, net_type, strength, kind, type, delay, nets, semicolon);
+}
+
+// nettype_identifier [ delay_control ] list_of_net_decl_assignments ;
+// Any name is taken as the nettype, so where this form is tried before a data declaration a
+// plain type name before the declared names makes a net.
+Parsed<NetDeclaration*> nettype_net_declaration(ParserInput& in) {
+  KOLVA_TRY(nettype, identifier_as<NettypeIdentifier>(in));
+  KOLVA_TRY(nets, list_of_net_decl_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return NetDeclaration::make_nettype(in.arena, nettype, nets, semicolon);
+}
+
+// , net_identifier { unpacked_dimension }: at most one further name
+Parsed<NetDeclaration::Interconnect_5_t> second_interconnect_net(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(name, identifier_as<NetIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  return tuple(in.arena, comma, name, dimensions);
+}
+
+// interconnect implicit_data_type [ # delay_value ] net_identifier { unpacked_dimension }
+//   [ , net_identifier { unpacked_dimension } ] ;
+Parsed<NetDeclaration*> interconnect_net_declaration(ParserInput& in) {
+  KOLVA_TRY(interconnect, token(in, TokenKind::Interconnect));
+  KOLVA_TRY(type, implicit_data_type_parser(in));
+  KOLVA_TRY(delay, opt_token_item(in, TokenKind::Pound, delay_value_parser));
+  KOLVA_TRY(name, identifier_as<NetIdentifier>(in));
+  KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
+  KOLVA_TRY(second, opt_note(in, second_interconnect_net));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return NetDeclaration::make_interconnect(in.arena, interconnect, type, delay, name, dimensions, second, semicolon);
+}
+
+// with [ package_scope | class_scope ] tf_identifier
+Parsed<NettypeDeclaration::DataType_3_t> resolution_function(ParserInput& in) {
+  KOLVA_TRY(with, token(in, TokenKind::With));
+  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(function, identifier_as<TfIdentifier>(in));
+  return tuple(in.arena, with, scope, function);
+}
+
+// nettype data_type nettype_identifier [ with [ package_scope | class_scope ] tf_identifier ] ;
+Parsed<NettypeDeclaration*> data_type_nettype_declaration(ParserInput& in) {
+  KOLVA_TRY(nettype, token(in, TokenKind::Nettype));
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(name, identifier_as<NettypeIdentifier>(in));
+  KOLVA_TRY(with, opt_note(in, resolution_function));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return NettypeDeclaration::make_data_type(in.arena, nettype, type, name, with, semicolon);
+}
+
+// nettype [ package_scope | class_scope ] nettype_identifier nettype_identifier ;
+Parsed<NettypeDeclaration*> alias_nettype_declaration(ParserInput& in) {
+  KOLVA_TRY(nettype, token(in, TokenKind::Nettype));
+  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(existing, identifier_as<NettypeIdentifier>(in));
+  KOLVA_TRY(name, identifier_as<NettypeIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return NettypeDeclaration::make_alias(in.arena, nettype, scope, existing, name, semicolon);
 }
 
 // [ const ] [ var ] [ lifetime ] data_type_or_implicit list_of_variable_decl_assignments ;
@@ -124,11 +221,38 @@ Parsed<PackageExportDeclaration*> star_export_declaration(ParserInput& in) {
 }  // namespace
 
 // data_declaration ::= [ const ] [ var ] [ lifetime ] data_type_or_implicit
-//   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration | ...
+//   list_of_variable_decl_assignments ; | type_declaration | package_import_declaration
+//   | nettype_declaration
 Parsed<DataDeclaration*> data_declaration_parser(ParserInput& in) {
   return choice<variable_data_declaration,
                 lift<DataDeclaration::make_type_declaration, type_declaration_parser>,
-                lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>>(in);
+                lift<DataDeclaration::make_package_import_declaration, package_import_declaration_parser>,
+                lift<DataDeclaration::make_nettype_declaration, nettype_declaration_parser>>(in);
+}
+
+// nettype_declaration ::= nettype data_type nettype_identifier
+//     [ with [ package_scope | class_scope ] tf_identifier ] ;
+//   | nettype [ package_scope | class_scope ] nettype_identifier nettype_identifier ;
+Parsed<NettypeDeclaration*> nettype_declaration_parser(ParserInput& in) {
+  return choice<data_type_nettype_declaration, alias_nettype_declaration>(in);
+}
+
+// net_declaration ::= net_type [ drive_strength | charge_strength ] [ vectored | scalared ]
+//     data_type_or_implicit [ delay3 ] list_of_net_decl_assignments ;
+//   | nettype_identifier [ delay_control ] list_of_net_decl_assignments ;
+//   | interconnect implicit_data_type [ # delay_value ] net_identifier { unpacked_dimension }
+//     [ , net_identifier { unpacked_dimension } ] ;
+Parsed<NetDeclaration*> net_declaration_parser(ParserInput& in) {
+  return choice<net_type_net_declaration, nettype_net_declaration, interconnect_net_declaration>(in);
+}
+
+// genvar_declaration ::= genvar list_of_genvar_identifiers ;
+Parsed<GenvarDeclaration*> genvar_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(genvar, token(in, TokenKind::Genvar));
+  KOLVA_TRY(first, identifier_as<GenvarIdentifier>(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<GenvarIdentifier*, identifier_as<GenvarIdentifier>>));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<GenvarDeclaration>(genvar, in.arena.make<ListOfGenvarIdentifiers>(first, rest), semicolon);
 }
 
 // lifetime ::= static | automatic

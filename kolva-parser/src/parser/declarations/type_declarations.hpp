@@ -1,5 +1,5 @@
-// Type declarations (IEEE 1800 Annex A.2.1.3): data, type and package import and export
-// declarations.
+// Type declarations (IEEE 1800 Annex A.2.1.3): data, type, nettype, net, genvar, and package
+// import and export declarations.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -8,6 +8,9 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::DataDeclaration*> data_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::NettypeDeclaration*> nettype_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::NetDeclaration*> net_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::GenvarDeclaration*> genvar_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::Lifetime*> lifetime_parser(ParserInput& in);
 Parsed<kolva_syntax::TypeDeclaration*> type_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::ForwardType*> forward_type_parser(ParserInput& in);

@@ -44,7 +44,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 //   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ...
 //   | assertion_item_declaration | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
-  return choice<lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
+  return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
                 local_parameter_item_declaration,
