@@ -95,7 +95,7 @@ def _at(src, err, items, found):
         ("property 5; endproperty", "5", [Expectation.Label("an identifier")]),
         # The label is given back, and the package meets the `:`.
         ("sequence s; a; endsequence : ;", ";", [Expectation.Label("an identifier")]),
-        ("wire w;", "wire", [Expectation.Token(Token.Property()), Expectation.Token(Token.Sequence()),
+        ("assign w = 1;", "assign", [Expectation.Token(Token.Property()), Expectation.Token(Token.Sequence()),
                              Expectation.Token(Token.Let())]),
     ],
     ids=["comma_without_port", "header_needs_semicolon", "body_needed", "name_needed", "label_needs_a_name",
