@@ -1,6 +1,6 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
-(packages, modules, interfaces and programs in every header form, checkers and configurations)
-at 1, 5 and 20 MB unless --sizes says otherwise.
+(packages, modules, interfaces and programs in every header form, checkers, cells with specify
+blocks, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -70,6 +70,33 @@ endprogram
 checker ready_{n}(logic req, untyped ack, input bit [1:0] mode);
   rand bit pick;
 endchecker : ready_{n}
+
+module cell_{n} (input a, b, clk, d, en, rst_n, output q, qn, y);
+  specify
+    (a => y) = (1, 2);
+    (a, b *> y) = (1:2:3, 2:3:4);
+    (a +=> y) = 1;
+    (b -=> y) = 1;
+    (a + => qn) = 1, 2, 3;
+    (posedge clk => (q +: d)) = (2, 3);
+    (negedge clk *> (q, qn : d)) = (2, 3, 1, 2, 3, 1);
+    ifnone (b => y) = 2;
+    $setup(d, posedge clk &&& en, 1);
+    $hold(posedge clk, d &&& ~rst_n, 1, ntfr);
+    $setuphold(posedge clk, d, 1, 1, ntfr, , , dclk, dd);
+    $recovery(posedge rst_n, posedge clk, 1);
+    $removal(posedge rst_n, posedge clk, 1);
+    $recrem(posedge rst_n, posedge clk, 1, 1, ntfr);
+    $width(posedge clk, 2, 0, ntfr);
+    $period(edge [01, 10] clk, 5);
+    $skew(posedge clk, negedge clk, 1);
+    $timeskew(posedge clk, negedge clk, 1, ntfr, 1, 0);
+    $fullskew(posedge clk, negedge clk, 1, ntfr);
+    $nochange(posedge clk, d, 0, 0);
+    pulsestyle_onevent y;
+    showcancelled q;
+  endspecify
+endmodule : cell_{n}
 
 config cfg_{n};
   localparam SPEED = 2;

@@ -189,9 +189,8 @@ def test_clocking_event_errors(src, found, where, expectation):
         assert Expectation.Token(expectation) in err.expected
 
 
-@LVALUES
 def test_a_sensitivity_list_of_10000_signals():
-    src = module("always @(" + " or ".join("s%d" % i for i in range(10000)) + ") x = 1;")
+    src = module("always @(" + " or ".join("s%d" % i for i in range(10000)) + ") disable fork;")
     events = find(root(src), "ClockingEvent")
     depth = 0
     node = events.children[0]
@@ -201,15 +200,13 @@ def test_a_sensitivity_list_of_10000_signals():
     assert depth == 9999
 
 
-@LVALUES
 def test_a_comma_sensitivity_list_of_10000_signals():
-    src = module("always @(" + ", ".join("posedge s%d" % i for i in range(10000)) + ") x = 1;")
+    src = module("always @(" + ", ".join("posedge s%d" % i for i in range(10000)) + ") disable fork;")
     assert find(root(src), "AlwaysConstruct")
 
 
-@LVALUES
 def test_event_expressions_nested_200_deep():
-    src = statement_source("@(" + "(" * 200 + "a or b" + ")" * 200 + ") x = 1;")
+    src = statement_source("@(" + "(" * 200 + "a or b" + ")" * 200 + ") disable fork;")
     assert parses_on_a_small_stack(src) == "Ok"
 
 

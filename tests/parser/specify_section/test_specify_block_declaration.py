@@ -64,3 +64,8 @@ def test_the_item_keywords_follow_the_keyword_version():
     result = parse(src)
     assert isinstance(result, ParserResult.ParserErr)
     assert src[result.error.span.bytes.start:].startswith("showcancelled")
+
+
+def test_a_hundred_thousand_items():
+    body = "(a => y) = 1; $hold(posedge clk, d, 1);\n" * 50_000
+    assert len(find(root(module(body)), "SpecifyBlock").children) == 100_000

@@ -46,3 +46,17 @@ def test_an_interface_port_spans_both_names():
 )
 def test_terminal_errors(body, found, occurrence, expected):
     check_error(body, found, expected, occurrence)
+
+
+@pytest.mark.parametrize(
+    ("body", "node"),
+    [
+        ("(%s *> q) = 1;", "ListOfPathInputs"),
+        ("(posedge %s *> (q : d)) = 1;", "ListOfPathInputs"),
+        ("pulsestyle_onevent %s;", "ListOfPathOutputs"),
+    ],
+    ids=["full_path_inputs", "edge_sensitive_inputs", "pulse_style_outputs"],
+)
+def test_lists_of_a_hundred_thousand_terminals(body, node):
+    names = ", ".join("p%d" % i for i in range(100_000))
+    assert len(find(root(module(body % names)), node).children) == 100_000

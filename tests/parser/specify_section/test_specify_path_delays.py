@@ -2,8 +2,9 @@
 in one pair of parentheses, each a constant min:typ:max expression."""
 import pytest
 
-from specify_trees import check_error, delay, item, shape
-from trees import find
+from kolva_python import ParserResult
+from specify_trees import check_error, delay, item, module, shape
+from trees import find, outcome_on_a_small_stack, parse
 
 POSITIONS_6 = ["T01", "T10", "T0z", "Tz1", "T1z", "Tz0"]
 POSITIONS_12 = POSITIONS_6 + ["T0x", "Tx1", "T1x", "Tx0", "Txz", "Tzx"]
@@ -68,3 +69,13 @@ def test_spans_and_the_parenthesised_form():
 )
 def test_delay_errors(body, found, occurrence, expected):
     check_error(body, found, expected, occurrence)
+
+
+def test_a_delay_nested_200_deep_parses_on_a_small_stack():
+    value = "(" * 200 + "1" + ")" * 200
+    assert outcome_on_a_small_stack(module("(a => b) = %s;" % value)) == (0, "Ok\n")
+
+
+def test_a_delay_nested_beyond_the_guard_ends_the_parse():
+    value = "(" * 5000 + "1" + ")" * 5000
+    assert isinstance(parse(module("(a => b) = (%s, 2);" % value)), ParserResult.ParserErr)

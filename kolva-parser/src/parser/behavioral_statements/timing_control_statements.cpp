@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -19,6 +20,13 @@ namespace kolva_parser {
 using namespace kolva_syntax;
 
 namespace {
+
+// # delay_value
+Parsed<DelayControl*> delay_value_control(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(delay, delay_value_parser(in));
+  return DelayControl::make_delay_value(in.arena, pound, delay);
+}
 
 // # ( mintypmax_expression )
 Parsed<DelayControl*> mintypmax_delay_control(ParserInput& in) {
@@ -279,7 +287,10 @@ Parsed<ProceduralTimingControl*> procedural_timing_control_parser(ParserInput& i
 }
 
 // delay_control ::= # delay_value | # ( mintypmax_expression )
-Parsed<DelayControl*> delay_control_parser(ParserInput& in) { return choice<mintypmax_delay_control>(in); }
+Parsed<DelayControl*> delay_control_parser(ParserInput& in) {
+  // No delay value begins with (, so #( always reaches the second form.
+  return choice<delay_value_control, mintypmax_delay_control>(in);
+}
 
 // event_control ::= clocking_event | @ * | @ ( * )
 Parsed<EventControl*> event_control_parser(ParserInput& in) {

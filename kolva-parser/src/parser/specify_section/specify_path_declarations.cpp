@@ -122,6 +122,17 @@ Parsed<Description*> short_form(ParserInput& in) {
   return Description::make_short(in.arena, open, edge, input, arrow._0, arrow._1, output, close);
 }
 
+// ( inputs [ polarity_operator ] arrow outputs ), of either simple path description
+template <class Description, auto inputs, auto connection, auto outputs>
+Parsed<Description*> path_description(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(input, inputs(in));
+  KOLVA_TRY(arrow, connection(in));
+  KOLVA_TRY(output, outputs(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<Description>(open, input, arrow._0, arrow._1, output, close);
+}
+
 // description = path_delay_value, of a simple or an edge-sensitive path
 template <class Declaration, class Description, Declaration* (*make)(Arena&, Description*, Metadata, PathDelayValue*),
           Parsed<Description*> (*description)(ParserInput&)>
@@ -171,22 +182,14 @@ Parsed<SimplePathDeclaration*> simple_path_declaration_parser(ParserInput& in) {
 // parallel_path_description ::= ( specify_input_terminal_descriptor [ polarity_operator ] =>
 //   specify_output_terminal_descriptor )
 Parsed<ParallelPathDescription*> parallel_path_description_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(input, specify_input_terminal_descriptor_parser(in));
-  KOLVA_TRY(arrow, parallel_connection(in));
-  KOLVA_TRY(output, specify_output_terminal_descriptor_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return in.arena.make<ParallelPathDescription>(open, input, arrow._0, arrow._1, output, close);
+  return path_description<ParallelPathDescription, specify_input_terminal_descriptor_parser, parallel_connection,
+                          specify_output_terminal_descriptor_parser>(in);
 }
 
 // full_path_description ::= ( list_of_path_inputs [ polarity_operator ] *> list_of_path_outputs )
 Parsed<FullPathDescription*> full_path_description_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(inputs, list_of_path_inputs_parser(in));
-  KOLVA_TRY(arrow, full_connection(in));
-  KOLVA_TRY(outputs, list_of_path_outputs_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return in.arena.make<FullPathDescription>(open, inputs, arrow._0, arrow._1, outputs, close);
+  return path_description<FullPathDescription, list_of_path_inputs_parser, full_connection,
+                          list_of_path_outputs_parser>(in);
 }
 
 // edge_sensitive_path_declaration ::= parallel_edge_sensitive_path_description = path_delay_value

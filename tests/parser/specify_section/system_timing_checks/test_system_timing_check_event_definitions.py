@@ -4,7 +4,7 @@ operator decides its form."""
 import pytest
 
 from specify_trees import TERMINAL, check_error, item, module, shape
-from trees import find, find_all, root, text
+from trees import find, find_all, outcome_on_a_small_stack, root, text
 
 EVENT = "TimingCheckEvent"
 
@@ -136,3 +136,14 @@ def test_other_conditions_stay_one_expression(written):
 def test_a_blank_inside_the_constant_ends_the_condition():
     # 1 'b1 is the number 1 and then 'b1: the condition ends at 1, and the check at 'b1.
     check_error("$setup(d &&& en == 1 'b1, posedge clk, 1);", "'b1", ["Comma"])
+
+
+def test_a_condition_nested_200_deep_parses_on_a_small_stack():
+    condition_text = "(" * 200 + "en" + ")" * 200
+    assert outcome_on_a_small_stack(module("$setup(d &&& %s, posedge clk, 1);" % condition_text)) == (0, "Ok\n")
+
+
+def test_a_hundred_thousand_edge_descriptors():
+    descriptors = ", ".join(["01", "1x"] * 50_000)
+    assert len(find(root(module("$period(edge [%s] clk, 1);" % descriptors)), "EdgeControlSpecifier").children) \
+        == 100_000

@@ -65,23 +65,30 @@ Parsed<DollarTimeskewTimingCheck::tail_t> timeskew_tail(ParserInput& in) {
   return opt_note(in, level<notifier_parser, level<event_based_flag, last_level<remain_active_flag>>>);
 }
 
-// keyword ( reference_event , data_event , timing_check_limit [ , [ notifier ] ] ) ;: $hold,
-// $recovery, $removal and $skew
-template <class Check, TokenKind keyword>
-Parsed<Check*> reference_data_limit(ParserInput& in) {
+// keyword ( first_event , second_event , timing_check_limit tail ) ;: $setup, which names its
+// data event first, and the checks below
+template <class Check, TokenKind keyword, auto first_event, auto second_event, auto tail>
+Parsed<Check*> two_events_and_limit(ParserInput& in) {
   KOLVA_TRY(name, token(in, keyword));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(reference, reference_event(in));
-  KOLVA_TRY(reference_comma, comma(in));
-  KOLVA_TRY(data, data_event(in));
-  KOLVA_TRY(data_comma, comma(in));
+  KOLVA_TRY(first, first_event(in));
+  KOLVA_TRY(first_comma, comma(in));
+  KOLVA_TRY(second, second_event(in));
+  KOLVA_TRY(second_comma, comma(in));
   KOLVA_TRY(limit, timing_check_limit(in));
-  KOLVA_TRY(notifier, notifier_tail(in));
+  KOLVA_TRY(rest, tail(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return in.arena.make<Check>(name, open, reference, reference_comma, data, data_comma, limit, notifier, close,
-                              semicolon);
+  return in.arena.make<Check>(name, open, first, first_comma, second, second_comma, limit, rest, close, semicolon);
 }
+
+// $hold, $recovery, $removal and $skew: the reference event first, then a notifier
+template <class Check, TokenKind keyword>
+constexpr auto reference_data_limit = two_events_and_limit<Check, keyword, reference_event, data_event, notifier_tail>;
+
+// $timeskew and $fullskew: the reference event first, then a notifier and two flags
+template <class Check, TokenKind keyword>
+constexpr auto skew_with_flags = two_events_and_limit<Check, keyword, reference_event, data_event, timeskew_tail>;
 
 // keyword ( reference_event , data_event , timing_check_limit , timing_check_limit
 //   setuphold_tail ) ;: $setuphold and $recrem
@@ -101,23 +108,6 @@ Parsed<Check*> two_limits(ParserInput& in) {
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<Check>(name, open, reference, reference_comma, data, data_comma, first_limit, limit_comma,
                               second_limit, tail, close, semicolon);
-}
-
-// keyword ( reference_event , data_event , timing_check_limit timeskew_tail ) ;: $timeskew and
-// $fullskew
-template <class Check, TokenKind keyword>
-Parsed<Check*> skew_with_flags(ParserInput& in) {
-  KOLVA_TRY(name, token(in, keyword));
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(reference, reference_event(in));
-  KOLVA_TRY(reference_comma, comma(in));
-  KOLVA_TRY(data, data_event(in));
-  KOLVA_TRY(data_comma, comma(in));
-  KOLVA_TRY(limit, timing_check_limit(in));
-  KOLVA_TRY(tail, timeskew_tail(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return in.arena.make<Check>(name, open, reference, reference_comma, data, data_comma, limit, tail, close, semicolon);
 }
 
 }  // namespace
@@ -145,18 +135,8 @@ Parsed<SystemTimingCheck*> system_timing_check_parser(ParserInput& in) {
 // $setup_timing_check ::= $setup ( data_event , reference_event , timing_check_limit
 //   [ , [ notifier ] ] ) ;
 Parsed<DollarSetupTimingCheck*> dollar_setup_timing_check_parser(ParserInput& in) {
-  KOLVA_TRY(name, token(in, TokenKind::DollarSetup));
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(data, data_event(in));
-  KOLVA_TRY(data_comma, comma(in));
-  KOLVA_TRY(reference, reference_event(in));
-  KOLVA_TRY(reference_comma, comma(in));
-  KOLVA_TRY(limit, timing_check_limit(in));
-  KOLVA_TRY(notifier, notifier_tail(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return in.arena.make<DollarSetupTimingCheck>(name, open, data, data_comma, reference, reference_comma, limit,
-                                               notifier, close, semicolon);
+  return two_events_and_limit<DollarSetupTimingCheck, TokenKind::DollarSetup, data_event, reference_event,
+                              notifier_tail>(in);
 }
 
 // $hold_timing_check ::= $hold ( reference_event , data_event , timing_check_limit
