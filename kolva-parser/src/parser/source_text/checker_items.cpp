@@ -96,6 +96,7 @@ Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_p
   // between the nested checker and the default clocking.
   return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
                 lift<D::make_checker_declaration, checker_declaration_parser>,
+                lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>,
                 lift<D::make_null, token_of<TokenKind::SColon>>>(in);

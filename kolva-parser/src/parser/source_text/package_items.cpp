@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
@@ -41,7 +42,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 }
 
 // package_or_generate_item_declaration ::= net_declaration | data_declaration | ...
-//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ... | ;
+//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ...
+//   | assertion_item_declaration | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
   return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
@@ -51,6 +53,7 @@ Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_p
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
                 local_parameter_item_declaration,
                 parameter_item_declaration,
+                lift<PackageOrGenerateItemDeclaration::make_assertion_item_declaration, assertion_item_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
