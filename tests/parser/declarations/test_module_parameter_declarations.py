@@ -1,7 +1,7 @@
 """Parameter, local parameter and type parameter declarations, and specparams."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, root, spell, text
+from declaration_frames import find, package, package_item, root, spell, stops_at, text
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
 VALUE = "ConstantParamExpression(ConstantMintypmaxExpression(ConstantExpression))"
@@ -91,6 +91,4 @@ def test_a_value_parameter_of_a_type_parameter_has_its_type():
     ids=["value_missing", "trailing_comma"],
 )
 def test_parameter_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)

@@ -1,7 +1,7 @@
 """Data, type, nettype, package import, net and genvar declarations."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, root, spell, text
+from declaration_frames import find, package, package_item, root, spell, stops_at, text
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
 INT = "DataTypeOrImplicit(DataType(IntegerAtomType))"
@@ -45,9 +45,7 @@ def test_variable_declarations(items, expected):
 def test_the_var_rule_refuses_implicit_types_without_var(items):
     # Every token matched, and the declaration was refused after its ;: what its list noted
     # there lies furthest.
-    err = error(package(items))
-    assert type(err.found).__name__ == "SColon"
-    assert "Comma" in expectation_names(err)
+    stops_at(package(items), "SColon", "Comma")
 
 
 @pytest.mark.parametrize(
@@ -141,9 +139,7 @@ def test_package_exports(items, expected):
     ids=["with_without_function", "import_trailing_comma", "export_all_of_one_name"],
 )
 def test_declaration_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
 
 
 # ---- nets -----------------------------------------------------------------------------------------
@@ -200,11 +196,22 @@ def test_net_declarations(items, expected):
     ids=["interconnect_three_names", "trailing_comma"],
 )
 def test_net_declaration_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
 
 
 def test_a_net_declaration_spans_from_its_type_to_its_semicolon():
     src, item = package_item("wire [3:0] #2 a = 1, b;")
     assert text(src, item.children[0]) == "wire [3:0] #2 a = 1, b;"
+
+
+# ---- genvars ------------------------------------------------------------------------------------
+
+def test_genvar_declarations_list_their_names():
+    src = "module m;\ngenvar i, j;\nendmodule\n"
+    declaration = find(root(src), "GenvarDeclaration")
+    assert spell(src, declaration) == "GenvarDeclaration(ListOfGenvarIdentifiers(GenvarIdentifier(i) GenvarIdentifier(j)))"
+    assert text(src, declaration) == "genvar i, j;"
+
+
+def test_a_genvar_comma_needs_a_name():
+    stops_at("module m;\ngenvar i,;\nendmodule\n", "SColon", "an identifier")

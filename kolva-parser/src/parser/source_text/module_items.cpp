@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -140,6 +141,7 @@ Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_par
   // declarations and the default clocking, which a clocking block introduced by `default` is
   // tried before.
   return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
+                lift<D::make_genvar_declaration, genvar_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>>(in);
 }
