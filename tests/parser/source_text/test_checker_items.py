@@ -66,12 +66,13 @@ def body(src):
         ("checker chk; endchecker", []),
         ("checker chk; rand bit r; endchecker", [DECLARATION % "DataDeclaration"]),
         ("checker chk; bit r; endchecker", [DECLARATION % "DataDeclaration"]),
+        ("checker chk; function int f(); endfunction endchecker", [DECLARATION % "FunctionDeclaration"]),
         ("checker chk; default clocking cb; endchecker", [DECLARATION % "ClockingIdentifier(Identifier)"]),
         ("checker chk; default disable iff rst; endchecker", [DECLARATION % "ExpressionOrDist"]),
         ("checker chk; ; endchecker", ["CheckerOrGenerateItem(CheckerOrGenerateItemDeclaration)"]),
         ("checker chk; checker inner; endchecker endchecker", [DECLARATION % "CheckerDeclaration"]),
     ],
-    ids=["empty", "rand_data", "data", "default_clocking", "default_disable", "null", "nested"],
+    ids=["empty", "rand_data", "data", "function", "default_clocking", "default_disable", "null", "nested"],
 )
 def test_checker_items(src, expected):
     assert body(src) == expected

@@ -5,6 +5,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -93,7 +94,8 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
   // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
   // between the nested checker and the default clocking.
-  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
+  return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
+                lift<D::make_checker_declaration, checker_declaration_parser>,
                 lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>,
