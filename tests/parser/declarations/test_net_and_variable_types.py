@@ -257,3 +257,16 @@ def test_types_nest_200_deep(opening, core, closing, kind):
 @pytest.mark.parametrize(("opening", "core", "closing", "kind"), NESTED_TYPES, ids=["type_references", "structs"])
 def test_types_nested_beyond_the_guard_end_the_parse(opening, core, closing, kind):
     assert error(nested_typedef(opening, core, closing, 5000)) is not None
+
+
+@pytest.mark.parametrize(
+    ("items", "kind"),
+    [
+        ("typedef enum { " + ", ".join("E%d" % i for i in range(100_000)) + " } e_t;", "EnumNameDeclaration"),
+        ("typedef struct packed { " + " ".join("bit m%d;" % i for i in range(100_000)) + " } s_t;",
+         "StructUnionMember"),
+    ],
+    ids=["enum_names", "struct_members"],
+)
+def test_a_hundred_thousand_names_or_members(items, kind):
+    assert sum(n.name == kind for n in walk(root(package(items)))) == 100_000

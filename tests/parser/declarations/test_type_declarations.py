@@ -172,13 +172,15 @@ def net(name, *rest):
         # Tried before the data declaration, a plain type name before a name makes a net of that nettype.
         ("mytype x, y = 1;", "NetDeclaration(NettypeIdentifier(mytype) ListOfNetDeclAssignments(%s %s))"
          % (net("x"), net("y", "Expression"))),
+        ("cls #(8) c;", "NetDeclaration(NettypeIdentifier(cls) DelayControl(MintypmaxExpression(Expression)) "
+                        "ListOfNetDeclAssignments(%s))" % net("c")),
         ("interconnect #5 bus [3:0];", "NetDeclaration(ImplicitDataType DelayValue(UnsignedNumber) NetIdentifier(bus) "
                                        "UnpackedDimension(ConstantRange(ConstantExpression ConstantExpression)))"),
         ("interconnect [7:0] a, b;", "NetDeclaration(ImplicitDataType(%s) NetIdentifier(a) NetIdentifier(b))" % RANGE),
     ],
     ids=["implicit_type", "data_type_with_value", "signed_with_two_nets", "type_name_before_net",
          "delay_of_two_values", "drive_strength", "charge_strength_and_vectored", "scalared",
-         "plain_name_is_a_nettype", "interconnect_with_delay", "interconnect_two_names"],
+         "plain_name_is_a_nettype", "nettype_with_delay_control", "interconnect_with_delay", "interconnect_two_names"],
 )
 def test_net_declarations(items, expected):
     src, item = package_item(items)
@@ -215,3 +217,8 @@ def test_genvar_declarations_list_their_names():
 
 def test_a_genvar_comma_needs_a_name():
     stops_at("module m;\ngenvar i,;\nendmodule\n", "SColon", "an identifier")
+
+
+def test_a_net_declaration_of_a_hundred_thousand_nets():
+    tree = root(package("wire " + ", ".join("n%d = 1" % i for i in range(100_000)) + ";"))
+    assert len(find(tree, "ListOfNetDeclAssignments").children) == 100_000
