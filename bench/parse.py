@@ -87,7 +87,34 @@ extern module ext_names_{n}(a, b);
 interface bus_if_{n} #(parameter int DEPTH = 4) (input logic clk);
   logic [7:0] data;
   interface nested_{n}; endinterface
+  modport master (input clk, output data, import task send(input logic [7:0] b), export check);
+  modport slave (input clk, data, .first(data[0]), import send), monitor (input clk, data);
+  extern task send(input logic [7:0] b);
+  extern forkjoin task check();
 endinterface : bus_if_{n}
+
+package dpi_{n};
+  import "DPI-C" context function int c_add(input int a, input int b);
+  import "DPI-C" pure function real c_sin(real x);
+  import "DPI" c_wait = task wait_ns(int ns);
+  export "DPI-C" function sum;
+  export "DPI-C" c_tick = task tick;
+  function automatic int sum(input int a, b = 1, ref int count);
+    int total;
+    localparam int LIMIT = 8;
+    return a + b;
+  endfunction : sum
+  function signed [7:0] narrow;
+    input int value;
+    output bit clipped;
+    return value;
+  endfunction
+  task automatic tick(input int cycles, output logic done);
+    repeat (cycles) begin end
+  endtask : tick
+  function void Base::note(string message, const ref int level);
+  endfunction
+endpackage : dpi_{n}
 
 program automatic test_{n}(a, b);
   input a;
@@ -217,19 +244,23 @@ def corpus(directory):
               + (", ".join(stop.replace(":", " ") for stop in stops) or "nothing"))
 
 
-# Constructs nested D deep, each in a typedef of its own: the parse should take time in
-# proportion to the text at every depth.
+# Constructs nested D deep, each in a typedef of its own or, for design units, standing alone: the
+# parse should take time in proportion to the text at every depth.
+IN_TYPEDEF = "package p_{i};\ntypedef {nested} t_{i};\nendpackage\n"
+ALONE = "{nested}\n"
 NESTED = {
-    "type references": ("type(", "int", ")"),
-    "structs": ("struct { ", "int", " a; }"),
+    "type references": ("type(", "int", ")", IN_TYPEDEF),
+    "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
+    "modules": ("module m; ", "function void f(); endfunction ", "endmodule ", ALONE),
+    "checkers": ("checker c; ", "bit b; ", "endchecker ", ALONE),
 }
 
 
-def make_nested(opening, core, closing, depth, path, megabytes=1):
+def make_nested(opening, core, closing, wrap, depth, path, megabytes=1):
     nested = opening * depth + core + closing * depth
     parts, size, i = [], 0, 0
     while size < megabytes * 1_000_000:
-        text = f"package p_{i};\ntypedef {nested} t_{i};\nendpackage\n"
+        text = wrap.format(i=i, nested=nested)
         parts.append(text)
         size += len(text)
         i += 1
@@ -241,11 +272,11 @@ def depths(levels, passes):
     print("| Nested construct | " + " | ".join(f"depth {d}" for d in levels) + " |")
     print("|---|" + "---|" * len(levels))
     with tempfile.TemporaryDirectory() as tmp:
-        for name, (opening, core, closing) in NESTED.items():
+        for name, (opening, core, closing, wrap) in NESTED.items():
             cells = []
             for depth in levels:
                 path = pathlib.Path(tmp) / f"nested_{depth}.sv"
-                make_nested(opening, core, closing, depth, path)
+                make_nested(opening, core, closing, wrap, depth, path)
                 cells.append(f"{float(cpp_program('kolva_parse_bench', path, passes)['parse_mb_per_s']):.1f} MB/s")
             print(f"| {name} | " + " | ".join(cells) + " |")
 
