@@ -2,7 +2,7 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (DELAYS, LVALUES, error, find, item, module, shape, statement, statement_error,
+from statement_trees import (DELAYS, LVALUES, error, find, item, module, root, shape, statement, statement_error,
                              statement_source, text)
 
 DRIVE = "ClockingDrive(ClockvarExpression(Clockvar(HierarchicalIdentifier) Select) CycleDelay({}) Expression)"
@@ -144,3 +144,25 @@ def test_clocking_item_errors(src, found, where, expectation):
 )
 def test_rejected_clocking_declarations(src):
     error(module(src))
+
+
+@pytest.mark.parametrize(
+    "src",
+    ["interface i; clocking cb @(posedge clk); input a; endclocking endinterface",
+     "checker c; default clocking @(posedge clk); endclocking endchecker"],
+    ids=["interface", "checker"],
+)
+def test_clocking_blocks_in_other_bodies(src):
+    assert find(root(src), "ClockingDeclaration")
+
+
+@pytest.mark.parametrize(
+    ("src", "expected"),
+    [
+        ("(* doc *) property p; a; endproperty", "ClockingItem(AttributeInstance AssertionItemDeclaration)"),
+        ("sequence s; a ##1 b; endsequence", "ClockingItem(AssertionItemDeclaration)"),
+    ],
+    ids=["attributed_property", "sequence"],
+)
+def test_assertion_items_in_clocking_blocks(src, expected):
+    assert shape(find(item(in_block(src)), "ClockingItem")) == expected

@@ -103,17 +103,15 @@ def test_a_loop_wants_its_parentheses():
     assert Expectation.Token(Token.Paren()) in err.expected
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
-    "opening", ["while (a) ", "for (i = 0; i < 2; i++) ", "repeat (2) ", "forever ", "foreach (a[i]) "],
+    "opening",
+    ["while (a) ", pytest.param("for (i = 0; i < 2; i++) ", marks=LVALUES), "repeat (2) ", "forever ",
+     "foreach (a[i]) "],
     ids=["while", "for", "repeat", "forever", "foreach"],
 )
 def test_loops_nested_200_deep(opening):
-    assert parses_on_a_small_stack(statement_source(opening * 200 + "x = 1;")) == "Ok"
+    assert parses_on_a_small_stack(statement_source(opening * 200 + "return;")) == "Ok"
 
 
-@LVALUES
-@CALLS
 def test_do_while_nested_200_deep():
-    assert parses_on_a_small_stack(statement_source("do " * 200 + "x = 1;" + " while (a);" * 200)) == "Ok"
+    assert parses_on_a_small_stack(statement_source("do " * 200 + "return;" + " while (a);" * 200)) == "Ok"

@@ -115,18 +115,21 @@ def test_action_block_errors(src, found, expected):
         assert Expectation.Token(t) in err.expected
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("opening", "closing"),
     [("begin ", " end"), ("fork ", " join"), ("l: begin : n ", " end : n")],
     ids=["begin", "fork", "named"],
 )
 def test_blocks_nested_200_deep(opening, closing):
-    src = statement_source(opening * 200 + "x = 1;" + closing * 200)
+    src = statement_source(opening * 200 + "disable fork;" + closing * 200)
     assert parses_on_a_small_stack(src) == "Ok"
 
 
-@LVALUES
 def test_a_block_of_100000_statements():
-    src = statement_source("begin\n" + "x = x + 1;\n" * 100000 + "end")
+    src = statement_source("begin\n" + "disable fork;\n" * 100000 + "end")
     assert len(find(root(src), "SeqBlock").children) == 100000
+
+
+def test_blocks_nested_beyond_the_limit_fail_cleanly():
+    src = statement_source("begin " * 5000 + "disable fork;" + " end" * 5000)
+    assert parses_on_a_small_stack(src) == "ParserErr"

@@ -4,7 +4,7 @@ import pytest
 
 from kolva_python import Expectation, Token
 from statement_trees import (CALL, CALLS, DELAYS, LVALUES, NONBLOCKING, PREDICATES, contains_run, error, find, item,
-                             module, shape, statement, statement_error, statement_source, text)
+                             module, root, shape, statement, statement_error, statement_source, text)
 
 POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
 
@@ -163,3 +163,20 @@ def test_the_keyword_led_assignments_are_expected_in_their_order():
     keywords = [Expectation.Token(t) for t in (Token.Assign(), Token.Deassign(), Token.Force(), Token.Force(),
                                                Token.Release(), Token.Release())]
     assert contains_run(err.expected, keywords)
+
+
+@pytest.mark.parametrize(
+    ("src", "path"),
+    [
+        ("program p; initial begin end final begin end endprogram", ["InitialConstruct", "FinalConstruct"]),
+        ("program p; (* keep *) initial ; endprogram", ["InitialConstruct"]),
+        ("interface i; always_comb begin end initial ; endinterface", ["AlwaysConstruct", "InitialConstruct"]),
+        ("checker c; initial ; always @(posedge clk) begin end final begin end endchecker",
+         ["InitialConstruct", "AlwaysConstruct", "FinalConstruct"]),
+    ],
+    ids=["program", "attributed_program_item", "interface", "checker"],
+)
+def test_procedural_blocks_in_other_bodies(src, path):
+    tree = root(src)
+    for name in path:
+        assert find(tree, name)

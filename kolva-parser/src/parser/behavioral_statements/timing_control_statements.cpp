@@ -6,6 +6,8 @@
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -19,6 +21,13 @@ namespace kolva_parser {
 using namespace kolva_syntax;
 
 namespace {
+
+// # delay_value
+Parsed<DelayControl*> delay_value_control(ParserInput& in) {
+  KOLVA_TRY(pound, token(in, TokenKind::Pound));
+  KOLVA_TRY(delay, delay_value_parser(in));
+  return DelayControl::make_delay_value(in.arena, pound, delay);
+}
 
 // # ( mintypmax_expression )
 Parsed<DelayControl*> mintypmax_delay_control(ParserInput& in) {
@@ -101,10 +110,18 @@ Parsed<EventExpression*> expression_event_operand(ParserInput& in) {
   return EventExpression::make_expression(in.arena, edge, expression, guard);
 }
 
+// sequence_instance [ iff expression ]
+Parsed<EventExpression*> sequence_event_operand(ParserInput& in) {
+  KOLVA_TRY(sequence, sequence_instance_parser(in));
+  KOLVA_TRY(guard, optional_iff_guard(in));
+  return EventExpression::make_sequence_instance(in.arena, sequence, guard);
+}
+
 Parsed<EventExpression*> event_expression_primary(ParserInput& in) {
   // The parenthesised form first: an operand that begins with ( is an event expression in
-  // parentheses whenever one and its ) follow.
-  return choice<parenthesized_event_expression, expression_event_operand>(in);
+  // parentheses whenever one and its ) follow. A sequence is reached only where no expression
+  // begins: a named sequence, called or not, reads as an expression.
+  return choice<parenthesized_event_expression, expression_event_operand, sequence_event_operand>(in);
 }
 
 // One operand of an event expression; remembered, as each of the three forms of a list reads
@@ -279,7 +296,10 @@ Parsed<ProceduralTimingControl*> procedural_timing_control_parser(ParserInput& i
 }
 
 // delay_control ::= # delay_value | # ( mintypmax_expression )
-Parsed<DelayControl*> delay_control_parser(ParserInput& in) { return choice<mintypmax_delay_control>(in); }
+Parsed<DelayControl*> delay_control_parser(ParserInput& in) {
+  // No delay value begins with (, so #( always reaches the second form.
+  return choice<delay_value_control, mintypmax_delay_control>(in);
+}
 
 // event_control ::= clocking_event | @ * | @ ( * )
 Parsed<EventControl*> event_control_parser(ParserInput& in) {

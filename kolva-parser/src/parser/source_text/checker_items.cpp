@@ -1,8 +1,11 @@
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -77,7 +80,11 @@ Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
 Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) {
   // The declarations sixth, after the initial, always and final constructs, the assertion items
   // and the continuous assignments; the generate items last.
-  return choice<lift<CheckerOrGenerateItem::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
+  using I = CheckerOrGenerateItem;
+  return choice<lift<I::make_initial_construct, initial_construct_parser>,
+                lift<I::make_always_construct, always_keyword_and_statement>,
+                lift<I::make_final_construct, final_construct_parser>,
+                lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
@@ -85,10 +92,14 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
-  // between the nested checker and the default clocking.
-  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
-                default_clocking_item<D>, default_disable_item<D>,
+  // In the standard's order; covergroup declarations stand between the assertion item
+  // declarations and the genvar declarations.
+  return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
+                lift<D::make_checker_declaration, checker_declaration_parser>,
+                lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
+                lift<D::make_genvar_declaration, genvar_declaration_parser>,
+                lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
+                default_disable_item<D>,
                 lift<D::make_null, token_of<TokenKind::SColon>>>(in);
 }
 

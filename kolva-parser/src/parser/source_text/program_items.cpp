@@ -1,5 +1,6 @@
 #include "kolva-parser/src/parser/source_text/program_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
@@ -21,11 +22,29 @@ Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
   return ProgramItem::make_port_declaration(in.arena, declaration, semicolon);
 }
 
-// { attribute_instance } module_or_generate_item_declaration | ..., the attributed items
-Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
-  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+// { attribute_instance } module_or_generate_item_declaration
+Parsed<NonPortProgramItem*> declaration_program_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(declaration, module_or_generate_item_declaration_parser(in));
   return NonPortProgramItem::make_module_or_generate_item_declaration(in.arena, attributes, declaration);
+}
+
+// { attribute_instance } initial_construct
+Parsed<NonPortProgramItem*> initial_program_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(construct, initial_construct_parser(in));
+  return NonPortProgramItem::make_initial_construct(in.arena, attributes, construct);
+}
+
+// { attribute_instance } final_construct
+Parsed<NonPortProgramItem*> final_program_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(construct, final_construct_parser(in));
+  return NonPortProgramItem::make_final_construct(in.arena, attributes, construct);
+}
+
+// { attribute_instance } continuous_assign | ..., the attributed items
+Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
+  // The attribute instances are read once and belong to whichever item follows them.
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  return choice_with<declaration_program_item, initial_program_item, final_program_item>(in, attributes);
 }
 
 }  // namespace
