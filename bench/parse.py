@@ -248,11 +248,18 @@ def corpus(directory):
 # parse should take time in proportion to the text at every depth.
 IN_TYPEDEF = "package p_{i};\ntypedef {nested} t_{i};\nendpackage\n"
 ALONE = "{nested}\n"
+IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
+IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
     "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
     "modules": ("module m; ", "function void f(); endfunction ", "endmodule ", ALONE),
     "checkers": ("checker c; ", "bit b; ", "endchecker ", ALONE),
+    "begin blocks": ("begin ", "disable fork;", " end", IN_INITIAL),
+    "fork blocks": ("fork : f ", "wait fork;", " join_none", IN_INITIAL),
+    "loops": ("repeat (2) ", "return;", "", IN_INITIAL),
+    "case statements": ("case (s) 1: ", "break;", " endcase", IN_INITIAL),
+    "event expressions": ("(", "posedge clk or negedge rst_n", ")", IN_EVENT),
 }
 
 
