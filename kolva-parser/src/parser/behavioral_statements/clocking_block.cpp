@@ -2,9 +2,11 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -64,6 +66,13 @@ Parsed<ClockingItem*> direction_item(ParserInput& in) {
   KOLVA_TRY(signals, list_of_clocking_decl_assign_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ClockingItem::make_direction(in.arena, direction, signals, semicolon);
+}
+
+// { attribute_instance } assertion_item_declaration
+Parsed<ClockingItem*> assertion_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, assertion_item_declaration_parser(in));
+  return ClockingItem::make_assertion_item_declaration(in.arena, attributes, declaration);
 }
 
 // input clocking_skew [ output clocking_skew ]
@@ -142,7 +151,10 @@ Parsed<ClockingDeclaration*> clocking_declaration_parser(ParserInput& in) {
 
 // clocking_item ::= default default_skew ; | clocking_direction list_of_clocking_decl_assign ;
 //   | { attribute_instance } assertion_item_declaration
-Parsed<ClockingItem*> clocking_item_parser(ParserInput& in) { return choice<default_skew_item, direction_item>(in); }
+Parsed<ClockingItem*> clocking_item_parser(ParserInput& in) {
+  // Attribute instances only in front of an assertion item declaration.
+  return choice<default_skew_item, direction_item, assertion_item>(in);
+}
 
 // default_skew ::= input clocking_skew | output clocking_skew | input clocking_skew output clocking_skew
 Parsed<DefaultSkew*> default_skew_parser(ParserInput& in) {

@@ -2,10 +2,15 @@
 
 #include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/let_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/constraints.hpp"
@@ -513,7 +518,144 @@ Parsed<PropertyExpr*> property_expr_bp(ParserInput& in, uint8_t min) {
   return infix_loop(in, min, first, kPropertyInfix);
 }
 
+// ---- declarations and their ports ------------------------------------------------------
+
+// port_item { , port_item }: a comma without a port after it is left to the caller.
+template <class PortList, class PortItem, Parsed<PortItem*> (*item_parser)(ParserInput&)>
+Parsed<PortList*> port_list(ParserInput& in) {
+  KOLVA_TRY(first, item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortItem*, item_parser>));
+  return in.arena.make<PortList>(first, rest);
+}
+
+// ( [ port_list ] )
+template <class PortList, class PortItem, Parsed<PortItem*> (*item_parser)(ParserInput&)>
+Parsed<Tuple3<Metadata, PortList*, Metadata>*> ports(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(list, opt_note(in, port_list<PortList, PortItem, item_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, list, close);
+}
+
+// input
+Parsed<PropertyLvarPortDirection*> property_lvar_port_direction(ParserInput& in) {
+  KOLVA_TRY(input, token(in, TokenKind::Input));
+  return in.arena.make<PropertyLvarPortDirection>(input);
+}
+
+// input | inout | output
+Parsed<SequenceLvarPortDirection*> sequence_lvar_port_direction(ParserInput& in) {
+  using D = SequenceLvarPortDirection;
+  static constexpr TokenAlternative<D> kDirections[] = {
+      {TokenKind::Input, D::make_input}, {TokenKind::Inout, D::make_inout}, {TokenKind::Output, D::make_output}};
+  return token_alternatives(in, kDirections);
+}
+
+// [ direction ], after `local`
+template <class Direction, Parsed<Direction*> (*direction_parser)(ParserInput&)>
+Parsed<Direction*> optional_direction(ParserInput& in) {
+  return opt_note(in, direction_parser);
+}
+
+// { attribute_instance } [ local [ direction ] ] formal_type formal_port_identifier
+//   { variable_dimension } [ = actual_arg ]: the twin port items of properties and sequences
+template <class PortItem, class Direction, Parsed<Direction*> (*direction_parser)(ParserInput&), class FormalType,
+          Parsed<FormalType*> (*formal_type_parser)(ParserInput&), class Arg,
+          Parsed<Arg*> (*arg_parser)(ParserInput&)>
+Parsed<PortItem*> port_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(local, opt_token_item(in, TokenKind::Local, optional_direction<Direction, direction_parser>));
+  KOLVA_TRY(formal_type, formal_type_parser(in));
+  KOLVA_TRY(name, identifier_as<FormalPortIdentifier>(in));
+  KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
+  KOLVA_TRY(default_value, opt_token_item(in, TokenKind::Eq, arg_parser));
+  return in.arena.make<PortItem>(attributes, local, formal_type, name, dimensions, default_value);
+}
+
+// disable iff ( expression_or_dist )
+Parsed<PropertySpec::disable_iff_t> disable_iff_clause(ParserInput& in) {
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, disable, iff, open, condition, close);
+}
+
+Parsed<List<AssertionVariableDeclaration*>> assertion_variable_declaration_repeat(ParserInput& in) {
+  return fold_repeat0_(in, assertion_variable_declaration_parser);
+}
+
 }  // namespace
+
+// assertion_item_declaration ::= property_declaration | sequence_declaration | let_declaration
+Parsed<AssertionItemDeclaration*> assertion_item_declaration_parser(ParserInput& in) {
+  using A = AssertionItemDeclaration;
+  return choice<lift<A::make_property_declaration, property_declaration_parser>,
+                lift<A::make_sequence_declaration, sequence_declaration_parser>,
+                lift<A::make_let_declaration, let_declaration_parser>>(in);
+}
+
+// property_declaration ::= property property_identifier [ ( [ property_port_list ] ) ] ;
+//   { assertion_variable_declaration } property_spec [ ; ] endproperty [ : property_identifier ]
+Parsed<PropertyDeclaration*> property_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(property, token(in, TokenKind::Property));
+  KOLVA_TRY(name, identifier_as<PropertyIdentifier>(in));
+  KOLVA_TRY(port_group, opt_note(in, ports<PropertyPortList, PropertyPortItem, property_port_item_parser>));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(variables, assertion_variable_declaration_repeat(in));
+  KOLVA_TRY(spec, property_spec_parser(in));
+  KOLVA_TRY(body_semicolon, optional_token(in, TokenKind::SColon));
+  KOLVA_TRY(endproperty, token(in, TokenKind::Endproperty));
+  KOLVA_TRY(label, optional_end_label_as<PropertyIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<PropertyDeclaration>(property, name, port_group, semicolon, variables, spec, body_semicolon,
+                                            endproperty, label);
+}
+
+// sequence_declaration ::= sequence sequence_identifier [ ( [ sequence_port_list ] ) ] ;
+//   { assertion_variable_declaration } sequence_expr [ ; ] endsequence [ : sequence_identifier ]
+Parsed<SequenceDeclaration*> sequence_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(sequence, token(in, TokenKind::Sequence));
+  KOLVA_TRY(name, identifier_as<SequenceIdentifier>(in));
+  KOLVA_TRY(port_group, opt_note(in, ports<SequencePortList, SequencePortItem, sequence_port_item_parser>));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(variables, assertion_variable_declaration_repeat(in));
+  KOLVA_TRY(body, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(body_semicolon, optional_token(in, TokenKind::SColon));
+  KOLVA_TRY(endsequence, token(in, TokenKind::Endsequence));
+  KOLVA_TRY(label, optional_end_label_as<SequenceIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<SequenceDeclaration>(sequence, name, port_group, semicolon, variables, body, body_semicolon,
+                                            endsequence, label);
+}
+
+// assertion_variable_declaration ::= var_data_type list_of_variable_decl_assignments ;
+Parsed<AssertionVariableDeclaration*> assertion_variable_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(type, var_data_type_parser(in));
+  KOLVA_TRY(variables, list_of_variable_decl_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<AssertionVariableDeclaration>(type, variables, semicolon);
+}
+
+// property_spec ::= [ clocking_event ] [ disable iff ( expression_or_dist ) ] property_expr
+Parsed<PropertySpec*> property_spec_parser(ParserInput& in) {
+  KOLVA_TRY(disable_iff, opt_note(in, disable_iff_clause));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 0));
+  return in.arena.make<PropertySpec>(disable_iff, property);
+}
+
+// property_port_item ::= { attribute_instance } [ local [ property_lvar_port_direction ] ]
+//   property_formal_type formal_port_identifier { variable_dimension } [ = property_actual_arg ]
+Parsed<PropertyPortItem*> property_port_item_parser(ParserInput& in) {
+  return port_item<PropertyPortItem, PropertyLvarPortDirection, property_lvar_port_direction, PropertyFormalType,
+                   property_formal_type_parser, PropertyActualArg, property_actual_arg_parser>(in);
+}
+
+// sequence_port_item ::= { attribute_instance } [ local [ sequence_lvar_port_direction ] ]
+//   sequence_formal_type formal_port_identifier { variable_dimension } [ = sequence_actual_arg ]
+Parsed<SequencePortItem*> sequence_port_item_parser(ParserInput& in) {
+  return port_item<SequencePortItem, SequenceLvarPortDirection, sequence_lvar_port_direction, SequenceFormalType,
+                   sequence_formal_type_parser, SequenceActualArg, sequence_actual_arg_parser>(in);
+}
 
 // property_formal_type ::= sequence_formal_type | property
 Parsed<PropertyFormalType*> property_formal_type_parser(ParserInput& in) {
@@ -530,7 +672,8 @@ Parsed<SequenceFormalType*> sequence_formal_type_parser(ParserInput& in) {
 
 // property_actual_arg ::= property_expr | sequence_actual_arg
 Parsed<PropertyActualArg*> property_actual_arg_parser(ParserInput& in) {
-  return choice<lift<PropertyActualArg::make_property_expr, property_expr_bp_parser, 0>>(in);
+  return choice<lift<PropertyActualArg::make_property_expr, property_expr_bp_parser, 0>,
+                lift<PropertyActualArg::make_sequence_actual_arg, sequence_actual_arg_parser>>(in);
 }
 
 // sequence_actual_arg ::= event_expression | sequence_expr | $

@@ -10,6 +10,14 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::AssertionItemDeclaration*> assertion_item_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::PropertyDeclaration*> property_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceDeclaration*> sequence_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::AssertionVariableDeclaration*> assertion_variable_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::PropertySpec*> property_spec_parser(ParserInput& in);
+
+Parsed<kolva_syntax::PropertyPortItem*> property_port_item_parser(ParserInput& in);
+Parsed<kolva_syntax::SequencePortItem*> sequence_port_item_parser(ParserInput& in);
 Parsed<kolva_syntax::PropertyFormalType*> property_formal_type_parser(ParserInput& in);
 Parsed<kolva_syntax::SequenceFormalType*> sequence_formal_type_parser(ParserInput& in);
 Parsed<kolva_syntax::PropertyActualArg*> property_actual_arg_parser(ParserInput& in);

@@ -1,0 +1,68 @@
+"""Long operator chains and deep nesting of properties and sequences: chains that group to the
+left are read in a loop; nesting 200 deep parses on a small stack; past the nesting limit the
+parse ends with an error."""
+import pytest
+
+from assertion_trees import SANITIZED, parse, parses_on_a_small_stack, property_expr, property_source, \
+    sequence_expr, sequence_source
+from kolva_python import ParserResult
+
+TERMS = 1_000 if SANITIZED else 100_000
+
+
+@pytest.mark.parametrize(
+    ("make", "operator"),
+    [
+        (sequence_expr, " and "),
+        (sequence_expr, " or "),
+        (sequence_expr, " intersect "),
+        (sequence_expr, " within "),
+        (property_expr, " and "),
+    ],
+    ids=["sequence_and", "sequence_or", "intersect", "within", "property_of_sequence_and"],
+)
+def test_long_chains_group_to_the_left(make, operator):
+    node, _ = make(operator.join("a%d" % i for i in range(TERMS)))
+    if node.name == "PropertyExpr":
+        node = node.children[0]
+    depth = 0
+    while node.children and node.children[0].name == node.name:
+        node = node.children[0]
+        depth += 1
+    assert depth >= TERMS - 1
+
+
+def test_a_long_chain_of_property_operators():
+    # `not` keeps every operand from the sequence, so the property loop takes each `or`.
+    node, _ = property_expr(" or ".join("not a%d" % i for i in range(TERMS)))
+    assert len(node.children) == 2 and node.children[1].name == "PropertyExpr"
+
+
+def test_a_property_of_a_thousand_and_terms():
+    node, _ = property_expr(" and ".join("(x%d |-> y%d)" % (i, i) for i in range(1000)))
+    depth = 0
+    while node.children[0].name == "PropertyExpr" and len(node.children) == 2:
+        node = node.children[0]
+        depth += 1
+    assert depth == 999
+
+
+DEEP = [
+    ("parenthesized_properties", lambda d: property_source("(" * d + "a |-> b" + ")" * d)),
+    ("parenthesized_sequences", lambda d: sequence_source("(" * d + "a ##1 b" + ")" * d)),
+    ("delay_chain", lambda d: sequence_source(" ##1 ".join("a%d" % i for i in range(d)))),
+    ("implication_chain", lambda d: property_source(" |-> ".join("a%d" % i for i in range(d)))),
+    ("not_chain", lambda d: property_source("not " * d + "a")),
+    ("nested_temporal_forms", lambda d: property_source("nexttime always " * (d // 2) + "a")),
+    ("nested_first_match", lambda d: sequence_source("first_match(a ##1 " * d + "b" + ")" * d)),
+]
+
+
+@pytest.mark.parametrize(("name", "make"), DEEP, ids=[name for name, _ in DEEP])
+def test_nesting_200_deep_parses_on_a_small_stack(name, make):
+    assert parses_on_a_small_stack(make(200)) == "Ok"
+
+
+@pytest.mark.parametrize(("name", "make"), DEEP, ids=[name for name, _ in DEEP])
+def test_beyond_the_nesting_limit_the_parse_ends_with_an_error(name, make):
+    assert isinstance(parse(make(5000)), ParserResult.ParserErr)
