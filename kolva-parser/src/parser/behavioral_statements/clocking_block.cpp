@@ -2,9 +2,11 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -48,6 +50,13 @@ Parsed<ClockingDeclaration*> global_clocking_declaration(ParserInput& in) {
   KOLVA_TRY(end_name, optional_end_label_as<ClockingIdentifier>(in, TokenKind::Colon));
   return ClockingDeclaration::make_global(in.arena, global, clocking, name, event, semicolon, items, endclocking,
                                           end_name);
+}
+
+// { attribute_instance } assertion_item_declaration
+Parsed<ClockingItem*> assertion_clocking_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, assertion_item_declaration_parser(in));
+  return ClockingItem::make_assertion_item_declaration(in.arena, attributes, declaration);
 }
 
 // default default_skew ;
@@ -142,7 +151,9 @@ Parsed<ClockingDeclaration*> clocking_declaration_parser(ParserInput& in) {
 
 // clocking_item ::= default default_skew ; | clocking_direction list_of_clocking_decl_assign ;
 //   | { attribute_instance } assertion_item_declaration
-Parsed<ClockingItem*> clocking_item_parser(ParserInput& in) { return choice<default_skew_item, direction_item>(in); }
+Parsed<ClockingItem*> clocking_item_parser(ParserInput& in) {
+  return choice<default_skew_item, direction_item, assertion_clocking_item>(in);
+}
 
 // default_skew ::= input clocking_skew | output clocking_skew | input clocking_skew output clocking_skew
 Parsed<DefaultSkew*> default_skew_parser(ParserInput& in) {
