@@ -9,11 +9,14 @@ memory of each in a process of its own. The peer must report no diagnostics on t
 figures would compare a parse with an error recovery. Builds the C++ bench program in
 build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
 
+Then it parses files of constructs nested 10, 100 and 400 deep (--depths) and prints our parse
+alone at each depth.
+
 With --corpus DIR (such as ../shared/corpus) it also parses every file of the corpus's code bases
 with their include directories, and counts the files that parse and, for the others, the token
 the line each stops on.
 
-    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--corpus DIR] [--no-build]
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--depths 10 100 400] [--corpus DIR] [--no-build]
 """
 import pathlib
 import subprocess
@@ -36,11 +39,36 @@ package pkg_{n};
   timeunit 1ns;
 endpackage : pkg_{n}
 
+package types_{n};
+  typedef enum logic [1:0] {{IDLE, BUSY = 2'd1, DONE[2]}} state_e;
+  typedef enum {{RED, GREEN, BLUE}} colour_e;
+  typedef struct packed {{
+    logic [7:0] addr;
+    state_e state;
+    bit valid;
+  }} req_t;
+  typedef union packed {{ logic [15:0] word; logic [1:0][7:0] bytes; }} data_u;
+  typedef struct {{ rand int count; real ratio; string name; }} stats_t;
+  typedef pkg_{n}::word_t word_t;
+  typedef req_t req_array_t [4];
+  nettype logic [7:0] byte_net;
+  req_t pending;
+  pkg_{n}::word_t last_word;
+  state_e current = IDLE;
+endpackage : types_{n}
+
 module ansi_{n} import pkg_{n}::*; #(parameter int W = 8, localparam D = 2, type T = int)
     (input logic clk, input wire [7:0] data, output logic [7:0] q, bus_if.master bus, ref int r);
   timeunit 1ns; timeprecision 1ps;
   localparam int N = 4;
   logic [15:0] shadow = 16'h0;
+  wire (strong0, weak1) #(1, 2) pulled = 1'b0;
+  tri1 [3:0] bus_lines, spare_lines;
+  wand scalared joined;
+  trireg (medium) vectored [7:0] store;
+  wire #5 delayed;
+  interconnect [3:0] link;
+  genvar gi, gj;
   module inner_{n}(.*);
   endmodule
 endmodule : ansi_{n}
@@ -59,7 +87,34 @@ extern module ext_names_{n}(a, b);
 interface bus_if_{n} #(parameter int DEPTH = 4) (input logic clk);
   logic [7:0] data;
   interface nested_{n}; endinterface
+  modport master (input clk, output data, import task send(input logic [7:0] b), export check);
+  modport slave (input clk, data, .first(data[0]), import send), monitor (input clk, data);
+  extern task send(input logic [7:0] b);
+  extern forkjoin task check();
 endinterface : bus_if_{n}
+
+package dpi_{n};
+  import "DPI-C" context function int c_add(input int a, input int b);
+  import "DPI-C" pure function real c_sin(real x);
+  import "DPI" c_wait = task wait_ns(int ns);
+  export "DPI-C" function sum;
+  export "DPI-C" c_tick = task tick;
+  function automatic int sum(input int a, b = 1, ref int count);
+    int total;
+    localparam int LIMIT = 8;
+    return a + b;
+  endfunction : sum
+  function signed [7:0] narrow;
+    input int value;
+    output bit clipped;
+    return value;
+  endfunction
+  task automatic tick(input int cycles, output logic done);
+    repeat (cycles) begin end
+  endtask : tick
+  function void Base::note(string message, const ref int level);
+  endfunction
+endpackage : dpi_{n}
 
 program automatic test_{n}(a, b);
   input a;
@@ -189,11 +244,56 @@ def corpus(directory):
               + (", ".join(stop.replace(":", " ") for stop in stops) or "nothing"))
 
 
+# Constructs nested D deep, each in a typedef of its own or, for design units, standing alone: the
+# parse should take time in proportion to the text at every depth.
+IN_TYPEDEF = "package p_{i};\ntypedef {nested} t_{i};\nendpackage\n"
+ALONE = "{nested}\n"
+IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
+IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
+NESTED = {
+    "type references": ("type(", "int", ")", IN_TYPEDEF),
+    "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
+    "modules": ("module m; ", "function void f(); endfunction ", "endmodule ", ALONE),
+    "checkers": ("checker c; ", "bit b; ", "endchecker ", ALONE),
+    "begin blocks": ("begin ", "disable fork;", " end", IN_INITIAL),
+    "fork blocks": ("fork : f ", "wait fork;", " join_none", IN_INITIAL),
+    "loops": ("repeat (2) ", "return;", "", IN_INITIAL),
+    "case statements": ("case (s) 1: ", "break;", " endcase", IN_INITIAL),
+    "event expressions": ("(", "posedge clk or negedge rst_n", ")", IN_EVENT),
+}
+
+
+def make_nested(opening, core, closing, wrap, depth, path, megabytes=1):
+    nested = opening * depth + core + closing * depth
+    parts, size, i = [], 0, 0
+    while size < megabytes * 1_000_000:
+        text = wrap.format(i=i, nested=nested)
+        parts.append(text)
+        size += len(text)
+        i += 1
+    path.write_text("".join(parts), encoding="utf-8")
+    return path.stat().st_size
+
+
+def depths(levels, passes):
+    print("| Nested construct | " + " | ".join(f"depth {d}" for d in levels) + " |")
+    print("|---|" + "---|" * len(levels))
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, (opening, core, closing, wrap) in NESTED.items():
+            cells = []
+            for depth in levels:
+                path = pathlib.Path(tmp) / f"nested_{depth}.sv"
+                make_nested(opening, core, closing, wrap, depth, path)
+                cells.append(f"{float(cpp_program('kolva_parse_bench', path, passes)['parse_mb_per_s']):.1f} MB/s")
+            print(f"| {name} | " + " | ".join(cells) + " |")
+
+
 def main():
     parser = options(__doc__)
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--corpus", type=pathlib.Path)
+    parser.add_argument("--depths", type=int, nargs="+", default=[10, 100, 400])
     args = ready(parser, "kolva_parse_bench", "kolva_python")
     print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
           "Peak memory, peer | Arena bytes per input byte |")
@@ -210,6 +310,7 @@ def main():
             print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
                   f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
                   f"{int(ours['arena_bytes']) / size:.1f} |")
+    depths(args.depths, args.passes)
     if args.corpus is not None:
         corpus(args.corpus)
 

@@ -1,6 +1,9 @@
 """Parsing a text from Python and spelling the tree or the error that comes back."""
+import os
 import subprocess
 import sys
+
+import pytest
 
 import kolva_python
 from kolva_python import ParserResult
@@ -102,7 +105,10 @@ thread.join()
 
 def outcome_on_a_small_stack(src):
     """The name of the result of parsing `src` on a thread with a 1 MiB stack, in a fresh
-    interpreter, and its exit status."""
+    interpreter, and its exit status. The stack is measured for release builds: under the
+    sanitizers every frame is several times larger, and the test is skipped."""
+    if os.environ.get("KOLVA_SANITIZED") == "1":
+        pytest.skip("a 1 MiB stack is meant for release builds")
     script = SMALL_STACK_SCRIPT.replace("SOURCE", repr(src))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
     return out.returncode, out.stdout

@@ -1,9 +1,5 @@
 """Helpers of the statement tests: the smallest whole files that reach a statement or an item,
 and trees spelled with the nodes of other subsystems left closed."""
-import subprocess
-import sys
-import textwrap
-
 import pytest
 
 import trees
@@ -83,22 +79,7 @@ def contains_run(expected, run):
 
 
 def parses_on_a_small_stack(src):
-    """Whether `src` parses on a thread with a 1 MiB stack; a child process turns a crash into
-    a failure."""
-    script = textwrap.dedent("""
-        import sys, threading
-        import kolva_python
-        src = sys.stdin.read()
-        outcome = []
-        def work():
-            outcome.append(type(kolva_python.parse(src, "t.sv", [], [])).__name__)
-        threading.stack_size(1024 * 1024)
-        thread = threading.Thread(target=work)
-        thread.start()
-        thread.join()
-        print(outcome[0])
-    """)
-    done = subprocess.run([sys.executable, "-c", script], input=src, capture_output=True, text=True,
-                          timeout=600)
-    assert done.returncode == 0, done.stderr
-    return done.stdout.strip()
+    """The name of the result of parsing `src` on a thread with a 1 MiB stack."""
+    status, out = trees.outcome_on_a_small_stack(src)
+    assert status == 0, out
+    return out.strip()

@@ -154,3 +154,15 @@ def test_rejected_clocking_declarations(src):
 )
 def test_clocking_blocks_in_other_bodies(src):
     assert find(root(src), "ClockingDeclaration")
+
+
+@pytest.mark.parametrize(
+    ("src", "expected"),
+    [
+        ("(* doc *) property p; a; endproperty", "ClockingItem(AttributeInstance AssertionItemDeclaration)"),
+        ("sequence s; a ##1 b; endsequence", "ClockingItem(AssertionItemDeclaration)"),
+    ],
+    ids=["attributed_property", "sequence"],
+)
+def test_assertion_items_in_clocking_blocks(src, expected):
+    assert shape(find(item(in_block(src)), "ClockingItem")) == expected

@@ -1,5 +1,5 @@
 """Whole files that reach the data types and declarations, and a short spelling of their trees."""
-from trees import error, expectation_names, find, root, text, walk  # noqa: F401  (the tests import them here)
+from trees import error, expectation_names, expects, find, root, text, walk  # noqa: F401  (the tests import them here)
 
 # Spelled by their name alone: their insides belong to other subsystems.
 OPAQUE = {"Expression", "ConstantExpression", "ParameterValueAssignment", "ListOfArguments", "AttributeInstance"}
@@ -22,6 +22,14 @@ def holds_run(got, run):
 
 def found(err):
     return type(err.found).__name__
+
+
+def stops_at(src, kind, *wanted):
+    """Parsing `src` fails at a token of `kind`, where all that is wanted is expected; gives what
+    is expected there."""
+    err = error(src)
+    assert found(err) == kind, (found(err), expectation_names(err))
+    return expects(err, *wanted)
 
 
 def package(items):

@@ -1,9 +1,7 @@
 """Variable declaration assignments with their allocations."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, spell
-
-VARIABLE = "VariableIdentifier(%s)"
+from declaration_frames import find, package, package_item, spell, stops_at
 
 
 @pytest.mark.parametrize(
@@ -49,6 +47,4 @@ def test_variable_decl_assignments(items, expected):
     ids=["no_initializer", "trailing_comma", "dynamic_array_without_size"],
 )
 def test_variable_decl_assignment_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)

@@ -1,7 +1,7 @@
 """Packed, unpacked, associative, queue, unsized and variable dimensions."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, spell
+from declaration_frames import find, package, package_item, spell, stops_at
 
 RANGE = "ConstantRange(ConstantExpression ConstantExpression)"
 
@@ -45,6 +45,4 @@ def test_packed_dimensions_repeat_and_stop_at_a_name():
     ids=["packed_dimension_without_range", "queue_bound_missing"],
 )
 def test_dimension_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)

@@ -1,7 +1,7 @@
 """Delays and delay values, read by net declarations."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, holds_run, package, package_item, spell, text
+from declaration_frames import find, holds_run, package, package_item, spell, stops_at, text
 
 VALUE = "MintypmaxExpression(Expression)"
 TRIPLE = "MintypmaxExpression(Expression Expression Expression)"
@@ -45,6 +45,4 @@ def test_delays(delay, expected):
     ids=["trailing_comma", "four_values", "no_value"],
 )
 def test_delay_errors(delay, found, expected):
-    err = error(package("wire " + delay + " w;"))
-    assert type(err.found).__name__ == found
-    assert holds_run(expectation_names(err), expected), expectation_names(err)
+    assert holds_run(stops_at(package("wire " + delay + " w;"), found), expected)

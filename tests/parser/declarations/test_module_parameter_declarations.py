@@ -1,7 +1,7 @@
 """Parameter, local parameter and type parameter declarations, and specparams."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, root, spell, text
+from declaration_frames import find, package, package_item, root, spell, stops_at, text
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
 VALUE = "ConstantParamExpression(ConstantMintypmaxExpression(ConstantExpression))"
@@ -91,6 +91,96 @@ def test_a_value_parameter_of_a_type_parameter_has_its_type():
     ids=["value_missing", "trailing_comma"],
 )
 def test_parameter_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
+
+
+# ---- defparams ----------------------------------------------------------------------------------
+
+def module_item(items):
+    src = "module m;\n" + items + "\nendmodule\n"
+    return src, root(src)
+
+
+def defparam(*names):
+    return "DefparamAssignment(HierarchicalParameterIdentifier(HierarchicalIdentifier(%s)) %s)" % (
+        " ConstantBitSelect ".join(names), MINTYPMAX)
+
+
+MINTYPMAX = "ConstantMintypmaxExpression(ConstantExpression)"
+
+
+@pytest.mark.parametrize(
+    ("items", "expected"),
+    [
+        ("defparam top.u1.W = 8, u2.W = 16;", "ListOfDefparamAssignments(%s %s)"
+         % (defparam("top", "u1", "W"), defparam("u2", "W"))),
+        ("defparam u1.D = 1:2:3;", "ListOfDefparamAssignments(DefparamAssignment(HierarchicalParameterIdentifier("
+                                   "HierarchicalIdentifier(u1 ConstantBitSelect D)) ConstantMintypmaxExpression("
+                                   "ConstantExpression ConstantExpression ConstantExpression)))"),
+    ],
+    ids=["two_hierarchical_names", "min_typ_max"],
+)
+def test_defparam_assignments(items, expected):
+    src, tree = module_item(items)
+    assert spell(src, find(tree, "ListOfDefparamAssignments")) == expected
+
+
+def test_a_defparam_needs_its_value():
+    stops_at("module m;\ndefparam u1.W;\nendmodule\n", "SColon", "Eq")
+
+
+# ---- specparams ---------------------------------------------------------------------------------
+
+LIMITS = "RejectLimitValue(LimitValue(%s)) ErrorLimitValue(LimitValue(%s))" % (MINTYPMAX, MINTYPMAX)
+
+
+@pytest.mark.parametrize(
+    ("items", "expected"),
+    [
+        ("specparam tRise = 1:2:3, tFall = 4;",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(SpecparamIdentifier(tRise) "
+         "ConstantMintypmaxExpression(ConstantExpression ConstantExpression ConstantExpression)) "
+         "SpecparamAssignment(SpecparamIdentifier(tFall) %s)))" % MINTYPMAX),
+        ("specparam [7:0] w = 8;",
+         "SpecparamDeclaration(PackedDimension(ConstantRange(ConstantExpression ConstantExpression)) "
+         "ListOfSpecparamAssignments(SpecparamAssignment(SpecparamIdentifier(w) %s)))" % MINTYPMAX),
+        ("specparam PATHPULSE$ = (1, 2);",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(PulseControlSpecparam(%s))))" % LIMITS),
+        ("specparam PATHPULSE$ = (3);",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(PulseControlSpecparam("
+         "RejectLimitValue(LimitValue(%s))))))" % MINTYPMAX),
+        # The plain form fails: (1, 2) is no constant mintypmax expression.
+        ("specparam PATHPULSE$a$b = (1, 2);",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(PulseControlSpecparam("
+         "PATHPULSE$a$b %s))))" % LIMITS),
+        # The plain form is tried first and takes one value in parentheses.
+        ("specparam PATHPULSE$a$b = (3);",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(SpecparamIdentifier(PATHPULSE$a$b) "
+         "%s)))" % MINTYPMAX),
+        ("specparam PATHPULSE$a$ = (1, 2), PATHPULSE$$b = (1, 2);",
+         "SpecparamDeclaration(ListOfSpecparamAssignments(SpecparamAssignment(PulseControlSpecparam(PATHPULSE$a$ %s)) "
+         "SpecparamAssignment(PulseControlSpecparam(PATHPULSE$$b %s))))" % (LIMITS, LIMITS)),
+    ],
+    ids=["two_plain_assignments", "packed_dimension", "all_paths_both_limits", "all_paths_reject_limit_only",
+         "path_specific", "path_specific_name_with_one_value_is_plain", "empty_terminal_names"],
+)
+def test_specparam_declarations(items, expected):
+    src, tree = module_item(items)
+    assert spell(src, find(tree, "SpecparamDeclaration")) == expected
+
+
+@pytest.mark.parametrize(
+    ("items", "found", "expected"),
+    [
+        # Three $ and one $ are no path: the plain form's failure inside the parentheses lies
+        # furthest.
+        ("specparam PATHPULSE$a$b$c = (1, 2);", "Comma", "EParen"),
+        ("specparam PATHPULSE$ab = (1, 2);", "Comma", "EParen"),
+        ("specparam \\PATHPULSE$a$b = (1, 2);", "Comma", "EParen"),
+        ("specparam x = 1 endmodule", "Endmodule", "SColon"),
+        ("specparam a = 1, ;", "SColon", "an identifier"),
+    ],
+    ids=["three_dollars", "one_dollar", "escaped_name", "without_semicolon", "trailing_comma"],
+)
+def test_specparam_errors(items, found, expected):
+    stops_at("module m;\n" + items + "\nendmodule\n", found, expected)

@@ -2,8 +2,8 @@
 references and the look-aheads of the declaration contexts, parsed from whole files."""
 import pytest
 
-from declaration_frames import (declared_type, error, expectation_names, find, holds_run, non_ansi_module,
-                                package, package_item, port_declaration, root, spell, text, walk)
+from declaration_frames import (declared_type, error, find, holds_run, non_ansi_module, package, package_item,
+                                port_declaration, root, spell, stops_at, text, walk)
 from trees import outcome_on_a_small_stack
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
@@ -55,9 +55,7 @@ def test_data_types(type_text, expected):
 
 def test_a_token_that_begins_no_data_type_expects_every_form_in_try_order():
     # The type assignment's default is given up at ;, where nothing begins a data type.
-    err = error(package("parameter type T = ;"))
-    assert type(err.found).__name__ == "SColon"
-    assert holds_run(expectation_names(err), DATA_TYPE_EXPECTS)
+    assert holds_run(stops_at(package("parameter type T = ;"), "SColon"), DATA_TYPE_EXPECTS)
 
 
 @pytest.mark.parametrize(
@@ -71,9 +69,7 @@ def test_a_token_that_begins_no_data_type_expects_every_form_in_try_order():
     ids=["virtual_without_name", "virtual_leaves_a_lone_period", "atom_without_dimensions"],
 )
 def test_data_type_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
 
 
 # ---- struct, union and enum types ---------------------------------------------------------------
@@ -141,10 +137,7 @@ def test_a_union_without_qualifier_spans_its_keyword():
          "enum_without_name", "enum_trailing_comma", "enum_unfinished_range"],
 )
 def test_struct_union_and_enum_errors(type_text, found, expected):
-    err = error(package("typedef " + type_text + " t_t;"))
-    assert type(err.found).__name__ == found
-    got = expectation_names(err)
-    assert all(e in got for e in expected), got
+    stops_at(package("typedef " + type_text + " t_t;"), found, *expected)
 
 
 # ---- class types and scopes ---------------------------------------------------------------------
@@ -217,14 +210,11 @@ def test_data_declaration_types(items, expected):
 
 
 def test_the_identifier_context_expects_a_type_or_a_name():
-    err = error(non_ansi_module("input ;"))
-    assert type(err.found).__name__ == "SColon"
-    assert holds_run(expectation_names(err), DATA_TYPE_EXPECTS + ["an identifier"])
+    assert holds_run(stops_at(non_ansi_module("input ;"), "SColon"), DATA_TYPE_EXPECTS + ["an identifier"])
 
 
 def test_a_ref_port_needs_a_type():
-    err = error(non_ansi_module("ref x;"))
-    assert type(err.found).__name__ == "SColon"
+    stops_at(non_ansi_module("ref x;"), "SColon")
 
 
 # ---- type references ----------------------------------------------------------------------------
@@ -267,3 +257,16 @@ def test_types_nest_200_deep(opening, core, closing, kind):
 @pytest.mark.parametrize(("opening", "core", "closing", "kind"), NESTED_TYPES, ids=["type_references", "structs"])
 def test_types_nested_beyond_the_guard_end_the_parse(opening, core, closing, kind):
     assert error(nested_typedef(opening, core, closing, 5000)) is not None
+
+
+@pytest.mark.parametrize(
+    ("items", "kind"),
+    [
+        ("typedef enum { " + ", ".join("E%d" % i for i in range(100_000)) + " } e_t;", "EnumNameDeclaration"),
+        ("typedef struct packed { " + " ".join("bit m%d;" % i for i in range(100_000)) + " } s_t;",
+         "StructUnionMember"),
+    ],
+    ids=["enum_names", "struct_members"],
+)
+def test_a_hundred_thousand_names_or_members(items, kind):
+    assert sum(n.name == kind for n in walk(root(package(items)))) == 100_000

@@ -1,7 +1,7 @@
 """Port declarations of non-ANSI design units with their identifier lists."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, non_ansi_module, port_declaration, spell
+from declaration_frames import non_ansi_module, port_declaration, spell, stops_at
 
 EMPTY_NET = "NetPortType(DataTypeOrImplicit(ImplicitDataType))"
 RANGE = "ConstantRange(ConstantExpression ConstantExpression)"
@@ -64,6 +64,4 @@ def test_port_declarations(declaration, expected):
     ids=["no_name", "trailing_comma", "inout_has_no_variable_form", "initializer_missing"],
 )
 def test_port_declaration_errors(declaration, found, expected):
-    err = error(non_ansi_module(declaration))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(non_ansi_module(declaration), found, expected)

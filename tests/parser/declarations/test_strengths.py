@@ -1,7 +1,7 @@
 """Drive and charge strengths, read by net declarations."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, spell, text
+from declaration_frames import find, package, package_item, spell, stops_at, text
 
 STRENGTH0 = ["Supply0", "Strong0", "Pull0", "Weak0"]
 STRENGTH1 = ["Supply1", "Strong1", "Pull1", "Weak1"]
@@ -45,7 +45,4 @@ def test_strengths(strength, expected, strengths):
     ids=["strength0_twice", "highz_twice", "highz_twice_other_way", "unknown_size"],
 )
 def test_strength_errors(strength, found, expected):
-    err = error(package("trireg " + strength + " w;"))
-    assert type(err.found).__name__ == found
-    got = expectation_names(err)
-    assert got[:len(expected)] == expected, got
+    assert stops_at(package("trireg " + strength + " w;"), found)[:len(expected)] == expected

@@ -1,7 +1,7 @@
 """Data, type, nettype, package import, net and genvar declarations."""
 import pytest
 
-from declaration_frames import error, expectation_names, find, package, package_item, root, spell, text
+from declaration_frames import find, package, package_item, root, spell, stops_at, text
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
 INT = "DataTypeOrImplicit(DataType(IntegerAtomType))"
@@ -45,9 +45,7 @@ def test_variable_declarations(items, expected):
 def test_the_var_rule_refuses_implicit_types_without_var(items):
     # Every token matched, and the declaration was refused after its ;: what its list noted
     # there lies furthest.
-    err = error(package(items))
-    assert type(err.found).__name__ == "SColon"
-    assert "Comma" in expectation_names(err)
+    stops_at(package(items), "SColon", "Comma")
 
 
 @pytest.mark.parametrize(
@@ -141,9 +139,7 @@ def test_package_exports(items, expected):
     ids=["with_without_function", "import_trailing_comma", "export_all_of_one_name"],
 )
 def test_declaration_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
 
 
 # ---- nets -----------------------------------------------------------------------------------------
@@ -176,13 +172,15 @@ def net(name, *rest):
         # Tried before the data declaration, a plain type name before a name makes a net of that nettype.
         ("mytype x, y = 1;", "NetDeclaration(NettypeIdentifier(mytype) ListOfNetDeclAssignments(%s %s))"
          % (net("x"), net("y", "Expression"))),
+        ("cls #(8) c;", "NetDeclaration(NettypeIdentifier(cls) DelayControl(MintypmaxExpression(Expression)) "
+                        "ListOfNetDeclAssignments(%s))" % net("c")),
         ("interconnect #5 bus [3:0];", "NetDeclaration(ImplicitDataType DelayValue(UnsignedNumber) NetIdentifier(bus) "
                                        "UnpackedDimension(ConstantRange(ConstantExpression ConstantExpression)))"),
         ("interconnect [7:0] a, b;", "NetDeclaration(ImplicitDataType(%s) NetIdentifier(a) NetIdentifier(b))" % RANGE),
     ],
     ids=["implicit_type", "data_type_with_value", "signed_with_two_nets", "type_name_before_net",
          "delay_of_two_values", "drive_strength", "charge_strength_and_vectored", "scalared",
-         "plain_name_is_a_nettype", "interconnect_with_delay", "interconnect_two_names"],
+         "plain_name_is_a_nettype", "nettype_with_delay_control", "interconnect_with_delay", "interconnect_two_names"],
 )
 def test_net_declarations(items, expected):
     src, item = package_item(items)
@@ -200,11 +198,27 @@ def test_net_declarations(items, expected):
     ids=["interconnect_three_names", "trailing_comma"],
 )
 def test_net_declaration_errors(items, found, expected):
-    err = error(package(items))
-    assert type(err.found).__name__ == found
-    assert expected in expectation_names(err)
+    stops_at(package(items), found, expected)
 
 
 def test_a_net_declaration_spans_from_its_type_to_its_semicolon():
     src, item = package_item("wire [3:0] #2 a = 1, b;")
     assert text(src, item.children[0]) == "wire [3:0] #2 a = 1, b;"
+
+
+# ---- genvars ------------------------------------------------------------------------------------
+
+def test_genvar_declarations_list_their_names():
+    src = "module m;\ngenvar i, j;\nendmodule\n"
+    declaration = find(root(src), "GenvarDeclaration")
+    assert spell(src, declaration) == "GenvarDeclaration(ListOfGenvarIdentifiers(GenvarIdentifier(i) GenvarIdentifier(j)))"
+    assert text(src, declaration) == "genvar i, j;"
+
+
+def test_a_genvar_comma_needs_a_name():
+    stops_at("module m;\ngenvar i,;\nendmodule\n", "SColon", "an identifier")
+
+
+def test_a_net_declaration_of_a_hundred_thousand_nets():
+    tree = root(package("wire " + ", ".join("n%d = 1" % i for i in range(100_000)) + ";"))
+    assert len(find(tree, "ListOfNetDeclAssignments").children) == 100_000

@@ -4,7 +4,7 @@ import pytest
 
 from trees import error, expects, find, root, shape, shapes
 
-OPAQUE = ("PropertyFormalType", "PropertyActualArg", "VariableDimension", "AttributeInstance", "DataDeclaration",
+OPAQUE = ("GenvarDeclaration", "PropertyFormalType", "PropertyActualArg", "VariableDimension", "AttributeInstance", "DataDeclaration",
           "FunctionDeclaration", "ExpressionOrDist", "ElaborationSeveritySystemTask", "CheckerDeclaration")
 
 
@@ -66,12 +66,14 @@ def body(src):
         ("checker chk; endchecker", []),
         ("checker chk; rand bit r; endchecker", [DECLARATION % "DataDeclaration"]),
         ("checker chk; bit r; endchecker", [DECLARATION % "DataDeclaration"]),
+        ("checker chk; function int f(); endfunction endchecker", [DECLARATION % "FunctionDeclaration"]),
+        ("checker chk; genvar i; endchecker", [DECLARATION % "GenvarDeclaration"]),
         ("checker chk; default clocking cb; endchecker", [DECLARATION % "ClockingIdentifier(Identifier)"]),
         ("checker chk; default disable iff rst; endchecker", [DECLARATION % "ExpressionOrDist"]),
         ("checker chk; ; endchecker", ["CheckerOrGenerateItem(CheckerOrGenerateItemDeclaration)"]),
         ("checker chk; checker inner; endchecker endchecker", [DECLARATION % "CheckerDeclaration"]),
     ],
-    ids=["empty", "rand_data", "data", "default_clocking", "default_disable", "null", "nested"],
+    ids=["empty", "rand_data", "data", "function", "genvar", "default_clocking", "default_disable", "null", "nested"],
 )
 def test_checker_items(src, expected):
     assert body(src) == expected

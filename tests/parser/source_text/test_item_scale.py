@@ -14,8 +14,9 @@ def nested(opening, closing, depth):
         ("module m; ", "endmodule "),
         ("interface i; ", "endinterface "),
         ("checker c; ", "endchecker "),
+        ("module m; function void f(); endfunction ", "endmodule "),
     ],
-    ids=["modules", "interfaces", "checkers"],
+    ids=["modules", "interfaces", "checkers", "modules_with_functions"],
 )
 def test_units_nest_200_deep_on_a_small_stack(opening, closing):
     assert outcome_on_a_small_stack(nested(opening, closing, 200)) == (0, "Ok\n")
@@ -29,8 +30,8 @@ def test_nesting_beyond_the_guard_ends_the_parse():
 @pytest.mark.parametrize(
     "item",
     ["int w;", "default clocking cb;", "bind m chk u(a);", "modport mp (input a);",
-     'import "DPI-C" function int f(int a);'],
-    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports"],
+     'import "DPI-C" function int f(int a);', "function void f(); endfunction", "task t; endtask"],
+    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports", "functions", "tasks"],
 )
 def test_a_hundred_thousand_items(item):
     unit = "interface" if item.startswith("modport") else "module"

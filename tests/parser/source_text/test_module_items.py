@@ -6,7 +6,7 @@ import pytest
 from trees import error, expects, find, names, root, shape, shapes
 
 # The subtrees of other subsystems, spelled by their name alone.
-OPAQUE = ("PortDeclaration", "PackageOrGenerateItemDeclaration", "BindDirective", "InterfaceInstantiation",
+OPAQUE = ("PortDeclaration", "ListOfDefparamAssignments", "SpecparamDeclaration", "GenvarDeclaration", "PackageOrGenerateItemDeclaration", "BindDirective", "InterfaceInstantiation",
           "ModuleDeclaration", "ProgramDeclaration", "InterfaceDeclaration", "TimeunitsDeclaration",
           "ExpressionOrDist", "ListOfArguments", "AttributeInstance", "ElaborationSeveritySystemTask")
 
@@ -40,6 +40,15 @@ DECLARATION = COMMON % "ModuleOrGenerateItemDeclaration(%s)"
          ["NonPortModuleItem(ProgramDeclaration)", "NonPortModuleItem(InterfaceDeclaration)"]),
         ("module m; int x; timeunit 1ns; endmodule",
          [DECLARATION % "PackageOrGenerateItemDeclaration", "NonPortModuleItem(TimeunitsDeclaration)"]),
+        ("module m; genvar i; endmodule", [DECLARATION % "GenvarDeclaration"]),
+        ("module m; specparam tRise = 1; endmodule", ["NonPortModuleItem(SpecparamDeclaration)"]),
+        ("module m; (* a *) specparam tRise = 1, tFall = 2; endmodule",
+         ["NonPortModuleItem(AttributeInstance SpecparamDeclaration)"]),
+        ("module m; defparam u.W = 8; endmodule",
+         ["NonPortModuleItem(ModuleOrGenerateItem(ParameterOverride(ListOfDefparamAssignments)))"]),
+        ("module m; (* a *) (* b *) defparam u.W = 8; endmodule",
+         ["NonPortModuleItem(ModuleOrGenerateItem(AttributeInstance AttributeInstance "
+          "ParameterOverride(ListOfDefparamAssignments)))"]),
         ("module m; default clocking cb; endmodule",
          [DECLARATION % "ClockingIdentifier(Identifier)"]),
         ("module m; default disable iff (rst); endmodule", [DECLARATION % "ExpressionOrDist"]),
@@ -49,7 +58,8 @@ DECLARATION = COMMON % "ModuleOrGenerateItemDeclaration(%s)"
     ids=["ansi_empty", "nonansi_empty", "port_declaration", "interface_port_in_nonansi_body",
          "declaration_in_ansi_body", "declaration_after_ansi_ports", "attribute_before_declaration",
          "two_attributes_one_list", "nested_module", "nested_program_and_interface", "timeunit",
-         "default_clocking", "default_disable", "null_item", "bind"],
+         "genvar", "specparam", "attributed_specparam", "defparam", "attributed_defparam", "default_clocking",
+         "default_disable", "null_item", "bind"],
 )
 def test_module_items(src, expected):
     assert items(src) == expected
@@ -76,3 +86,14 @@ def test_an_item_no_alternative_takes_expects_what_every_one_begins_with():
     err = error("module m; 1 endmodule")
     assert type(err.found).__name__ == "UnsignedNumber"
     expects(err, "Endmodule", "Bind", "Default", "Program", "Module", "Interface", "Timeunit")
+
+
+def test_a_parameter_override_lists_its_assignments():
+    override = find(root("module m; defparam a.b = 4, d = 5; endmodule"), "ParameterOverride")
+    assert names(override) == ["ListOfDefparamAssignments"]
+
+
+def test_a_parameter_override_needs_its_semicolon():
+    err = error("module m; defparam a.b = 4 endmodule")
+    assert type(err.found).__name__ == "Endmodule"
+    expects(err, "SColon")

@@ -31,6 +31,7 @@ NAME = "PortIdentifier(Identifier)"
         ("interface.mp i", [INTERFACE % ("(ModportIdentifier(Identifier))", NAME)]),
         ("my_type a", [INTERFACE % ("(InterfaceIdentifier(Identifier))", NAME)]),
         ("input var int e", [VARIABLE % ("VariablePortHeader(PortDirection VariablePortType) " + NAME)]),
+        ("pkg::T a", [VARIABLE % ("VariablePortHeader(VariablePortType) " + NAME)]),
         ("input a = 5", [NET % ("PortDirection ", NAME + " ConstantExpression")]),
         # Without a direction, .p(x) begins a non-ANSI list, which a header tries first.
         ("input .p(x), .q()",
@@ -40,7 +41,7 @@ NAME = "PortIdentifier(Identifier)"
          ["AttributeInstance", NET % ("PortDirection ", NAME), "AttributeInstance", NET % ("PortDirection ", NAME)]),
     ],
     ids=["net_forms", "name_after_direction_is_variable", "net_type", "interface_with_modport", "interface_keyword",
-         "interface_keyword_modport", "type_name_is_interface", "var", "default", "constant_forms",
+         "interface_keyword_modport", "type_name_is_interface", "var", "package_type", "default", "constant_forms",
          "attributes"],
 )
 def test_ansi_ports(ports, expected):
@@ -109,8 +110,13 @@ def parameters(src):
          "ParameterPortDeclaration(LocalParameterDeclaration))"),
         ("(parameter W = 8, X = 1)", "ParameterPortList(ParameterPortDeclaration(ParameterDeclaration))"),
         ("(int D = 2, W = 8)", "ParameterPortList(ParameterPortDeclaration(DataType ListOfParamAssignments))"),
+        ("(T x = 1)", "ParameterPortList(ParameterPortDeclaration(DataType ListOfParamAssignments))"),
         ("(type T = int)", "ParameterPortList(ParameterPortDeclaration(TypeParameterDeclaration))"),
         ("(type T = int, int N = 4)",
+         "ParameterPortList(ParameterPortDeclaration(TypeParameterDeclaration) "
+         "ParameterPortDeclaration(DataType ListOfParamAssignments))"),
+        # IEEE 1800 A.1.3: a value parameter of a type declared just before it, without a keyword.
+        ("(type T = int, T X = 0)",
          "ParameterPortList(ParameterPortDeclaration(TypeParameterDeclaration) "
          "ParameterPortDeclaration(DataType ListOfParamAssignments))"),
         ("(type T = int, U, parameter W = 1)",
@@ -118,10 +124,17 @@ def parameters(src):
          "ParameterPortDeclaration(ParameterDeclaration))"),
     ],
     ids=["empty", "assignment", "assignment_without_default", "assignment_then_typed", "keywords",
-         "keyword_list", "typed_list", "type_parameter", "type_then_typed", "type_list_goes_on_over_names"],
+         "keyword_list", "typed_list", "type_name", "type_parameter", "type_then_typed", "type_then_value_of_it",
+         "type_list_goes_on_over_names"],
 )
 def test_parameter_port_lists(src, expected):
     assert shape(parameters(src), OPAQUE) == expected
+
+
+def test_type_assignments_stop_before_a_name_followed_by_a_name():
+    declaration = find(parameters("(type T = int, U, T X = 0)"), "TypeParameterDeclaration")
+    assignments = find(declaration, "ListOfTypeAssignments")
+    assert [c.name for c in assignments.children] == ["TypeAssignment", "TypeAssignment"]
 
 
 def test_a_parameter_port_list_of_a_number_fails():

@@ -18,6 +18,7 @@ def test_an_empty_block_is_a_module_item_spanning_its_keywords():
 @pytest.mark.parametrize(
     ("body", "expected"),
     [
+        ("specparam tRise = 2, tFall = 1:2:3; (a => b) = 3;", ["SpecparamDeclaration", "PathDeclaration"]),
         ("pulsestyle_ondetect q1, q2; noshowcancelled q1;",
          ["PulsestyleDeclaration(ListOfPathOutputs(" + OUT + " " + OUT + "))",
           "ShowcancelledDeclaration(ListOfPathOutputs(" + OUT + "))"]),
@@ -28,7 +29,7 @@ def test_an_empty_block_is_a_module_item_spanning_its_keywords():
         ("$hold(posedge clk, d, 1); (a => b) = 1; $hold(posedge clk, d, 1); showcancelled q;",
          ["SystemTimingCheck", "PathDeclaration", "SystemTimingCheck", "ShowcancelledDeclaration"]),
     ],
-    ids=["ondetect_noshowcancelled", "onevent_showcancelled", "any_order"],
+    ids=["specparam_and_path", "ondetect_noshowcancelled", "onevent_showcancelled", "any_order"],
 )
 def test_items(body, expected):
     found = items(body)
@@ -49,9 +50,9 @@ def test_declaration_keywords_and_spans():
         ("showcancelled;", ";", 1, ["an identifier"]),
         ("(a => b) = 1 endspecify", "endspecify", 1, ["SColon"]),
         ("specify endspecify", "specify", 1,
-         ["Endspecify", "PulsestyleOnevent", "PulsestyleOndetect", "Showcancelled", "Noshowcancelled", "Paren", "Ifnone",
-          "DollarSetup", "DollarNochange"]),
-        ("foo;", "foo", 1, ["Endspecify", "PulsestyleOnevent", "Paren", "DollarSetuphold"]),
+         ["Endspecify", "Specparam", "PulsestyleOnevent", "PulsestyleOndetect", "Showcancelled", "Noshowcancelled",
+          "Paren", "Ifnone", "DollarSetup", "DollarNochange"]),
+        ("foo;", "foo", 1, ["Endspecify", "Specparam", "PulsestyleOnevent", "Paren", "DollarSetuphold"]),
     ],
     ids=["showcancelled_without_output", "path_without_semicolon", "nested_block", "unknown_item"],
 )

@@ -52,13 +52,6 @@ Parsed<ClockingDeclaration*> global_clocking_declaration(ParserInput& in) {
                                           end_name);
 }
 
-// { attribute_instance } assertion_item_declaration
-Parsed<ClockingItem*> assertion_clocking_item(ParserInput& in) {
-  KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(declaration, assertion_item_declaration_parser(in));
-  return ClockingItem::make_assertion_item_declaration(in.arena, attributes, declaration);
-}
-
 // default default_skew ;
 Parsed<ClockingItem*> default_skew_item(ParserInput& in) {
   KOLVA_TRY(default_, token(in, TokenKind::Default));
@@ -73,6 +66,13 @@ Parsed<ClockingItem*> direction_item(ParserInput& in) {
   KOLVA_TRY(signals, list_of_clocking_decl_assign_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ClockingItem::make_direction(in.arena, direction, signals, semicolon);
+}
+
+// { attribute_instance } assertion_item_declaration
+Parsed<ClockingItem*> assertion_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, assertion_item_declaration_parser(in));
+  return ClockingItem::make_assertion_item_declaration(in.arena, attributes, declaration);
 }
 
 // input clocking_skew [ output clocking_skew ]
@@ -152,7 +152,8 @@ Parsed<ClockingDeclaration*> clocking_declaration_parser(ParserInput& in) {
 // clocking_item ::= default default_skew ; | clocking_direction list_of_clocking_decl_assign ;
 //   | { attribute_instance } assertion_item_declaration
 Parsed<ClockingItem*> clocking_item_parser(ParserInput& in) {
-  return choice<default_skew_item, direction_item, assertion_clocking_item>(in);
+  // Attribute instances only in front of an assertion item declaration.
+  return choice<default_skew_item, direction_item, assertion_item>(in);
 }
 
 // default_skew ::= input clocking_skew | output clocking_skew | input clocking_skew output clocking_skew

@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -109,10 +110,18 @@ Parsed<EventExpression*> expression_event_operand(ParserInput& in) {
   return EventExpression::make_expression(in.arena, edge, expression, guard);
 }
 
+// sequence_instance [ iff expression ]
+Parsed<EventExpression*> sequence_event_operand(ParserInput& in) {
+  KOLVA_TRY(sequence, sequence_instance_parser(in));
+  KOLVA_TRY(guard, optional_iff_guard(in));
+  return EventExpression::make_sequence_instance(in.arena, sequence, guard);
+}
+
 Parsed<EventExpression*> event_expression_primary(ParserInput& in) {
   // The parenthesised form first: an operand that begins with ( is an event expression in
-  // parentheses whenever one and its ) follow.
-  return choice<parenthesized_event_expression, expression_event_operand>(in);
+  // parentheses whenever one and its ) follow. A sequence is reached only where no expression
+  // begins: a named sequence, called or not, reads as an expression.
+  return choice<parenthesized_event_expression, expression_event_operand, sequence_event_operand>(in);
 }
 
 // One operand of an event expression; remembered, as each of the three forms of a list reads

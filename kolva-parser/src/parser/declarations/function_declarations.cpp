@@ -1,10 +1,13 @@
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/block_item_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/function_declarations.hpp"
 #include "kolva-syntax/generated/declarations/task_declarations.hpp"
@@ -47,6 +50,40 @@ Parsed<FunctionDataTypeOrImplicit*> implicit_return_type(ParserInput& in) {
   KOLVA_TRY(type, implicit_data_type_parser(in));
   KOLVA_TRY(follows, function_name_follows(in));
   return FunctionDataTypeOrImplicit::make_implicit_data_type(in.arena, type);
+}
+
+// function_data_type_or_implicit [ interface_identifier . | class_scope ] function_identifier ;
+//   { tf_item_declaration } { function_statement_or_null } endfunction [ : function_identifier ]
+Parsed<FunctionBodyDeclaration*> nonansi_function_body(ParserInput& in) {
+  KOLVA_TRY(type, function_data_type_or_implicit_parser(in));
+  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(name, identifier_as<FunctionIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, tf_item_declaration_repeat(in));
+  KOLVA_TRY(statements, function_statement_or_null_repeat(in));
+  KOLVA_TRY(endfunction, token(in, TokenKind::Endfunction));
+  KOLVA_TRY(label, optional_end_label_as<FunctionIdentifier>(in, TokenKind::Colon));
+  return FunctionBodyDeclaration::make_nonansi(
+      in.arena, tuple(in.arena, type, scope, name, semicolon, items, statements, endfunction, label));
+}
+
+// function_data_type_or_implicit [ interface_identifier . | class_scope ] function_identifier
+//   ( [ tf_port_list ] ) ; { block_item_declaration } { function_statement_or_null }
+//   endfunction [ : function_identifier ]
+Parsed<FunctionBodyDeclaration*> ansi_function_body(ParserInput& in) {
+  KOLVA_TRY(type, function_data_type_or_implicit_parser(in));
+  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(name, identifier_as<FunctionIdentifier>(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, block_item_declaration_repeat(in));
+  KOLVA_TRY(statements, function_statement_or_null_repeat(in));
+  KOLVA_TRY(endfunction, token(in, TokenKind::Endfunction));
+  KOLVA_TRY(label, optional_end_label_as<FunctionIdentifier>(in, TokenKind::Colon));
+  return FunctionBodyDeclaration::make_ansi(in.arena, tuple(in.arena, type, scope, name, open, ports, close,
+                                                             semicolon, items, statements, endfunction, label));
 }
 
 // [ c_identifier = ]: the name is taken only with its =.
@@ -130,6 +167,27 @@ Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit_parser(Parser
   return choice<explicit_return_type, implicit_return_type>(in);
 }
 
+// function_declaration ::= function [ dynamic_override_specifiers ] [ lifetime ]
+//   function_body_declaration
+Parsed<FunctionDeclaration*> function_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(function, token(in, TokenKind::Function));
+  KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(body, function_body_declaration_parser(in));
+  return in.arena.make<FunctionDeclaration>(function, specifiers, lifetime, body);
+}
+
+// function_body_declaration ::= function_data_type_or_implicit
+//     [ interface_identifier . | class_scope ] function_identifier ;
+//     { tf_item_declaration } { function_statement_or_null } endfunction [ : function_identifier ]
+//   | function_data_type_or_implicit
+//     [ interface_identifier . | class_scope ] function_identifier ( [ tf_port_list ] ) ;
+//     { block_item_declaration } { function_statement_or_null } endfunction [ : function_identifier ]
+Parsed<FunctionBodyDeclaration*> function_body_declaration_parser(ParserInput& in) {
+  // The token after the name decides: ; goes on in the first form, ( in the second.
+  return choice<nonansi_function_body, ansi_function_body>(in);
+}
+
 // function_prototype ::= function [ dynamic_override_specifiers ] data_type_or_void
 //   function_identifier [ ( [ tf_port_list ] ) ]
 Parsed<FunctionPrototype*> function_prototype_parser(ParserInput& in) {
@@ -150,6 +208,11 @@ Parsed<ParenTfPortList*> optional_paren_tf_port_list(ParserInput& in, TokenKind 
   in.give_back(built);
   in.note_failure();
   return nullptr;
+}
+
+// { function_statement_or_null }
+Parsed<List<FunctionStatementOrNull*>> function_statement_or_null_repeat(ParserInput& in) {
+  return fold_repeat0_(in, function_statement_or_null_parser);
 }
 
 // dpi_import_export ::= import dpi_spec_string [ dpi_function_import_property ]

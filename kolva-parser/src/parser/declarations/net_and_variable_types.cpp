@@ -225,27 +225,22 @@ Parsed<DataType*> data_type(ParserInput& in) {
                 data_type_type_reference_alternative>(in);
 }
 
-// type ( expression )
-Parsed<TypeReference*> type_reference_expression(ParserInput& in) {
+// type ( operand ): the operand an expression or a data type.
+template <class Form, TypeReference* (*make)(Arena&, Form), auto operand_parser>
+Parsed<TypeReference*> type_reference_form(ParserInput& in) {
   KOLVA_TRY(type, token(in, TokenKind::Type));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(operand, whole_expression(in));
+  KOLVA_TRY(operand, operand_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return TypeReference::make_expression(in.arena, type, open, operand, close);
-}
-
-// type ( data_type_or_incomplete_class_scoped_type )
-Parsed<TypeReference*> type_reference_data_type(ParserInput& in) {
-  KOLVA_TRY(type, token(in, TokenKind::Type));
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(operand, data_type_or_incomplete_class_scoped_type_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return TypeReference::make_data_type(in.arena, type, open, operand, close);
+  return make(in.arena, tuple(in.arena, type, open, operand, close));
 }
 
 // The expression form comes first, so a name or a selected name is an expression.
 Parsed<TypeReference*> type_reference(ParserInput& in) {
-  return choice<type_reference_expression, type_reference_data_type>(in);
+  using T = TypeReference;
+  return choice<type_reference_form<T::Expression_t, T::make_expression, whole_expression>,
+                type_reference_form<T::DataType_t, T::make_data_type,
+                                    data_type_or_incomplete_class_scoped_type_parser>>(in);
 }
 
 // Runs the look-ahead and puts the cursor back; only its outcome counts.

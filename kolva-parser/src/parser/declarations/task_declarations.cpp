@@ -1,5 +1,6 @@
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/block_item_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
@@ -25,6 +26,41 @@ using namespace kolva_syntax;
 namespace {
 
 using PortName = Tuple3<PortIdentifier*, List<VariableDimension*>, Tuple2<Metadata, Expression*>*>;
+
+Parsed<InterfaceIdentifierOrClassScope*> subroutine_scope(ParserInput& in) {
+  return interface_identifier_or_class_scope_parser(in, TokenKind::Period);
+}
+
+// [ interface_identifier . | class_scope ] task_identifier ; { tf_item_declaration }
+//   { statement_or_null } endtask [ : task_identifier ]
+Parsed<TaskBodyDeclaration*> nonansi_task_body(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(name, identifier_as<TaskIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, tf_item_declaration_repeat(in));
+  KOLVA_TRY(statements, statement_or_null_repeat(in));
+  KOLVA_TRY(endtask, token(in, TokenKind::Endtask));
+  KOLVA_TRY(label, optional_end_label_as<TaskIdentifier>(in, TokenKind::Colon));
+  return TaskBodyDeclaration::make_nonansi(
+      in.arena, tuple(in.arena, scope, name, semicolon, items, statements, endtask, label));
+}
+
+// [ interface_identifier . | class_scope ] task_identifier ( [ tf_port_list ] ) ;
+//   { block_item_declaration } { statement_or_null } endtask [ : task_identifier ]
+Parsed<TaskBodyDeclaration*> ansi_task_body(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(name, identifier_as<TaskIdentifier>(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, block_item_declaration_repeat(in));
+  KOLVA_TRY(statements, statement_or_null_repeat(in));
+  KOLVA_TRY(endtask, token(in, TokenKind::Endtask));
+  KOLVA_TRY(label, optional_end_label_as<TaskIdentifier>(in, TokenKind::Colon));
+  return TaskBodyDeclaration::make_ansi(
+      in.arena, tuple(in.arena, scope, name, open, ports, close, semicolon, items, statements, endtask, label));
+}
 
 // port_identifier { variable_dimension } [ = expression ], absent when no name stands here
 Parsed<PortName*> port_name_group(ParserInput& in) {
@@ -102,6 +138,24 @@ Parsed<InterfaceIdentifierOrClassScope*> interface_scope(ParserInput& in, TokenK
 }
 
 }  // namespace
+
+// task_declaration ::= task [ dynamic_override_specifiers ] [ lifetime ] task_body_declaration
+Parsed<TaskDeclaration*> task_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(task, token(in, TokenKind::Task));
+  KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
+  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(body, task_body_declaration_parser(in));
+  return in.arena.make<TaskDeclaration>(task, specifiers, lifetime, body);
+}
+
+// task_body_declaration ::= [ interface_identifier . | class_scope ] task_identifier ;
+//     { tf_item_declaration } { statement_or_null } endtask [ : task_identifier ]
+//   | [ interface_identifier . | class_scope ] task_identifier ( [ tf_port_list ] ) ;
+//     { block_item_declaration } { statement_or_null } endtask [ : task_identifier ]
+Parsed<TaskBodyDeclaration*> task_body_declaration_parser(ParserInput& in) {
+  // The token after the name decides: ; goes on in the first form, ( in the second.
+  return choice<nonansi_task_body, ansi_task_body>(in);
+}
 
 // task_prototype ::= task [ dynamic_override_specifiers ] task_identifier [ ( [ tf_port_list ] ) ]
 Parsed<TaskPrototype*> task_prototype_parser(ParserInput& in) {

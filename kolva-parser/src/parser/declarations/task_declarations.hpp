@@ -9,6 +9,8 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::TaskDeclaration*> task_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::TaskBodyDeclaration*> task_body_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::TaskPrototype*> task_prototype_parser(ParserInput& in);
 
 // Never fails in front of , or ): an empty place is an empty item.

@@ -1,5 +1,6 @@
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
@@ -70,9 +71,10 @@ Parsed<NetDeclaration*> net_type_net_declaration(ParserInput& in) {
 // plain type name before the declared names makes a net.
 Parsed<NetDeclaration*> nettype_net_declaration(ParserInput& in) {
   KOLVA_TRY(nettype, identifier_as<NettypeIdentifier>(in));
+  KOLVA_TRY(delay, opt_note(in, delay_control_parser));
   KOLVA_TRY(nets, list_of_net_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return NetDeclaration::make_nettype(in.arena, nettype, nets, semicolon);
+  return NetDeclaration::make_nettype(in.arena, nettype, delay, nets, semicolon);
 }
 
 // , net_identifier { unpacked_dimension }: at most one further name

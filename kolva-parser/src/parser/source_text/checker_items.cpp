@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
+#include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -93,10 +94,12 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  // In the standard's order; assertion item, covergroup, genvar and clocking declarations stand
-  // between the nested checker and the default clocking.
-  return choice<data_checker_declaration, lift<D::make_checker_declaration, checker_declaration_parser>,
+  // In the standard's order; covergroup declarations stand between the assertion item
+  // declarations and the genvar declarations.
+  return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
+                lift<D::make_checker_declaration, checker_declaration_parser>,
                 lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
+                lift<D::make_genvar_declaration, genvar_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>,
                 lift<D::make_null, token_of<TokenKind::SColon>>>(in);

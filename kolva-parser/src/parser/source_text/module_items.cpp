@@ -4,6 +4,9 @@
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
+#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -33,6 +36,19 @@ Parsed<ModuleItem*> port_declaration_module_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ModuleItem::make_port_declaration(in.arena, declaration, semicolon);
+}
+
+// { attribute_instance } specparam_declaration
+Parsed<NonPortModuleItem*> specparam_module_item(ParserInput& in) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(declaration, specparam_declaration_parser(in));
+  return NonPortModuleItem::make_specparam_declaration(in.arena, attributes, declaration);
+}
+
+// { attribute_instance } parameter_override
+Parsed<ModuleOrGenerateItem*> override_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, parameter_override_parser(in));
+  return ModuleOrGenerateItem::make_parameter_override(in.arena, attributes, item);
 }
 
 // { attribute_instance } module_instantiation
@@ -114,7 +130,7 @@ Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name:
   // generate regions, specify blocks and attributed specparam declarations first, then the nested
   // units and the time units.
-  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>,
+  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>, specparam_module_item,
                 lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
                 lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
@@ -129,7 +145,8 @@ Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
   // The attribute instances are read once and belong to whichever item follows them. The
   // standard's order: parameter overrides, gate, UDP and module instantiations, common items.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return choice_with<instantiation_module_or_generate_item, common_module_or_generate_item>(in, attributes);
+  return choice_with<override_module_or_generate_item, instantiation_module_or_generate_item,
+                     common_module_or_generate_item>(in, attributes);
 }
 
 // module_or_generate_item_declaration ::= package_or_generate_item_declaration
@@ -137,10 +154,10 @@ Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
 //   | default disable iff expression_or_dist ;
 Parsed<ModuleOrGenerateItemDeclaration*> module_or_generate_item_declaration_parser(ParserInput& in) {
   using D = ModuleOrGenerateItemDeclaration;
-  // In the standard's order: genvar and clocking declarations stand between the package item
-  // declarations and the default clocking, which a clocking block introduced by `default` is
-  // tried before.
+  // In the standard's order: a clocking block introduced by `default` is tried before the
+  // default clocking item.
   return choice<lift<D::make_package_or_generate_item_declaration, package_or_generate_item_declaration_parser>,
+                lift<D::make_genvar_declaration, genvar_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>>(in);
 }
@@ -164,6 +181,14 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
                 lift<C::make_assertion_item, assertion_item_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
+}
+
+// parameter_override ::= defparam list_of_defparam_assignments ;
+Parsed<ParameterOverride*> parameter_override_parser(ParserInput& in) {
+  KOLVA_TRY(defparam, token(in, TokenKind::Defparam));
+  KOLVA_TRY(assignments, list_of_defparam_assignments_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<ParameterOverride>(defparam, assignments, semicolon);
 }
 
 // bind_directive ::= bind bind_target_scope [ : bind_target_instance_list ] bind_instantiation ;

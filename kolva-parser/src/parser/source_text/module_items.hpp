@@ -31,6 +31,8 @@ extern template Parsed<kolva_syntax::CheckerOrGenerateItemDeclaration*> default_
 // Reads no attribute instances: its callers read them.
 Parsed<kolva_syntax::ModuleCommonItem*> module_common_item_parser(ParserInput& in);
 
+Parsed<kolva_syntax::ParameterOverride*> parameter_override_parser(ParserInput& in);
+
 // The directive's own ; is optional: the instantiation ends in one already.
 Parsed<kolva_syntax::BindDirective*> bind_directive_parser(ParserInput& in);
 Parsed<kolva_syntax::BindTargetScope*> bind_target_scope_parser(ParserInput& in);

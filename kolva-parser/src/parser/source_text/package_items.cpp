@@ -4,6 +4,7 @@
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -46,6 +47,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
   return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_task_declaration, task_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_function_declaration, function_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
                 local_parameter_item_declaration,
@@ -71,7 +74,10 @@ Parsed<List<AnonymousProgramItem*>> anonymous_program_item_repeat(ParserInput& i
 // anonymous_program_item ::= task_declaration | function_declaration | class_declaration
 //   | interface_class_declaration | covergroup_declaration | class_constructor_declaration | ;
 Parsed<AnonymousProgramItem*> anonymous_program_item_parser(ParserInput& in) {
-  return choice<lift<AnonymousProgramItem::make_null, token_of<TokenKind::SColon>>>(in);
+  using A = AnonymousProgramItem;
+  return choice<lift<A::make_task_declaration, task_declaration_parser>,
+                lift<A::make_function_declaration, function_declaration_parser>,
+                lift<A::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
 }  // namespace kolva_parser

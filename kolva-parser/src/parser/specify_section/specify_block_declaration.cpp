@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_block_terminals.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_path_declarations.hpp"
 #include "kolva-parser/src/parser/specify_section/system_timing_checks/system_timing_check_commands.hpp"
@@ -36,7 +37,8 @@ Parsed<SpecifyBlock*> specify_block_parser(ParserInput& in) {
 //   | path_declaration | system_timing_check
 Parsed<SpecifyItem*> specify_item_parser(ParserInput& in) {
   using I = SpecifyItem;
-  return choice<lift<I::make_pulsestyle_declaration, pulsestyle_declaration_parser>,
+  return choice<lift<I::make_specparam_declaration, specparam_declaration_parser>,
+                lift<I::make_pulsestyle_declaration, pulsestyle_declaration_parser>,
                 lift<I::make_showcancelled_declaration, showcancelled_declaration_parser>,
                 lift<I::make_path_declaration, path_declaration_parser>,
                 lift<I::make_system_timing_check, system_timing_check_parser>>(in);
