@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/let_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/concatenations.hpp"
@@ -379,6 +380,7 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
                 lift<P::make_let_expression, let_expression_parser>,
                 parenthesised_primary,
                 lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
+                lift<P::make_sequence_method_call, sequence_method_call_parser>,
                 lift<P::make_this, token_of<TokenKind::This>>,
                 lift<P::make_dollar, token_of<TokenKind::Dollar>>,
                 lift<P::make_null, token_of<TokenKind::Null>>>(in);

@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/let_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
@@ -296,7 +297,8 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
                 multiple_concatenation_primary,
                 lift<P::make_let_expression, let_expression_parser>,
                 parenthesised_primary,
-                lift<P::make_streaming_concatenation, streaming_concatenation_parser>>(in);
+                lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
+                lift<P::make_sequence_method_call, sequence_method_call_parser>>(in);
 }
 
 // method_call ::= method_call_root . method_call_body
