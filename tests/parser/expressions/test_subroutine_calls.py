@@ -86,10 +86,13 @@ def test_call_node_names(text, expected):
     ("arr.sum with (item * 2)", "MethodCall(arr ArrayManipulationCall(sum Expression(item * 2)))"),
     ("arr.find(x) with (item > 0)", "MethodCall(arr ArrayManipulationCall(find x Expression(item > 0)))"),
     ("obj.randomize(a, b)", "MethodCall(obj VariableIdentifierList(a b))"),
+    ("$past(a, 1, , @(posedge clk))", "SystemTfCall($past a 1 EventExpression(posedge clk))"),
+    ("$rose(a, @clk)", "SystemTfCall($rose a clk)"),
 ], ids=["system_arguments", "system_name_argument", "method_arguments", "method_attribute", "dotted_root",
         "root_with_a_selected_segment", "root_with_a_member_select", "root_with_a_member_chain",
         "parenthesised_root", "unique", "and", "unique_with",
-        "named_method_with", "arguments_and_with", "randomize_names"])
+        "named_method_with", "arguments_and_with", "randomize_names", "system_call_with_a_clocking_event",
+        "clocking_event_of_a_name"])
 def test_call_trees(text, expected):
     src = expression_source(text)
     assert brief(src, call(text)) == expected
