@@ -13,6 +13,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 
@@ -262,12 +263,35 @@ Parsed<RandomizeCall::arguments_t> randomize_arguments(ParserInput& in) {
   return tuple(in.arena, open, variables, close);
 }
 
+// identifier_list ::= identifier { , identifier }
+Parsed<IdentifierList*> identifier_list(ParserInput& in) {
+  KOLVA_TRY(first, identifier_parser(in));
+  KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, identifier_parser));
+  return in.arena.make<IdentifierList>(first, rest);
+}
+
 // variable_identifier_list ::= variable_identifier { , variable_identifier }
 Parsed<VariableIdentifierListOrNull*> variable_identifier_list(ParserInput& in) {
   KOLVA_TRY(first, identifier_as<VariableIdentifier>(in));
   KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, identifier_as<VariableIdentifier>));
   return VariableIdentifierListOrNull::make_variable_identifier_list(in.arena,
                                                                     in.arena.make<VariableIdentifierList>(first, rest));
+}
+
+// ( [ identifier_list ] )
+Parsed<RandomizeCall::with_1_t> constrained_names(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(names, opt_note(in, identifier_list));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, names, close);
+}
+
+// with [ ( [ identifier_list ] ) ] constraint_block
+Parsed<RandomizeCall::with_t> inline_constraints(ParserInput& in) {
+  KOLVA_TRY(with, token(in, TokenKind::With));
+  KOLVA_TRY(names, opt_note(in, constrained_names));
+  KOLVA_TRY(block, constraint_block_parser(in));
+  return tuple(in.arena, with, names, block);
 }
 
 using AMN = ArrayMethodName;
@@ -382,7 +406,8 @@ Parsed<RandomizeCall*> randomize_call_parser(ParserInput& in) {
   KOLVA_TRY(randomize, token(in, TokenKind::Randomize));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(arguments, opt_note(in, randomize_arguments));
-  return in.arena.make<RandomizeCall>(randomize, attributes, arguments);
+  KOLVA_TRY(with, opt_note(in, inline_constraints));
+  return in.arena.make<RandomizeCall>(randomize, attributes, arguments, with);
 }
 
 // variable_identifier_list | null
