@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
@@ -86,6 +87,7 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
                 lift<I::make_always_construct, always_keyword_and_statement>,
                 lift<I::make_final_construct, final_construct_parser>,
                 lift<I::make_assertion_item, assertion_item_parser>,
+                lift<I::make_continuous_assign, continuous_assign_parser>,
                 lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
@@ -173,13 +174,15 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // order: interface and program instantiations, assertion items, bind directives, net aliases,
   // loop and conditional generate constructs, elaboration severity tasks. Interface and program
   // instantiations share one syntax, so the interface form takes every instance of it.
-  return choice<lift<C::make_always_construct, always_keyword_and_statement>,
+  return choice<lift<C::make_continuous_assign, continuous_assign_parser>,
+                lift<C::make_always_construct, always_keyword_and_statement>,
                 lift<C::make_initial_construct, initial_construct_parser>,
                 lift<C::make_final_construct, final_construct_parser>,
                 lift<C::make_interface_instantiation, interface_instantiation_parser>,
                 lift<C::make_program_instantiation, program_instantiation_parser>,
                 lift<C::make_assertion_item, assertion_item_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
+                lift<C::make_net_alias, net_alias_parser>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
