@@ -2,12 +2,12 @@
 an assertion, and two ways of spelling what was parsed: node names with the nodes of other
 subsystems left closed, and the grouping of property and sequence operators."""
 import os
-import subprocess
-import sys
-import textwrap
 
-import kolva_python
+import pytest
+
+import trees
 from kolva_python import ParserResult
+from trees import error, find, find_all, parse, root, text
 
 SANITIZED = os.environ.get("KOLVA_SANITIZED") == "1"
 
@@ -21,51 +21,9 @@ CLOSED = frozenset({
 })
 
 
-def parse(src):
-    return kolva_python.parse(src, "t.sv", [], [])
-
-
-def root(src):
-    result = parse(src)
-    assert isinstance(result, ParserResult.Ok), result.error.report()
-    return result.root
-
-
-def error(src):
-    result = parse(src)
-    assert isinstance(result, ParserResult.ParserErr), "parsed"
-    return result.error
-
-
-def find(node, name):
-    """The first node of that name in a pre-order walk from `node`, itself included."""
-    stack = [node]
-    while stack:
-        n = stack.pop()
-        if n.name == name:
-            return n
-        stack.extend(reversed(n.children))
-    raise AssertionError("no " + name)
-
-
-def find_all(node, name):
-    stack, found = [node], []
-    while stack:
-        n = stack.pop()
-        if n.name == name:
-            found.append(n)
-        stack.extend(reversed(n.children))
-    return found
-
-
 def shape(node):
-    """A node as its name with its children's shapes in parentheses; closed nodes by name."""
-    children = [] if node.name in CLOSED else node.children
-    return node.name + ("(" + " ".join(shape(c) for c in children) + ")" if children else "")
-
-
-def text(node, src):
-    return src.encode()[node.span.bytes.start:node.span.bytes.end].decode()
+    """A node's shape with the nodes of other subsystems closed."""
+    return trees.shape(node, CLOSED)
 
 
 def grouping(node, src):
@@ -142,30 +100,40 @@ def error_offset(err, fragment):
     return err.span.bytes.start - property_source(fragment).index(fragment)
 
 
-def at_found(err, src, text_found, occurrence=1):
-    """Whether the error stands at the given occurrence of `text_found` in `src`."""
-    start = -1
-    for _ in range(occurrence):
-        start = src.index(text_found, start + 1)
-    return err.span.bytes.start == start
+
+
+def module(items):
+    return "module m;\n" + items + "\nendmodule\n"
+
+
+def program(items):
+    return "program pr;\n" + items + "\nendprogram\n"
+
+
+def module_item(items):
+    """The one item of a module whose body is `items`, as the module's common item holds it."""
+    return find(root(module(items)), "ModuleCommonItem").children[0]
+
+
+def statement(src):
+    """The statement of `initial src`, as the initial construct holds it."""
+    return find(find(root(module("initial " + src)), "InitialConstruct"), "Statement")
+
+
+def needs(*items):
+    """Skips a test until the module items it is built from parse: they hold constructs of other
+    subsystems (calls, assignments) that land on their own."""
+    missing = [s for s in items if not isinstance(parse(module(s)), ParserResult.Ok)]
+    return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
+
+
+def contains_run(expected, run):
+    """Whether `run` stands in `expected` as one unbroken run."""
+    return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))
 
 
 def parses_on_a_small_stack(src):
-    """The kind of result of parsing `src` on a thread with a 1 MiB stack; a child process turns
-    a crash into a failure."""
-    script = textwrap.dedent("""
-        import sys, threading
-        import kolva_python
-        src = sys.stdin.read()
-        outcome = []
-        def work():
-            outcome.append(type(kolva_python.parse(src, "t.sv", [], [])).__name__)
-        threading.stack_size(1024 * 1024)
-        thread = threading.Thread(target=work)
-        thread.start()
-        thread.join()
-        print(outcome[0])
-    """)
-    done = subprocess.run([sys.executable, "-c", script], input=src, capture_output=True, text=True, timeout=600)
-    assert done.returncode == 0, done.stderr
-    return done.stdout.strip()
+    """The kind of result of parsing `src` on a thread with a 1 MiB stack."""
+    status, out = trees.outcome_on_a_small_stack(src)
+    assert status == 0, out
+    return out.strip()

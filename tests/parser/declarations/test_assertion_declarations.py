@@ -54,15 +54,15 @@ def test_assertion_variables_in_source_order():
     assert [c.name for c in node.children] == ["SequenceIdentifier", "AssertionVariableDeclaration", "SequenceExpr"]
     src = package("property p; int i; bit b; a; endproperty")
     node = find(root(src), "PropertyDeclaration")
-    assert [text(c, src) for c in node.children if c.name == "AssertionVariableDeclaration"] == ["int i;", "bit b;"]
+    assert [text(src, c) for c in node.children if c.name == "AssertionVariableDeclaration"] == ["int i;", "bit b;"]
 
 
 def test_spans():
     src = package("property p(x); x; endproperty : p")
     node = find(root(src), "PropertyDeclaration")
-    assert text(node, src) == "property p(x); x; endproperty : p"
+    assert text(src, node) == "property p(x); x; endproperty : p"
     src = package("sequence s; a; endsequence")
-    assert text(find(root(src), "AssertionItemDeclaration"), src) == "sequence s; a; endsequence"
+    assert text(src, find(root(src), "AssertionItemDeclaration")) == "sequence s; a; endsequence"
 
 
 def test_declarations_in_checkers():
@@ -156,11 +156,11 @@ def test_port_spans():
     node, src = port_items("a, local input int x = 0, signed [3:0] b")
     first, second, third = node.children
     # The empty implicit type holds no token: the item's span is its name's.
-    assert text(first, src) == "a"
+    assert text(src, first) == "a"
     assert first.children[0].span.file == ""
-    assert text(second, src) == "local input int x = 0"
-    assert text(third.children[0], src) == "signed [3:0]"
-    assert text(node, src) == "a, local input int x = 0, signed [3:0] b"
+    assert text(src, second) == "local input int x = 0"
+    assert text(src, third.children[0]) == "signed [3:0]"
+    assert text(src, node) == "a, local input int x = 0, signed [3:0] b"
 
 
 @pytest.mark.parametrize(

@@ -116,7 +116,7 @@ def test_if_without_else_and_case_items():
     assert len(node.children) == 2
     node, src = property_expr("case (s) 0, 1: p; default: q; default r; endcase")
     items = [c for c in node.children if c.name == "PropertyCaseItem"]
-    assert [text(i, src) for i in items] == ["0, 1: p;", "default: q;", "default r;"]
+    assert [text(src, i) for i in items] == ["0, 1: p;", "default: q;", "default r;"]
     assert [shape(i) for i in items][1:] == ["PropertyCaseItem(PropertyExpr(SequenceExpr(ExpressionOrDist)))"] * 2
 
 
@@ -129,9 +129,9 @@ def test_a_property_instance_only_where_the_sequence_fails_after_the_name():
 
 def test_spans():
     node, src = property_expr("not x until y")
-    assert text(node.children[0], src) == "not x"
+    assert text(src, node.children[0]) == "not x"
     node, src = property_expr("(x |-> y) and z")
-    assert [text(c, src) for c in node.children] == ["(x |-> y)", "z"]
+    assert [text(src, c) for c in node.children] == ["(x |-> y)", "z"]
 
 
 KEYWORDS = [Token.Strong(), Token.Weak(), Token.Paren(), Token.Not(), Token.If(), Token.Case(), Token.Nexttime(),

@@ -100,15 +100,15 @@ def test_trees(seq, expected):
 def test_cycle_delay_ranges(delay, expected):
     node, src = sequence_expr(delay + " a")
     assert shape(node.children[0]) == expected
-    assert text(node.children[0], src) == delay
+    assert text(src, node.children[0]) == delay
 
 
 def test_spans():
     node, src = sequence_expr("a[=1:$] ##[0:$] (b ##1 c)")
     abbrev = find(node, "BooleanAbbrev")
-    assert text(abbrev, src) == "[=1:$]"
-    assert text(find(abbrev, "CycleDelayConstRangeExpression"), src) == "1:$"
-    assert text(find(node, "CycleDelayRange"), src) == "##[0:$]"
+    assert text(src, abbrev) == "[=1:$]"
+    assert text(src, find(abbrev, "CycleDelayConstRangeExpression")) == "1:$"
+    assert text(src, find(node, "CycleDelayRange")) == "##[0:$]"
 
 
 @pytest.mark.parametrize(

@@ -1,11 +1,13 @@
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -82,8 +84,10 @@ Parsed<StatementItem*> statement_item_parser(ParserInput& in) {
                 lift<S::make_procedural_timing_control_statement, procedural_timing_control_statement_parser>,
                 lift<S::make_seq_block, seq_block_parser>,
                 lift<S::make_wait_statement, wait_statement_parser>,
+                lift<S::make_procedural_assertion_statement, procedural_assertion_statement_parser>,
                 with_semicolon<ClockingDrive, S::make_clocking_drive, clocking_drive_parser>,
-                lift<S::make_randcase_statement, randcase_statement_parser>>(in);
+                lift<S::make_randcase_statement, randcase_statement_parser>,
+                lift<S::make_expect_property_statement, expect_property_statement_parser>>(in);
 }
 
 // statement_or_null ::= statement | { attribute_instance } ;

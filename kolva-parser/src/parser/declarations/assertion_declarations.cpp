@@ -1,5 +1,8 @@
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
@@ -10,6 +13,7 @@
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -230,9 +234,16 @@ Parsed<SequenceExpr*> first_match_sequence(ParserInput& in) {
   return SequenceExpr::make_first_match(in.arena, first_match, open, sequence, close);
 }
 
+// clocking_event sequence_expr
+Parsed<SequenceExpr*> clocked_sequence(ParserInput& in) {
+  KOLVA_TRY(event, clocking_event_parser(in));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  return SequenceExpr::make_clocked(in.arena, event, sequence);
+}
+
 // The operands that are no throughout form; a sequence instance is read as an expression.
 Parsed<SequenceExpr*> basic_sequence_primary(ParserInput& in) {
-  return choice<leading_delay, expression_sequence, parenthesized_sequence, first_match_sequence>(in);
+  return choice<leading_delay, expression_sequence, parenthesized_sequence, first_match_sequence, clocked_sequence>(in);
 }
 
 // expression_or_dist throughout sequence_expr
@@ -446,6 +457,13 @@ Parsed<PropertyExpr*> abort_property(ParserInput& in) {
 
 Parsed<ConstantExpression*> whole_constant(ParserInput& in) { return constant_expression_bp_parser(in, 0); }
 
+// clocking_event property_expr
+Parsed<PropertyExpr*> clocked_property(ParserInput& in) {
+  KOLVA_TRY(event, clocking_event_parser(in));
+  KOLVA_TRY(property, property_expr_bp_parser(in, 0));
+  return PropertyExpr::make_clocked(in.arena, event, property);
+}
+
 // The operands after the sequence form, in the production's order.
 Parsed<PropertyExpr*> other_property_primary(ParserInput& in) {
   using P = PropertyExpr;
@@ -466,7 +484,7 @@ Parsed<PropertyExpr*> other_property_primary(ParserInput& in) {
       abort_property<TokenKind::AcceptOn, P::make_accept_on>, abort_property<TokenKind::RejectOn, P::make_reject_on>,
       abort_property<TokenKind::SyncAcceptOn, P::make_sync_accept_on>,
       abort_property<TokenKind::SyncRejectOn, P::make_sync_reject_on>,
-      lift<P::make_instance, property_instance_parser>>(in);
+      lift<P::make_instance, property_instance_parser>, clocked_property>(in);
 }
 
 // One operand of a property expression: the sequence form first, reading the sequence at the
@@ -516,6 +534,62 @@ Parsed<PropertyExpr*> property_expr_bp(ParserInput& in, uint8_t min) {
   if (nesting.too_deep<basic_property_expr_at_0>()) return nesting.fail();
   KOLVA_TRY(first, basic_property_expr(in, min));
   return infix_loop(in, min, first, kPropertyInfix);
+}
+
+// ---- concurrent assertion statements ----------------------------------------------------
+
+// [ block_identifier : ] concurrent_assertion_statement
+Parsed<ConcurrentAssertionItem*> labelled_concurrent_assertion(ParserInput& in) {
+  KOLVA_TRY(label, optional_block_label(in));
+  KOLVA_TRY(statement, concurrent_assertion_statement_parser(in));
+  return ConcurrentAssertionItem::make_statement(in.arena, label, statement);
+}
+
+// keyword property ( property_spec ) body: the assert, assume and cover property statements
+template <class Statement, TokenKind keyword, class Body, Parsed<Body*> (*body_parser)(ParserInput&)>
+Parsed<Statement*> property_statement(ParserInput& in) {
+  KOLVA_TRY(word, token(in, keyword));
+  KOLVA_TRY(property, token(in, TokenKind::Property));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(spec, property_spec_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(body, body_parser(in));
+  return in.arena.make<Statement>(word, property, open, spec, close, body);
+}
+
+// restrict property ( property_spec ) ;
+Parsed<RestrictPropertyStatement*> restrict_property_statement(ParserInput& in) {
+  KOLVA_TRY(restrict, token(in, TokenKind::Restrict));
+  KOLVA_TRY(property, token(in, TokenKind::Property));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(spec, property_spec_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<RestrictPropertyStatement>(restrict, property, open, spec, close, semicolon);
+}
+
+// disable iff ( expression_or_dist )
+Parsed<PropertySpec::disable_iff_t> disable_iff_clause(ParserInput& in) {
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(iff, token(in, TokenKind::Iff));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, expression_or_dist_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, disable, iff, open, condition, close);
+}
+
+// cover sequence ( [ clocking_event ] [ disable iff ( expression_or_dist ) ] sequence_expr )
+//   statement_or_null
+Parsed<CoverSequenceStatement*> cover_sequence_statement(ParserInput& in) {
+  KOLVA_TRY(cover, token(in, TokenKind::Cover));
+  KOLVA_TRY(sequence, token(in, TokenKind::Sequence));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
+  KOLVA_TRY(disable_iff, opt_note(in, disable_iff_clause));
+  KOLVA_TRY(body, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(statement, statement_or_null_parser(in));
+  return in.arena.make<CoverSequenceStatement>(cover, sequence, open, event, disable_iff, body, close, statement);
 }
 
 // ---- declarations and their ports ------------------------------------------------------
@@ -572,21 +646,44 @@ Parsed<PortItem*> port_item(ParserInput& in) {
   return in.arena.make<PortItem>(attributes, local, formal_type, name, dimensions, default_value);
 }
 
-// disable iff ( expression_or_dist )
-Parsed<PropertySpec::disable_iff_t> disable_iff_clause(ParserInput& in) {
-  KOLVA_TRY(disable, token(in, TokenKind::Disable));
-  KOLVA_TRY(iff, token(in, TokenKind::Iff));
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(condition, expression_or_dist_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return tuple(in.arena, disable, iff, open, condition, close);
-}
-
 Parsed<List<AssertionVariableDeclaration*>> assertion_variable_declaration_repeat(ParserInput& in) {
   return fold_repeat0_(in, assertion_variable_declaration_parser);
 }
 
 }  // namespace
+
+// concurrent_assertion_item ::= [ block_identifier : ] concurrent_assertion_statement
+//   | checker_instantiation
+Parsed<ConcurrentAssertionItem*> concurrent_assertion_item_parser(ParserInput& in) {
+  // A label is kept only in front of a statement: the checker instantiation starts again.
+  return choice<labelled_concurrent_assertion,
+                lift<ConcurrentAssertionItem::make_checker_instantiation, checker_instantiation_parser>>(in);
+}
+
+// concurrent_assertion_statement ::= assert_property_statement | assume_property_statement
+//   | cover_property_statement | cover_sequence_statement | restrict_property_statement
+Parsed<ConcurrentAssertionStatement*> concurrent_assertion_statement_parser(ParserInput& in) {
+  using C = ConcurrentAssertionStatement;
+  return choice<
+      lift<C::make_assert_property,
+           property_statement<AssertPropertyStatement, TokenKind::Assert, ActionBlock, action_block_parser>>,
+      lift<C::make_assume_property,
+           property_statement<AssumePropertyStatement, TokenKind::Assume, ActionBlock, action_block_parser>>,
+      lift<C::make_cover_property,
+           property_statement<CoverPropertyStatement, TokenKind::Cover, StatementOrNull, statement_or_null_parser>>,
+      lift<C::make_cover_sequence, cover_sequence_statement>,
+      lift<C::make_restrict_property, restrict_property_statement>>(in);
+}
+
+// expect_property_statement ::= expect ( property_spec ) action_block
+Parsed<ExpectPropertyStatement*> expect_property_statement_parser(ParserInput& in) {
+  KOLVA_TRY(expect, token(in, TokenKind::Expect));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(spec, property_spec_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(actions, action_block_parser(in));
+  return in.arena.make<ExpectPropertyStatement>(expect, open, spec, close, actions);
+}
 
 // assertion_item_declaration ::= property_declaration | sequence_declaration | let_declaration
 Parsed<AssertionItemDeclaration*> assertion_item_declaration_parser(ParserInput& in) {
@@ -638,9 +735,11 @@ Parsed<AssertionVariableDeclaration*> assertion_variable_declaration_parser(Pars
 
 // property_spec ::= [ clocking_event ] [ disable iff ( expression_or_dist ) ] property_expr
 Parsed<PropertySpec*> property_spec_parser(ParserInput& in) {
+  // An optional part once read is kept: the property is not tried again without it.
+  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
   KOLVA_TRY(disable_iff, opt_note(in, disable_iff_clause));
   KOLVA_TRY(property, property_expr_bp_parser(in, 0));
-  return in.arena.make<PropertySpec>(disable_iff, property);
+  return in.arena.make<PropertySpec>(event, disable_iff, property);
 }
 
 // property_port_item ::= { attribute_instance } [ local [ property_lvar_port_direction ] ]
@@ -678,7 +777,9 @@ Parsed<PropertyActualArg*> property_actual_arg_parser(ParserInput& in) {
 
 // sequence_actual_arg ::= event_expression | sequence_expr | $
 Parsed<SequenceActualArg*> sequence_actual_arg_parser(ParserInput& in) {
-  return choice<lift<SequenceActualArg::make_sequence_expr, sequence_expr_bp_parser, 0, 1>,
+  // An event expression wherever one begins: it takes `or` and `,` and stops before ##.
+  return choice<lift<SequenceActualArg::make_event_expression, event_expression_parser>,
+                lift<SequenceActualArg::make_sequence_expr, sequence_expr_bp_parser, 0, 1>,
                 lift<SequenceActualArg::make_dollar, token_of<TokenKind::Dollar>>>(in);
 }
 

@@ -10,6 +10,10 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::ConcurrentAssertionItem*> concurrent_assertion_item_parser(ParserInput& in);
+Parsed<kolva_syntax::ConcurrentAssertionStatement*> concurrent_assertion_statement_parser(ParserInput& in);
+Parsed<kolva_syntax::ExpectPropertyStatement*> expect_property_statement_parser(ParserInput& in);
+
 Parsed<kolva_syntax::AssertionItemDeclaration*> assertion_item_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::PropertyDeclaration*> property_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::SequenceDeclaration*> sequence_declaration_parser(ParserInput& in);

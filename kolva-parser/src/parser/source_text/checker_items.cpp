@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
@@ -84,6 +85,7 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
   return choice<lift<I::make_initial_construct, initial_construct_parser>,
                 lift<I::make_always_construct, always_keyword_and_statement>,
                 lift<I::make_final_construct, final_construct_parser>,
+                lift<I::make_assertion_item, assertion_item_parser>,
                 lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
@@ -177,6 +178,7 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
                 lift<C::make_final_construct, final_construct_parser>,
                 lift<C::make_interface_instantiation, interface_instantiation_parser>,
                 lift<C::make_program_instantiation, program_instantiation_parser>,
+                lift<C::make_assertion_item, assertion_item_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }

@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
@@ -40,11 +41,18 @@ Parsed<NonPortProgramItem*> final_program_item(ParserInput& in, List<AttributeIn
   return NonPortProgramItem::make_final_construct(in.arena, attributes, construct);
 }
 
+// { attribute_instance } concurrent_assertion_item
+Parsed<NonPortProgramItem*> assertion_program_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, concurrent_assertion_item_parser(in));
+  return NonPortProgramItem::make_concurrent_assertion_item(in.arena, attributes, item);
+}
+
 // { attribute_instance } continuous_assign | ..., the attributed items
 Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
   // The attribute instances are read once and belong to whichever item follows them.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return choice_with<declaration_program_item, initial_program_item, final_program_item>(in, attributes);
+  return choice_with<declaration_program_item, initial_program_item, final_program_item, assertion_program_item>(
+      in, attributes);
 }
 
 }  // namespace

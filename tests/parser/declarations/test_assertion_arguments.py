@@ -1,0 +1,129 @@
+"""Actual arguments of properties and sequences, read as port defaults, and the argument lists of
+sequence instances, read through sequence method calls."""
+import pytest
+
+from assertion_trees import error, find, find_all, module, needs, package, root, shape
+
+PROPERTY_EXPR = "PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist)))"
+EVENT = "SequenceActualArg(EventExpression)"
+
+
+def property_defaults(ports):
+    """The defaults of the ports of `property p(ports)`."""
+    src = package("property p(%s); x; endproperty" % ports)
+    return [shape(d) for d in find_all(find(root(src), "PropertyPortList"), "PropertyActualArg")
+            if d.name == "PropertyActualArg"]
+
+
+def sequence_ports(ports):
+    src = package("sequence s(%s); x; endsequence" % ports)
+    items = find(root(src), "SequencePortList").children
+    return [[shape(c) for c in item.children if c.name == "SequenceActualArg"] for item in items]
+
+
+@pytest.mark.parametrize(
+    ("ports", "expected"),
+    [
+        ("x = a ##1 b", ["PropertyActualArg(PropertyExpr(SequenceExpr(SequenceExpr(ExpressionOrDist) "
+                         "CycleDelayRange(ConstantPrimary) SequenceExpr(ExpressionOrDist))))"]),
+        # No property begins with an edge keyword: the event expression takes it.
+        ("x = posedge clk", ["PropertyActualArg(%s)" % EVENT]),
+        # The event expression takes the comma, and with it the next port's name.
+        ("x = posedge clk, b", ["PropertyActualArg(%s)" % EVENT]),
+        ("x = a, b", [PROPERTY_EXPR]),
+        ("x = $", [PROPERTY_EXPR]),
+        ("x = a |-> b", ["PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist) "
+                         "PropertyExpr(SequenceExpr(ExpressionOrDist))))"]),
+    ],
+    ids=["sequence", "edge", "edge_and_comma", "stops_at_comma", "dollar", "implication"],
+)
+def test_property_arguments(ports, expected):
+    assert property_defaults(ports) == expected
+
+
+def test_a_property_argument_that_stops_before_a_comma_leaves_the_next_port():
+    src = package("property p(x = a, b); x; endproperty")
+    assert len(find(root(src), "PropertyPortList").children) == 2
+    src = package("property p(x = posedge clk, b); x; endproperty")
+    assert len(find(root(src), "PropertyPortList").children) == 1
+
+
+@pytest.mark.parametrize(
+    ("ports", "expected"),
+    [
+        ("x = a", [[EVENT]]),
+        # An event expression takes `, y` as its comma form.
+        ("x = 1, y", [[EVENT]]),
+        ("x = a or b", [[EVENT]]),
+        ("x = posedge clk iff en", [[EVENT]]),
+        ("x = (a ##1 b)", [["SequenceActualArg(SequenceExpr(SequenceExpr(SequenceExpr(ExpressionOrDist) "
+                            "CycleDelayRange(ConstantPrimary) SequenceExpr(ExpressionOrDist))))"]]),
+        ("x = ##1 a", [["SequenceActualArg(SequenceExpr(CycleDelayRange(ConstantPrimary) "
+                        "SequenceExpr(ExpressionOrDist)))"]]),
+        ("x = $", [[EVENT]]),
+        # No event expression begins with `int`.
+        ("x = 1, int y = 2", [[EVENT], [EVENT]]),
+        ("local input int x = 0", [[EVENT]]),
+    ],
+    ids=["name", "comma_form", "or_form", "edge_with_iff", "parenthesized_sequence", "leading_delay", "dollar",
+         "typed_second_port", "local_default"],
+)
+def test_sequence_arguments(ports, expected):
+    assert sequence_ports(ports) == expected
+
+
+@pytest.mark.parametrize(
+    ("ports", "found"),
+    [
+        # The event expression `a` ends before ##, and the port list cannot go on there.
+        ("sequence x = a ##1 b", "##"),
+        ("x = 1, y = 2", "="),
+    ],
+    ids=["delay_after_event_expression", "second_default"],
+)
+def test_sequence_argument_errors(ports, found):
+    items = "sequence s(%s); x; endsequence" % ports
+    src = package(items)
+    err = error(src)
+    assert err.span.bytes.start == src.index(items) + items.rindex(found)
+
+
+# ---- argument lists, through sequence method calls -------------------------------------
+
+METHOD = needs("initial wait (s().triggered) ;")
+
+
+def method_call(call):
+    src = module("initial wait (%s) ;" % call)
+    return find(root(src), "SequenceMethodCall"), src
+
+
+@METHOD
+@pytest.mark.parametrize(
+    ("call", "arguments"),
+    [
+        ("s().triggered", []),
+        ("s(a).triggered", ["SequenceActualArg"]),
+        ("s(a, , c).matched", ["SequenceActualArg", "SequenceActualArg"]),
+        ("s(a, .y(b)).triggered", ["SequenceActualArg", "Identifier", "SequenceActualArg"]),
+        ("s(.x(a), .y(b)).triggered", ["Identifier", "SequenceActualArg", "Identifier", "SequenceActualArg"]),
+        ("s(.x()).triggered", ["Identifier"]),
+        ("s((a ##1 b)).triggered", ["SequenceActualArg"]),
+    ],
+    ids=["empty", "one", "empty_place", "positional_then_named", "named", "named_without_argument",
+         "parenthesized_sequence"],
+)
+def test_argument_lists(call, arguments):
+    node, _ = method_call(call)
+    instance, method = node.children
+    assert (instance.name, method.name) == ("SequenceInstance", "MethodIdentifier")
+    lists = [c for c in instance.children if c.name == "SequenceListOfArguments"]
+    assert len(lists) == 1
+    assert [c.name for c in lists[0].children] == arguments
+
+
+@METHOD
+def test_a_dotted_name_is_read_whole():
+    node, src = method_call("top.u.s(a).triggered")
+    assert shape(node.children[0].children[0]) == "PsOrHierarchicalSequenceIdentifier(HierarchicalSequenceIdentifier(" \
+                                                  "HierarchicalIdentifier))"
