@@ -22,7 +22,7 @@ def body(src):
         ("parameter P = 2;", ["BlockItemDeclaration(ParameterDeclaration)"]),
         ("localparam int W = 8; int y;",
          ["BlockItemDeclaration(LocalParameterDeclaration)", "BlockItemDeclaration(DataDeclaration)"]),
-        ("let max(a, b) = a > b;", ["BlockItemDeclaration(LetDeclaration)"]),
+        ("let max(a, b) = a > b ? a : b;", ["BlockItemDeclaration(LetDeclaration)"]),
         ("int x; return;", ["BlockItemDeclaration(DataDeclaration)", "FunctionStatementOrNull"]),
         ("(* mark *) return;", ["FunctionStatementOrNull"]),
         ("", []),

@@ -86,7 +86,14 @@ Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
 Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
   // The items that take no attribute instances start again in front of them.
   return choice<attributed_program_item,
-                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
+                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortProgramItem::make_program_generate_item, program_generate_item_parser>>(in);
+}
+
+// program_generate_item ::= loop_generate_construct | conditional_generate_construct
+//   | generate_region | elaboration_severity_system_task
+Parsed<ProgramGenerateItem*> program_generate_item_parser(ParserInput& in) {
+  return choice<elaboration_severity_item<ProgramGenerateItem>>(in);
 }
 
 }  // namespace kolva_parser
