@@ -114,7 +114,7 @@ def main():
             mb = bytes_ / 1e6
             cpp = cpp_program("kolva_parse_bench", ours, 3)
             print(f"input: {mb:.1f} MB, {groups} groups of design units; the C++ parse alone of its tokens "
-                  f"{float(cpp['mb_per_s']):.1f} MB/s, peak RSS {float(cpp['peak_rss_mb']):.0f} MB")
+                  f"{float(cpp['parse_mb_per_s']):.1f} MB/s")
             for what, our_label, peer_label in WHATS:
                 a = best(kolva, ours, what, args.runs)
                 b = best(peer, theirs, what, args.runs)

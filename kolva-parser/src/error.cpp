@@ -23,16 +23,55 @@ VerboseError VerboseError::from_input(const ParserInput& input) {
   return error;
 }
 
+namespace {
+
+// Appends the expectations of `more` that `expected`, a full list, does not hold yet.
+void append_new_expectations(std::vector<Expectation>& expected, const std::vector<Expectation>& more,
+                             size_t from) {
+  std::vector<bool> token_kinds(kTokenKindCount, false);
+  std::vector<std::string_view> labels;
+  bool end_of_input = false;
+  const auto held = [&](const Expectation& e) {
+    switch (e.kind) {
+      case Expectation::Kind::Token:
+        if (carries_text(e.token.kind)) return std::find(expected.begin(), expected.end(), e) != expected.end();
+        return static_cast<bool>(token_kinds[static_cast<size_t>(e.token.kind)]);
+      case Expectation::Kind::Label: return std::find(labels.begin(), labels.end(), e.label) != labels.end();
+      case Expectation::Kind::EOI: return end_of_input;
+    }
+    return false;
+  };
+  const auto hold = [&](const Expectation& e) {
+    switch (e.kind) {
+      case Expectation::Kind::Token: token_kinds[static_cast<size_t>(e.token.kind)] = true; break;
+      case Expectation::Kind::Label: labels.push_back(e.label); break;
+      case Expectation::Kind::EOI: end_of_input = true; break;
+    }
+  };
+  for (const Expectation& e : expected) {
+    if (!held(e)) hold(e);
+  }
+  for (size_t i = from; i < more.size(); ++i) {
+    if (held(more[i])) continue;
+    hold(more[i]);
+    expected.push_back(more[i]);
+  }
+}
+
+}  // namespace
+
 // The loser's list is dropped, never copied; when `b` wins the two errors swap, so the list
 // storage `b` leaves behind can be reused by whoever refills it.
 void VerboseError::or_in_place(VerboseError&& b) {
   const auto append = [this](std::vector<Expectation>& more) {
     if (expected.empty()) {
       expected.swap(more);
-    } else {
-      const size_t room = kMaxExpectations - std::min(expected.size(), kMaxExpectations);
-      expected.insert(expected.end(), more.begin(), more.begin() + std::min(room, more.size()));
+      return;
     }
+    const size_t room = kMaxExpectations - std::min(expected.size(), kMaxExpectations);
+    const size_t taken = std::min(room, more.size());
+    expected.insert(expected.end(), more.begin(), more.begin() + taken);
+    if (taken < more.size()) append_new_expectations(expected, more, taken);
   };
   if (!found.has_value()) {
     if (!b.found.has_value()) append(b.expected);

@@ -28,7 +28,8 @@ struct Expectation {
 
 // Failed alternatives that meet at one position join their expectation lists, repeats kept,
 // so nested constructs that fail there (unclosed parentheses) double the list at every level.
-// The list keeps the first expectations joined up to this length and drops the rest.
+// Past this length the list takes only expectations it does not hold yet: so it stays bounded
+// and still names everything that was expected, what the enclosing constructs wanted included.
 inline constexpr size_t kMaxExpectations = 1024;
 
 struct VerboseError {

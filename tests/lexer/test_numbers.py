@@ -1,7 +1,8 @@
-"""Number literals: unsigned, real, scientific, based and unbased unsized, with fall-back where a
-continuation does not complete, and the special name 1step."""
+"""Number literals: unsigned, real, scientific, based (blanks allowed before the digits) and unbased
+unsized, with fall-back where a continuation does not complete, and the special name 1step."""
 import pytest
 
+import kolva_python
 from conftest import lex, shape
 
 S = "SimpleIdentifier"
@@ -68,6 +69,36 @@ def test_single_number_tokens(src, kind):
 ])
 def test_number_fall_back(src, expected):
     assert shape(lex(src)) == expected
+
+
+@pytest.mark.parametrize("src,kind", [
+    ("4'd 15", D), ("64'h 0000_0000_8000_0000", H), ("2'b 00", B), ("'o\t7", O), ("8'sh \t 0f", H),
+    ("'h 0ff", H), ("'b  1x?", B),
+], ids=["decimal", "hex_with_underscores", "binary", "tab", "signed_spaces_and_tab", "hex_letters_after_a_digit",
+        "binary_unknown_digits_after_a_digit"])
+def test_blanks_between_the_base_and_the_digits(src, kind):
+    assert shape(lex(src)) == [(kind, src)]
+
+
+@pytest.mark.parametrize("src,expected", [
+    ("4'b x", [(U, "4"), "Apost", (S, "b"), (S, "x")]),
+    ("'h ff", ["Apost", (S, "h"), (S, "ff")]),
+    ("4'b 2", [(U, "4"), "Apost", (S, "b"), (U, "2")]),
+    ("'d 1x", [(D, "'d 1"), (S, "x")]),
+    ("4'b\n01", [(U, "4"), "Apost", (S, "b"), "Newline", (U, "01")]),
+    ("4'b /* c */ 01", [(U, "4"), "Apost", (S, "b"), ("BlockComment", " c "), (U, "01")]),
+    ("4'b\f01", [(U, "4"), "Apost", (S, "b"), (U, "01")]),
+    ("4's d1", [(U, "4"), "Apost", (S, "s"), (S, "d1")]),
+    ("8 'h 1f", [(U, "8"), (H, "'h 1f")]),
+], ids=["letter_after_the_blanks", "unsized_letter", "no_digit_of_the_base", "digits_end_as_without_blanks",
+        "line_terminator", "comment", "form_feed", "blank_after_the_sign", "size_apart_from_its_base"])
+def test_blanks_before_anything_but_a_digit_end_the_number(src, expected):
+    assert shape(lex(src)) == expected
+
+
+def test_a_formal_named_like_a_digit_letter_is_still_replaced():
+    result = kolva_python.preprocess("`define B(x) 4'b x\n`B(1)", "t.sv", [], [])
+    assert shape(result.tokens) == [(U, "4"), "Apost", (S, "b"), (U, "1")]
 
 
 @pytest.mark.parametrize("src,expected", [

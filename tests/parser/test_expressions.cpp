@@ -1,5 +1,5 @@
-// Constant expressions by binding power, and the primaries that are their operands so far:
-// literals, and names with their qualifiers and selects.
+// Constant expressions by binding power, and the primaries that are their operands: literals,
+// and names with their qualifiers and selects.
 #include <gtest/gtest.h>
 
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
@@ -85,14 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Grouping,
                                            GroupingCase{"1 << 2 < 3 == 4 & 5 ^ 6 | 7 && 8 || 9",
                                                         "((((((((1 << 2) < 3) == 4) & 5) ^ 6) | 7) && 8) || 9)"},
                                            GroupingCase{"(1:2:3)", "(1:2:3)"}));
-
-TEST(ConstantExpression, EndsSilentlyBeforeATokenThatContinuesNothing) {
-  Stream s{std::string_view("1 2")};
-  const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
-  ASSERT_TRUE(e);
-  EXPECT_EQ(s.position(), 1u);
-  EXPECT_FALSE(s.in.noted_error());
-}
 
 TEST(ConstantExpression, AnOperatorTakenIsNeverGivenBack) {
   Stream s{std::string_view("1 + ;")};
@@ -236,26 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
 #undef KOLVA_NAME_A
 #undef KOLVA_INDEX
 #undef KOLVA_DECIMAL
-
-struct FollowerCase {
-  const char* name;
-  const char* source;
-};
-
-class NameBeforeFollower : public ::testing::TestWithParam<FollowerCase> {};
-
-// A name before ( . with or ' starts a form not built yet; the failure names the follower alone.
-TEST_P(NameBeforeFollower, IsRefusedAtTheFollower) {
-  Stream s{std::string_view(GetParam().source)};
-  EXPECT_FALSE(primary_parser(s.in));
-  EXPECT_EQ(s.index_of(s.in.failure()), 1);
-  EXPECT_EQ(expected(s.in.failure()), Strings{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, NameBeforeFollower,
-                         ::testing::Values(FollowerCase{"call", "f(1)"}, FollowerCase{"method", "a. ;"},
-                                           FollowerCase{"with", "a with"}, FollowerCase{"cast", "t'(b)"}),
-                         [](const ::testing::TestParamInfo<FollowerCase>& info) { return std::string(info.param.name); });
 
 TEST(NamePrimary, EmptyQualifierHasTheEmptySpan) {
   Stream s{std::string_view("x")};

@@ -88,6 +88,18 @@ def expects(err, *wanted):
     return got
 
 
+def brief(src, node):
+    """A tree with only the nodes that matter: a node of no children is the text it spans, a node
+    of one child is that child, and nodes that span nothing (an empty qualifier or select) are left
+    out; the others are their name and children."""
+    children = [c for c in node.children if c.span.file]
+    if not children:
+        return text(src, node)
+    if len(children) == 1:
+        return brief(src, children[0])
+    return node.name + "(" + " ".join(brief(src, c) for c in children) + ")"
+
+
 SMALL_STACK_SCRIPT = """
 import threading
 import kolva_python

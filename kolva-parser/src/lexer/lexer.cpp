@@ -318,6 +318,11 @@ Based based_number(std::string_view s, size_t apost) {
     default: return Based{TokenKind::Error, 0};
   }
   ++p;
+  // Blanks may stand between the base and the digits (4'd 15), but only before a decimal
+  // digit: 4'b x stays three tokens, so that a macro formal named x is still replaced there.
+  size_t first = p;
+  while (at(first) == ' ' || at(first) == '\t') ++first;
+  if (first != p && kDigit[at(first)]) p = first;
   if (!(*digits)[at(p)]) return Based{TokenKind::Error, 0};
   ++p;
   while ((*digits)[at(p)] || at(p) == '_') ++p;

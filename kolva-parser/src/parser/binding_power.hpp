@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 
@@ -25,6 +26,7 @@ struct InfixOperator {
   TokenKind token;
   BindingPower power;
   // What follows the operator's token: given the left operand and the token, the combined
+  // operand, or, for a row with `complete`, the combined operand still without its right
   // operand. Once the token is taken, a failure here fails the whole expression.
   Parsed<Operand*> (*rest)(ParserInput& in, Operand* left, kolva_syntax::Metadata op, const InfixOperator& row);
   // The operator node the row builds, for rows that build one: its variant.
@@ -35,6 +37,9 @@ struct InfixOperator {
   // The rest reads the operator's token itself, for operators of several tokens (a cycle delay
   // range begins with its ##).
   bool rest_reads_token = false;
+  // Puts the right operand, parsed at `power.right`, into what `rest` built when `rest` leaves it
+  // out; null for a row whose rest reads all that follows the operator.
+  void (*complete)(Operand* combined, Operand* right) = nullptr;
 };
 
 // The rows of one operator parser, found by the kind of the token at the cursor; the first row
@@ -65,33 +70,86 @@ constexpr std::array<InfixOperator<Operand>, N + M> joined(const std::array<Infi
   return out;
 }
 
+// The operations still waiting for their right operand, innermost last: a few live inline, so
+// that an ordinary expression allocates nothing.
+template <class Operand>
+class PendingOperations {
+ public:
+  struct Entry {
+    Operand* combined;
+    void (*complete)(Operand*, Operand*);
+    uint8_t min_binding_power;
+  };
+  bool empty() const { return size_ == 0; }
+  void push(const Entry& entry) {
+    if (size_ < kInline) {
+      inline_[size_] = entry;
+    } else {
+      more_.push_back(entry);
+    }
+    ++size_;
+  }
+  Entry pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    const Entry entry = more_.back();
+    more_.pop_back();
+    return entry;
+  }
+
+ private:
+  static constexpr size_t kInline = 2;
+  Entry inline_[kInline];
+  std::vector<Entry> more_;
+  size_t size_ = 0;
+};
+
 // { infix_operator rest } after the operand `left`, each operator taken only when its left power
 // is at least `min_binding_power`. The loop ends silently where no row takes the token at the
 // cursor: that failure is neither returned nor noted, and the cursor stays after the operand. A
 // rest that yields the left operand itself declines its operator: what it built is given back
 // and the loop ends before the operator.
+//
+// A row with `complete` takes its right operand from the loop itself, run on at the operator's
+// right power with `prefix` for the operand, not from a nested call: so a chain that groups to
+// the right (a ? b : c ? d : e ..., a -> b -> c ...) costs no stack. Its operations wait here
+// until the operand ends, then take it innermost first.
 template <class Operand, size_t N>
 Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
-                            const InfixTable<Operand, N>& infix) {
+                            const InfixTable<Operand, N>& infix, Parser<Operand*> prefix = nullptr) {
+  PendingOperations<Operand> pending;
+  uint8_t minimum = min_binding_power;
   for (;;) {
     const InfixOperator<Operand>* row = infix.at(in.current_kind());
-    if (row == nullptr || row->power.left < min_binding_power) return left;
-    const Cursor before = in.checkpoint();
-    const kolva_syntax::Arena::Mark built = in.arena.mark();
-    const kolva_syntax::Metadata op{&before.next->span};
-    if (!row->rest_reads_token) in.advance();
-    if (row->refused_before_close && in.current_kind() == static_cast<size_t>(TokenKind::EParen)) {
+    if (row != nullptr && row->power.left >= minimum) {
+      const Cursor before = in.checkpoint();
+      const kolva_syntax::Arena::Mark built = in.arena.mark();
+      const kolva_syntax::Metadata op{&before.next->span};
+      if (!row->rest_reads_token) in.advance();
+      if (!row->refused_before_close || in.current_kind() != static_cast<size_t>(TokenKind::EParen)) {
+        const Parsed<Operand*> combined = row->rest(in, left, op, *row);
+        if (!combined) return combined;
+        if (*combined != left && row->complete == nullptr) {
+          left = *combined;
+          continue;
+        }
+        if (*combined != left) {
+          pending.push({*combined, row->complete, minimum});
+          minimum = row->power.right;
+          const Parsed<Operand*> operand = prefix(in);
+          if (!operand) return operand;
+          left = *operand;
+          continue;
+        }
+        in.give_back(built);
+      }
       in.reset(before);
-      return left;
     }
-    const Parsed<Operand*> combined = row->rest(in, left, op, *row);
-    if (!combined) return combined;
-    if (*combined == left) {
-      in.reset(before);
-      in.give_back(built);
-      return left;
-    }
-    left = *combined;
+    if (pending.empty()) return left;
+    const typename PendingOperations<Operand>::Entry waiting = pending.pop();
+    waiting.complete(waiting.combined, left);
+    left = waiting.combined;
+    minimum = waiting.min_binding_power;
   }
 }
 
@@ -101,7 +159,7 @@ Parsed<Operand*> binding_power_loop(ParserInput& in, uint8_t min_binding_power, 
                                     const InfixTable<Operand, N>& infix) {
   const Parsed<Operand*> first = prefix(in);
   if (!first) return first;
-  return infix_loop(in, min_binding_power, *first, infix);
+  return infix_loop(in, min_binding_power, *first, infix, prefix);
 }
 
 }  // namespace kolva_parser

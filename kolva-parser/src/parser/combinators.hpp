@@ -36,25 +36,14 @@ class AlternativeErrors {
   bool any_ = false;
 };
 
-// Runs the alternatives, `run(i)` running the i-th, in order from where the choice began; the
+// Runs every alternative, `run(i)` running the i-th, in order from where the choice began; the
 // first success wins and a Cut ends the choice at once. When all backtrack, their errors are
-// merged in try order. With `starts`, the fast mode runs only the alternatives whose set holds
-// the token at the cursor.
+// merged in try order. Kept out of line: the merged error is large, and the fast mode, which
+// every parse runs first, should not carry it on the stack of each nested choice.
 template <class T, class Run>
-Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, const Run& run) {
+[[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, size_t count, const Run& run) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  if (starts != nullptr) {
-    const size_t kind = in.current_kind();
-    for (size_t i = 0; i < count; ++i) {
-      if (!starts[i].has(kind)) continue;
-      in.reset(start);
-      const Parsed<T> result = run(i);
-      if (result || result.is_cut()) return result;
-      in.give_back(built);
-    }
-    return Failure{ParseError::Mode::Backtrack};
-  }
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
@@ -64,6 +53,24 @@ Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, cons
     errors.add(in);
   }
   return errors.fail(in);
+}
+
+// Runs the alternatives as `run_every_alternative` does; with `starts`, the fast mode runs only
+// the alternatives whose set holds the token at the cursor.
+template <class T, class Run>
+Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, const Run& run) {
+  if (starts == nullptr) return run_every_alternative<T>(in, count, run);
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const size_t kind = in.current_kind();
+  for (size_t i = 0; i < count; ++i) {
+    if (!starts[i].has(kind)) continue;
+    in.reset(start);
+    const Parsed<T> result = run(i);
+    if (result || result.is_cut()) return result;
+    in.give_back(built);
+  }
+  return Failure{ParseError::Mode::Backtrack};
 }
 
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written

@@ -67,6 +67,37 @@ class MemoTable {
 template <auto run>
 inline constexpr char kMemoKey = 0;
 
+// The entry of a run's outcome; a value it built stays in the arena.
+template <class T>
+MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
+  MemoEntry entry{0, in.checkpoint(), result.failure(), !result, 0};
+  if (result) {
+    std::memcpy(&entry.value, &*result, sizeof(T));
+    in.keep_arena();
+  }
+  return entry;
+}
+
+// The first run at a position when recording, which keeps what it noted and the failure it
+// left. Kept out of line: its errors are large, and the fast mode, which every parse runs first,
+// should not carry them on the stack of each nested remembered call.
+template <auto run, class T, class Run>
+[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, const Run& call) {
+  const size_t position = in.position();
+  // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
+  // can be kept apart and merged into what was noted before in one step.
+  std::optional<VerboseError> before = in.take_noted_error();
+  const Parsed<T> result = call(in);
+  MemoErrors errors{{}, in.take_noted_error()};
+  if (before) in.note(std::move(*before));
+  if (errors.noted) in.note(VerboseError(*errors.noted));
+  if (!result) errors.failure = in.failure();
+  MemoEntry entry = memo_entry_of(in, result);
+  entry.errors = in.memo().keep_errors(std::move(errors));
+  in.memo().insert(position, &kMemoKey<run>, parameter, entry);
+  return result;
+}
+
 template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
@@ -86,31 +117,9 @@ Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
     std::memcpy(&value, &entry->value, sizeof(T));
     return value;
   }
-  // The run's outcome as an entry; a value it built stays in the arena.
-  const auto entry_of = [&in](const Parsed<T>& result) {
-    MemoEntry entry{0, in.checkpoint(), result.failure(), !result, 0};
-    if (result) {
-      std::memcpy(&entry.value, &*result, sizeof(T));
-      in.keep_arena();
-    }
-    return entry;
-  };
-  if (!in.recording()) {
-    const Parsed<T> result = call(in);
-    memo.insert(position, &kMemoKey<run>, parameter, entry_of(result));
-    return result;
-  }
-  // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
-  // can be kept apart and merged into what was noted before in one step.
-  std::optional<VerboseError> before = in.take_noted_error();
+  if (in.recording()) return remembered_recording_run<run, T>(in, parameter, call);
   const Parsed<T> result = call(in);
-  MemoErrors errors{{}, in.take_noted_error()};
-  if (before) in.note(std::move(*before));
-  if (errors.noted) in.note(VerboseError(*errors.noted));
-  if (!result) errors.failure = in.failure();
-  MemoEntry entry = entry_of(result);
-  entry.errors = memo.keep_errors(std::move(errors));
-  memo.insert(position, &kMemoKey<run>, parameter, entry);
+  memo.insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result));
   return result;
 }
 

@@ -36,7 +36,7 @@ def test_delays(delay, expected):
     ("delay", "found", "expected"),
     [
         # The optional second value is given up after the ,: its failure at ) lies furthest.
-        ("#(1,)", "EParen", ["a number", "an unsized literal", "a string", "Paren"]),
+        ("#(1,)", "EParen", ["a number", "an unsized literal", "a string", "Brace"]),
         ("#(1, 2, 3, 4)", "Comma", ["EParen"]),
         # The time literal first, then the plain numbers, the name, 1step and the parenthesised form.
         ("#;", "SColon", ["a fixed-point number", "an unsigned number", "an unsigned number", "a fixed-point number",

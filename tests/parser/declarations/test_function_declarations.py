@@ -131,8 +131,12 @@ def test_the_spec_string_tells_dpi_c_from_dpi():
         ('export "DPI-C" function f();', "Paren", "SColon"),
         ('import "dpi-c" function void f();', "StringLiteral", None),
         ('import "DPI-C " function void f();', "StringLiteral", None),
+        # A prototype needs an explicit return type, and takes no lifetime.
+        ('import "DPI-C" function f();', "Paren", "an identifier"),
+        ('import "DPI-C" task automatic t();', "Automatic", "an identifier"),
     ],
-    ids=["pure_task", "c_name_without_eq", "escaped_c_name", "export_with_ports", "lower_case", "trailing_blank"],
+    ids=["pure_task", "c_name_without_eq", "escaped_c_name", "export_with_ports", "lower_case", "trailing_blank",
+         "prototype_without_type", "prototype_with_lifetime"],
 )
 def test_dpi_failures(src, found, expected):
     err = error(FRAME % src)

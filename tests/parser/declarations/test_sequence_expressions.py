@@ -126,8 +126,10 @@ def test_spans():
         ("##", None, [Expectation.Token(Token.Bracket())] * 3),
         ("##[1] a", "]", [Expectation.Token(Token.Colon())] * 2),
         ("##[*3] a", "3", [Expectation.Token(Token.EBracket())]),
-        # The range fails at ], the single count 1 is read, and its ] is missing.
-        ("a[*1:] ##1 b", ":", [Expectation.Token(Token.EBracket())]),
+        # The range fails at ], the single count 1 is read and its ] is missing at :; the range's
+        # reading noted at ] that no upper bound (nor an assignment pattern type) began: that lies
+        # furthest.
+        ("a[*1:] ##1 b", "]", [Expectation.Label("an identifier")]),
         ("first_match a", "a", [Expectation.Token(Token.Paren())]),
     ],
     ids=["within_needs_a_right_operand", "intersect_needs_a_right_operand", "delay_needs_a_right_operand",

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"import_comma_without_item", "import p::x,;", 5, {"an identifier", "an identifier"}},
         // Without var, an implicit type makes no declaration of an assignment.
         ErrorCase{"assignment_is_no_declaration", "x = 1;", 3, {"Comma"}},
-        ErrorCase{"initializer_missing", "int a = ;", 3, {"Local", "an identifier"}, false},
+        ErrorCase{"initializer_missing", "int a = ;", 3, {"This", "This"}, false},
         // A type assignment's name is followed by = , ) or ;: the list ends before , T x.
         ErrorCase{"type_assignment_name_before_another_name", "parameter type T = int, T x = 0;", 7,
                   {"Eq", "Comma", "EParen", "SColon"}}),

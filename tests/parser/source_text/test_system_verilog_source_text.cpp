@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"wrong_interface_end_keyword", "interface i; endprogram", 3, {"Endinterface"}, false},
         // The default is given up and the = left for the list's end; the default's own failure, at
         // the ), lies further and is the error.
-        ErrorCase{"checker_default_left_in_place", "checker chk(logic a = ); endchecker", 6, {"Local"}, false},
+        ErrorCase{"checker_default_left_in_place", "checker chk(logic a = ); endchecker", 6, {"This"}, false},
         ErrorCase{"checker_label_left_to_the_package", "package p; checker chk; endchecker : endpackage", 8,
                   {"an identifier"}},
         // The attribute instance is given back; what the item after it expected lies further.

@@ -57,10 +57,11 @@ def test_spans_and_the_parenthesised_form():
 @pytest.mark.parametrize(
     ("body", "found", "occurrence", "expected"),
     [
-        # Four values are taken as three; the path then wants its ;.
-        ("(a => b) = 1, 2, 3, 4;", ",", 3, ["SColon"]),
+        # Four values are taken as three; the six-value form read the fourth, and what reading it
+        # noted (no assignment pattern type began there) lies furthest.
+        ("(a => b) = 1, 2, 3, 4;", "4", 1, ["Local", "an identifier"]),
         ("(a => b) = " + ", ".join(["1"] * 13) + ";", ",", 12, ["SColon"]),
-        ("(a => b) = 1, ;", ",", 1, ["SColon"]),
+        ("(a => b) = 1, ;", ";", 1, ["This", "an identifier"]),
         ("(a => b) = (1, 2;", ";", 1, ["EParen"]),
         ("(a => b) = ;", ";", 1, ["Paren"]),
         ("(a => b) = (1, 2) , 3;", ",", 2, ["SColon"]),

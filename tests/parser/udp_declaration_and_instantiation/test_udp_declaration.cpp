@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SColon"}},
         // The initializer gives its `=` back; what it wanted after it was noted further on.
         ErrorCase{"initializer_without_value", "primitive p (q, a); output reg q = ; input a;" + kTable, 12,
-                  {"a fixed-point number", "an unsigned number"}, false},
+                  {"an identifier", "DollarUnit"}, false},
         ErrorCase{"end_label_colon_without_name", "primitive p (output q, input a);" + kTable + " :", -1,
                   {"an identifier"}},
         ErrorCase{"missing_endprimitive", "primitive p (output q, input a); table 0 : 1 ; endtable", -1,

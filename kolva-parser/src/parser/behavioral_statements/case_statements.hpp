@@ -1,5 +1,5 @@
-// Case statements (IEEE 1800 Annex A.6.7): case, casez and casex with their items, and
-// randcase.
+// Case statements (IEEE 1800 Annex A.6.7): case, casez and casex with their items, randcase,
+// and the value ranges of case-inside items, inside and constraints.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -15,5 +15,8 @@ Parsed<kolva_syntax::CaseItem*> case_item_parser(ParserInput& in);
 Parsed<kolva_syntax::CaseItem::Expressions_1_t> case_item_expression_repeat(ParserInput& in, TokenKind separator);
 Parsed<kolva_syntax::RandcaseStatement*> randcase_statement_parser(ParserInput& in);
 Parsed<kolva_syntax::RandcaseItem*> randcase_item_parser(ParserInput& in);
+
+Parsed<kolva_syntax::RangeList*> range_list_parser(ParserInput& in);
+Parsed<kolva_syntax::ValueRange*> value_range_parser(ParserInput& in);
 
 }  // namespace kolva_parser

@@ -1,5 +1,9 @@
 #include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
 namespace kolva_parser {
@@ -18,5 +22,38 @@ constexpr TokenAlternative<UniquePriority> kUniquePriorities[] = {
 
 // unique_priority ::= unique | unique0 | priority
 Parsed<UniquePriority*> unique_priority_parser(ParserInput& in) { return token_alternatives(in, kUniquePriorities); }
+
+// cond_predicate ::= expression_or_cond_pattern { &&& expression_or_cond_pattern }
+Parsed<CondPredicate*> cond_predicate_parser(ParserInput& in) {
+  KOLVA_TRY(first, expression_or_cond_pattern_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, separated_item<TokenKind::AmpAmpAmp, ExpressionOrCondPattern*,
+                                                    expression_or_cond_pattern_parser>));
+  return in.arena.make<CondPredicate>(first, rest);
+}
+
+// expression_or_cond_pattern ::= expression | cond_pattern
+Parsed<ExpressionOrCondPattern*> expression_or_cond_pattern_parser(ParserInput& in) {
+  // At 9 the expression ends before matches, &&&, ?, -> and <->, which the predicate takes.
+  KOLVA_TRY(expression, expression_bp_parser(in, 9));
+  KOLVA_TRY(pattern, optional_matches_pattern(in, 9));
+  if (pattern == nullptr) return ExpressionOrCondPattern::make_expression(in.arena, expression);
+  return ExpressionOrCondPattern::make_cond_pattern(in.arena,
+                                                    in.arena.make<CondPattern>(expression, pattern->_0, pattern->_1));
+}
+
+// [ matches pattern ]
+Parsed<Tuple2<Metadata, Pattern*>*> optional_matches_pattern(ParserInput& in, uint8_t min_binding_power) {
+  const Cursor start = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  const Parsed<Metadata> matches = token(in, TokenKind::Matches);
+  const Parsed<Pattern*> pattern =
+      matches ? pattern_bp_parser(in, min_binding_power) : Parsed<Pattern*>(matches.failure());
+  if (pattern) return tuple(in.arena, *matches, *pattern);
+  if (pattern.is_cut()) return pattern.failure();
+  in.reset(start);
+  in.give_back(built);
+  in.note_failure();
+  return nullptr;
+}
 
 }  // namespace kolva_parser

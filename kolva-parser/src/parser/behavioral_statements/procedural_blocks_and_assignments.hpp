@@ -1,5 +1,5 @@
 // Procedural blocks and assignments (IEEE 1800 Annex A.6.2): the initial, always and final
-// constructs, and the blocking, nonblocking and procedural continuous assignments.
+// constructs, and the blocking, nonblocking, operator and procedural continuous assignments.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -13,5 +13,9 @@ Parsed<kolva_syntax::FinalConstruct*> final_construct_parser(ParserInput& in);
 // always_keyword statement: the always construct has no parser of its own; the item choices
 // that hold it read it with this.
 Parsed<kolva_syntax::AlwaysConstruct*> always_keyword_and_statement(ParserInput& in);
+
+// Also parenthesised inside expressions.
+Parsed<kolva_syntax::OperatorAssignment*> operator_assignment_parser(ParserInput& in);
+Parsed<kolva_syntax::AssignmentOperator*> assignment_operator_parser(ParserInput& in);
 
 }  // namespace kolva_parser

@@ -25,9 +25,12 @@ Parsed<VariableDeclAssignment*> variable_with_expression(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(initializer, opt_token_expression(in, TokenKind::Eq));
-  // An = left over begins an allocation, which the later forms read.
+  // An = left over begins an allocation, which the later forms read; so does a :: after the
+  // initializer, which read the class of Packet::new as a call of Packet.
   if (initializer == nullptr) {
     if (in.next_of(TokenKind::Eq) != nullptr) return in.fail();
+  } else if (in.next_of(TokenKind::ColonColon) != nullptr) {
+    return in.fail();
   }
   return VariableDeclAssignment::make_variable(in.arena, name, dimensions, initializer);
 }

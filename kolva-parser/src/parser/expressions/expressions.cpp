@@ -1,13 +1,20 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/behavioral_statements/conditional_statements.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/operators.hpp"
 
@@ -16,6 +23,11 @@ namespace kolva_parser {
 using namespace kolva_syntax;
 
 namespace {
+
+// The conditional's powers, shared by every operator grammar that has one: it binds at 4 and
+// its value if false is parsed at 3, so conditionals chain to the right and a following -> or
+// <-> takes the whole conditional.
+constexpr BindingPower kConditional{4, 3};
 
 // unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
@@ -27,39 +39,46 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
-  return choice<lift<ConstantExpression::make_primary, constant_primary_parser>, unary_operand>(in);
+  return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
+                unary_operand>(in);
 }
 
-// binary_operator { attribute_instance } constant_expression, after the left operand
+// binary_operator { attribute_instance }, after the left operand; the right operand follows.
 Parsed<ConstantExpression*> constant_binary_rest(ParserInput& in, ConstantExpression* left, Metadata op,
                                                  const InfixOperator<ConstantExpression>& row) {
   BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(operand, constant_expression_bp_parser(in, row.power.right));
-  return ConstantExpression::make_binary(in.arena, left, binary, attributes, operand);
+  return ConstantExpression::make_binary(in.arena, left, binary, attributes, nullptr);
 }
 
-// ? { attribute_instance } constant_expression : constant_expression, after the condition
-Parsed<ConstantExpression*> conditional_rest(ParserInput& in, ConstantExpression* condition, Metadata quest,
-                                             const InfixOperator<ConstantExpression>& row) {
+void complete_constant_binary(ConstantExpression* combined, ConstantExpression* right) {
+  combined->binary->_3 = right;
+}
+
+// ? { attribute_instance } constant_expression :, after the condition; the value if false follows.
+Parsed<ConstantExpression*> constant_conditional_rest(ParserInput& in, ConstantExpression* condition, Metadata quest,
+                                                      const InfixOperator<ConstantExpression>&) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(if_true, constant_expression_bp_parser(in, 0));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(if_false, constant_expression_bp_parser(in, row.power.right));
-  return ConstantExpression::make_ternary(in.arena, condition, quest, attributes, if_true, colon, if_false);
+  return ConstantExpression::make_ternary(in.arena, condition, quest, attributes, if_true, colon, nullptr);
+}
+
+void complete_constant_conditional(ConstantExpression* combined, ConstantExpression* if_false) {
+  combined->ternary->_5 = if_false;
 }
 
 constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()> constant_binary_rows() {
-  auto rows = binary_operator_rows<ConstantExpression, constant_binary_rest>();
+  auto rows = binary_operator_rows<ConstantExpression, constant_binary_rest, complete_constant_binary>();
   for (InfixOperator<ConstantExpression>& row : rows) row.refused_before_close = row.token == TokenKind::Star;
   return rows;
 }
 
-// binary_operator | ?. The conditional binds at 4; its value if false is parsed at 3, so
-// conditionals chain to the right and a following -> or <-> takes the whole conditional.
+// binary_operator | ?
 constexpr InfixTable kConstantInfix{joined(
-    constant_binary_rows(),
-    std::array<InfixOperator<ConstantExpression>, 1>{{{TokenKind::Quest, {4, 3}, conditional_rest}}})};
+    constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 1>{{
+                                {.token = TokenKind::Quest, .power = kConditional, .rest = constant_conditional_rest, .complete = complete_constant_conditional},
+                            }})};
 
 Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
@@ -77,6 +96,30 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_triple(ParserInput& in) 
   return ConstantMintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
+// inc_or_dec_operator ::= ++ | --
+constexpr TokenAlternative<IncOrDecOperator> kIncOrDecOperators[] = {
+    {TokenKind::PlusPlus, IncOrDecOperator::make_plus_plus},
+    {TokenKind::MinusMinus, IncOrDecOperator::make_minus_minus},
+};
+
+Parsed<IncOrDecOperator*> inc_or_dec_operator(ParserInput& in) { return token_alternatives(in, kIncOrDecOperators); }
+
+// inc_or_dec_operator { attribute_instance } variable_lvalue
+Parsed<IncOrDecExpression*> prefix_inc_or_dec(ParserInput& in) {
+  KOLVA_TRY(op, inc_or_dec_operator(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(lvalue, variable_lvalue_parser(in));
+  return IncOrDecExpression::make_prefix(in.arena, op, attributes, lvalue);
+}
+
+// variable_lvalue { attribute_instance } inc_or_dec_operator
+Parsed<IncOrDecExpression*> postfix_inc_or_dec(ParserInput& in) {
+  KOLVA_TRY(lvalue, variable_lvalue_parser(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(op, inc_or_dec_operator(in));
+  return IncOrDecExpression::make_postfix(in.arena, lvalue, attributes, op);
+}
+
 // unary_operator { attribute_instance } primary
 Parsed<Expression*> unary_primary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
@@ -85,22 +128,120 @@ Parsed<Expression*> unary_primary_operand(ParserInput& in) {
   return Expression::make_unary(in.arena, op, attributes, operand);
 }
 
-// primary | unary_operator { attribute_instance } primary
-Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  return choice<lift<Expression::make_primary, primary_parser>, unary_primary_operand>(in);
+// ( operator_assignment ), reached where the parenthesised primary stops at the operator
+Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(assignment, operator_assignment_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
-// binary_operator { attribute_instance } expression, after the left operand
+// inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
+//   | ( operator_assignment ) | tagged_union_expression
+Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+  using E = Expression;
+  return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
+                lift<E::make_primary, primary_parser>,
+                unary_primary_operand,
+                parenthesised_assignment,
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+}
+
+// binary_operator { attribute_instance }, after the left operand; the right operand follows.
 Parsed<Expression*> expression_binary_rest(ParserInput& in, Expression* left, Metadata op,
                                            const InfixOperator<Expression>& row) {
   BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(operand, expression_bp_parser(in, row.power.right));
-  return Expression::make_binary(in.arena, left, binary, attributes, operand);
+  return Expression::make_binary(in.arena, left, binary, attributes, nullptr);
 }
 
-// binary_operator; the other infix forms join as the grammar parses them.
-constexpr InfixTable kExpressionInfix{binary_operator_rows<Expression, expression_binary_rest>()};
+void complete_binary(Expression* combined, Expression* right) { combined->binary->_3 = right; }
+
+// ? { attribute_instance } expression :, after the predicate; the value if false follows.
+Parsed<Expression*> conditional_after_predicate(ParserInput& in, CondPredicate* predicate, Metadata quest) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(if_true, expression_bp_parser(in, 0));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  return Expression::make_conditional_expression(
+      in.arena, in.arena.make<ConditionalExpression>(predicate, quest, attributes, if_true, colon, nullptr));
+}
+
+void complete_conditional(Expression* combined, Expression* if_false) {
+  combined->conditional_expression->if_false = if_false;
+}
+
+ExpressionOrCondPattern* plain_operand(Arena& arena, Expression* expression) {
+  return ExpressionOrCondPattern::make_expression(arena, expression);
+}
+
+// ?, after an expression: the predicate is that expression alone.
+Parsed<Expression*> conditional_rest(ParserInput& in, Expression* condition, Metadata quest,
+                                     const InfixOperator<Expression>&) {
+  CondPredicate* predicate = in.arena.make<CondPredicate>(plain_operand(in.arena, condition), CondPredicate::rest_t{});
+  return conditional_after_predicate(in, predicate, quest);
+}
+
+// &&& expression [ matches pattern ], the items of a predicate after its first operand
+Parsed<CondPredicate::rest_item> predicate_item(ParserInput& in, Metadata amps) {
+  KOLVA_TRY(expression, expression_bp_parser(in, 9));
+  KOLVA_TRY(pattern, optional_matches_pattern(in, 9));
+  if (pattern == nullptr) return CondPredicate::rest_item{amps, plain_operand(in.arena, expression)};
+  return CondPredicate::rest_item{
+      amps, ExpressionOrCondPattern::make_cond_pattern(
+                in.arena, in.arena.make<CondPattern>(expression, pattern->_0, pattern->_1))};
+}
+
+// { &&& expression_or_cond_pattern } ?, after the first operand and the items begun so far. An
+// item once begun is not given back: after its &&& the expression is required.
+Parsed<Expression*> predicate_rest(ParserInput& in, ExpressionOrCondPattern* first,
+                                   std::vector<CondPredicate::rest_item>& items) {
+  for (;;) {
+    KOLVA_TRY(amps, optional_token(in, TokenKind::AmpAmpAmp));
+    if (amps.span == nullptr) break;
+    KOLVA_TRY(item, predicate_item(in, amps));
+    items.push_back(item);
+  }
+  CondPredicate* predicate = in.arena.make<CondPredicate>(first, in.arena.list(items));
+  KOLVA_TRY(quest, token(in, TokenKind::Quest));
+  return conditional_after_predicate(in, predicate, quest);
+}
+
+// matches pattern { &&& ... } ?, after an expression
+Parsed<Expression*> matches_rest(ParserInput& in, Expression* left, Metadata matches,
+                                 const InfixOperator<Expression>&) {
+  KOLVA_TRY(pattern, pattern_bp_parser(in, 9));
+  ExpressionOrCondPattern* first =
+      ExpressionOrCondPattern::make_cond_pattern(in.arena, in.arena.make<CondPattern>(left, matches, pattern));
+  std::vector<CondPredicate::rest_item> items;
+  return predicate_rest(in, first, items);
+}
+
+// &&& expression_or_cond_pattern { &&& ... } ?, after an expression
+Parsed<Expression*> amps_rest(ParserInput& in, Expression* left, Metadata amps, const InfixOperator<Expression>&) {
+  KOLVA_TRY(item, predicate_item(in, amps));
+  std::vector<CondPredicate::rest_item> items{item};
+  return predicate_rest(in, plain_operand(in.arena, left), items);
+}
+
+// inside { range_list }, after an expression
+Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata inside, const InfixOperator<Expression>&) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(ranges, range_list_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return Expression::make_inside_expression(in.arena,
+                                            in.arena.make<InsideExpression>(left, inside, open, ranges, close));
+}
+
+// binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
+// conditional, whose value if false is its right operand.
+constexpr InfixTable kExpressionInfix{joined(
+    binary_operator_rows<Expression, expression_binary_rest, complete_binary>(),
+    std::array<InfixOperator<Expression>, 4>{{
+        {.token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional},
+        {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
+        {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
+        {.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest},
+    }})};
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
@@ -116,6 +257,70 @@ Parsed<MintypmaxExpression*> mintypmax_triple(ParserInput& in) {
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, expression_bp_parser(in, 0));
   return MintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
+}
+
+// unary_module_path_operator { attribute_instance } module_path_primary
+Parsed<ModulePathExpression*> unary_module_path_operand(ParserInput& in) {
+  KOLVA_TRY(op, unary_module_path_operator_parser(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(operand, module_path_primary_parser(in));
+  return ModulePathExpression::make_unary(in.arena, op, attributes, operand);
+}
+
+// module_path_primary | unary_module_path_operator { attribute_instance } module_path_primary
+Parsed<ModulePathExpression*> module_path_expression_prefix_alternatives(ParserInput& in) {
+  return choice<lift<ModulePathExpression::make_primary, module_path_primary_parser>,
+                unary_module_path_operand>(in);
+}
+
+// binary_module_path_operator { attribute_instance }, after the left operand
+Parsed<ModulePathExpression*> module_path_binary_rest(ParserInput& in, ModulePathExpression* left, Metadata op,
+                                                      const InfixOperator<ModulePathExpression>& row) {
+  BinaryModulePathOperator* binary = make_binary_module_path_operator(in.arena, row.variant, op);
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  return ModulePathExpression::make_binary(in.arena, left, binary, attributes, nullptr);
+}
+
+void complete_module_path_binary(ModulePathExpression* combined, ModulePathExpression* right) {
+  combined->binary->_3 = right;
+}
+
+// ? { attribute_instance } module_path_expression :, after the condition
+Parsed<ModulePathExpression*> module_path_conditional_rest(ParserInput& in, ModulePathExpression* condition,
+                                                           Metadata quest,
+                                                           const InfixOperator<ModulePathExpression>&) {
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(if_true, module_path_expression_bp_parser(in, 0));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  return ModulePathExpression::make_module_path_conditional_expression(
+      in.arena, in.arena.make<ModulePathConditionalExpression>(condition, quest, attributes, if_true, colon, nullptr));
+}
+
+void complete_module_path_conditional(ModulePathExpression* combined, ModulePathExpression* if_false) {
+  combined->module_path_conditional_expression->if_false = if_false;
+}
+
+// binary_module_path_operator | ?
+constexpr InfixTable kModulePathInfix{joined(
+    module_path_binary_rows<ModulePathExpression, module_path_binary_rest, complete_module_path_binary>(),
+    std::array<InfixOperator<ModulePathExpression>, 1>{{
+        {.token = TokenKind::Quest, .power = kConditional, .rest = module_path_conditional_rest, .complete = complete_module_path_conditional},
+    }})};
+
+Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t min_binding_power) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<module_path_expression_prefix_alternatives>()) return nesting.fail();
+  return binding_power_loop(in, min_binding_power, module_path_expression_prefix_alternatives, kModulePathInfix);
+}
+
+// module_path_expression : module_path_expression : module_path_expression
+Parsed<ModulePathMintypmaxExpression*> module_path_mintypmax_triple(ParserInput& in) {
+  KOLVA_TRY(min, module_path_expression_bp_parser(in, 0));
+  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(typ, module_path_expression_bp_parser(in, 0));
+  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(max, module_path_expression_bp_parser(in, 0));
+  return ModulePathMintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 }  // namespace
@@ -136,11 +341,27 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(Parser
                 lift<ConstantMintypmaxExpression::make_single, constant_expression_bp_parser, 0>>(in);
 }
 
-// expression ::= primary | unary_operator { attribute_instance } primary
-//   | expression binary_operator { attribute_instance } expression | ...
-// Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
+// expression ::= primary | unary_operator { attribute_instance } primary | inc_or_dec_expression
+//   | ( operator_assignment ) | expression binary_operator { attribute_instance } expression
+//   | conditional_expression | inside_expression | tagged_union_expression
+// Remembered: a parenthesised expression is read by the casting type, by the min:typ:max
+// triple and then alone, and a name by the increment form before the primary.
 Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
   return remembered<expression_bp>(in, min_binding_power);
+}
+
+// inc_or_dec_expression ::= inc_or_dec_operator { attribute_instance } variable_lvalue
+//   | variable_lvalue { attribute_instance } inc_or_dec_operator
+Parsed<IncOrDecExpression*> inc_or_dec_expression_parser(ParserInput& in) {
+  return choice<prefix_inc_or_dec, postfix_inc_or_dec>(in);
+}
+
+// tagged_union_expression ::= tagged member_identifier [ primary ]
+Parsed<TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in) {
+  KOLVA_TRY(tagged, token(in, TokenKind::Tagged));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(primary, opt_note(in, primary_parser));
+  return in.arena.make<TaggedUnionExpression>(tagged, member, primary);
 }
 
 // mintypmax_expression ::= expression | expression : expression : expression
@@ -169,6 +390,30 @@ Parsed<ConstantRange*> constant_range_parser(ParserInput& in) {
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(right, constant_expression_bp_parser(in, 0));
   return in.arena.make<ConstantRange>(left, colon, right);
+}
+
+// constant_range_expression ::= constant_expression | constant_part_select_range
+Parsed<ConstantRangeExpression*> constant_range_expression_parser(ParserInput& in) {
+  // The range first: it begins with the constant expression that a single index would be.
+  using R = ConstantRangeExpression;
+  return choice<lift<R::make_constant_part_select_range, constant_part_select_range_parser>,
+                lift<R::make_constant_expression, constant_expression_bp_parser, 0>>(in);
+}
+
+// module_path_expression ::= module_path_primary
+//   | unary_module_path_operator { attribute_instance } module_path_primary
+//   | module_path_expression binary_module_path_operator { attribute_instance } module_path_expression
+//   | module_path_conditional_expression
+// Remembered: a parenthesised one is tried first as a min:typ:max triple and then alone.
+Parsed<ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  return remembered<module_path_expression_bp>(in, min_binding_power);
+}
+
+// module_path_mintypmax_expression ::= module_path_expression
+//   | module_path_expression : module_path_expression : module_path_expression
+Parsed<ModulePathMintypmaxExpression*> module_path_mintypmax_expression_parser(ParserInput& in) {
+  return choice<module_path_mintypmax_triple,
+                lift<ModulePathMintypmaxExpression::make_single, module_path_expression_bp_parser, 0>>(in);
 }
 
 }  // namespace kolva_parser

@@ -20,9 +20,17 @@ Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression
 // Minimum 0 parses a whole expression, as `whole_expression` does.
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
 inline Parsed<kolva_syntax::Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
+Parsed<kolva_syntax::IncOrDecExpression*> inc_or_dec_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantParamExpression*> constant_param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantRange*> constant_range_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantRangeExpression*> constant_range_expression_parser(ParserInput& in);
+
+// Minimum 0 parses a whole module path expression.
+Parsed<kolva_syntax::ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in,
+                                                                            uint8_t min_binding_power);
+Parsed<kolva_syntax::ModulePathMintypmaxExpression*> module_path_mintypmax_expression_parser(ParserInput& in);
 
 }  // namespace kolva_parser

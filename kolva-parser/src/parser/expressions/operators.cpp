@@ -19,12 +19,32 @@ constexpr TokenAlternative<U> kUnaryOperators[] = {
     {TokenKind::CaretTilde, U::make_caret_tilde},
 };
 
+using M = UnaryModulePathOperator;
+constexpr TokenAlternative<M> kUnaryModulePathOperators[] = {
+    {TokenKind::Exclamation, M::make_exclamation}, {TokenKind::Tilde, M::make_tilde},
+    {TokenKind::Amp, M::make_amp},                 {TokenKind::TildeAmp, M::make_tilde_amp},
+    {TokenKind::Pipe, M::make_pipe},               {TokenKind::TildePipe, M::make_tilde_pipe},
+    {TokenKind::Caret, M::make_caret},             {TokenKind::TildeCaret, M::make_tilde_caret},
+    {TokenKind::CaretTilde, M::make_caret_tilde},
+};
+
 static_assert(kBinaryOperators.size() == static_cast<size_t>(BinaryOperator::Alt::LtMinusGt) + 1);
+static_assert(kBinaryModulePathOperators.size() ==
+              static_cast<size_t>(BinaryModulePathOperator::Alt::TildeCaret) + 1);
 
 }  // namespace
 
 BinaryOperator* make_binary_operator(Arena& arena, uint8_t variant, Metadata token) {
   return BinaryOperator::make(arena, static_cast<BinaryOperator::Alt>(variant), token);
+}
+
+BinaryModulePathOperator* make_binary_module_path_operator(Arena& arena, uint8_t variant, Metadata token) {
+  return BinaryModulePathOperator::make(arena, static_cast<BinaryModulePathOperator::Alt>(variant), token);
+}
+
+// unary_module_path_operator ::= ! | ~ | & | ~& | | | ~| | ^ | ~^ | ^~
+Parsed<UnaryModulePathOperator*> unary_module_path_operator_parser(ParserInput& in) {
+  return token_alternatives(in, kUnaryModulePathOperators);
 }
 
 // unary_operator ::= + | - | ! | ~ | & | ~& | | | ~| | ^ | ~^ | ^~

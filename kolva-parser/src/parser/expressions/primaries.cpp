@@ -1,14 +1,20 @@
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/let_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/concatenations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 #include "kolva-parser/src/parser/expressions/strings.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {
@@ -17,12 +23,90 @@ using namespace kolva_syntax;
 
 namespace {
 
+using C = ConstantPrimary;
+
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, constant_mintypmax_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ConstantPrimary::make_mintypmax_expression(in.arena, open, expression, close);
+  return C::make_mintypmax_expression(in.arena, open, expression, close);
+}
+
+Parsed<ConstantPrimary*> constant_assignment_pattern(ParserInput& in) {
+  KOLVA_TRY(pattern, assignment_pattern_expression_parser(in));
+  return C::make_constant_assignment_pattern_expression(in.arena,
+                                                        in.arena.make<ConstantAssignmentPatternExpression>(pattern));
+}
+
+// ps_parameter_identifier constant_select
+Parsed<ConstantPrimary*> parameter_primary(ParserInput& in) {
+  KOLVA_TRY(name, ps_parameter_identifier_parser(in));
+  KOLVA_TRY(select, constant_select_parser(in));
+  return C::make_ps_parameter(in.arena, name, select);
+}
+
+// specparam_identifier [ [ constant_range_expression ] ]
+Parsed<ConstantPrimary*> specparam_primary(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<SpecparamIdentifier>(in));
+  KOLVA_TRY(range, opt_constant_range(in));
+  return C::make_specparam(in.arena, name, range);
+}
+
+// [ package_scope | class_scope ] enum_identifier
+Parsed<ConstantPrimary*> enum_primary(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(name, identifier_as<EnumIdentifier>(in));
+  return C::make_enum(in.arena, scope, name);
+}
+
+// constant_concatenation [ [ constant_range_expression ] ]
+Parsed<ConstantPrimary*> constant_concatenation_primary(ParserInput& in) {
+  KOLVA_TRY(concatenation, constant_concatenation_parser(in));
+  KOLVA_TRY(range, opt_constant_range(in));
+  return C::make_concatenation(in.arena, concatenation, range);
+}
+
+// constant_multiple_concatenation [ [ constant_range_expression ] ]
+Parsed<ConstantPrimary*> constant_multiple_concatenation_primary(ParserInput& in) {
+  KOLVA_TRY(concatenation, constant_multiple_concatenation_parser(in));
+  KOLVA_TRY(range, opt_constant_range(in));
+  return C::make_multiple_concatenation(in.arena, concatenation, range);
+}
+
+Parsed<ConstantPrimary*> constant_let_expression(ParserInput& in) {
+  KOLVA_TRY(let, let_expression_parser(in));
+  return C::make_constant_let_expression(in.arena, in.arena.make<ConstantLetExpression>(let));
+}
+
+// [ constant_range_expression ]
+Parsed<ConstantPrimary::Specparam_1_t> constant_range(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, constant_range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, range, close);
+}
+
+Parsed<ConstantPrimary*> constant_function_call_primary(ParserInput& in) {
+  KOLVA_TRY(call, constant_function_call_alternative(in));
+  return C::make_function_call(in.arena, call);
+}
+
+// The tries after the cast. A name is read as a function call (no symbol table says otherwise)
+// unless a select that is no range follows it; the specparam, genvar and enum forms are reached
+// only where the parameter form fails, which it never does after a name.
+Parsed<ConstantPrimary*> constant_primary_after_cast(ParserInput& in) {
+  return choice<lift<C::make_primary_literal, primary_literal_parser>,
+                parenthesised_constant_primary,
+                constant_function_call_primary,
+                parameter_primary,
+                specparam_primary,
+                lift<C::make_genvar_identifier, identifier_as<GenvarIdentifier>>,
+                enum_primary,
+                lift<C::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
+                constant_concatenation_primary,
+                constant_multiple_concatenation_primary,
+                constant_let_expression>(in);
 }
 
 constexpr char kNumber[] = "a number";
@@ -65,13 +149,39 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 
 }  // namespace
 
-// constant_primary ::= primary_literal | ps_parameter_identifier constant_select | ...
-//   | ( constant_mintypmax_expression ) | ...
+// constant_primary ::= primary_literal | ps_parameter_identifier constant_select
+//   | specparam_identifier [ [ constant_range_expression ] ] | genvar_identifier
+//   | formal_port_identifier constant_select | [ package_scope | class_scope ] enum_identifier
+//   | empty_unpacked_array_concatenation | constant_concatenation [ [ constant_range_expression ] ]
+//   | constant_multiple_concatenation [ [ constant_range_expression ] ]
+//   | constant_function_call [ [ constant_range_expression ] ] | constant_let_expression
+//   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
+//   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
-  // The literal and parenthesised forms; the other alternatives come with the grammar they need.
-  return choice<lift<ConstantPrimary::make_primary_literal, primary_literal_parser>,
-                parenthesised_constant_primary>(in);
+  return choice<lift<C::make_null, token_of<TokenKind::Null>>,
+                constant_assignment_pattern,
+                constant_primary_after_cast>(in);
 }
+
+// The constant primary without its cast, for the type of a cast.
+Parsed<ConstantPrimary*> constant_primary_no_cast_parser(ParserInput& in) {
+  return choice<lift<C::make_null, token_of<TokenKind::Null>>,
+                constant_assignment_pattern,
+                constant_primary_after_cast>(in);
+}
+
+// constant_function_call [ [ constant_range_expression ] ]
+Parsed<ConstantPrimary::FunctionCall_t> constant_function_call_alternative(ParserInput& in) {
+  KOLVA_TRY(call, subroutine_call_parser(in));
+  ConstantFunctionCall* function = in.arena.make<ConstantFunctionCall>(in.arena.make<FunctionSubroutineCall>(call));
+  KOLVA_TRY(range, opt_constant_range(in));
+  // A select the range did not take makes the name a parameter with selects.
+  if (in.next_of({TokenKind::Bracket, TokenKind::Period}) != nullptr) return in.fail();
+  return tuple(in.arena, function, range);
+}
+
+// [ [ constant_range_expression ] ]
+Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { return opt_note(in, constant_range); }
 
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
@@ -112,13 +222,6 @@ Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
 
 namespace {
 
-// ( mintypmax_expression )
-Parsed<Primary*> parenthesised_primary(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(expression, mintypmax_expression_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return Primary::make_mintypmax_expression(in.arena, open, expression, close);
-}
 
 // . member_identifier bit_select, kept only when a further . follows it; `Bits` is the bit
 // select of the select's form, constant or not.
@@ -204,18 +307,93 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_qualifier(ParserI
   return ImplicitClassHandleOrClassScope::make_implicit_class_handle(in.arena, handle, period);
 }
 
+// [ range_expression ]
+Parsed<Primary::Concatenation_1_t> range(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(expression, range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, expression, close);
+}
+
+
+
+// function_subroutine_call [ [ range_expression ] ]
+Parsed<Primary*> function_call_primary(ParserInput& in) {
+  KOLVA_TRY(call, subroutine_call_parser(in));
+  KOLVA_TRY(selected, optional_range_expression(in));
+  return Primary::make_function_call(in.arena, in.arena.make<FunctionSubroutineCall>(call), selected);
+}
+
+Parsed<ModulePathPrimary*> module_path_call(ParserInput& in) {
+  KOLVA_TRY(call, subroutine_call_parser(in));
+  return ModulePathPrimary::make_function_subroutine_call(in.arena, in.arena.make<FunctionSubroutineCall>(call));
+}
+
+// ( module_path_mintypmax_expression )
+Parsed<ModulePathPrimary*> parenthesised_module_path_primary(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, module_path_mintypmax_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return ModulePathPrimary::make_mintypmax_expression(in.arena, open, expression, close);
+}
+
 }  // namespace
 
+// ( mintypmax_expression )
+Parsed<Primary*> parenthesised_primary(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, mintypmax_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return Primary::make_mintypmax_expression(in.arena, open, expression, close);
+}
+
+// concatenation [ [ range_expression ] ]
+Parsed<Primary*> concatenation_primary(ParserInput& in) {
+  KOLVA_TRY(concatenation, concatenation_parser(in));
+  KOLVA_TRY(selected, optional_range_expression(in));
+  return Primary::make_concatenation(in.arena, concatenation, selected);
+}
+
+// multiple_concatenation [ [ range_expression ] ]
+Parsed<Primary*> multiple_concatenation_primary(ParserInput& in) {
+  KOLVA_TRY(concatenation, multiple_concatenation_parser(in));
+  KOLVA_TRY(selected, optional_range_expression(in));
+  return Primary::make_multiple_concatenation(in.arena, concatenation, selected);
+}
+
 // primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
-//   | ... | ( mintypmax_expression ) | ... | this | $ | null
+//   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
+//   | multiple_concatenation [ [ range_expression ] ]
+//   | function_subroutine_call [ [ range_expression ] ] | let_expression
+//   | ( mintypmax_expression ) | cast | assignment_pattern_expression
+//   | streaming_concatenation | sequence_method_call | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
   // The name first: the forms after it tell themselves apart by what follows a name.
+  using P = Primary;
   return choice<hierarchical_primary,
-                lift<Primary::make_primary_literal, primary_literal_parser>,
+                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                lift<P::make_primary_literal, primary_literal_parser>,
+                lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
+                concatenation_primary,
+                multiple_concatenation_primary,
+                function_call_primary,
+                lift<P::make_let_expression, let_expression_parser>,
                 parenthesised_primary,
-                lift<Primary::make_this, token_of<TokenKind::This>>,
-                lift<Primary::make_dollar, token_of<TokenKind::Dollar>>,
-                lift<Primary::make_null, token_of<TokenKind::Null>>>(in);
+                lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
+                lift<P::make_sequence_method_call, sequence_method_call_parser>,
+                lift<P::make_this, token_of<TokenKind::This>>,
+                lift<P::make_dollar, token_of<TokenKind::Dollar>>,
+                lift<P::make_null, token_of<TokenKind::Null>>>(in);
+}
+
+// [ [ range_expression ] ]
+Parsed<Primary::Concatenation_1_t> optional_range_expression(ParserInput& in) { return opt_note(in, range); }
+
+// range_expression ::= expression | part_select_range
+Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
+  // Every part select begins with an expression: the part select first.
+  return choice<lift<RangeExpression::make_part_select_range, part_select_range_parser>,
+                lift<RangeExpression::make_expression, expression_bp_parser, 0>>(in);
 }
 
 // ( . with ', tried in this order; consumes nothing.
@@ -225,6 +403,21 @@ Parsed<TokenMatch> primary_reject_followers(ParserInput& in) {
       token_choice(in, {TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost});
   in.reset(start);
   return follower;
+}
+
+// module_path_primary ::= number | identifier | module_path_concatenation
+//   | module_path_multiple_concatenation | function_subroutine_call
+//   | ( module_path_mintypmax_expression )
+Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
+  // The identifier takes a name whatever follows it, so a call is reached only when it begins
+  // with something else: a system name, randomize, a keyword scope.
+  using M = ModulePathPrimary;
+  return choice<lift<M::make_number, labelled<number_parser, kNumber>>,
+                lift<M::make_identifier, identifier_parser>,
+                lift<M::make_module_path_concatenation, module_path_concatenation_parser>,
+                lift<M::make_module_path_multiple_concatenation, module_path_multiple_concatenation_parser>,
+                module_path_call,
+                parenthesised_module_path_primary>(in);
 }
 
 // class_qualifier ::= [ local :: ] [ implicit_class_handle . | class_scope ]
@@ -254,6 +447,13 @@ Parsed<Select*> select_parser(ParserInput& in) {
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, opt_note(in, part_select<PartSelectRange, part_select_range_parser>));
   return in.arena.make<Select>(members, bits, part);
+}
+
+// nonrange_select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
+Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
+  KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
+  KOLVA_TRY(bits, bit_select_parser(in));
+  return in.arena.make<NonrangeSelect>(members, bits);
 }
 
 // bit_select ::= { [ expression ] }

@@ -31,9 +31,9 @@ def test_delayed_reference():
 @pytest.mark.parametrize(
     ("last", "found", "expected"),
     [
-        # The bracket reads 1, wants ] at :, and is given up; the check then fails at [, and the
-        # bracket's noted failure, further in, is the one reported.
-        ("dd[1:0]", ":", ["EBracket"]),
+        # The bracket reads 1, wants ] at :, and is given up; the check then fails at [. Reading
+        # the range 1:0 noted, at 0, that no assignment pattern type began there: that lies furthest.
+        ("dd[1:0]", "0", ["Local", "an identifier"]),
         ("dd[]", "]", ["an unsigned number"]),
     ],
     ids=["range", "empty_bracket"],

@@ -1,0 +1,238 @@
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+// ( pattern )
+Parsed<Pattern*> parenthesised_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(inner, pattern_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return Pattern::make_parenthesized(in.arena, open, inner, close);
+}
+
+// . variable_identifier
+Parsed<Pattern*> binding_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
+  return Pattern::make_binding(in.arena, period, name);
+}
+
+// .*, two tokens
+Parsed<Pattern*> wildcard_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(star, token(in, TokenKind::Star));
+  return Pattern::make_wildcard(in.arena, period, star);
+}
+
+Parsed<Pattern*> constant_pattern(ParserInput& in, uint8_t min_binding_power) {
+  KOLVA_TRY(expression, constant_expression_bp_parser(in, min_binding_power));
+  return Pattern::make_constant_expression(in.arena, expression);
+}
+
+// tagged member_identifier [ pattern ]
+Parsed<Pattern*> tagged_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(tagged, token(in, TokenKind::Tagged));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(inner, opt_note(in, pattern_parser));
+  return Pattern::make_tagged(in.arena, tagged, member, inner);
+}
+
+// '{ pattern { , pattern } }
+Parsed<Pattern*> positional_list_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, pattern_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Pattern*, pattern_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return Pattern::make_list(in.arena, apostrophe, open, first, rest, close);
+}
+
+// , member_identifier : pattern
+Parsed<Pattern::Members_5_item> member_pattern(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(value, pattern_parser(in));
+  return Pattern::Members_5_item{comma, member, colon, value};
+}
+
+// '{ member_identifier : pattern { , member_identifier : pattern } }
+Parsed<Pattern*> member_list_pattern(ParserInput& in, uint8_t) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(value, pattern_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, member_pattern));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return Pattern::make_members(in.arena, apostrophe, open, member, colon, value, rest, close);
+}
+
+Parsed<Expression*> element(ParserInput& in) { return expression_bp_parser(in, 0); }
+
+// '{ expression { , expression } }
+Parsed<AssignmentPattern*> list_pattern(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, element(in));
+  KOLVA_TRY(rest, expression_repeat(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return AssignmentPattern::make_list(in.arena, apostrophe, open, first, rest, close);
+}
+
+// , key : expression, for the keys of one form
+template <class Key, Parsed<Key*> (*key_parser)(ParserInput&), class Item>
+Parsed<Item> keyed_element(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(key, key_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(value, element(in));
+  return Item{comma, key, colon, value};
+}
+
+// '{ key : expression { , key : expression } }, for the structure and the array keys
+template <class Key, Parsed<Key*> (*key_parser)(ParserInput&), class Item,
+          AssignmentPattern* (*make)(Arena&, Metadata, Metadata, Key*, Metadata, Expression*, List<Item>, Metadata)>
+Parsed<AssignmentPattern*> keyed_pattern(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(key, key_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(value, element(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, keyed_element<Key, key_parser, Item>));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return make(in.arena, apostrophe, open, key, colon, value, rest, close);
+}
+
+// '{ constant_expression { expression { , expression } } }
+Parsed<AssignmentPattern*> replication_pattern(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(count, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(inner_open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, element(in));
+  KOLVA_TRY(rest, expression_repeat(in));
+  KOLVA_TRY(inner_close, token(in, TokenKind::EBrace));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return AssignmentPattern::make_replication(in.arena, apostrophe, open, count, inner_open, first, rest, inner_close,
+                                             close);
+}
+
+using A = AssignmentPattern;
+
+Parsed<AssignmentPatternKey*> default_key(ParserInput& in) {
+  KOLVA_TRY(key, token(in, TokenKind::Default));
+  return AssignmentPatternKey::make_default(in.arena, key);
+}
+
+}  // namespace
+
+// pattern ::= ( pattern ) | . variable_identifier | .* | constant_expression
+//   | tagged member_identifier [ pattern ] | '{ pattern { , pattern } }
+//   | '{ member_identifier : pattern { , member_identifier : pattern } }
+Parsed<Pattern*> pattern_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  // The parenthesised pattern before the constant expression, which would read it as a
+  // parenthesis; the lists after it, so that a list of constants is a constant pattern.
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<pattern_parser>()) return nesting.fail();
+  return choice_with<parenthesised_pattern, binding_pattern, wildcard_pattern, constant_pattern, tagged_pattern,
+                     positional_list_pattern, member_list_pattern>(in, min_binding_power);
+}
+
+Parsed<Pattern*> pattern_parser(ParserInput& in) { return pattern_bp_parser(in, 0); }
+
+// assignment_pattern_expression ::= [ assignment_pattern_expression_type ] assignment_pattern
+Parsed<AssignmentPatternExpression*> assignment_pattern_expression_parser(ParserInput& in) {
+  KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
+  KOLVA_TRY(pattern, assignment_pattern_parser(in));
+  return in.arena.make<AssignmentPatternExpression>(type, pattern);
+}
+
+// assignment_pattern_expression_type ::= ps_type_identifier | ps_parameter_identifier
+//   | integer_atom_type | type_reference
+Parsed<AssignmentPatternExpressionType*> assignment_pattern_expression_type_parser(ParserInput& in) {
+  // The type identifier takes every name the parameter identifier would, so the second is built
+  // only where the first fails.
+  using T = AssignmentPatternExpressionType;
+  return choice<lift<T::make_ps_type_identifier, ps_type_identifier_parser>,
+                lift<T::make_ps_parameter_identifier, ps_parameter_identifier_parser>,
+                lift<T::make_integer_atom_type, integer_atom_type_parser>>(in);
+}
+
+// assignment_pattern ::= '{ expression { , expression } }
+//   | '{ structure_pattern_key : expression { , structure_pattern_key : expression } }
+//   | '{ array_pattern_key : expression { , array_pattern_key : expression } }
+//   | '{ constant_expression { expression { , expression } } }
+Parsed<AssignmentPattern*> assignment_pattern_parser(ParserInput& in) {
+  // The structure keys before the array keys: a name key is a member unless another key is no
+  // structure key, when the array form reads every key again as a constant expression.
+  return choice<list_pattern,
+                keyed_pattern<StructurePatternKey, structure_pattern_key_parser, A::Structure_5_item,
+                              A::make_structure>,
+                keyed_pattern<ArrayPatternKey, array_pattern_key_parser, A::Array_5_item, A::make_array>,
+                replication_pattern>(in);
+}
+
+// structure_pattern_key ::= member_identifier | assignment_pattern_key
+Parsed<StructurePatternKey*> structure_pattern_key_parser(ParserInput& in) {
+  using K = StructurePatternKey;
+  return choice<lift<K::make_member_identifier, identifier_as<MemberIdentifier>>,
+                lift<K::make_assignment_pattern_key, assignment_pattern_key_parser>>(in);
+}
+
+// array_pattern_key ::= constant_expression | assignment_pattern_key
+Parsed<ArrayPatternKey*> array_pattern_key_parser(ParserInput& in) {
+  using K = ArrayPatternKey;
+  return choice<lift<K::make_constant_expression, constant_expression_bp_parser, 0>,
+                lift<K::make_assignment_pattern_key, assignment_pattern_key_parser>>(in);
+}
+
+// assignment_pattern_key ::= simple_type | default
+Parsed<AssignmentPatternKey*> assignment_pattern_key_parser(ParserInput& in) {
+  return default_key(in);
+}
+
+// { , expression }
+Parsed<AssignmentPattern::List_3_t> expression_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<Expression*, element>);
+}
+
+// assignment_pattern_net_lvalue ::= '{ net_lvalue { , net_lvalue } }
+Parsed<AssignmentPatternNetLvalue*> assignment_pattern_net_lvalue_parser(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, net_lvalue_parser(in));
+  KOLVA_TRY(rest, net_lvalue_repeat(in, TokenKind::Comma));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<AssignmentPatternNetLvalue>(apostrophe, open, first, rest, close);
+}
+
+// assignment_pattern_variable_lvalue ::= '{ variable_lvalue { , variable_lvalue } }
+Parsed<AssignmentPatternVariableLvalue*> assignment_pattern_variable_lvalue_parser(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, variable_lvalue_parser(in));
+  KOLVA_TRY(rest, nested_variable_lvalue_tail(in, TokenKind::Comma));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<AssignmentPatternVariableLvalue>(apostrophe, open, first, rest, close);
+}
+
+// { t net_lvalue }
+Parsed<AssignmentPatternNetLvalue::rest_t> net_lvalue_repeat(ParserInput& in, TokenKind separator) {
+  return separated_tail(in, separator, net_lvalue_parser);
+}
+
+}  // namespace kolva_parser

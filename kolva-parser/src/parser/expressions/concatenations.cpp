@@ -1,0 +1,183 @@
+#include "kolva-parser/src/parser/expressions/concatenations.hpp"
+
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+Parsed<ModulePathExpression*> whole_module_path_expression(ParserInput& in) {
+  return module_path_expression_bp_parser(in, 0);
+}
+
+// stream_operator ::= >> | <<
+constexpr TokenAlternative<StreamOperator> kStreamOperators[] = {
+    {TokenKind::GtGt, StreamOperator::make_gt_gt},
+    {TokenKind::LtLt, StreamOperator::make_lt_lt},
+};
+
+// stream_concatenation ::= { stream_expression { , stream_expression } }
+Parsed<StreamConcatenation*> stream_concatenation(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, stream_expression_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<StreamExpression*, stream_expression_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<StreamConcatenation>(open, first, rest, close);
+}
+
+// stream_concatenation }: what follows the operator and its slice size
+Parsed<StreamingConcatenation*> streaming_body(ParserInput& in, Metadata open, StreamOperator* op, SliceSize* size) {
+  KOLVA_TRY(concatenation, stream_concatenation(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<StreamingConcatenation>(open, op, size, concatenation, close);
+}
+
+// t expression, for t one of : +: -:, the second half of an array range expression
+template <TokenKind t, ArrayRangeExpression* (*make)(Arena&, Expression*, Metadata, Expression*)>
+Parsed<ArrayRangeExpression*> array_range_tail(ParserInput& in, Expression* first) {
+  KOLVA_TRY(separator, token(in, t));
+  KOLVA_TRY(second, expression_bp_parser(in, 0));
+  return make(in.arena, first, separator, second);
+}
+
+// array_range_expression ::= expression | expression : expression | expression +: expression
+//   | expression -: expression
+Parsed<ArrayRangeExpression*> array_range_expression(ParserInput& in) {
+  using R = ArrayRangeExpression;
+  KOLVA_TRY(first, expression_bp_parser(in, 0));
+  const Cursor after = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  const Parsed<ArrayRangeExpression*> range =
+      choice_with<array_range_tail<TokenKind::Colon, R::make_colon>, array_range_tail<TokenKind::PlusColon, R::make_plus_colon>,
+                  array_range_tail<TokenKind::MinusColon, R::make_minus_colon>>(in, first);
+  if (range || range.is_cut()) return range;
+  in.reset(after);
+  in.give_back(built);
+  in.note_failure();
+  return R::make_expression(in.arena, first);
+}
+
+// with [ array_range_expression ]
+Parsed<StreamExpression::with_t> with_range(ParserInput& in) {
+  KOLVA_TRY(with, token(in, TokenKind::With));
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, array_range_expression(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, with, open, range, close);
+}
+
+// { t constant_expression } with its separator fixed, for the constant concatenation
+Parsed<ConstantConcatenation::rest_t> constant_elements(ParserInput& in) {
+  return constant_expression_list_tail(in, TokenKind::Comma);
+}
+
+}  // namespace
+
+// concatenation ::= { expression { , expression } }
+Parsed<Concatenation*> concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, expression_bp_parser(in, 0));
+  KOLVA_TRY(rest, expression_repeat(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<Concatenation>(open, first, rest, close);
+}
+
+// constant_concatenation ::= { constant_expression { , constant_expression } }
+Parsed<ConstantConcatenation*> constant_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(rest, constant_elements(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<ConstantConcatenation>(open, first, rest, close);
+}
+
+// multiple_concatenation ::= { expression concatenation }
+Parsed<MultipleConcatenation*> multiple_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  // The count ends before the inner {, which is no operator.
+  KOLVA_TRY(count, expression_bp_parser(in, 0));
+  KOLVA_TRY(concatenation, concatenation_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<MultipleConcatenation>(open, count, concatenation, close);
+}
+
+// constant_multiple_concatenation ::= { constant_expression constant_concatenation }
+Parsed<ConstantMultipleConcatenation*> constant_multiple_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(count, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(concatenation, constant_concatenation_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<ConstantMultipleConcatenation>(open, count, concatenation, close);
+}
+
+// empty_unpacked_array_concatenation ::= { }
+Parsed<EmptyUnpackedArrayConcatenation*> empty_unpacked_array_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<EmptyUnpackedArrayConcatenation>(open, close);
+}
+
+// { t constant_expression }
+Parsed<ConstantConcatenation::rest_t> constant_expression_list_tail(ParserInput& in, TokenKind separator) {
+  return separated_tail(in, separator, whole_constant_expression);
+}
+
+// module_path_concatenation ::= { module_path_expression { , module_path_expression } }
+Parsed<ModulePathConcatenation*> module_path_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, whole_module_path_expression(in));
+  KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, whole_module_path_expression));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<ModulePathConcatenation>(open, first, rest, close);
+}
+
+// module_path_multiple_concatenation ::= { constant_expression module_path_concatenation }
+Parsed<ModulePathMultipleConcatenation*> module_path_multiple_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(count, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(concatenation, module_path_concatenation_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<ModulePathMultipleConcatenation>(open, count, concatenation, close);
+}
+
+// streaming_concatenation ::= { stream_operator [ slice_size ] stream_concatenation }
+Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(op, token_alternatives(in, kStreamOperators));
+  const Cursor after_operator = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  KOLVA_TRY(size, opt_note(in, slice_size_parser));
+  const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
+  if (sized || sized.is_cut() || size == nullptr) return sized;
+  // The slice size may have taken the stream concatenation itself ({>>{a, b}} reads {a, b} as
+  // a constant concatenation): read what follows the operator again without one, the failure
+  // the further of the two.
+  AlternativeErrors errors;
+  errors.add(in);
+  in.reset(after_operator);
+  in.give_back(built);
+  const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
+  if (unsized || unsized.is_cut()) return unsized;
+  errors.add(in);
+  return errors.fail(in);
+}
+
+// stream_expression ::= expression [ with [ array_range_expression ] ]
+Parsed<StreamExpression*> stream_expression_parser(ParserInput& in) {
+  KOLVA_TRY(expression, expression_bp_parser(in, 0));
+  KOLVA_TRY(range, opt_note(in, with_range));
+  return in.arena.make<StreamExpression>(expression, range);
+}
+
+// slice_size ::= simple_type | constant_expression
+Parsed<SliceSize*> slice_size_parser(ParserInput& in) {
+  return lift<SliceSize::make_constant_expression, constant_expression_bp_parser, 0>(in);
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,19 @@
+// Expression left-side values (IEEE 1800 Annex A.8.5): the targets of net and variable
+// assignments.
+#pragma once
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/expressions/expression_left_side_values.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+
+namespace kolva_parser {
+
+Parsed<kolva_syntax::NetLvalue*> net_lvalue_parser(ParserInput& in);
+Parsed<kolva_syntax::VariableLvalue*> variable_lvalue_parser(ParserInput& in);
+Parsed<kolva_syntax::NonrangeVariableLvalue*> nonrange_variable_lvalue_parser(ParserInput& in);
+Parsed<kolva_syntax::ImplicitClassHandleOrPackageScope*> implicit_class_handle_or_package_scope_parser(
+    ParserInput& in);
+// { t variable_lvalue }: never backtracks, a separator without its lvalue given back and noted.
+Parsed<kolva_syntax::NestedVariableLvalue::rest_t> nested_variable_lvalue_tail(ParserInput& in, TokenKind separator);
+
+}  // namespace kolva_parser

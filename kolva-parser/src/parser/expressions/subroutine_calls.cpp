@@ -1,0 +1,358 @@
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
+
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/let_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/expressions/concatenations.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/expressions/primaries.hpp"
+
+namespace kolva_parser {
+
+using namespace kolva_syntax;
+
+namespace {
+
+using Ordered = ListOfArguments::Ordered_t;
+using NamedArgument = ListOfArguments::Ordered_2_item;
+
+// [ expression ], an argument that may be left empty
+Parsed<Expression*> optional_argument(ParserInput& in) { return opt_note(in, whole_expression); }
+
+// , . identifier ( [ expression ] )
+Parsed<NamedArgument> named_argument(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(name, identifier_parser(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(argument, optional_argument(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return NamedArgument{comma, period, name, open, argument, close};
+}
+
+// , [ expression ], refused where a named argument begins after the comma
+Parsed<ListOfArguments::Ordered_1_item> positional_argument(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  if (in.next_of(TokenKind::Period) != nullptr) return in.fail();
+  KOLVA_TRY(argument, optional_argument(in));
+  return ListOfArguments::Ordered_1_item{comma, argument};
+}
+
+// . identifier ( [ expression ] ) { , . identifier ( [ expression ] ) }
+Parsed<ListOfArguments*> named_arguments(ParserInput& in) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(name, identifier_parser(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(argument, optional_argument(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(further, fold_repeat0_(in, named_argument));
+  return ListOfArguments::make_named(in.arena, period, name, open, argument, close, further);
+}
+
+// [ expression ] { , [ expression ] } { , . identifier ( [ expression ] ) }
+Parsed<ListOfArguments*> ordered_arguments(ParserInput& in) {
+  KOLVA_TRY(first, optional_argument(in));
+  KOLVA_TRY(positional, fold_repeat0_(in, positional_argument));
+  KOLVA_TRY(named, fold_repeat0_(in, named_argument));
+  return ListOfArguments::make_ordered(in.arena, first, positional, named);
+}
+
+// ( list_of_arguments )
+Parsed<TfCall::arguments_t> bracketed_arguments(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(arguments, list_of_arguments_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, arguments, close);
+}
+
+// [ std :: ] randomize_call
+Parsed<SubroutineCall*> randomize_subroutine_call(ParserInput& in) {
+  KOLVA_TRY(scope, opt_token_pair(in, TokenKind::Std, TokenKind::ColonColon));
+  KOLVA_TRY(call, randomize_call_parser(in));
+  return SubroutineCall::make_randomize(in.arena, scope, call);
+}
+
+constexpr char kSystemName[] = "a system tf identifier";
+
+Parsed<SystemTfIdentifier*> system_name(ParserInput& in) {
+  return labelled<system_tf_identifier_parser, kSystemName>(in);
+}
+
+// system_tf_identifier [ ( list_of_arguments ) ]: brackets, when they stand there, must close
+// the list, so that a data type or a clocking event in them is left to the other forms.
+Parsed<SystemTfCall*> system_call_with_arguments(ParserInput& in) {
+  KOLVA_TRY(name, system_name(in));
+  const Parsed<Metadata> open = token(in, TokenKind::Paren);
+  if (!open) {
+    in.note_failure();
+    return SystemTfCall::make_arguments(in.arena, name, nullptr);
+  }
+  KOLVA_TRY(arguments, list_of_arguments_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return SystemTfCall::make_arguments(in.arena, name, tuple(in.arena, *open, arguments, close));
+}
+
+// system_tf_identifier ( data_type [ , expression ] )
+Parsed<SystemTfCall*> system_call_with_data_type(ParserInput& in) {
+  KOLVA_TRY(name, system_name(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(expression, opt_token_expression(in, TokenKind::Comma));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return SystemTfCall::make_data_type(in.arena, name, open, type, expression, close);
+}
+
+// The steps of a look-ahead, in sequence: each must succeed where the one before stopped.
+template <auto first, auto... rest>
+Parsed<bool> sequence_matches(ParserInput& in) {
+  const auto step = first(in);
+  if (!step) return step.failure();
+  if constexpr (sizeof...(rest) == 0) {
+    return true;
+  } else {
+    return sequence_matches<rest...>(in);
+  }
+}
+
+// Whether the steps match here; the cursor stays where it was and nothing built is kept.
+template <auto... steps>
+Parsed<bool> followed_by(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  const Parsed<bool> matched = sequence_matches<steps...>(in);
+  in.reset(start);
+  in.give_back(built);
+  return matched;
+}
+
+Parsed<Metadata> period_or_bracket(ParserInput& in) { return token_either(in, TokenKind::Period, TokenKind::Bracket); }
+
+using PathStep = HierarchicalIdentifier::path_item;
+
+// identifier constant_bit_select ., taken only when a name and another . follow, so that the
+// last name of the path before the method is left for the select or the method.
+Parsed<PathStep> method_root_path_step(ParserInput& in) {
+  KOLVA_TRY(name, identifier_parser(in));
+  KOLVA_TRY(select, constant_bit_select_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(next, (followed_by<identifier_parser, token_of<TokenKind::Period>>(in)));
+  return PathStep{name, select, period};
+}
+
+// [ $root . ] { identifier constant_bit_select . } identifier, stopping before the method name
+Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser_method_root(ParserInput& in) {
+  KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
+  KOLVA_TRY(path, fold_repeat0_(in, method_root_path_step));
+  KOLVA_TRY(name, identifier_parser(in));
+  return in.arena.make<HierarchicalIdentifier>(root, path, name);
+}
+
+using MemberItem = Select::member_chain_0_item;
+
+// . member_identifier bit_select, taken only when another member and a . or [ follow it
+Parsed<MemberItem> method_root_member_select(ParserInput& in) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(bits, bit_select_parser(in));
+  KOLVA_TRY(next, (followed_by<token_of<TokenKind::Period>, identifier_parser, period_or_bracket>(in)));
+  return MemberItem{period, member, bits};
+}
+
+// { . member_identifier bit_select } . member_identifier, the last member kept only when a . or
+// [ follows it: a member followed by anything else is the method's name.
+Parsed<Select::member_chain_t> member_select_chain_method_root(ParserInput& in) {
+  KOLVA_TRY(members, fold_repeat0_(in, method_root_member_select));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
+  KOLVA_TRY(next, followed_by<period_or_bracket>(in));
+  return tuple(in.arena, members, period, member);
+}
+
+// [ part_select_range ]
+Parsed<Select::part_select_t> part_select(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, part_select_range_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, range, close);
+}
+
+// select, stopping before the method name
+Parsed<Select*> select_parser_method_root(ParserInput& in) {
+  KOLVA_TRY(members, opt_note(in, member_select_chain_method_root));
+  KOLVA_TRY(bits, bit_select_parser(in));
+  KOLVA_TRY(part, opt_note(in, part_select));
+  return in.arena.make<Select>(members, bits, part);
+}
+
+// [ class_qualifier | package_scope ] hierarchical_identifier select, refused before ( : the
+// result of a call is no receiver.
+Parsed<Primary*> method_call_root_hierarchical_alternative(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, class_qualifier_or_package_scope_parser));
+  KOLVA_TRY(name, hierarchical_identifier_parser_method_root(in));
+  KOLVA_TRY(select, select_parser_method_root(in));
+  if (in.next_of(TokenKind::Paren) != nullptr) return in.fail();
+  return Primary::make_hierarchical(in.arena, scope, name, select);
+}
+
+// method_identifier { attribute_instance } [ ( list_of_arguments ) ], refused before with,
+// which makes the call an array manipulation with its with clause
+Parsed<MethodCallBody*> named_method_body(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<MethodIdentifier>(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
+  if (in.next_of(TokenKind::With) != nullptr) return in.fail();
+  return MethodCallBody::make_named(in.arena, name, attributes, arguments);
+}
+
+// with ( expression )
+Parsed<ArrayManipulationCall::with_t> with_expression(ParserInput& in) {
+  KOLVA_TRY(with, token(in, TokenKind::With));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(expression, expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, with, open, expression, close);
+}
+
+// ( [ variable_identifier_list | null ] )
+Parsed<RandomizeCall::arguments_t> randomize_arguments(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(variables, opt_note(in, variable_identifier_list_or_null_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, variables, close);
+}
+
+// variable_identifier_list ::= variable_identifier { , variable_identifier }
+Parsed<VariableIdentifierListOrNull*> variable_identifier_list(ParserInput& in) {
+  KOLVA_TRY(first, identifier_as<VariableIdentifier>(in));
+  KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, identifier_as<VariableIdentifier>));
+  return VariableIdentifierListOrNull::make_variable_identifier_list(in.arena,
+                                                                    in.arena.make<VariableIdentifierList>(first, rest));
+}
+
+using AMN = ArrayMethodName;
+
+}  // namespace
+
+// subroutine_call ::= tf_call | system_tf_call | method_call | [ std :: ] randomize_call
+Parsed<SubroutineCall*> subroutine_call_parser(ParserInput& in) {
+  // The method call before the task call, which would take its receiver as the task's name.
+  using S = SubroutineCall;
+  return choice<randomize_subroutine_call,
+                lift<S::make_method_call, method_call_parser>,
+                lift<S::make_tf_call, tf_call_parser>,
+                lift<S::make_system_tf_call, system_tf_call_parser>>(in);
+}
+
+// tf_call ::= ps_or_hierarchical_tf_identifier { attribute_instance } [ ( list_of_arguments ) ]
+Parsed<TfCall*> tf_call_parser(ParserInput& in) {
+  KOLVA_TRY(name, ps_or_hierarchical_tf_identifier_parser(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
+  return in.arena.make<TfCall>(name, attributes, arguments);
+}
+
+// system_tf_call ::= system_tf_identifier [ ( list_of_arguments ) ]
+//   | system_tf_identifier ( data_type [ , expression ] )
+//   | system_tf_identifier ( expression { , [ expression ] } [ , [ clocking_event ] ] )
+Parsed<SystemTfCall*> system_tf_call_parser(ParserInput& in) {
+  return choice<system_call_with_arguments, system_call_with_data_type>(in);
+}
+
+// list_of_arguments ::= [ expression ] { , [ expression ] } { , . identifier ( [ expression ] ) }
+//   | . identifier ( [ expression ] ) { , . identifier ( [ expression ] ) }
+Parsed<ListOfArguments*> list_of_arguments_parser(ParserInput& in) {
+  // The named form first: the ordered form takes any text, the named list's first . included.
+  return choice<named_arguments, ordered_arguments>(in);
+}
+
+// [ ( list_of_arguments ) ]
+Parsed<TfCall::arguments_t> opt_list_of_arguments_parser(ParserInput& in) { return opt_note(in, bracketed_arguments); }
+
+// method_call_root ::= primary | implicit_class_handle
+Parsed<MethodCallRoot*> method_call_root_parser(ParserInput& in) {
+  return choice<lift<MethodCallRoot::make_primary, method_call_root_primary_parser>,
+                lift<MethodCallRoot::make_implicit_class_handle, implicit_class_handle_parser>>(in);
+}
+
+// The primary of a method call root
+Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
+  // The keywords first, so that this.m() is called on this and not on a qualified name.
+  using P = Primary;
+  return choice<lift<P::make_dollar, token_of<TokenKind::Dollar>>,
+                lift<P::make_null, token_of<TokenKind::Null>>,
+                lift<P::make_this, token_of<TokenKind::This>>,
+                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                lift<P::make_primary_literal, primary_literal_parser>,
+                method_call_root_hierarchical_alternative,
+                lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
+                concatenation_primary,
+                multiple_concatenation_primary,
+                lift<P::make_let_expression, let_expression_parser>,
+                parenthesised_primary,
+                lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
+                lift<P::make_sequence_method_call, sequence_method_call_parser>>(in);
+}
+
+// method_call ::= method_call_root . method_call_body
+Parsed<MethodCall*> method_call_parser(ParserInput& in) {
+  KOLVA_TRY(root, method_call_root_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(body, method_call_body_parser(in));
+  return in.arena.make<MethodCall>(root, period, body);
+}
+
+// method_call_body ::= method_identifier { attribute_instance } [ ( list_of_arguments ) ]
+//   | built_in_method_call
+Parsed<MethodCallBody*> method_call_body_parser(ParserInput& in) {
+  return choice<named_method_body, lift<MethodCallBody::make_built_in_method_call, built_in_method_call_parser>>(in);
+}
+
+// built_in_method_call ::= array_manipulation_call | randomize_call
+Parsed<BuiltInMethodCall*> built_in_method_call_parser(ParserInput& in) {
+  using B = BuiltInMethodCall;
+  return choice<lift<B::make_array_manipulation_call, array_manipulation_call_parser>,
+                lift<B::make_randomize_call, randomize_call_parser>>(in);
+}
+
+// array_manipulation_call ::= array_method_name { attribute_instance } [ ( list_of_arguments ) ]
+//   [ with ( expression ) ]
+Parsed<ArrayManipulationCall*> array_manipulation_call_parser(ParserInput& in) {
+  KOLVA_TRY(name, array_method_name_parser(in));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
+  KOLVA_TRY(with, opt_note(in, with_expression));
+  return in.arena.make<ArrayManipulationCall>(name, attributes, arguments, with);
+}
+
+// array_method_name ::= method_identifier | unique | and | or | xor
+Parsed<ArrayMethodName*> array_method_name_parser(ParserInput& in) {
+  return choice<lift<AMN::make_method_identifier, identifier_as<MethodIdentifier>>,
+                lift<AMN::make_unique, token_of<TokenKind::Unique>>,
+                lift<AMN::make_and, token_of<TokenKind::And>>,
+                lift<AMN::make_or, token_of<TokenKind::Or>>,
+                lift<AMN::make_xor, token_of<TokenKind::Xor>>>(in);
+}
+
+// randomize_call ::= randomize { attribute_instance } [ ( [ variable_identifier_list | null ] ) ]
+//   [ with [ ( [ identifier_list ] ) ] constraint_block ]
+Parsed<RandomizeCall*> randomize_call_parser(ParserInput& in) {
+  KOLVA_TRY(randomize, token(in, TokenKind::Randomize));
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(arguments, opt_note(in, randomize_arguments));
+  return in.arena.make<RandomizeCall>(randomize, attributes, arguments);
+}
+
+// variable_identifier_list | null
+Parsed<VariableIdentifierListOrNull*> variable_identifier_list_or_null_parser(ParserInput& in) {
+  return choice<variable_identifier_list, lift<VariableIdentifierListOrNull::make_null, token_of<TokenKind::Null>>>(in);
+}
+
+}  // namespace kolva_parser

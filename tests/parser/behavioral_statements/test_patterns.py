@@ -1,0 +1,125 @@
+"""Assignment patterns, patterns after matches, and assignment-pattern lvalues, reached from
+expressions."""
+import pytest
+
+from kolva_python import Expectation, Token
+from trees import at, brief, error, find_all, root, shape
+
+EXPRESSION = ("Description", "PackageDeclaration", "PackageItem", "PackageOrGenerateItemDeclaration", "DataDeclaration",
+              "ListOfVariableDeclAssignments", "VariableDeclAssignment", "Expression")
+
+
+def source(text):
+    return f"package p; int x = {text}; endpackage"
+
+
+def expression(text):
+    src = source(text)
+    return src, at(root(src), *EXPRESSION)
+
+
+def failure(text):
+    return error(source(text))
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("'{1, 2, 3}", "AssignmentPattern(1 2 3)"),
+    ("'{x: 1, y: 2}", "AssignmentPattern(x 1 y 2)"),
+    ("'{default: 0}", "AssignmentPattern(default 0)"),
+    ("'{0: a, 1: b}", "AssignmentPattern(0 a 1 b)"),
+    ("'{x: 1, 0: 2}", "AssignmentPattern(x 1 0 2)"),
+    ("'{2{a, b}}", "AssignmentPattern(2 a b)"),
+    ("'{N{a}}", "AssignmentPattern(N a)"),
+    ("'{'{1, 2}, '{3, 4}}", "AssignmentPattern(AssignmentPattern(1 2) AssignmentPattern(3 4))"),
+    ("'{x: s ? 1 : 2}", "AssignmentPattern(x ConditionalExpression(s 1 2))"),
+    ("'{s ? 1 : 2 : v}", "AssignmentPattern(ConstantExpression(s 1 2) v)"),
+    ("T'{1, 2}", "AssignmentPatternExpression(T AssignmentPattern(1 2))"),
+    ("int'{1, 2}", "AssignmentPatternExpression(int AssignmentPattern(1 2))"),
+    ("p::T'{1, 2}", "AssignmentPatternExpression(PsTypeIdentifier(p T) AssignmentPattern(1 2))"),
+], ids=["list", "structure", "default", "array", "mixed_keys_are_array_keys", "replication",
+        "replication_by_a_name", "nested", "structure_conditional_value", "array_conditional_key", "typed_by_a_name",
+        "typed_by_a_keyword", "typed_by_a_scoped_name"])
+def test_assignment_pattern_trees(text, expected):
+    src, node = expression(text)
+    assert brief(src, node) == expected
+
+
+@pytest.mark.parametrize(("text", "path", "expected"), [
+    ("'{x: 1}", "AssignmentPattern/StructurePatternKey", "StructurePatternKey(MemberIdentifier(Identifier))"),
+    ("'{default: 1}", "AssignmentPattern/StructurePatternKey", "StructurePatternKey(AssignmentPatternKey)"),
+    ("'{default: b, 0: a}", "AssignmentPattern/ArrayPatternKey", "ArrayPatternKey(AssignmentPatternKey)"),
+    ("'{x: 1, 0: 2}", "AssignmentPattern/ArrayPatternKey", "ArrayPatternKey(ConstantExpression(ConstantPrimary("
+                                                           "ConstantFunctionCall(FunctionSubroutineCall(SubroutineCall("
+                                                           "TfCall(PsOrHierarchicalTfIdentifier(HierarchicalTfIdentifier("
+                                                           "HierarchicalIdentifier(Identifier))))))))))"),
+    ("int'{1}", "AssignmentPatternExpressionType", "AssignmentPatternExpressionType(IntegerAtomType)"),
+    ("T'{1}", "AssignmentPatternExpressionType",
+     "AssignmentPatternExpressionType(PsTypeIdentifier(TypeIdentifier(Identifier)))"),
+], ids=["member_key", "default_key", "array_default_key", "identifier_as_array_key", "keyword_type", "name_type"])
+def test_assignment_pattern_node_names(text, path, expected):
+    _, node = expression(text)
+    assert shape(at(node, "Primary", "AssignmentPatternExpression", *path.split("/"))) == expected
+
+
+@pytest.mark.parametrize(("text", "found", "expected"), [
+    ("'{a b}", Token.SimpleIdentifier("b"), Expectation.Token(Token.EBrace())),
+    ("'{}", Token.EBrace(), Expectation.Label("an identifier")),
+    ("'{a, b", Token.SColon(), Expectation.Token(Token.EBrace())),
+], ids=["elements_without_comma", "empty", "unclosed"])
+def test_assignment_pattern_failures(text, found, expected):
+    error = failure(text)
+    assert error.found == found
+    assert expected in error.expected
+
+
+def test_a_typed_pattern_spans_its_type():
+    src, node = expression("T'{1, 2}")
+    pattern = at(node, "Primary", "AssignmentPatternExpression")
+    assert src[pattern.span.bytes.start:pattern.span.bytes.end] == "T'{1, 2}"
+
+
+@pytest.mark.parametrize(("pattern", "expected"), [
+    (".*", "Pattern"),
+    (". *", "Pattern"),
+    (".v", "Pattern(VariableIdentifier(Identifier))"),
+    ("(.v)", "Pattern(Pattern(VariableIdentifier(Identifier)))"),
+    ("5", "Pattern(ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber("
+          "UnsignedNumber)))))))"),
+    ("(1:2:3)", "Pattern(ConstantExpression(ConstantPrimary(ConstantMintypmaxExpression(ConstantExpression("
+                "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))) "
+                "ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))) "
+                "ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber("
+                "UnsignedNumber))))))))))"),
+    ("tagged Valid", "Pattern(MemberIdentifier(Identifier))"),
+    ("tagged Valid .n", "Pattern(MemberIdentifier(Identifier) Pattern(VariableIdentifier(Identifier)))"),
+    ("'{.x, 2}", "Pattern(Pattern(VariableIdentifier(Identifier)) Pattern(ConstantExpression(ConstantPrimary("
+                 "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))"),
+    ("'{a: .x, b: 2}", "Pattern(MemberIdentifier(Identifier) Pattern(VariableIdentifier(Identifier)) MemberIdentifier("
+                       "Identifier) Pattern(ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber("
+                       "DecimalNumber(UnsignedNumber))))))))"),
+], ids=["wildcard", "wildcard_with_a_blank", "binding", "parenthesised", "constant", "parenthesised_mintypmax",
+        "tagged", "tagged_binding", "positional_list", "member_list"])
+def test_pattern_node_names(pattern, expected):
+    _, node = expression(f"v matches {pattern} ? 1 : 0")
+    assert shape(at(node, "ConditionalExpression", "CondPredicate", "ExpressionOrCondPattern", "CondPattern", "Pattern")) == \
+        expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("x matches a || b ? 1 : 0", "ConditionalExpression(CondPattern(x ConstantExpression(a || b)) 1 0)"),
+    ("x matches (1 ? 2 : 3) ? 1 : 0", "ConditionalExpression(CondPattern(x ConstantExpression(1 2 3)) 1 0)"),
+    ("x matches '{1, 2} ? 1 : 0", "ConditionalExpression(CondPattern(x AssignmentPattern(1 2)) 1 0)"),
+], ids=["or_is_part_of_the_pattern", "parenthesised_pattern_takes_a_conditional",
+        "constant_list_is_a_constant_pattern"])
+def test_patterns_after_matches(text, expected):
+    src, node = expression(text)
+    assert brief(src, node) == expected
+
+
+@pytest.mark.parametrize(("text", "found"), [
+    ("x matches .v", Token.SColon()),
+    ("x matches . ? 1 : 0", Token.Quest()),
+    ("x matches 1 -> y ? 1 : 0", Token.MinusGt()),
+], ids=["without_quest", "dot_alone", "pattern_ends_before_implication"])
+def test_pattern_failures(text, found):
+    assert failure(text).found == found

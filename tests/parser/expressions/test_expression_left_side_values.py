@@ -1,0 +1,63 @@
+"""Variable lvalues, reached from expressions through increment and decrement."""
+import pytest
+
+from trees import brief, shape
+from kolva_python import Token
+from test_expressions import EXPRESSION, error, expression_source, tree
+
+LVALUE = EXPRESSION + ("IncOrDecExpression", "VariableLvalue")
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("a++", "a"),
+    ("this.x++", "SelectionVariableLvalue(this x)"),
+    ("super.x++", "SelectionVariableLvalue(super x)"),
+    ("this.super.x++", "SelectionVariableLvalue(this.super x)"),
+    ("p::x++", "SelectionVariableLvalue(p x)"),
+    ("$unit::x++", "SelectionVariableLvalue($unit:: x)"),
+    ("a.b[2].m[1:0]++", "SelectionVariableLvalue(HierarchicalIdentifier(a b 2 m) ConstantRange(1 0))"),
+    ("{a, b[0], {x, y}}++", "NestedVariableLvalue(a SelectionVariableLvalue(b 0) NestedVariableLvalue(x y))"),
+    ("{a}--", "a"),
+    ("'{a, b}++", "AssignmentPatternVariableLvalue(a b)"),
+    ("int'{a, b}++", "AssignmentVariableLvalue(int AssignmentPatternVariableLvalue(a b))"),
+    ("'{a, '{b, c}}++", "AssignmentPatternVariableLvalue(a AssignmentPatternVariableLvalue(b c))"),
+    ("{>>{a, b}}++", "StreamingConcatenation(>> StreamConcatenation(a b))"),
+    ("++{a, b}", "NestedVariableLvalue(a b)"),
+], ids=["name", "this", "super", "this_super", "package_scope", "unit_scope", "path_and_selects", "nested",
+        "nested_of_one", "assignment_pattern", "typed_assignment_pattern", "nested_assignment_pattern", "streaming",
+        "prefix_nested"])
+def test_variable_lvalue_trees(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, LVALUE)) == expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("a++", "VariableLvalue(SelectionVariableLvalue(HierarchicalVariableIdentifier(HierarchicalIdentifier(Identifier)) "
+            "Select(BitSelect)))"),
+    ("this.x++", "VariableLvalue(SelectionVariableLvalue(ImplicitClassHandleOrPackageScope(ImplicitClassHandle) "
+                 "HierarchicalVariableIdentifier(HierarchicalIdentifier(Identifier)) Select(BitSelect)))"),
+    ("p::x++", "VariableLvalue(SelectionVariableLvalue(ImplicitClassHandleOrPackageScope(PackageScope(PackageIdentifier("
+               "Identifier))) HierarchicalVariableIdentifier(HierarchicalIdentifier(Identifier)) Select(BitSelect)))"),
+    ("'{a}++", "VariableLvalue(AssignmentVariableLvalue(AssignmentPatternVariableLvalue(VariableLvalue("
+               "SelectionVariableLvalue(HierarchicalVariableIdentifier(HierarchicalIdentifier(Identifier)) "
+               "Select(BitSelect))))))"),
+], ids=["name", "this", "package_scope", "assignment_pattern"])
+def test_variable_lvalue_node_names(text, expected):
+    assert shape(tree(expression_source(text), LVALUE)) == expected
+
+
+@pytest.mark.parametrize(("text", "lvalue"), [("this.x++", "this.x"), ("p::n[3]++", "p::n[3]"), ("{a, b}++", "{a, b}")])
+def test_an_lvalue_spans_its_prefix_and_its_selects(text, lvalue):
+    src = expression_source(text)
+    node = tree(src, LVALUE)
+    assert src[node.span.bytes.start:node.span.bytes.end] == lvalue
+
+
+@pytest.mark.parametrize(("text", "found"), [
+    ("T'{a, b}++", Token.PlusPlus()),
+    ("{a, }++", Token.EBrace()),
+    ("{}++", Token.PlusPlus()),
+    ("p::++", Token.PlusPlus()),
+], ids=["typed_by_a_name", "trailing_comma", "empty_braces", "scope_without_name"])
+def test_variable_lvalue_failures(text, found):
+    assert error(expression_source(text)).found == found

@@ -1,0 +1,104 @@
+"""Primaries, constant primaries, casts, selects, class qualifiers and time literals."""
+import pytest
+
+from trees import at, brief, shape
+from kolva_python import Expectation, Token
+from test_expressions import EXPRESSION, PARAMETER, error, expression_source, parameter_source, tree
+
+PRIMARY = EXPRESSION + ("Primary",)
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("a", "Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect))"),
+    ("f(1)", "Primary(FunctionSubroutineCall(SubroutineCall(TfCall(PsOrHierarchicalTfIdentifier(HierarchicalTfIdentifier("
+             "HierarchicalIdentifier(Identifier))) ListOfArguments(Expression(Primary(PrimaryLiteral(Number(IntegralNumber("
+             "DecimalNumber(UnsignedNumber)))))))))))"),
+    ("10ns", "Primary(PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit)))"),
+    ("1.5 ps", "Primary(PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit)))"),
+    ("10", "Primary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))"),
+    ("'0", "Primary(PrimaryLiteral(UnbasedUnsizedLiteral))"),
+    ('"s"', "Primary(PrimaryLiteral(StringLiteral(QuotedString)))"),
+    ("this", "Primary"),
+    ("$", "Primary"),
+    ("null", "Primary"),
+    ("this.a", "Primary(ClassQualifierOrPackageScope(ClassQualifier(ImplicitClassHandleOrClassScope(ImplicitClassHandle))) "
+               "HierarchicalIdentifier(Identifier) Select(BitSelect))"),
+    ("local::a", "Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect))"),
+    ("p::a", "Primary(ClassQualifierOrPackageScope(ClassQualifier(ImplicitClassHandleOrClassScope(ClassScope(ClassType("
+             "PsClassIdentifier(ClassIdentifier(Identifier))))))) HierarchicalIdentifier(Identifier) Select(BitSelect))"),
+], ids=["name", "call", "time_literal", "fixed_point_time_literal", "number", "unsized_literal", "string",
+        "this", "dollar", "null", "this_member", "local_member", "class_scope"])
+def test_primary_node_names(text, expected):
+    assert shape(tree(expression_source(text), PRIMARY)) == expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("a.b", "HierarchicalIdentifier(a b)"),
+    ("a[1][2]", "Primary(a BitSelect(1 2))"),
+    ("a[3:0]", "Primary(a ConstantRange(3 0))"),
+    ("a[i][3:0]", "Primary(a Select(i ConstantRange(3 0)))"),
+    ("a[i +: 4]", "Primary(a IndexedRange(i 4))"),
+    ("a[i -: 4]", "Primary(a IndexedRange(i 4))"),
+    ("s.f[1].g[2]", "Primary(HierarchicalIdentifier(s f 1 g) 2)"),
+    ("s.g[3:0]", "Primary(HierarchicalIdentifier(s g) ConstantRange(3 0))"),
+    ("f(1)[0]", "Primary(TfCall(f 1) 0)"),
+    ("T'{a, b}", "AssignmentPatternExpression(T AssignmentPattern(a b))"),
+    ("'{a, b}", "AssignmentPattern(a b)"),
+    ("(a:b:d)", "MintypmaxExpression(a b d)"),
+    ("this.super.a", "Primary(this.super a)"),
+    ("Cls#(8)::a", "Primary(ClassType(Cls 8) a)"),
+], ids=["hierarchical_name", "bit_selects", "part_select", "bit_then_part_select", "indexed_up", "indexed_down",
+        "path_with_selects", "path_then_part_select", "call_with_range", "typed_assignment_pattern", "assignment_pattern", "mintypmax", "this_super", "parameterised_class_scope"])
+def test_primary_trees(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, PRIMARY)) == expected
+
+
+@pytest.mark.parametrize(("text", "path", "expected"), [
+    ("a", "Primary/Select", "Select(BitSelect)"),
+    ("{a}[1]", "Primary", "Primary(Concatenation(Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+                          "HierarchicalIdentifier(Identifier) Select(BitSelect)))) RangeExpression(Expression(Primary("
+                          "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))"),
+    ("{a}[1:0]", "Primary/RangeExpression", "RangeExpression(PartSelectRange(ConstantRange(ConstantExpression("
+                                            "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber("
+                                            "UnsignedNumber)))))) ConstantExpression(ConstantPrimary(PrimaryLiteral("
+                                            "Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))))))"),
+], ids=["empty_select", "range_of_one_expression", "range_of_a_part_select"])
+def test_select_node_names(text, path, expected):
+    assert shape(at(tree(expression_source(text), EXPRESSION), *path.split("/"))) == expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("T'{1, 2}", "AssignmentPatternExpression(T AssignmentPattern(1 2))"),
+    ("'{1, 2}", "AssignmentPattern(1 2)"),
+    ("(MIN:TYP:MAX)", "ConstantMintypmaxExpression(MIN TYP MAX)"),
+    ("{}", "{}"),
+], ids=["typed_assignment_pattern", "assignment_pattern",
+        "mintypmax", "empty"])
+def test_constant_primary_trees(text, expected):
+    src = parameter_source(text)
+    assert brief(src, tree(src, PARAMETER)) == expected
+
+
+@pytest.mark.parametrize(("text", "found", "expected"), [
+    ("", Token.SColon(), Expectation.Token(Token.Null())),
+], ids=["nothing"])
+def test_constant_primary_failures(text, found, expected):
+    failure = error(parameter_source(text))
+    assert failure.found == found
+    assert expected in failure.expected
+
+
+@pytest.mark.parametrize(("text", "found", "expected"), [
+    ("10 NS", Token.SimpleIdentifier("NS"), Expectation.Token(Token.SColon())),
+    ("a.", Token.SColon(), Expectation.Label("an identifier")),
+    ("a[1", Token.SColon(), Expectation.Token(Token.EBracket())),
+    ("a[3:]", Token.EBracket(), Expectation.Label("an identifier")),
+    ("a[3:0][1]", Token.Bracket(), Expectation.Token(Token.SColon())),
+], ids=["unit_spelled_otherwise", "member_without_name", "unclosed_bit_select", "part_select_without_bound",
+        "part_select_ends_the_select"])
+def test_primary_failures(text, found, expected):
+    failure = error(expression_source(text))
+    assert failure.found == found
+    assert expected in failure.expected
+

@@ -1,0 +1,124 @@
+"""Task, function, system and method calls with their argument lists, method call roots and the
+built-in methods."""
+import pytest
+
+from trees import at, brief, shape
+from kolva_python import Expectation, Token
+from test_expressions import EXPRESSION, error, expression_source, tree
+
+CALL = EXPRESSION + ("Primary", "FunctionSubroutineCall", "SubroutineCall")
+NAME = "PsOrHierarchicalTfIdentifier(HierarchicalTfIdentifier(HierarchicalIdentifier(Identifier)))"
+
+
+def call(text):
+    return tree(expression_source(text), CALL)
+
+
+@pytest.mark.parametrize(("text", "arguments", "expected"), [
+    ("f()", "", "ListOfArguments"),
+    ("f(a,,b)", "a,,b", "ListOfArguments(a b)"),
+    ("f(,)", ",", "ListOfArguments"),
+    ("f(a,)", "a,", "a"),
+    ("f(a, .b(w))", "a, .b(w)", "ListOfArguments(a b w)"),
+    ("f(.x(), .y(z))", ".x(), .y(z)", "ListOfArguments(x y z)"),
+    ("f(a ? b : c, {d})", "a ? b : c, {d}", "ListOfArguments(ConditionalExpression(a b c) d)"),
+], ids=["empty", "empty_between", "only_a_comma", "trailing_comma", "positional_then_named", "named",
+        "whole_expressions"])
+def test_argument_lists(text, arguments, expected):
+    src = expression_source(text)
+    arguments_node = at(call(text), "TfCall", "ListOfArguments")
+    start, end = arguments_node.span.bytes.start, arguments_node.span.bytes.end
+    assert src[start:end] == arguments or (arguments == "" and start == end)
+    assert (brief(src, arguments_node) if arguments_node.children else arguments_node.name) == expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("f()", f"SubroutineCall(TfCall({NAME} ListOfArguments))"),
+    ("p::f(1)", "SubroutineCall(TfCall(PsOrHierarchicalTfIdentifier(PackageScope(PackageIdentifier(Identifier)) "
+                "TfIdentifier(Identifier)) ListOfArguments(Expression(Primary(PrimaryLiteral(Number(IntegralNumber("
+                "DecimalNumber(UnsignedNumber)))))))))"),
+    ("f (* a *) (x)", f"SubroutineCall(TfCall({NAME} AttributeInstance(AttrSpec(AttrName(Identifier))) ListOfArguments("
+                      "Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) "
+                      "Select(BitSelect))))))"),
+    ("std::randomize(v)", "SubroutineCall(RandomizeCall(VariableIdentifierListOrNull(VariableIdentifierList("
+                          "VariableIdentifier(Identifier)))))"),
+    ("randomize(v)", "SubroutineCall(RandomizeCall(VariableIdentifierListOrNull(VariableIdentifierList("
+                     "VariableIdentifier(Identifier)))))"),
+    ("$display", "SubroutineCall(SystemTfCall(SystemTfIdentifier))"),
+    ("$fatal(1)", "SubroutineCall(SystemTfCall(SystemTfIdentifier ListOfArguments(Expression(Primary(PrimaryLiteral("
+                  "Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))))))"),
+    ("$bits(logic [7:0])", "SubroutineCall(SystemTfCall(SystemTfIdentifier DataType(IntegerVectorType PackedDimension("
+                           "ConstantRange(ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber("
+                           "DecimalNumber(UnsignedNumber)))))) ConstantExpression(ConstantPrimary(PrimaryLiteral(Number("
+                           "IntegralNumber(DecimalNumber(UnsignedNumber)))))))))))"),
+    ("$bits(int, 1)", "SubroutineCall(SystemTfCall(SystemTfIdentifier DataType(IntegerAtomType) Expression(Primary("
+                      "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))"),
+    ("obj.randomize(null)", "SubroutineCall(MethodCall(MethodCallRoot(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+                            "HierarchicalIdentifier(Identifier) Select(BitSelect))) MethodCallBody(BuiltInMethodCall("
+                            "RandomizeCall(VariableIdentifierListOrNull)))))"),
+    ("super.m()", "SubroutineCall(MethodCall(MethodCallRoot(ImplicitClassHandle) MethodCallBody(MethodIdentifier("
+                  "Identifier) ListOfArguments)))"),
+    ("this.m()", "SubroutineCall(MethodCall(MethodCallRoot(Primary) MethodCallBody(MethodIdentifier(Identifier) "
+                 "ListOfArguments)))"),
+    ("arr.sum()", "SubroutineCall(MethodCall(MethodCallRoot(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+                  "HierarchicalIdentifier(Identifier) Select(BitSelect))) MethodCallBody(MethodIdentifier(Identifier) "
+                  "ListOfArguments)))"),
+], ids=["empty_arguments", "package_scoped", "attribute_instance", "std_randomize", "randomize", "system_name",
+        "severity_task_name", "system_data_type", "system_data_type_and_expression", "randomize_null", "super_root",
+        "this_root", "named_method_without_with"])
+def test_call_node_names(text, expected):
+    assert shape(call(text)) == expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("$display(msg, y)", "SystemTfCall($display ListOfArguments(msg y))"),
+    ("$bits(x)", "SystemTfCall($bits x)"),
+    ("obj.m(1, 2)", "MethodCall(obj MethodCallBody(m ListOfArguments(1 2)))"),
+    ("obj.m (* a *) (1)", "MethodCall(obj MethodCallBody(m a 1))"),
+    ("a.b.d.m(x)", "MethodCall(HierarchicalIdentifier(a b d) MethodCallBody(m x))"),
+    ("a[0].b.m()", "MethodCall(HierarchicalIdentifier(a 0 b) m)"),
+    ("a.b[0].m()", "MethodCall(Primary(a Select(b 0)) m)"),
+    ("a.b[0].d.m()", "MethodCall(Primary(a Select(b 0 d)) m)"),
+    ("(a).m()", "MethodCall(a m)"),
+    ("arr.unique", "MethodCall(arr unique)"),
+    ("arr.and", "MethodCall(arr and)"),
+    ("arr.unique with (item.x)", "MethodCall(arr ArrayManipulationCall(unique HierarchicalIdentifier(item x)))"),
+    ("arr.sum with (item * 2)", "MethodCall(arr ArrayManipulationCall(sum Expression(item * 2)))"),
+    ("arr.find(x) with (item > 0)", "MethodCall(arr ArrayManipulationCall(find x Expression(item > 0)))"),
+    ("obj.randomize(a, b)", "MethodCall(obj VariableIdentifierList(a b))"),
+], ids=["system_arguments", "system_name_argument", "method_arguments", "method_attribute", "dotted_root",
+        "root_with_a_selected_segment", "root_with_a_member_select", "root_with_a_member_chain",
+        "parenthesised_root", "unique", "and", "unique_with",
+        "named_method_with", "arguments_and_with", "randomize_names"])
+def test_call_trees(text, expected):
+    src = expression_source(text)
+    assert brief(src, call(text)) == expected
+
+
+@pytest.mark.parametrize(("text", "found", "expected"), [
+    ("f(.x(1), 2)", Token.UnsignedNumber("2"), Expectation.Token(Token.Period())),
+    ("$f(a b)", Token.SimpleIdentifier("b"), Expectation.Token(Token.EParen())),
+    ("arr.unique with {x}", Token.Brace(), Expectation.Token(Token.Paren())),
+    ("obj.randomize(a, )", Token.EParen(), Expectation.Label("an identifier")),
+    ("obj.randomize(null, a)", Token.Comma(), Expectation.Token(Token.EParen())),
+], ids=["positional_after_named", "arguments_without_comma", "with_without_parenthesis", "randomize_trailing_comma",
+        "randomize_null_and_a_name"])
+def test_call_failures(text, found, expected):
+    failure = error(expression_source(text))
+    assert failure.found == found
+    assert expected in failure.expected
+
+
+@pytest.mark.parametrize("text", ["std::randomize(v)", "p::f(1)"])
+def test_a_call_spans_its_scope(text):
+    src = expression_source(text)
+    node = call(text)
+    assert src[node.span.bytes.start:node.span.bytes.end] == text
+
+
+def test_a_call_is_a_receiver_as_a_let_expression():
+    # A call's result is no primary of a method call root, but the let expression reads the
+    # same name and arguments, and a root may be one.
+    assert shape(call("f().m()")) == ("SubroutineCall(MethodCall(MethodCallRoot(Primary(LetExpression(LetIdentifier("
+                                      "Identifier) LetListOfArguments(LetListOfPartialIdentifierArguments)))) "
+                                      "MethodCallBody(MethodIdentifier(Identifier) ListOfArguments)))")
