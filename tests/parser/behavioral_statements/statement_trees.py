@@ -61,13 +61,3 @@ def needs(*statements, items=()):
     missing = [s for s in statements if not parses(statement_source(s))]
     missing += [s for s in items if not parses(module(s))]
     return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
-
-
-# The constructs of other subsystems the statement tests are written with.
-LVALUES = needs("a = b;", "a <= b;")
-CALLS = needs("f;", "f(1);")
-DELAYS = needs("#5 ;")
-PREDICATES = needs("if (a) ;")
-PATTERNS = needs("if (a matches 1) ;")
-TRIGGERS = needs("-> e;")
-NETS = needs(items=["assign a = b;"])

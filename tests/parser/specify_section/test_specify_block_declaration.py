@@ -18,7 +18,7 @@ def test_an_empty_block_is_a_module_item_spanning_its_keywords():
 @pytest.mark.parametrize(
     ("body", "expected"),
     [
-        ("specparam tRise = 2, tFall = 1:2:3; (a => b) = 3;", ["SpecparamDeclaration", "PathDeclaration"]),
+        ("specparam tRise = 2, tFall = 1:2:3; (a => b) = tRise;", ["SpecparamDeclaration", "PathDeclaration"]),
         ("pulsestyle_ondetect q1, q2; noshowcancelled q1;",
          ["PulsestyleDeclaration(ListOfPathOutputs(" + OUT + " " + OUT + "))",
           "ShowcancelledDeclaration(ListOfPathOutputs(" + OUT + "))"]),
@@ -26,7 +26,7 @@ def test_an_empty_block_is_a_module_item_spanning_its_keywords():
          ["PulsestyleDeclaration(ListOfPathOutputs(" + OUT + "))",
           "ShowcancelledDeclaration(ListOfPathOutputs(" + OUT + "))"]),
         # Items in any order, the same one twice.
-        ("$hold(posedge clk, d, 1); (a => b) = 1; $hold(posedge clk, d, 1); showcancelled q;",
+        ("$hold(posedge clk, d, 1); if (en) (a => b) = 1; $hold(posedge clk, d, 1); showcancelled q;",
          ["SystemTimingCheck", "PathDeclaration", "SystemTimingCheck", "ShowcancelledDeclaration"]),
     ],
     ids=["specparam_and_path", "ondetect_noshowcancelled", "onevent_showcancelled", "any_order"],

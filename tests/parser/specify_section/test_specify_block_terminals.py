@@ -3,8 +3,13 @@ plain or through an interface, and comma-separated lists of them."""
 import pytest
 
 from specify_trees import IN, OUT, check_error, item, module, shape
-from trees import find, root, text
+import trees
+from trees import find, find_all, root, text
 
+RANGED_IN = ("SpecifyInputTerminalDescriptor(InputIdentifier(InputPortIdentifier(Identifier)) "
+             "ConstantRangeExpression)")
+RANGED_OUT = ("SpecifyOutputTerminalDescriptor(OutputIdentifier(OutputPortIdentifier(Identifier)) "
+              "ConstantRangeExpression)")
 INTERFACE_IN = ("SpecifyInputTerminalDescriptor(InputIdentifier(InterfaceIdentifier(Identifier) "
                 "PortIdentifier(Identifier)))")
 
@@ -13,16 +18,37 @@ INTERFACE_IN = ("SpecifyInputTerminalDescriptor(InputIdentifier(InterfaceIdentif
     ("body", "node", "expected"),
     [
         ("(a => b) = 1;", "ParallelPathDescription", "ParallelPathDescription(" + IN + " " + OUT + ")"),
-        ("(bus.req => ack) = 1;", "ParallelPathDescription", "ParallelPathDescription(" + INTERFACE_IN + " " + OUT + ")"),
+        ("(bus.req => ack) = 1;", "ParallelPathDescription",
+         "ParallelPathDescription(" + INTERFACE_IN + " " + OUT + ")"),
         ("(a, b, d *> q) = 1;", "ListOfPathInputs", "ListOfPathInputs(" + " ".join([IN] * 3) + ")"),
-        ("pulsestyle_onevent q, r;", "ListOfPathOutputs", "ListOfPathOutputs(" + OUT + " " + OUT + ")"),
+        ("(a[3] => q[0]) = 1;", "ParallelPathDescription",
+         "ParallelPathDescription(" + RANGED_IN + " " + RANGED_OUT + ")"),
+        ("pulsestyle_onevent q[1:0], r;", "ListOfPathOutputs", "ListOfPathOutputs(" + RANGED_OUT + " " + OUT + ")"),
         ("$setup(bus.d, posedge clk, 1);", "DataEvent",
          "DataEvent(TimingCheckEvent(SpecifyTerminalDescriptor(" + INTERFACE_IN + ")))"),
     ],
-    ids=["plain_ports", "interface_port", "list_of_inputs", "list_of_outputs", "timing_check_terminal"],
+    ids=["plain_ports", "interface_port", "list_of_inputs", "ranges", "list_of_outputs", "timing_check_terminal"],
 )
 def test_terminals(body, node, expected):
     assert shape(find(item(body), node)) == expected
+
+
+@pytest.mark.parametrize(
+    ("body", "ranges"),
+    [
+        ("(a[3] => q[0]) = 1;", ["ConstantRangeExpression(ConstantExpression)"] * 2),
+        ("(a[3:0] => q[3:0]) = 1;", ["ConstantRangeExpression(ConstantPartSelectRange(ConstantRange))"] * 2),
+        ("(a[i+:2] *> q) = 1;", ["ConstantRangeExpression(ConstantPartSelectRange(ConstantIndexedRange))"]),
+        ("(a[W-1 -: 2] *> q) = 1;", ["ConstantRangeExpression(ConstantPartSelectRange(ConstantIndexedRange))"]),
+    ],
+    ids=["bit", "part", "indexed_up", "indexed_down"],
+)
+def test_ranges(body, ranges):
+    src = module(body)
+    found = find_all(root(src), "ConstantRangeExpression")
+    assert [trees.shape(r, {"ConstantExpression", "ConstantRange", "ConstantIndexedRange"}) for r in found] == ranges
+    descriptor = find(root(src), "SpecifyInputTerminalDescriptor")
+    assert text(src, descriptor).endswith("]")
 
 
 def test_an_interface_port_spans_both_names():
@@ -39,10 +65,12 @@ def test_an_interface_port_spans_both_names():
         ("(x.y.z => q) = 1;", ".", 2, ["EqGt", "StarGt", "Plus", "Minus"]),
         # The pair fails at *>; the list ends before the comma, and the path fails there.
         ("(a, *> q) = 1;", "*>", 1, ["an identifier"]),
-        ("(a b *> q) = 1;", "b", 1, ["Comma", "Plus", "Minus", "EqGt", "StarGt"]),
+        ("(a b *> q) = 1;", "b", 1, ["Bracket", "Comma", "Plus", "Minus", "EqGt", "StarGt"]),
         ("(input => q) = 1;", "input", 1, ["an identifier"]),
+        # The range fails at ], is given up with the cursor at [, and no path takes [ there.
+        ("(a[] => q) = 1;", "]", 1, []),
     ],
-    ids=["two_dots", "comma_before_arrow", "missing_comma", "keyword_as_port"],
+    ids=["two_dots", "comma_before_arrow", "missing_comma", "keyword_as_port", "empty_range"],
 )
 def test_terminal_errors(body, found, occurrence, expected):
     check_error(body, found, expected, occurrence)

@@ -4,7 +4,7 @@ arrow or to the data source's colon."""
 import pytest
 
 from specify_trees import IN, ONE_DELAY, OUT, check_error, item, module, shape
-from trees import find, find_all, root, text
+from trees import find, find_all, outcome_on_a_small_stack, root, text
 
 PARALLEL = "ParallelPathDescription(" + IN + " " + OUT + ")"
 SOURCE = "DataSourceExpression(Expression)"
@@ -42,12 +42,22 @@ SOURCE = "DataSourceExpression(Expression)"
         ("(posedge a, b *> q) = 1;",
          "FullEdgeSensitivePathDescription(EdgeIdentifier ListOfPathInputs(" + IN + " " + IN + ") ListOfPathOutputs("
          + OUT + "))"),
+        ("if (a) (b => q) = 1;",
+         "PathDeclaration(StateDependentPathDeclaration(ModulePathExpression SimplePathDeclaration(" + PARALLEL + " "
+         + ONE_DELAY + ")))"),
+        ("if (a == 1'b1) (posedge clk => (q : d)) = 1;",
+         "StateDependentPathDeclaration(ModulePathExpression EdgeSensitivePathDeclaration("
+         "ParallelEdgeSensitivePathDescription(EdgeIdentifier " + IN + " " + OUT + " " + SOURCE + ") " + ONE_DELAY
+         + "))"),
+        ("if (a) (posedge clk => q) = 1;",
+         "StateDependentPathDeclaration(ModulePathExpression EdgeSensitivePathDeclaration("
+         "ParallelEdgeSensitivePathDescription(EdgeIdentifier " + IN + " " + OUT + ") " + ONE_DELAY + "))"),
         ("ifnone (a => b) = 1;",
          "PathDeclaration(StateDependentPathDeclaration(SimplePathDeclaration(" + PARALLEL + " " + ONE_DELAY + ")))"),
     ],
     ids=["parallel", "parallel_polarity", "full", "full_one_each", "full_polarity_touching", "data_source",
          "data_source_without_edge", "data_source_polarity", "short_form_polarity", "short_form", "full_data_source",
-         "full_short_form", "ifnone"],
+         "full_short_form", "if_simple", "if_edge_sensitive", "if_short_form", "ifnone"],
 )
 def test_paths(body, expected):
     declaration = item(body)
@@ -62,8 +72,9 @@ def test_paths(body, expected):
         ("(clk => q) = 1;", "SimplePathDeclaration"),
         ("(posedge clk => (q : d)) = (1, 2);", "EdgeSensitivePathDeclaration"),
         ("ifnone (a, b *> q) = (1, 2, 3);", "StateDependentPathDeclaration"),
+        ("if (en && !rst) (a, b *> q) = (tPLH, tPHL);", "StateDependentPathDeclaration"),
     ],
-    ids=["plain_is_simple", "edge_sensitive_two_delays", "ifnone_full"],
+    ids=["plain_is_simple", "edge_sensitive_two_delays", "ifnone_full", "if_full_named_delays"],
 )
 def test_path_kinds(body, node):
     assert [c.name for c in item(body).children] == [node]
@@ -111,10 +122,23 @@ def test_the_edge_keyword_and_the_path_span():
         ("(posedge clk => (q : d));", ";", 1, ["Eq"]),
         ("(posedge clk => (q : d) = 1;", "=", 2, ["EParen"]),
         ("ifnone (posedge clk => (q : d)) = 1;", "posedge", 1, ["an identifier"]),
+        ("if (a) = 1;", "=", 1, ["Paren"]),
+        ("if a (b => q) = 1;", "a", 1, ["Paren"]),
         ("(posedge clk => (q +: )) = 1;", ")", 1, ["an identifier"]),
     ],
     ids=["blank_inside_arrow", "parallel_with_two_outputs", "no_delay", "no_input", "edge_path_without_delay",
-         "data_source_unclosed", "ifnone_edge", "data_source_without_expression"],
+         "data_source_unclosed", "ifnone_edge", "if_without_path", "if_without_parentheses",
+         "data_source_without_expression"],
 )
 def test_path_errors(body, found, occurrence, expected):
     check_error(body, found, expected, occurrence)
+
+
+def test_a_condition_nested_200_deep_parses_on_a_small_stack():
+    condition = "(" * 200 + "en" + ")" * 200
+    assert outcome_on_a_small_stack(module("if (%s) (posedge clk => (q : d)) = 1;" % condition)) == (0, "Ok\n")
+
+
+def test_a_condition_of_100000_terms():
+    condition = " && ".join("e%d" % i for i in range(100_000))
+    assert find(item("if (%s) (a => q) = 1;" % condition), "StateDependentPathDeclaration") is not None

@@ -28,6 +28,7 @@ def path_delay(value):
         ("(1:2:3)", "PathDelayValue(ListOfPathDelayExpressions(" + delay("T") + "))"),
         ("1, 2", "PathDelayValue(ListOfPathDelayExpressions(" + delays(["Trise", "Tfall"]) + "))"),
         ("(1, 2)", "PathDelayValue(ListOfPathDelayExpressions(" + delays(["Trise", "Tfall"]) + "))"),
+        ("(tPLH, tPHL)", "PathDelayValue(ListOfPathDelayExpressions(" + delays(["Trise", "Tfall"]) + "))"),
         ("1, 2, 3", "PathDelayValue(ListOfPathDelayExpressions(" + delays(["Trise", "Tfall", "Tz"]) + "))"),
         ("(1:2:3, 4:5:6, 7:8:9)",
          "PathDelayValue(ListOfPathDelayExpressions(" + delays(["Trise", "Tfall", "Tz"]) + "))"),
@@ -37,7 +38,7 @@ def path_delay(value):
         ("(" + ", ".join("%d:%d:%d" % (i, i, i) for i in range(12)) + ")",
          "PathDelayValue(ListOfPathDelayExpressions(" + delays(POSITIONS_12) + "))"),
     ],
-    ids=["one", "min_typ_max", "parenthesised_one", "parenthesised_min_typ_max", "two", "parenthesised_two",
+    ids=["one", "min_typ_max", "parenthesised_one", "parenthesised_min_typ_max", "two", "parenthesised_two", "names",
          "three", "three_min_typ_max", "six", "twelve", "parenthesised_twelve"],
 )
 def test_delay_values(value, expected):

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/specify_section/specify_block_terminals.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -28,11 +29,20 @@ Parsed<Terminal*> terminal_identifier(ParserInput& in) {
   return choice<interface_port<Terminal>, port>(in);
 }
 
+// [ constant_range_expression ]
+Parsed<SpecifyInputTerminalDescriptor::range_t> bracketed_range(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(range, constant_range_expression_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return tuple(in.arena, open, range, close);
+}
+
 // identifier [ [ constant_range_expression ] ], for either side
 template <class Descriptor, auto identifier>
 Parsed<Descriptor*> terminal_descriptor(ParserInput& in) {
   KOLVA_TRY(name, identifier(in));
-  return in.arena.make<Descriptor>(name);
+  KOLVA_TRY(range, opt_note(in, bracketed_range));
+  return in.arena.make<Descriptor>(name, range);
 }
 
 // descriptor { , descriptor }, for either side

@@ -151,6 +151,19 @@ Parsed<PathDeclaration*> ended_path(ParserInput& in) {
   return make(in.arena, declaration, semicolon);
 }
 
+// if ( module_path_expression ) path, for a simple or an edge-sensitive path
+template <class Path,
+          StateDependentPathDeclaration* (*make)(Arena&, Metadata, Metadata, ModulePathExpression*, Metadata, Path*),
+          Parsed<Path*> (*path)(ParserInput&)>
+Parsed<StateDependentPathDeclaration*> if_path(ParserInput& in) {
+  KOLVA_TRY(if_, token(in, TokenKind::If));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, module_path_expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(declaration, path(in));
+  return make(in.arena, if_, open, condition, close, declaration);
+}
+
 // ifnone simple_path_declaration
 Parsed<StateDependentPathDeclaration*> ifnone_path(ParserInput& in) {
   KOLVA_TRY(ifnone, token(in, TokenKind::Ifnone));
@@ -226,7 +239,12 @@ Parsed<FullEdgeSensitivePathDescription*> full_edge_sensitive_path_description_p
 // state_dependent_path_declaration ::= if ( module_path_expression ) simple_path_declaration
 //   | if ( module_path_expression ) edge_sensitive_path_declaration | ifnone simple_path_declaration
 Parsed<StateDependentPathDeclaration*> state_dependent_path_declaration_parser(ParserInput& in) {
-  return choice<ifnone_path>(in);
+  using S = StateDependentPathDeclaration;
+  // The condition of an edge-sensitive path is read again after the simple path fails.
+  return choice<if_path<SimplePathDeclaration, S::make_if_simple, simple_path_declaration_parser>,
+                if_path<EdgeSensitivePathDeclaration, S::make_if_edge_sensitive,
+                        edge_sensitive_path_declaration_parser>,
+                ifnone_path>(in);
 }
 
 // edge_identifier ::= posedge | negedge | edge

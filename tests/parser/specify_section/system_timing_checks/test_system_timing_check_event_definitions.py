@@ -19,6 +19,9 @@ def data_event(event):
     [
         ("clk", EVENT + "(" + TERMINAL + ")"),
         ("posedge clk", EVENT + "(TimingCheckEventControl " + TERMINAL + ")"),
+        ("negedge d[3]",
+         EVENT + "(TimingCheckEventControl SpecifyTerminalDescriptor(SpecifyInputTerminalDescriptor("
+         "InputIdentifier(InputPortIdentifier(Identifier)) ConstantRangeExpression)))"),
         # The specifier fails at clk, where it needs [, and the bare edge is taken.
         ("edge clk", EVENT + "(TimingCheckEventControl " + TERMINAL + ")"),
         ("edge [01, 10] clk",
@@ -27,7 +30,7 @@ def data_event(event):
          EVENT + "(TimingCheckEventControl " + TERMINAL + " TimingCheckCondition(ScalarTimingCheckCondition("
          "Expression)))"),
     ],
-    ids=["terminal", "posedge", "bare_edge", "edge_descriptors", "condition"],
+    ids=["terminal", "posedge", "ranged_terminal", "bare_edge", "edge_descriptors", "condition"],
 )
 def test_events(event, expected):
     assert shape(data_event(event)) == expected
