@@ -80,6 +80,16 @@ def text(src, node):
     return src.encode()[node.span.bytes.start:node.span.bytes.end].decode()
 
 
+def outline(src, node, opaque=(), depth=0):
+    """A tree one node a line, indented by depth, with its byte range and an identifier's text;
+    the nodes named in `opaque` (other subsystems' subtrees) by their name and range alone."""
+    name = node.name + (" " + text(src, node) if node.name == "Identifier" else "")
+    yield "%s%s %d..%d" % ("  " * depth, name, node.span.bytes.start, node.span.bytes.end)
+    if node.name not in opaque:
+        for child in node.children:
+            yield from outline(src, child, opaque, depth + 1)
+
+
 def expects(err, *wanted):
     """Every expectation given is among those of the error, tokens by their kind's name."""
     got = expectation_names(err)

@@ -3,22 +3,14 @@ calls: its whole tree, every node with its byte range, the subtrees of other sub
 (expressions, data types, statements) by their name and range alone."""
 import pathlib
 
-from trees import root, text
+from trees import outline, root
 
 HERE = pathlib.Path(__file__).parent / "golden"
 OPAQUE = {"Expression", "ConstantExpression", "DataType", "StatementOrNull", "FunctionStatementOrNull",
           "ClockingDeclaration", "PackedDimension", "VariableDimension", "ConstantParamExpression"}
 
 
-def outline(src, node, depth=0):
-    name = node.name + (" " + text(src, node) if node.name == "Identifier" else "")
-    yield "%s%s %d..%d" % ("  " * depth, name, node.span.bytes.start, node.span.bytes.end)
-    if node.name not in OPAQUE:
-        for child in node.children:
-            yield from outline(src, child, depth + 1)
-
-
 def test_the_golden_file():
     src = (HERE / "subroutines.sv").read_text(encoding="utf-8")
-    got = "\n".join(outline(src, root(src))) + "\n"
+    got = "\n".join(outline(src, root(src), OPAQUE)) + "\n"
     assert got == (HERE / "subroutines.tree").read_text(encoding="utf-8")
