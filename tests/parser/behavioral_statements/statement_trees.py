@@ -63,16 +63,6 @@ def needs(*statements, items=()):
     return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
 
 
-# The constructs of other subsystems the statement tests are written with.
-LVALUES = needs("a = b;", "a <= b;")
-CALLS = needs("f;", "f(1);")
-DELAYS = needs("#5 ;")
-PREDICATES = needs("if (a) ;")
-PATTERNS = needs("if (a matches 1) ;")
-TRIGGERS = needs("-> e;")
-NETS = needs(items=["assign a = b;"])
-
-
 def contains_run(expected, run):
     """Whether `run` stands in `expected` as one unbroken run."""
     return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))

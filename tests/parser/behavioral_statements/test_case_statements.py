@@ -6,16 +6,13 @@ import trees
 
 from kolva_python import Expectation, Token
 from test_patterns import expression, failure
-from statement_trees import (ASSIGN, CALL, CALLS, LVALUES, PATTERNS, PREDICATES, find, parses_on_a_small_stack, root,
-                             shape, statement, statement_error, statement_source, text)
+from statement_trees import (ASSIGN, CALL, find, parses_on_a_small_stack, root, shape, statement, statement_error,
+                             statement_source, text)
 
 HEAD = "CaseKeyword CaseExpression(Expression)"
 ITEM = "CaseItemExpression(Expression)"
 
 
-@LVALUES
-@CALLS
-@PATTERNS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -44,8 +41,6 @@ def test_case_statements(src, expected):
     assert shape(statement(src).children[-1].children[0]) == expected
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
     ("src", "priority", "keyword"),
     [
@@ -66,15 +61,12 @@ def test_keywords(src, priority, keyword):
         assert text(source, find(case, "UniquePriority")) == priority
 
 
-@LVALUES
-@CALLS
 def test_a_default_item_without_colon():
     src = "case (x) default y = z; endcase"
     item = find(statement(src), "CaseItem")
     assert text(statement_source(src), item) == "default y = z;"
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "expected"),
     [
@@ -106,8 +98,6 @@ def test_errors(src, found, where, expected):
             Expectation.Token(Token.Inside()))
 
 
-@LVALUES
-@PREDICATES
 def test_unique_if_is_a_conditional_statement():
     assert shape(statement("unique if (a) b = 1;").children[-1]) == (
         "StatementItem(ConditionalStatement(UniquePriority CondPredicate(ExpressionOrCondPattern(Expression)) "
@@ -115,15 +105,11 @@ def test_unique_if_is_a_conditional_statement():
         "AssignmentOperator Expression)))))))")
 
 
-@LVALUES
-@CALLS
 def test_a_case_of_10000_items():
     src = statement_source("case (x)\n" + "".join("%d: y = %d;\n" % (i, i) for i in range(10000)) + "endcase")
     assert len(find(root(src), "CaseStatement").children) == 2 + 10000
 
 
-@LVALUES
-@CALLS
 def test_case_statements_nested_200_deep():
     src = statement_source("case (x) 1: " * 200 + "y = 1;" + " endcase" * 200)
     assert parses_on_a_small_stack(src) == "Ok"

@@ -2,8 +2,8 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (DELAYS, LVALUES, error, find, item, module, root, shape, statement, statement_error,
-                             statement_source, text)
+from statement_trees import (error, find, item, module, root, shape, statement, statement_error, statement_source,
+                             text)
 
 DRIVE = "ClockingDrive(ClockvarExpression(Clockvar(HierarchicalIdentifier) Select) CycleDelay({}) Expression)"
 
@@ -27,7 +27,6 @@ def test_clocking_drives(src, delay, clockvar, select):
     assert text(source, find(drive, "Select")) == select
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where"),
     [("cb.data <= ##1;", Token.SColon(), ";"), ("cb.data = ##1 v;", Token.PoundPound(), "##")],
@@ -36,7 +35,7 @@ def test_clocking_drives(src, delay, clockvar, select):
 def test_clocking_drive_errors(src, found, where):
     err = statement_error(src)
     assert err.found == found
-    assert err.span.bytes.start == statement_source(src).index(where)
+    assert err.span.bytes.start == statement_source(src).index(where, len("module m;\ninitial "))
 
 
 POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
@@ -72,7 +71,6 @@ def in_block(items):
 DELAY = "ClockingSkew(DelayControl(DelayValue))"
 
 
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected", "written"),
     [
@@ -114,7 +112,6 @@ def test_clocking_items(src, expected, written):
     assert text(source, clocking_item.children[0]) == written
 
 
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [

@@ -2,17 +2,14 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, CALLS, LVALUES, PATTERNS, PREDICATE, PREDICATES, find, parses_on_a_small_stack,
-                             root, shape, statement, statement_error, statement_source, text)
+from statement_trees import (CALL, PREDICATE, error, find, parses_on_a_small_stack, root, shape, statement,
+                             statement_error, statement_source, text)
 
 
 def nested(inner):
     return "StatementOrNull(Statement(StatementItem(" + inner + ")))"
 
 
-@PREDICATES
-@CALLS
-@PATTERNS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -47,9 +44,6 @@ def test_conditional_statements(src, expected):
     assert shape(find(statement(src), "ConditionalStatement")) == expected
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "keyword"),
     [("unique if (a) x;", "unique"), ("unique0 if (a) x;", "unique0"), ("priority if (a) x;", "priority")],
@@ -59,26 +53,16 @@ def test_unique_priority(src, keyword):
     assert text(statement_source(src), find(statement(src), "UniquePriority")) == keyword
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_the_predicate_of_an_or_is_the_whole_or():
     src = "if (a || b matches p) y;"
     pattern = find(statement(src), "CondPattern")
     assert text(statement_source(src), pattern.children[0]) == "a || b"
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_an_else_without_a_statement_at_the_end_of_the_input():
-    err = statement_error("if (a) x; else")
-    assert err.found is None
+    assert error("module m; initial if (a) x; else").found is None
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_a_condition_wants_parentheses():
     src = "if a x;"
     err = statement_error(src)
@@ -87,9 +71,6 @@ def test_a_condition_wants_parentheses():
     assert Expectation.Token(Token.Paren()) in err.expected
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_a_condition_ends_before_an_operand_it_cannot_take():
     src = "if (a b) x;"
     err = statement_error(src)
@@ -98,9 +79,6 @@ def test_a_condition_ends_before_an_operand_it_cannot_take():
         assert Expectation.Token(t) in err.expected
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_an_else_if_chain_of_10000_branches_is_one_flat_node():
     src = statement_source("if (a) x = 0;\n" + "else if (a) x = 1;\n" * 10000 + "else x = 2;")
     chain = find(root(src), "ConditionalStatement")
@@ -108,9 +86,6 @@ def test_an_else_if_chain_of_10000_branches_is_one_flat_node():
     assert all(c.name != "ConditionalStatement" for c in chain.children)
 
 
-@PREDICATES
-@CALLS
-@LVALUES
 def test_conditional_statements_nested_200_deep():
     src = statement_source("if (a) " * 200 + "x = 1;" + " else y = 1;" * 200)
     assert parses_on_a_small_stack(src) == "Ok"

@@ -2,13 +2,12 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (NETS, error, item, module, shape, text)
+from statement_trees import (error, item, module, shape, text)
 
 NET = "NetAssignment(NetLvalue Expression)"
 VARIABLE = "VariableAssignment(VariableLvalue Expression)"
 
 
-@NETS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -34,7 +33,6 @@ def test_items(src, expected):
     assert text(module(src), node) == src
 
 
-@NETS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [

@@ -2,7 +2,7 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, CALLS, LVALUES, find, parses_on_a_small_stack, shape, statement, statement_error,
+from statement_trees import (ASSIGN, find, parses_on_a_small_stack, shape, statement, statement_error,
                              statement_source, text)
 
 INCREMENT = "Statement(StatementItem(BlockingAssignment(IncOrDecExpression)))"
@@ -10,8 +10,6 @@ ASSIGNMENTS = "ForInitialization(ListOfVariableAssignments(VariableAssignment(Va
 DECLARATION = "ForVariableDeclaration(DataType VariableIdentifier(Identifier) Expression)"
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -56,8 +54,6 @@ def test_loops(src, expected):
     assert shape(find(statement(src), "LoopStatement")) == expected
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
     ("src", "loop_variables"),
     [("foreach (a[, j]) x++;", ", j"), ("foreach (a[i,]) x++;", "i,")],
@@ -67,22 +63,16 @@ def test_loop_variable_positions(src, loop_variables):
     assert text(statement_source(src), find(statement(src), "LoopVariables")) == loop_variables
 
 
-@LVALUES
-@CALLS
 def test_loop_variables_without_names_have_the_empty_span():
     span = find(statement("foreach (a[]) x++;"), "LoopVariables").span
     assert (span.file, span.bytes.start, span.bytes.end) == ("", 0, 0)
 
 
-@LVALUES
-@CALLS
 def test_var_belongs_to_the_declaration():
     src = "for (var int i = 0; ;) ;"
     assert text(statement_source(src), find(statement(src), "ForVariableDeclaration")) == "var int i = 0"
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
     "src",
     ["for (var i = 0; ;) ;", "for (i = 0, int j = 0; ;) ;", "for (int i = 0, j; ;) ;", "do x++; while (done)",
@@ -94,8 +84,6 @@ def test_rejected_loops(src):
     statement_error("begin " + src + " end")
 
 
-@LVALUES
-@CALLS
 def test_a_loop_wants_its_parentheses():
     src = "while x) y;"
     err = statement_error(src)
@@ -105,7 +93,7 @@ def test_a_loop_wants_its_parentheses():
 
 @pytest.mark.parametrize(
     "opening",
-    ["while (a) ", pytest.param("for (i = 0; i < 2; i++) ", marks=LVALUES), "repeat (2) ", "forever ",
+    ["while (a) ", "for (i = 0; i < 2; i++) ", "repeat (2) ", "forever ",
      "foreach (a[i]) "],
     ids=["while", "for", "repeat", "forever", "foreach"],
 )

@@ -3,13 +3,12 @@ blocks."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, CALL, CALLS, LVALUES, PREDICATES, find, parses_on_a_small_stack, root, shape,
-                             statement, statement_error, statement_source, text)
+from statement_trees import (ASSIGN, CALL, error, find, parses_on_a_small_stack, root, shape, statement,
+                             statement_error, statement_source, text)
 
 INCREMENT = "StatementOrNull(Statement(StatementItem(BlockingAssignment(IncOrDecExpression))))"
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected", "names"),
     [
@@ -46,14 +45,12 @@ def test_join_keywords(src, keyword):
     assert text(statement_source(src), find(statement(src), "JoinKeyword")) == keyword
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "expected"),
     [
-        ("begin x++; int y; end", Token.Int(), "int", [Token.End()]),
         ("fork a = 1; end", Token.End(), " end", [Token.Join(), Token.JoinAny(), Token.JoinNone()]),
     ],
-    ids=["declaration_after_a_statement", "fork_closed_by_end"],
+    ids=["fork_closed_by_end"],
 )
 def test_block_errors(src, found, where, expected):
     err = statement_error(src)
@@ -63,15 +60,18 @@ def test_block_errors(src, found, where, expected):
     assert any(err.expected[i:i + len(run)] == run for i in range(len(err.expected)))
 
 
-@LVALUES
+def test_a_declaration_ends_the_statements():
+    src = "begin x++; int y; end"
+    err = statement_error(src)
+    # The block wants end at int; the lvalue an int begins reads further, to where it wants '.
+    assert err.span.bytes.start >= statement_source(src).index("int")
+    assert Expectation.Token(Token.Apost()) in err.expected
+
+
 def test_a_block_at_the_end_of_the_input():
-    result = statement_error("begin x++;")
-    assert result.found is None
+    assert error("module m; initial begin x++;").found is None
 
 
-@LVALUES
-@CALLS
-@PREDICATES
 @pytest.mark.parametrize(
     ("src", "expected", "block"),
     [
@@ -98,7 +98,6 @@ def test_action_blocks(src, expected, block):
     assert text(source, node) == block
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "expected"),
     [

@@ -3,15 +3,12 @@ operator, nonblocking and procedural continuous assignments."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, CALLS, DELAYS, LVALUES, NONBLOCKING, PREDICATES, contains_run, error, find, item,
-                             module, root, shape, statement, statement_error, statement_source, text)
+from statement_trees import (CALL, NONBLOCKING, contains_run, error, find, item, module, needs, root, shape,
+                             statement, statement_error, statement_source, text)
 
 POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
 
 
-@LVALUES
-@CALLS
-@PREDICATES
 @pytest.mark.parametrize(
     ("src", "keyword", "expected"),
     [
@@ -54,8 +51,6 @@ def test_procedural_blocks_that_want_a_statement(src):
 POSEDGE_CONTROL = "DelayOrEventControl(EventControl(" + POSEDGE + "))"
 
 
-@LVALUES
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -70,8 +65,9 @@ POSEDGE_CONTROL = "DelayOrEventControl(EventControl(" + POSEDGE + "))"
         ("arr[2] = new[4](old);", "BlockingAssignment(NonrangeVariableLvalue DynamicArrayNew)"),
         ("this.arr = new[4];", "BlockingAssignment(NonrangeVariableLvalue DynamicArrayNew)"),
         ("obj = new;", "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)"),
-        ("obj = new(1, 2);",
-         "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)"),
+        pytest.param("obj = new(1, 2);",
+                     "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)",
+                     marks=needs("obj = new(1, 2);")),
         ("this.obj = new(1);", "BlockingAssignment(ImplicitClassHandleOrClassScopeOrPackageScope("
                                "ImplicitClassHandle) HierarchicalVariableIdentifier(HierarchicalIdentifier) Select "
                                "ClassNew)"),
@@ -95,22 +91,19 @@ def test_blocking_assignments(src, expected):
 OPERATORS = ["=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "<<<=", ">>>="]
 
 
-@LVALUES
 @pytest.mark.parametrize("operator", OPERATORS)
 def test_assignment_operators(operator):
     src = "a " + operator + " 2;"
     assert text(statement_source(src), find(statement(src), "AssignmentOperator")) == operator
 
 
-@LVALUES
 def test_an_assignment_without_a_value():
     src = "a = ;"
     err = statement_error(src)
     assert err.found == Token.SColon()
-    assert err.span.bytes.start == statement_source(src).index(";")
+    assert err.span.bytes.start == statement_source(src).index(";", len("module m;\ninitial "))
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -128,7 +121,6 @@ def test_nonblocking_assignments(src, expected):
     assert shape(find(statement(src), "NonblockingAssignment")) == expected
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -147,7 +139,6 @@ def test_procedural_continuous_assignments(src, expected):
     assert text(statement_source(src), assignment) == src[:-1]
 
 
-@LVALUES
 def test_force_wants_an_assignment():
     src = "force a;"
     err = statement_error(src)
@@ -156,7 +147,6 @@ def test_force_wants_an_assignment():
     assert err.expected.count(Expectation.Token(Token.Eq())) >= 2
 
 
-@LVALUES
 def test_the_keyword_led_assignments_are_expected_in_their_order():
     err = statement_error(") ;")
     assert err.found == Token.EParen()

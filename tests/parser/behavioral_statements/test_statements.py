@@ -3,15 +3,10 @@ the null statement."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, CALLS, DELAYS, LVALUES, PREDICATES, TRIGGERS, error, find, item, module, root,
-                             shape, statement, statement_error, statement_source, text)
+from statement_trees import (CALL, error, find, item, module, root, shape, statement, statement_error,
+                             statement_source, text)
 
 
-@LVALUES
-@CALLS
-@DELAYS
-@PREDICATES
-@TRIGGERS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -59,7 +54,6 @@ def test_statement_items(src, expected):
     assert shape(statement(src)) == expected
 
 
-@LVALUES
 def test_the_statement_item_holds_the_semicolon_of_a_paired_form():
     src = statement_source("l1: a = b;")
     label = find(root(src), "Statement")
@@ -80,8 +74,6 @@ def test_null_statements(src, expected):
     assert shape(item(src)) == expected
 
 
-@LVALUES
-@CALLS
 @pytest.mark.parametrize(
     ("src", "found", "where", "expectation"),
     [

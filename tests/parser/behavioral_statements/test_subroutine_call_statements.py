@@ -2,11 +2,9 @@
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, CALLS, PREDICATES, find, shape, statement, statement_error, statement_source)
+from statement_trees import (CALL, find, shape, statement, statement_error, statement_source)
 
 
-@CALLS
-@PREDICATES
 @pytest.mark.parametrize(
     ("src", "call"),
     [
@@ -25,8 +23,6 @@ def test_call_form(src, call):
     assert [c.name for c in item.children[0].children] == [call]
 
 
-@CALLS
-@PREDICATES
 @pytest.mark.parametrize(
     ("src", "path", "expected"),
     [
@@ -45,8 +41,6 @@ def test_void_form(src, path, expected):
     assert shape(find(statement(src), path)) == expected
 
 
-@CALLS
-@PREDICATES
 @pytest.mark.parametrize(
     "src", ["begin void'(f()) end", "begin f() end"], ids=["void", "call"],
 )

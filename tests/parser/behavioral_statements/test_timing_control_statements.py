@@ -3,16 +3,14 @@ event-trigger and jump statements."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (ASSIGN, DELAYS, LVALUES, NONBLOCKING, TRIGGERS, contains_run, find, item, module,
-                             parses_on_a_small_stack, root, shape, statement, statement_error, statement_source, text)
+from statement_trees import (ASSIGN, NONBLOCKING, contains_run, find, item, module, parses_on_a_small_stack, root,
+                             shape, statement, statement_error, statement_source, text)
 
 
 def control(src):
     return find(statement(src), "ProceduralTimingControlStatement")
 
 
-@LVALUES
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected"),
     [
@@ -46,8 +44,6 @@ def test_procedural_timing_controls(src, expected):
     assert shape(control(src)) == expected
 
 
-@LVALUES
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "delay"),
     [("#10ns x = 1;", "10ns"), ("#1.5us x = 1;", "1.5us"), ("#5 x = 1;", "5")],
@@ -57,7 +53,6 @@ def test_delay_values(src, delay):
     assert text(statement_source(src), find(control(src), "DelayValue")) == delay
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "written"),
     [("always @* y = a;", "@*"), ("always @(*) y = a;", "@(*)"), ("always @ ( * ) y = a;", "@ ( * )")],
@@ -69,8 +64,6 @@ def test_implicit_event_controls(src, written):
     assert text(module(src), node) == written
 
 
-@LVALUES
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "found", "where", "run"),
     [
@@ -217,9 +210,6 @@ def test_event_expressions_nested_200_deep():
     assert parses_on_a_small_stack(src) == "Ok"
 
 
-@LVALUES
-@TRIGGERS
-@DELAYS
 @pytest.mark.parametrize(
     ("src", "expected", "written"),
     [
@@ -271,7 +261,6 @@ def test_wait_disable_trigger_and_jump(src, expected, written):
     assert text(statement_source(src), node) == written
 
 
-@TRIGGERS
 @pytest.mark.parametrize(
     ("src", "path", "written"),
     [("-> top.ev;", "HierarchicalEventIdentifier", "top.ev"), ("-> evs[2];", "NonrangeSelect", "[2]")],
@@ -281,7 +270,6 @@ def test_event_trigger_names(src, path, written):
     assert text(statement_source(src), find(statement(src), path)) == written
 
 
-@LVALUES
 @pytest.mark.parametrize(
     ("src", "found", "where", "run"),
     [

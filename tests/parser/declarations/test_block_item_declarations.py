@@ -22,7 +22,7 @@ def body(src):
         ("parameter P = 2;", ["BlockItemDeclaration(ParameterDeclaration)"]),
         ("localparam int W = 8; int y;",
          ["BlockItemDeclaration(LocalParameterDeclaration)", "BlockItemDeclaration(DataDeclaration)"]),
-        ("let max(a, b) = a > b;", ["BlockItemDeclaration(LetDeclaration)"]),
+        ("let max(a, b) = a > b ? a : b;", ["BlockItemDeclaration(LetDeclaration)"]),
         ("int x; return;", ["BlockItemDeclaration(DataDeclaration)", "FunctionStatementOrNull"]),
         ("(* mark *) return;", ["FunctionStatementOrNull"]),
         ("", []),
@@ -49,6 +49,8 @@ def test_a_missing_semicolon_is_reported_at_the_next_declaration():
 
 
 def test_a_declaration_after_a_statement_ends_the_body():
+    # The statements stop before int; read as a statement, int begins an assignment pattern
+    # lvalue that wants ' after it, which lies further than the missing endfunction.
     err = error(FRAME % "int a; return; int b;")
-    assert type(err.found).__name__ == "Int"
-    expects(err, "Endfunction")
+    assert type(err.found).__name__ == "SimpleIdentifier"
+    expects(err, "Apost")

@@ -1,13 +1,14 @@
-"""A realistic file of an interface with modports and a package of functions, tasks and DPI
-calls: its whole tree, every node with its byte range, the subtrees of other subsystems
-(expressions, data types, statements) by their name and range alone."""
+"""A realistic file of an interface with modports, a package of functions, tasks and DPI calls,
+and a module of elaboration severity tasks: its whole tree, every node with its byte range, the
+subtrees of other subsystems (expressions, data types, statements, argument lists) by their name
+and range alone."""
 import pathlib
 
 from trees import outline, root
 
 HERE = pathlib.Path(__file__).parent / "golden"
 OPAQUE = {"Expression", "ConstantExpression", "DataType", "StatementOrNull", "FunctionStatementOrNull",
-          "ClockingDeclaration", "PackedDimension", "VariableDimension", "ConstantParamExpression"}
+          "ClockingDeclaration", "PackedDimension", "VariableDimension", "ConstantParamExpression", "ListOfArguments"}
 
 
 def test_the_golden_file():

@@ -19,7 +19,7 @@ def let(src):
     [
         ("let one = 1;", ["LetIdentifier", "Expression"]),
         ("let one() = 1;", ["LetIdentifier", "Expression"]),
-        ("let max(a, b) = a > b;", ["LetIdentifier", "LetPortList", "Expression"]),
+        ("let max(a, b) = a > b ? a : b;", ["LetIdentifier", "LetPortList", "Expression"]),
     ],
     ids=["no_ports", "empty_ports", "two_ports"],
 )
@@ -30,7 +30,7 @@ def test_declarations(src, children):
 @pytest.mark.parametrize(
     ("src", "items"),
     [
-        ("let max(a, b) = a > b;", [[IMPLICIT, NAME]] * 2),
+        ("let max(a, b) = a > b ? a : b;", [[IMPLICIT, NAME]] * 2),
         ("let f(int a, untyped b = 2) = a + b;",
          [["LetFormalType(DataTypeOrImplicit(DataType(IntegerAtomType)))", NAME],
           ["LetFormalType", NAME, "Expression"]]),

@@ -72,8 +72,10 @@ def body(src):
         ("checker chk; default disable iff rst; endchecker", [DECLARATION % "ExpressionOrDist"]),
         ("checker chk; ; endchecker", ["CheckerOrGenerateItem(CheckerOrGenerateItemDeclaration)"]),
         ("checker chk; checker inner; endchecker endchecker", [DECLARATION % "CheckerDeclaration"]),
+        ("checker chk; $warning; endchecker",
+         ["CheckerOrGenerateItem(CheckerGenerateItem(ElaborationSeveritySystemTask))"]),
     ],
-    ids=["empty", "rand_data", "data", "function", "genvar", "default_clocking", "default_disable", "null", "nested"],
+    ids=["empty", "rand_data", "data", "function", "genvar", "default_clocking", "default_disable", "null", "nested", "severity_task"],
 )
 def test_checker_items(src, expected):
     assert body(src) == expected

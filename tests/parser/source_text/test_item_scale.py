@@ -30,8 +30,9 @@ def test_nesting_beyond_the_guard_ends_the_parse():
 @pytest.mark.parametrize(
     "item",
     ["int w;", "default clocking cb;", "bind m chk u(a);", "modport mp (input a);",
-     'import "DPI-C" function int f(int a);', "function void f(); endfunction", "task t; endtask"],
-    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports", "functions", "tasks"],
+     'import "DPI-C" function int f(int a);', "function void f(); endfunction", "task t; endtask", '$info("x");'],
+    ids=["declarations", "default_clockings", "binds", "modports", "dpi_imports", "functions", "tasks",
+         "severity_tasks"],
 )
 def test_a_hundred_thousand_items(item):
     unit = "interface" if item.startswith("modport") else "module"

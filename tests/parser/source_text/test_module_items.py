@@ -54,12 +54,13 @@ DECLARATION = COMMON % "ModuleOrGenerateItemDeclaration(%s)"
         ("module m; default disable iff (rst); endmodule", [DECLARATION % "ExpressionOrDist"]),
         ("module m; ; endmodule", [DECLARATION % "PackageOrGenerateItemDeclaration"]),
         ("module m; bind m chk u(a); endmodule", [COMMON % "BindDirective"]),
+        ("module m; $error(\"bad\"); endmodule", [COMMON % "ElaborationSeveritySystemTask"]),
     ],
     ids=["ansi_empty", "nonansi_empty", "port_declaration", "interface_port_in_nonansi_body",
          "declaration_in_ansi_body", "declaration_after_ansi_ports", "attribute_before_declaration",
          "two_attributes_one_list", "nested_module", "nested_program_and_interface", "timeunit",
          "genvar", "specparam", "attributed_specparam", "defparam", "attributed_defparam", "default_clocking",
-         "default_disable", "null_item", "bind"],
+         "default_disable", "null_item", "bind", "severity_task"],
 )
 def test_module_items(src, expected):
     assert items(src) == expected
@@ -69,11 +70,12 @@ def test_module_items(src, expected):
     ("src", "found", "expected"),
     [
         ("module m(a); input a endmodule", "Endmodule", "SColon"),
+        ("module m; $error endmodule", "Endmodule", "SColon"),
         ("module m; (* a *) timeunit 1ns; endmodule", "Timeunit", None),
         ("module m; default clocking cb endmodule", "Endmodule", "SColon"),
     ],
     ids=["port_declaration_without_semicolon", "attribute_before_timeunit", "default_clocking_without_semicolon",
-         ],
+         "severity_task_without_semicolon"],
 )
 def test_module_item_failures(src, found, expected):
     err = error(src)
@@ -85,7 +87,7 @@ def test_module_item_failures(src, found, expected):
 def test_an_item_no_alternative_takes_expects_what_every_one_begins_with():
     err = error("module m; 1 endmodule")
     assert type(err.found).__name__ == "UnsignedNumber"
-    expects(err, "Endmodule", "Bind", "Default", "Program", "Module", "Interface", "Timeunit")
+    expects(err, "Endmodule", "Bind", "DollarFatal", "DollarError", "DollarWarning", "DollarInfo", "Default", "Program", "Module", "Interface", "Timeunit")
 
 
 def test_a_parameter_override_lists_its_assignments():
@@ -97,3 +99,43 @@ def test_a_parameter_override_needs_its_semicolon():
     err = error("module m; defparam a.b = 4 endmodule")
     assert type(err.found).__name__ == "Endmodule"
     expects(err, "SColon")
+
+
+def severity(task):
+    src = "module m; %s endmodule" % task
+    return find(root(src), "SeveritySystemTask").children[0]
+
+
+@pytest.mark.parametrize(
+    ("task", "expected"),
+    [
+        ("$info;", "InfoSeveritySystemTask"),
+        ("$warning(m, n);", "WarningSeveritySystemTask(ListOfArguments)"),
+        ("$error();", "ErrorSeveritySystemTask(ListOfArguments)"),
+        ("$error;", "ErrorSeveritySystemTask"),
+        ("$fatal;", "FatalSeveritySystemTask"),
+        ("$fatal(1);", "FatalSeveritySystemTask(FinishNumber)"),
+        ("$fatal(0, m, t);", "FatalSeveritySystemTask(FinishNumber ListOfArguments)"),
+        ("$fatal(2,);", "FatalSeveritySystemTask(FinishNumber ListOfArguments)"),
+    ],
+    ids=["info", "warning_arguments", "error_empty_arguments", "error_bare", "fatal_bare", "fatal_number",
+         "fatal_arguments", "fatal_trailing_comma"],
+)
+def test_severity_tasks(task, expected):
+    assert shape(severity(task), OPAQUE) == expected
+
+
+def test_the_finish_number_is_the_digit_read():
+    src = "module m; $fatal(2, \"x\"); endmodule"
+    number = find(root(src), "FinishNumber")
+    assert src[number.span.bytes.start:number.span.bytes.end] == "2"
+
+
+@pytest.mark.parametrize("task", ["$fatal(3);", "$fatal(00);", "$fatal(1'b1);", "$fatal();", "$fatal(m);"],
+                         ids=["three", "two_digits", "based", "empty", "name"])
+def test_a_fatal_task_needs_its_finish_number(task):
+    src = "module m; %s endmodule" % task
+    err = error(src)
+    # The group is dropped at its ( and the ; expected there; the failure inside it, with
+    # nothing expected, lies further on.
+    assert err.span.bytes.start > src.index("(")

@@ -22,11 +22,12 @@ def items(src):
          ["NonPortProgramItem(AttributeInstance ModuleOrGenerateItemDeclaration)"]),
         ("program p; int x; timeunit 1ns; endprogram",
          ["NonPortProgramItem(ModuleOrGenerateItemDeclaration)", "NonPortProgramItem(TimeunitsDeclaration)"]),
+        ("program p; $info; endprogram", ["NonPortProgramItem(ProgramGenerateItem(ElaborationSeveritySystemTask))"]),
         ("program p(a); input a; t x; endprogram", ["ProgramItem(PortDeclaration)", "ProgramItem(PortDeclaration)"]),
         ("program p(a); int x; endprogram",
          ["ProgramItem(NonPortProgramItem(ModuleOrGenerateItemDeclaration))"]),
     ],
-    ids=["empty", "declaration", "attributed_declaration", "timeunit", "nonansi_ports", "nonansi_declaration"],
+    ids=["empty", "declaration", "attributed_declaration", "timeunit", "severity_task", "nonansi_ports", "nonansi_declaration"],
 )
 def test_program_items(src, expected):
     assert items(src) == expected
@@ -36,9 +37,10 @@ def test_program_items(src, expected):
     ("src", "found"),
     [
         ("program p; (* mark *) timeunit 1ns; endprogram", "Timeunit"),
+        ("program p; (* mark *) $info; endprogram", "DollarInfo"),
         ("program p(a); input a endprogram", "Endprogram"),
     ],
-    ids=["attribute_before_timeunit", "port_without_semicolon"],
+    ids=["attribute_before_timeunit", "attribute_before_severity_task", "port_without_semicolon"],
 )
 def test_program_item_failures(src, found):
     assert type(error(src).found).__name__ == found

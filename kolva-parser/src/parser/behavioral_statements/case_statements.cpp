@@ -1,8 +1,10 @@
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -23,19 +25,52 @@ constexpr TokenAlternative<CaseKeyword> kCaseKeywords[] = {
 // go into the case statement's alternative of the same form.
 struct CaseStatementBody {
   CaseStatement::Alt form;
+  Metadata keyword;
   CaseItem* item;
   List<CaseItem*> items;
+  CasePatternItem* pattern_item;
+  List<CasePatternItem*> pattern_items;
+  CaseInsideItem* inside_item;
+  List<CaseInsideItem*> inside_items;
 };
 
 // case_item { case_item }
 Parsed<CaseStatementBody> case_items(ParserInput& in) {
   KOLVA_TRY(first, case_item_parser(in));
   KOLVA_TRY(rest, fold_repeat0_(in, case_item_parser));
-  return CaseStatementBody{CaseStatement::Alt::Items, first, rest};
+  CaseStatementBody body{CaseStatement::Alt::Items};
+  body.item = first;
+  body.items = rest;
+  return body;
 }
 
-// The items after the case expression; the token after ) decides the form.
-Parsed<CaseStatementBody> case_parser(ParserInput& in) { return choice<case_items>(in); }
+// matches case_pattern_item { case_pattern_item }
+Parsed<CaseStatementBody> case_pattern_items(ParserInput& in) {
+  KOLVA_TRY(matches, token(in, TokenKind::Matches));
+  KOLVA_TRY(first, case_pattern_item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, case_pattern_item_parser));
+  CaseStatementBody body{CaseStatement::Alt::Matches, matches};
+  body.pattern_item = first;
+  body.pattern_items = rest;
+  return body;
+}
+
+// inside case_inside_item { case_inside_item }
+Parsed<CaseStatementBody> case_inside_items(ParserInput& in) {
+  KOLVA_TRY(inside, token(in, TokenKind::Inside));
+  KOLVA_TRY(first, case_inside_item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, case_inside_item_parser));
+  CaseStatementBody body{CaseStatement::Alt::Inside, inside};
+  body.inside_item = first;
+  body.inside_items = rest;
+  return body;
+}
+
+// The items after the case expression; the token after ) decides the form, since matches and
+// inside begin no plain item.
+Parsed<CaseStatementBody> case_parser(ParserInput& in) {
+  return choice<case_items, case_pattern_items, case_inside_items>(in);
+}
 
 Parsed<CaseExpression*> case_expression(ParserInput& in) {
   KOLVA_TRY(expression, whole_expression(in));
@@ -96,6 +131,23 @@ Parsed<ValueRange*> bracketed_range(ParserInput& in) {
   return make(in.arena, open, low, separator, high, close);
 }
 
+// pattern [ &&& expression ] : statement_or_null
+Parsed<CasePatternItem*> pattern_case_item(ParserInput& in) {
+  KOLVA_TRY(pattern, pattern_parser(in));
+  KOLVA_TRY(guard, opt_token_expression(in, TokenKind::AmpAmpAmp));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(statement, statement_or_null_parser(in));
+  return CasePatternItem::make_pattern(in.arena, pattern, guard, colon, statement);
+}
+
+// range_list : statement_or_null
+Parsed<CaseInsideItem*> range_case_item(ParserInput& in) {
+  KOLVA_TRY(ranges, range_list_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(statement, statement_or_null_parser(in));
+  return CaseInsideItem::make_range_list(in.arena, ranges, colon, statement);
+}
+
 }  // namespace
 
 // case_statement ::= [ unique_priority ] case_keyword ( case_expression ) case_item { case_item }
@@ -112,8 +164,17 @@ Parsed<CaseStatement*> case_statement_parser(ParserInput& in) {
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(body, case_parser(in));
   KOLVA_TRY(endcase, token(in, TokenKind::Endcase));
-  return CaseStatement::make_items(in.arena, priority, keyword, paren, expression, eparen, body.item, body.items,
-                                   endcase);
+  using C = CaseStatement;
+  switch (body.form) {
+    case C::Alt::Matches:
+      return C::make_matches(in.arena, priority, keyword, paren, expression, eparen, body.keyword, body.pattern_item,
+                             body.pattern_items, endcase);
+    case C::Alt::Inside:
+      return C::make_inside(in.arena, priority, keyword, paren, expression, eparen, body.keyword, body.inside_item,
+                            body.inside_items, endcase);
+    default:
+      return C::make_items(in.arena, priority, keyword, paren, expression, eparen, body.item, body.items, endcase);
+  }
 }
 
 // case_item ::= case_item_expression { , case_item_expression } : statement_or_null
@@ -121,6 +182,16 @@ Parsed<CaseStatement*> case_statement_parser(ParserInput& in) {
 Parsed<CaseItem*> case_item_parser(ParserInput& in) {
   // No expression begins with default: the order only puts default first among the expectations.
   return choice<default_item<CaseItem>, expressions_case_item>(in);
+}
+
+// case_pattern_item ::= pattern [ &&& expression ] : statement_or_null | default [ : ] statement_or_null
+Parsed<CasePatternItem*> case_pattern_item_parser(ParserInput& in) {
+  return choice<default_item<CasePatternItem>, pattern_case_item>(in);
+}
+
+// case_inside_item ::= range_list : statement_or_null | default [ : ] statement_or_null
+Parsed<CaseInsideItem*> case_inside_item_parser(ParserInput& in) {
+  return choice<default_item<CaseInsideItem>, range_case_item>(in);
 }
 
 Parsed<CaseItem::Expressions_1_t> case_item_expression_repeat(ParserInput& in, TokenKind separator) {

@@ -10,6 +10,8 @@ namespace kolva_parser {
 
 Parsed<kolva_syntax::CaseStatement*> case_statement_parser(ParserInput& in);
 Parsed<kolva_syntax::CaseItem*> case_item_parser(ParserInput& in);
+Parsed<kolva_syntax::CasePatternItem*> case_pattern_item_parser(ParserInput& in);
+Parsed<kolva_syntax::CaseInsideItem*> case_inside_item_parser(ParserInput& in);
 // { separator case_item_expression }: never backtracks; a separator without its expression is
 // given back.
 Parsed<kolva_syntax::CaseItem::Expressions_1_t> case_item_expression_repeat(ParserInput& in, TokenKind separator);

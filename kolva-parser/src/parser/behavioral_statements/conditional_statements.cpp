@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -18,7 +19,42 @@ constexpr TokenAlternative<UniquePriority> kUniquePriorities[] = {
     {TokenKind::Priority, UniquePriority::make_priority},
 };
 
+// else if ( cond_predicate ) statement_or_null
+Parsed<ConditionalStatement::else_ifs_item> else_if_branch(ParserInput& in) {
+  KOLVA_TRY(else_, token(in, TokenKind::Else));
+  KOLVA_TRY(if_, token(in, TokenKind::If));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, cond_predicate_parser(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(branch, statement_or_null_parser(in));
+  return ConditionalStatement::else_ifs_item{else_, if_, paren, condition, eparen, branch};
+}
+
+// else statement_or_null
+Parsed<ConditionalStatement::else__t> else_branch(ParserInput& in) {
+  KOLVA_TRY(else_, token(in, TokenKind::Else));
+  KOLVA_TRY(branch, statement_or_null_parser(in));
+  return tuple(in.arena, else_, branch);
+}
+
 }  // namespace
+
+// conditional_statement ::= [ unique_priority ] if ( cond_predicate ) statement_or_null
+//   { else if ( cond_predicate ) statement_or_null } [ else statement_or_null ]
+Parsed<ConditionalStatement*> conditional_statement_parser(ParserInput& in) {
+  // The else-if parts are a list, so a long chain is one node and no deeper. An else not
+  // followed by if is the final else, whatever its statement is; a branch that is itself an if
+  // takes every else after it.
+  KOLVA_TRY(priority, opt_note(in, unique_priority_parser));
+  KOLVA_TRY(if_, token(in, TokenKind::If));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, cond_predicate_parser(in));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(branch, statement_or_null_parser(in));
+  KOLVA_TRY(else_ifs, fold_repeat0_(in, else_if_branch));
+  KOLVA_TRY(else_, opt_note(in, else_branch));
+  return in.arena.make<ConditionalStatement>(priority, if_, paren, condition, eparen, branch, else_ifs, else_);
+}
 
 // unique_priority ::= unique | unique0 | priority
 Parsed<UniquePriority*> unique_priority_parser(ParserInput& in) { return token_alternatives(in, kUniquePriorities); }

@@ -11,6 +11,8 @@
 
 namespace kolva_parser {
 
+// One flat node for a whole if / else if / else chain.
+Parsed<kolva_syntax::ConditionalStatement*> conditional_statement_parser(ParserInput& in);
 // Also in front of case.
 Parsed<kolva_syntax::UniquePriority*> unique_priority_parser(ParserInput& in);
 

@@ -1,10 +1,14 @@
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
@@ -31,6 +35,34 @@ Parsed<LoopStatement*> counted_loop(ParserInput& in) {
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(body, statement_or_null_parser(in));
   return make(in.arena, head, paren, expression, eparen, body);
+}
+
+// for ( [ for_initialization ] ; [ expression ] ; [ for_step ] ) statement_or_null
+Parsed<LoopStatement*> for_loop(ParserInput& in) {
+  KOLVA_TRY(for_, token(in, TokenKind::For));
+  KOLVA_TRY(paren, token(in, TokenKind::Paren));
+  KOLVA_TRY(initialization, opt_note(in, for_initialization_parser));
+  KOLVA_TRY(first_semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(condition, opt_note(in, whole_expression));
+  KOLVA_TRY(second_semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(step, opt_note(in, for_step_parser));
+  KOLVA_TRY(eparen, token(in, TokenKind::EParen));
+  KOLVA_TRY(body, statement_or_null_parser(in));
+  return LoopStatement::make_for(in.arena, for_, paren, initialization, first_semicolon, condition, second_semicolon,
+                                 step, eparen, body);
+}
+
+// for_variable_declaration { , for_variable_declaration }
+Parsed<ForInitialization*> for_variable_declarations(ParserInput& in) {
+  KOLVA_TRY(first, for_variable_declaration_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ForVariableDeclaration*, for_variable_declaration_parser>));
+  return ForInitialization::make_for_variable_declarations(in.arena, first, rest);
+}
+
+// function_subroutine_call
+Parsed<ForStepAssignment*> call_step(ParserInput& in) {
+  KOLVA_TRY(call, subroutine_call_parser(in));
+  return ForStepAssignment::make_function_subroutine_call(in.arena, in.arena.make<FunctionSubroutineCall>(call));
 }
 
 // do statement_or_null while ( expression ) ;
@@ -88,7 +120,29 @@ Parsed<LoopVariables::index_variable_identifiers_item> later_index_variable(Pars
 //     [ loop_variables ] ) statement
 Parsed<LoopStatement*> loop_statement_parser(ParserInput& in) {
   return choice<forever_loop, counted_loop<TokenKind::Repeat, LoopStatement::make_repeat>,
-                counted_loop<TokenKind::While, LoopStatement::make_while>, do_while_loop, foreach_loop>(in);
+                counted_loop<TokenKind::While, LoopStatement::make_while>, for_loop, do_while_loop, foreach_loop>(in);
+}
+
+// for_initialization ::= list_of_variable_assignments
+//   | for_variable_declaration { , for_variable_declaration }
+Parsed<ForInitialization*> for_initialization_parser(ParserInput& in) {
+  // The assignments first, and whichever succeeds decides the whole: the two never mix.
+  return choice<lift<ForInitialization::make_list_of_variable_assignments, list_of_variable_assignments_parser>,
+                for_variable_declarations>(in);
+}
+
+// for_step ::= for_step_assignment { , for_step_assignment }
+Parsed<ForStep*> for_step_parser(ParserInput& in) {
+  KOLVA_TRY(first, for_step_assignment_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ForStepAssignment*, for_step_assignment_parser>));
+  return in.arena.make<ForStep>(first, rest);
+}
+
+// for_step_assignment ::= operator_assignment | inc_or_dec_expression | function_subroutine_call
+Parsed<ForStepAssignment*> for_step_assignment_parser(ParserInput& in) {
+  using F = ForStepAssignment;
+  return choice<lift<F::make_operator_assignment, operator_assignment_parser>,
+                lift<F::make_inc_or_dec_expression, inc_or_dec_expression_parser>, call_step>(in);
 }
 
 // for_variable_declaration ::= [ var ] data_type variable_identifier = expression

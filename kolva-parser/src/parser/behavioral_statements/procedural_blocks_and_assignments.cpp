@@ -1,9 +1,17 @@
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {
 
@@ -29,6 +37,58 @@ constexpr TokenAlternative<O> kAssignmentOperators[] = {
     {TokenKind::GtGtEq, O::make_gt_gt_eq},  {TokenKind::LtLtLtEq, O::make_lt_lt_lt_eq},
     {TokenKind::GtGtGtEq, O::make_gt_gt_gt_eq},
 };
+
+// variable_lvalue = delay_or_event_control expression
+Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
+  KOLVA_TRY(target, variable_lvalue_parser(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(control, delay_or_event_control_parser(in));
+  KOLVA_TRY(value, whole_expression(in));
+  return BlockingAssignment::make_control(in.arena, target, eq, control, value);
+}
+
+// nonrange_variable_lvalue = dynamic_array_new
+Parsed<BlockingAssignment*> dynamic_array_assignment(ParserInput& in) {
+  KOLVA_TRY(target, nonrange_variable_lvalue_parser(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, dynamic_array_new_parser(in));
+  return BlockingAssignment::make_dynamic_array_new(in.arena, target, eq, value);
+}
+
+// implicit_class_handle .
+Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> implicit_class_handle_prefix(ParserInput& in) {
+  KOLVA_TRY(handle, implicit_class_handle_parser(in));
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  return ImplicitClassHandleOrClassScopeOrPackageScope::make_implicit_class_handle(in.arena, handle, period);
+}
+
+// implicit_class_handle . | class_scope | package_scope
+Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserInput& in) {
+  // The class scope takes any name followed by ::, so only $unit:: reaches the package scope.
+  using P = ImplicitClassHandleOrClassScopeOrPackageScope;
+  return choice<implicit_class_handle_prefix, lift<P::make_class_scope, class_scope_parser>,
+                lift<P::make_package_scope, package_scope_parser>>(in);
+}
+
+// [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
+//   select = class_new
+Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
+  KOLVA_TRY(prefix, opt_note(in, class_new_prefix));
+  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
+  KOLVA_TRY(select, select_parser(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, class_new_parser(in));
+  return BlockingAssignment::make_class_new(in.arena, prefix, name, select, eq, value);
+}
+
+// keyword variable_assignment, keyword variable_lvalue ... : the six forms
+template <TokenKind keyword, class Target, ProceduralContinuousAssignment* (*make)(Arena&, Metadata, Target*),
+          Parsed<Target*> (*target)(ParserInput&)>
+Parsed<ProceduralContinuousAssignment*> keyword_assignment(ParserInput& in) {
+  KOLVA_TRY(head, token(in, keyword));
+  KOLVA_TRY(value, target(in));
+  return make(in.arena, head, value);
+}
 
 }  // namespace
 
@@ -64,6 +124,53 @@ Parsed<OperatorAssignment*> operator_assignment_parser(ParserInput& in) {
 // assignment_operator ::= = | += | -= | *= | /= | %= | &= | |= | ^= | <<= | >>= | <<<= | >>>=
 Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
   return token_alternatives(in, kAssignmentOperators);
+}
+
+// blocking_assignment ::= variable_lvalue = delay_or_event_control expression
+//   | nonrange_variable_lvalue = dynamic_array_new
+//   | [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
+//     select = class_new
+//   | operator_assignment | inc_or_dec_expression
+Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
+  // new is no expression: an allocation never reads as an operator assignment, and a dynamic
+  // array's [ tells its form from the class form's ( or nothing.
+  using B = BlockingAssignment;
+  return choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
+                lift<B::make_operator_assignment, operator_assignment_parser>,
+                lift<B::make_inc_or_dec_expression, inc_or_dec_expression_parser>>(in);
+}
+
+// nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
+Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
+  KOLVA_TRY(target, variable_lvalue_parser(in));
+  KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
+  KOLVA_TRY(control, opt_note(in, delay_or_event_control_parser));
+  KOLVA_TRY(value, whole_expression(in));
+  return in.arena.make<NonblockingAssignment>(target, lt_eq, control, value);
+}
+
+// procedural_continuous_assignment ::= assign variable_assignment | deassign variable_lvalue
+//   | force variable_assignment | force net_assignment | release variable_lvalue
+//   | release net_lvalue
+Parsed<ProceduralContinuousAssignment*> procedural_continuous_assignment_parser(ParserInput& in) {
+  // Each variable form before its net form: a target both accept is a variable.
+  using P = ProceduralContinuousAssignment;
+  return choice<keyword_assignment<TokenKind::Assign, VariableAssignment, P::make_assign, variable_assignment_parser>,
+                keyword_assignment<TokenKind::Deassign, VariableLvalue, P::make_deassign, variable_lvalue_parser>,
+                keyword_assignment<TokenKind::Force, VariableAssignment, P::make_force_variable,
+                                   variable_assignment_parser>,
+                keyword_assignment<TokenKind::Force, NetAssignment, P::make_force_net, net_assignment_parser>,
+                keyword_assignment<TokenKind::Release, VariableLvalue, P::make_release_variable,
+                                   variable_lvalue_parser>,
+                keyword_assignment<TokenKind::Release, NetLvalue, P::make_release_net, net_lvalue_parser>>(in);
+}
+
+// variable_assignment ::= variable_lvalue = expression
+Parsed<VariableAssignment*> variable_assignment_parser(ParserInput& in) {
+  KOLVA_TRY(target, variable_lvalue_parser(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, whole_expression(in));
+  return in.arena.make<VariableAssignment>(target, eq, value);
 }
 
 }  // namespace kolva_parser

@@ -14,6 +14,12 @@ Parsed<kolva_syntax::FinalConstruct*> final_construct_parser(ParserInput& in);
 // that hold it read it with this.
 Parsed<kolva_syntax::AlwaysConstruct*> always_keyword_and_statement(ParserInput& in);
 
+// The form with a timing control, the allocations, the operator assignment, then ++ and --.
+Parsed<kolva_syntax::BlockingAssignment*> blocking_assignment_parser(ParserInput& in);
+Parsed<kolva_syntax::NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in);
+// Each variable form before its net form.
+Parsed<kolva_syntax::ProceduralContinuousAssignment*> procedural_continuous_assignment_parser(ParserInput& in);
+Parsed<kolva_syntax::VariableAssignment*> variable_assignment_parser(ParserInput& in);
 // Also parenthesised inside expressions.
 Parsed<kolva_syntax::OperatorAssignment*> operator_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::AssignmentOperator*> assignment_operator_parser(ParserInput& in);

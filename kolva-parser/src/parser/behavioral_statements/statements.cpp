@@ -3,8 +3,11 @@
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/subroutine_call_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
@@ -76,8 +79,15 @@ Parsed<StatementItem*> statement_item_parser(ParserInput& in) {
   // The order decides where forms overlap: a drive without a cycle delay is a nonblocking
   // assignment, since the clocking drive is tried long after it.
   using S = StatementItem;
-  return choice<lift<S::make_case_statement, case_statement_parser>,
+  return choice<with_semicolon<BlockingAssignment, S::make_blocking_assignment, blocking_assignment_parser>,
+                with_semicolon<NonblockingAssignment, S::make_nonblocking_assignment, nonblocking_assignment_parser>,
+                with_semicolon<ProceduralContinuousAssignment, S::make_procedural_continuous_assignment,
+                               procedural_continuous_assignment_parser>,
+                lift<S::make_case_statement, case_statement_parser>,
+                lift<S::make_conditional_statement, conditional_statement_parser>,
+                lift<S::make_subroutine_call_statement, subroutine_call_statement_parser>,
                 lift<S::make_disable_statement, disable_statement_parser>,
+                lift<S::make_event_trigger, event_trigger_parser>,
                 lift<S::make_loop_statement, loop_statement_parser>,
                 lift<S::make_jump_statement, jump_statement_parser>,
                 lift<S::make_par_block, par_block_parser>,

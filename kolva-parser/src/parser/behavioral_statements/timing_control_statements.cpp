@@ -9,6 +9,7 @@
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -211,6 +212,25 @@ Parsed<EventExpression*> event_expression(ParserInput& in) {
   }
 }
 
+// -> hierarchical_event_identifier nonrange_select ;
+Parsed<EventTrigger*> blocking_event_trigger(ParserInput& in) {
+  KOLVA_TRY(arrow, token(in, TokenKind::MinusGt));
+  KOLVA_TRY(event, hierarchical_identifier_as<HierarchicalEventIdentifier>(in));
+  KOLVA_TRY(select, nonrange_select_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return EventTrigger::make_blocking(in.arena, arrow, event, select, semicolon);
+}
+
+// ->> [ delay_or_event_control ] hierarchical_event_identifier nonrange_select ;
+Parsed<EventTrigger*> nonblocking_event_trigger(ParserInput& in) {
+  KOLVA_TRY(arrow, token(in, TokenKind::MinusGtGt));
+  KOLVA_TRY(control, opt_note(in, delay_or_event_control_parser));
+  KOLVA_TRY(event, hierarchical_identifier_as<HierarchicalEventIdentifier>(in));
+  KOLVA_TRY(select, nonrange_select_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return EventTrigger::make_nonblocking(in.arena, arrow, control, event, select, semicolon);
+}
+
 // return [ expression ] ;
 Parsed<JumpStatement*> return_statement(ParserInput& in) {
   KOLVA_TRY(return_, token(in, TokenKind::Return));
@@ -332,6 +352,14 @@ Parsed<JumpStatement*> jump_statement_parser(ParserInput& in) {
 //   | wait_order ( hierarchical_identifier { , hierarchical_identifier } ) action_block
 Parsed<WaitStatement*> wait_statement_parser(ParserInput& in) {
   return choice<wait_fork, wait_condition, wait_order>(in);
+}
+
+// event_trigger ::= -> hierarchical_event_identifier nonrange_select ;
+//   | ->> [ delay_or_event_control ] hierarchical_event_identifier nonrange_select ;
+Parsed<EventTrigger*> event_trigger_parser(ParserInput& in) {
+  // The name's path is greedy: member selects go into it, and the select keeps the bit selects
+  // after its last name.
+  return choice<blocking_event_trigger, nonblocking_event_trigger>(in);
 }
 
 // disable_statement ::= disable hierarchical_task_identifier ; | disable hierarchical_block_identifier ;

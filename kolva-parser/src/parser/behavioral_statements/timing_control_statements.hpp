@@ -22,6 +22,7 @@ Parsed<kolva_syntax::EventExpression*> event_expression_parser(ParserInput& in);
 
 Parsed<kolva_syntax::JumpStatement*> jump_statement_parser(ParserInput& in);
 Parsed<kolva_syntax::WaitStatement*> wait_statement_parser(ParserInput& in);
+Parsed<kolva_syntax::EventTrigger*> event_trigger_parser(ParserInput& in);
 // The task form first: it reads every name the block form would, so no block form is built.
 Parsed<kolva_syntax::DisableStatement*> disable_statement_parser(ParserInput& in);
 

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
@@ -86,7 +87,15 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
                 lift<I::make_always_construct, always_keyword_and_statement>,
                 lift<I::make_final_construct, final_construct_parser>,
                 lift<I::make_assertion_item, assertion_item_parser>,
-                lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>>(in);
+                lift<I::make_continuous_assign, continuous_assign_parser>,
+                lift<I::make_checker_or_generate_item_declaration, checker_or_generate_item_declaration_parser>,
+                lift<I::make_checker_generate_item, checker_generate_item_parser>>(in);
+}
+
+// checker_generate_item ::= loop_generate_construct | conditional_generate_construct
+//   | generate_region | elaboration_severity_system_task
+Parsed<CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in) {
+  return choice<elaboration_severity_item<CheckerGenerateItem>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration

@@ -19,5 +19,6 @@ checker_or_generate_item_repeat(ParserInput& in);
 Parsed<kolva_syntax::CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in);
 Parsed<kolva_syntax::CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(
     ParserInput& in);
+Parsed<kolva_syntax::CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in);
 
 }  // namespace kolva_parser

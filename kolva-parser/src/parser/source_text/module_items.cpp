@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/clocking_block.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
@@ -8,6 +9,7 @@
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
@@ -24,6 +26,7 @@
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
 #include "kolva-syntax/generated/source_text/module_items.hpp"
+#include "kolva-syntax/generated/source_text/program_items.hpp"
 
 namespace kolva_parser {
 
@@ -81,6 +84,45 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
   KOLVA_TRY(instantiation, bind_instantiation_parser(in));
   KOLVA_TRY(semicolon, optional_token(in, TokenKind::SColon));
   return BindDirective::make_scope(in.arena, bind, scope, instances, instantiation, semicolon);
+}
+
+// ( [ list_of_arguments ] ), the list present whenever the parentheses are: it takes no text
+// as an empty ordered list.
+Parsed<ParenthesizedArguments*> parenthesized_arguments(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(arguments, opt_note(in, list_of_arguments_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, arguments, close);
+}
+
+// 0 | 1 | 2: a one-digit unsigned number; any other token fails with nothing expected.
+Parsed<FinishNumber*> finish_number(ParserInput& in) {
+  const SpannedToken* number = in.next_of(TokenKind::UnsignedNumber);
+  if (number == nullptr || number->token.text.size() != 1) return in.fail();
+  const char digit = number->token.text[0];
+  if (digit < '0' || digit > '2') return in.fail();
+  in.advance();
+  const Metadata metadata{&number->span};
+  if (digit == '0') return FinishNumber::make_zero(in.arena, metadata);
+  return digit == '1' ? FinishNumber::make_one(in.arena, metadata) : FinishNumber::make_two(in.arena, metadata);
+}
+
+// ( finish_number [ , list_of_arguments ] )
+Parsed<FatalSeveritySystemTask::arguments_t> fatal_arguments(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(number, finish_number(in));
+  KOLVA_TRY(arguments, opt_token_item(in, TokenKind::Comma, list_of_arguments_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, number, arguments, close);
+}
+
+// $error, $warning or $info [ ( [ list_of_arguments ] ) ] ;
+template <class Task, TokenKind name>
+Parsed<Task*> reporting_severity_task(ParserInput& in) {
+  KOLVA_TRY(task, token(in, name));
+  KOLVA_TRY(arguments, optional_parenthesized_arguments(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<Task>(task, arguments, semicolon);
 }
 
 }  // namespace
@@ -173,13 +215,16 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
   // order: interface and program instantiations, assertion items, bind directives, net aliases,
   // loop and conditional generate constructs, elaboration severity tasks. Interface and program
   // instantiations share one syntax, so the interface form takes every instance of it.
-  return choice<lift<C::make_always_construct, always_keyword_and_statement>,
+  return choice<lift<C::make_continuous_assign, continuous_assign_parser>,
+                lift<C::make_always_construct, always_keyword_and_statement>,
                 lift<C::make_initial_construct, initial_construct_parser>,
                 lift<C::make_final_construct, final_construct_parser>,
                 lift<C::make_interface_instantiation, interface_instantiation_parser>,
                 lift<C::make_program_instantiation, program_instantiation_parser>,
                 lift<C::make_assertion_item, assertion_item_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
+                lift<C::make_net_alias, net_alias_parser>,
+                elaboration_severity_item<ModuleCommonItem>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }
 
@@ -230,5 +275,54 @@ Parsed<BindInstantiation*> bind_instantiation_parser(ParserInput& in) {
                 lift<BindInstantiation::make_interface_instantiation, interface_instantiation_parser>,
                 lift<BindInstantiation::make_checker_instantiation, checker_instantiation_parser>>(in);
 }
+
+// severity_system_task ::= $fatal [ ( finish_number [ , list_of_arguments ] ) ] ;
+//   | $error [ ( [ list_of_arguments ] ) ] ; | $warning [ ( [ list_of_arguments ] ) ] ;
+//   | $info [ ( [ list_of_arguments ] ) ] ;
+Parsed<SeveritySystemTask*> severity_system_task_parser(ParserInput& in) {
+  using S = SeveritySystemTask;
+  return choice<lift<S::make_fatal_severity_system_task, fatal_system_severity_task_parser>,
+                lift<S::make_error_severity_system_task, error_system_severity_task_parser>,
+                lift<S::make_warning_severity_system_task, warning_system_severity_task_parser>,
+                lift<S::make_info_severity_system_task, info_system_severity_task_parser>>(in);
+}
+
+// $fatal [ ( finish_number [ , list_of_arguments ] ) ] ;
+Parsed<FatalSeveritySystemTask*> fatal_system_severity_task_parser(ParserInput& in) {
+  KOLVA_TRY(fatal, token(in, TokenKind::DollarFatal));
+  KOLVA_TRY(arguments, opt_note(in, fatal_arguments));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<FatalSeveritySystemTask>(fatal, arguments, semicolon);
+}
+
+// $error [ ( [ list_of_arguments ] ) ] ;
+Parsed<ErrorSeveritySystemTask*> error_system_severity_task_parser(ParserInput& in) {
+  return reporting_severity_task<ErrorSeveritySystemTask, TokenKind::DollarError>(in);
+}
+
+// $warning [ ( [ list_of_arguments ] ) ] ;
+Parsed<WarningSeveritySystemTask*> warning_system_severity_task_parser(ParserInput& in) {
+  return reporting_severity_task<WarningSeveritySystemTask, TokenKind::DollarWarning>(in);
+}
+
+// $info [ ( [ list_of_arguments ] ) ] ;
+Parsed<InfoSeveritySystemTask*> info_system_severity_task_parser(ParserInput& in) {
+  return reporting_severity_task<InfoSeveritySystemTask, TokenKind::DollarInfo>(in);
+}
+
+// [ ( [ list_of_arguments ] ) ], the group of the $error, $warning and $info tasks
+Parsed<ParenthesizedArguments*> optional_parenthesized_arguments(ParserInput& in) {
+  return opt_note(in, parenthesized_arguments);
+}
+
+template <class Item>
+Parsed<Item*> elaboration_severity_item(ParserInput& in) {
+  KOLVA_TRY(task, severity_system_task_parser(in));
+  return Item::make_elaboration_severity_system_task(in.arena, in.arena.make<ElaborationSeveritySystemTask>(task));
+}
+
+template Parsed<ProgramGenerateItem*> elaboration_severity_item(ParserInput&);
+template Parsed<CheckerGenerateItem*> elaboration_severity_item(ParserInput&);
+template Parsed<ModuleCommonItem*> elaboration_severity_item(ParserInput&);
 
 }  // namespace kolva_parser

@@ -4,6 +4,7 @@
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
@@ -32,6 +33,24 @@ extern template Parsed<kolva_syntax::CheckerOrGenerateItemDeclaration*> default_
 Parsed<kolva_syntax::ModuleCommonItem*> module_common_item_parser(ParserInput& in);
 
 Parsed<kolva_syntax::ParameterOverride*> parameter_override_parser(ParserInput& in);
+
+// The severity tasks of elaboration, items of modules, programs, checkers and generate blocks.
+Parsed<kolva_syntax::SeveritySystemTask*> severity_system_task_parser(ParserInput& in);
+Parsed<kolva_syntax::FatalSeveritySystemTask*> fatal_system_severity_task_parser(ParserInput& in);
+Parsed<kolva_syntax::ErrorSeveritySystemTask*> error_system_severity_task_parser(ParserInput& in);
+Parsed<kolva_syntax::WarningSeveritySystemTask*> warning_system_severity_task_parser(ParserInput& in);
+Parsed<kolva_syntax::InfoSeveritySystemTask*> info_system_severity_task_parser(ParserInput& in);
+// Never backtracks: null when no closed group stands here.
+using ParenthesizedArguments =
+    kolva_syntax::Tuple3<kolva_syntax::Metadata, kolva_syntax::ListOfArguments*, kolva_syntax::Metadata>;
+Parsed<ParenthesizedArguments*> optional_parenthesized_arguments(ParserInput& in);
+// A severity task wrapped as the elaboration severity task alternative of `Item`: the module
+// common item, the program or the checker generate item.
+template <class Item>
+Parsed<Item*> elaboration_severity_item(ParserInput& in);
+extern template Parsed<kolva_syntax::ProgramGenerateItem*> elaboration_severity_item(ParserInput&);
+extern template Parsed<kolva_syntax::CheckerGenerateItem*> elaboration_severity_item(ParserInput&);
+extern template Parsed<kolva_syntax::ModuleCommonItem*> elaboration_severity_item(ParserInput&);
 
 // The directive's own ; is optional: the instantiation ends in one already.
 Parsed<kolva_syntax::BindDirective*> bind_directive_parser(ParserInput& in);

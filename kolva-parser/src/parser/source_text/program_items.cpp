@@ -1,5 +1,6 @@
 #include "kolva-parser/src/parser/source_text/program_items.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
@@ -21,6 +22,12 @@ Parsed<ProgramItem*> port_declaration_program_item(ParserInput& in) {
   KOLVA_TRY(declaration, port_declaration_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ProgramItem::make_port_declaration(in.arena, declaration, semicolon);
+}
+
+// { attribute_instance } continuous_assign
+Parsed<NonPortProgramItem*> continuous_assign_program_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(assign, continuous_assign_parser(in));
+  return NonPortProgramItem::make_continuous_assign(in.arena, attributes, assign);
 }
 
 // { attribute_instance } module_or_generate_item_declaration
@@ -51,8 +58,8 @@ Parsed<NonPortProgramItem*> assertion_program_item(ParserInput& in, List<Attribu
 Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
   // The attribute instances are read once and belong to whichever item follows them.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return choice_with<declaration_program_item, initial_program_item, final_program_item, assertion_program_item>(
-      in, attributes);
+  return choice_with<continuous_assign_program_item, declaration_program_item, initial_program_item,
+                     final_program_item, assertion_program_item>(in, attributes);
 }
 
 }  // namespace
@@ -79,7 +86,14 @@ Parsed<ProgramItem*> program_item_parser(ParserInput& in) {
 Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
   // The items that take no attribute instances start again in front of them.
   return choice<attributed_program_item,
-                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>>(in);
+                lift<NonPortProgramItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortProgramItem::make_program_generate_item, program_generate_item_parser>>(in);
+}
+
+// program_generate_item ::= loop_generate_construct | conditional_generate_construct
+//   | generate_region | elaboration_severity_system_task
+Parsed<ProgramGenerateItem*> program_generate_item_parser(ParserInput& in) {
+  return choice<elaboration_severity_item<ProgramGenerateItem>>(in);
 }
 
 }  // namespace kolva_parser

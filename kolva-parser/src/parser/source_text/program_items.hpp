@@ -13,5 +13,6 @@ Parsed<kolva_syntax::List<kolva_syntax::NonPortProgramItem*>> non_port_program_i
 
 Parsed<kolva_syntax::ProgramItem*> program_item_parser(ParserInput& in);
 Parsed<kolva_syntax::NonPortProgramItem*> non_port_program_item_parser(ParserInput& in);
+Parsed<kolva_syntax::ProgramGenerateItem*> program_generate_item_parser(ParserInput& in);
 
 }  // namespace kolva_parser

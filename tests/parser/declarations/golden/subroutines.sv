@@ -1,8 +1,8 @@
-// A bus interface with its modports, and a package of the functions, tasks and DPI calls a
-// testbench drives it with.
+// A bus interface with its modports, a package of the functions, tasks and DPI calls a testbench
+// drives it with, and the elaboration checks of a module that uses them.
 interface axi_lite_if #(parameter int AW = 32, parameter int DW = 32) (input logic clk, input logic rst_n);
-  logic [31:0] addr;
-  logic [31:0] wdata, rdata;
+  logic [AW-1:0] addr;
+  logic [DW-1:0] wdata, rdata;
   logic valid, ready;
 
   clocking cb @(posedge clk);
@@ -11,11 +11,11 @@ interface axi_lite_if #(parameter int AW = 32, parameter int DW = 32) (input log
   endclocking
 
   modport master (input clk, rst_n, ready, rdata, output addr, wdata, valid,
-                  import task write(input logic [31:0] a, input logic [31:0] d), clocking cb);
+                  import task write(input logic [AW-1:0] a, input logic [DW-1:0] d), clocking cb);
   modport slave (input clk, rst_n, addr, wdata, valid, output ready, rdata, export write);
   modport probe (input .bus_addr(addr), .bus_data(wdata));
 
-  extern task write(input logic [31:0] a, input logic [31:0] d);
+  extern task write(input logic [AW-1:0] a, input logic [DW-1:0] d);
 endinterface : axi_lite_if
 
 package bus_util;
@@ -29,7 +29,7 @@ package bus_util;
     bit p;
     localparam int WIDTH = 32;
     let odd(x) = ^x;
-    return ^word;
+    return odd(word);
   endfunction : parity
 
   function [7:0] low_byte;
@@ -42,6 +42,15 @@ package bus_util;
   endtask : reset_all
 
   function :initial int unsigned count(ref int q[$], const ref int limit);
-    return limit;
+    return q.size();
   endfunction
 endpackage : bus_util
+
+module bus_checks #(parameter int DW = 32, parameter int LANES = 4) ();
+  $fatal(1, "DW (%0d) is not a whole number of bytes", DW);
+  $info("bus_checks: %0d lanes", LANES);
+  $warning;
+  function automatic int lane_bits(int lanes);
+    return DW / lanes;
+  endfunction
+endmodule : bus_checks
