@@ -126,9 +126,13 @@ checker ready_{n}(logic req, untyped ack, input bit [1:0] mode);
   rand bit pick;
 endchecker : ready_{n}
 
-module cell_{n} (input a, b, clk, d, en, rst_n, output q, qn, y);
+module cell_{n} (input a, b, clk, d, en, rst_n, input [3:0] bus, output q, qn, y);
   specify
-    (a => y) = (1, 2);
+    specparam tpd = 1.5, tsu = 0.5:0.6:0.7, PATHPULSE$a$y = (0.1, 0.2);
+    (a => y) = (tpd, 2);
+    if (en && !rst_n) (bus[0] => y) = tpd;
+    if (en) (posedge clk => (q : d)) = (tpd, tpd);
+    (bus[3:1] *> qn) = 1;
     (a, b *> y) = (1:2:3, 2:3:4);
     (a +=> y) = 1;
     (b -=> y) = 1;
@@ -136,7 +140,7 @@ module cell_{n} (input a, b, clk, d, en, rst_n, output q, qn, y);
     (posedge clk => (q +: d)) = (2, 3);
     (negedge clk *> (q, qn : d)) = (2, 3, 1, 2, 3, 1);
     ifnone (b => y) = 2;
-    $setup(d, posedge clk &&& en, 1);
+    $setup(d, posedge clk &&& en, tsu);
     $hold(posedge clk, d &&& ~rst_n, 1, ntfr);
     $setuphold(posedge clk, d, 1, 1, ntfr, , , dclk, dd);
     $recovery(posedge rst_n, posedge clk, 1);

@@ -81,8 +81,8 @@ def text(src, node):
 
 
 def outline(src, node, opaque=(), depth=0):
-    """A tree one node a line, indented by depth, with its byte range and an identifier's text;
-    the nodes named in `opaque` (other subsystems' subtrees) by their name and range alone."""
+    """A whole tree, one node a line indented by its depth, each with its byte range and an
+    identifier with its text; the nodes named in `opaque` by their name and range alone."""
     name = node.name + (" " + text(src, node) if node.name == "Identifier" else "")
     yield "%s%s %d..%d" % ("  " * depth, name, node.span.bytes.start, node.span.bytes.end)
     if node.name not in opaque:

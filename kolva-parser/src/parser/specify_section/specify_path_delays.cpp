@@ -4,6 +4,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/specify_section/specify_path_delays.hpp"
 
@@ -107,8 +108,9 @@ Parsed<ListOfPathDelayExpressions*> list_of_path_delay_expressions_parser(Parser
 }
 
 // path_delay_expression ::= constant_mintypmax_expression
+// Remembered: every form of a delay list reads its values again from the first.
 Parsed<PathDelayExpression*> path_delay_expression_parser(ParserInput& in) {
-  return wrapped<PathDelayExpression, constant_mintypmax_expression_parser>(in);
+  return remembered<wrapped<PathDelayExpression, constant_mintypmax_expression_parser>>(in);
 }
 
 }  // namespace kolva_parser
