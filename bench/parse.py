@@ -1,6 +1,6 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
-(packages, modules, interfaces and programs in every header form, checkers, cells with specify
-blocks, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+(packages, modules, interfaces and programs in every header form, checkers, assertions, cells
+with specify blocks, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -157,6 +157,34 @@ module cell_{n} (input a, b, clk, d, en, rst_n, input [3:0] bus, output q, qn, y
   endspecify
 endmodule : cell_{n}
 
+module assertions_{n} (input logic clk, rst_n, req, ack, gnt, input logic [3:0] count);
+  sequence handshake_{n};
+    req ##[1:3] ack;
+  endsequence : handshake_{n}
+  property req_ack_{n};
+    @(posedge clk) disable iff (!rst_n) req |-> ##1 ack ##[0:$] !req;
+  endproperty : req_ack_{n}
+  property stable_{n}(a, b = 1);
+    a throughout (b ##1 !b) or (not a until_with b);
+  endproperty
+  property mode_{n};
+    @(posedge clk) case (count) 0, 1: req |-> ack; default: if (gnt) ack else not req; endcase
+  endproperty
+  a_req: assert property (@(posedge clk) req |=> gnt within (ack[->1] ##1 ack)) else begin end
+  assume property (@(posedge clk) disable iff (!rst_n) strong(req ##[*] gnt));
+  c_hand: cover sequence (@(posedge clk) req ##1 ack[*2] ##1 gnt[=1:2]);
+  cover property (@(posedge clk) count == 4'hf |-> s_eventually [1:5] !req) begin end
+  restrict property (@(posedge clk) always [1:$] rst_n implies nexttime [2] !gnt);
+  d_zero: assert #0 (count != 4'h0);
+  assert final (req || !gnt);
+  always @(posedge clk) begin
+    assert (ack || !req) else ;
+    cover (gnt) begin end
+    assume #0 (!(req && gnt));
+    assert property (accept_on (!rst_n) req |-> ##2 ack);
+  end
+endmodule : assertions_{n}
+
 config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
@@ -254,6 +282,7 @@ IN_TYPEDEF = "package p_{i};\ntypedef {nested} t_{i};\nendpackage\n"
 ALONE = "{nested}\n"
 IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
 IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
+IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
     "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
@@ -264,6 +293,10 @@ NESTED = {
     "loops": ("repeat (2) ", "return;", "", IN_INITIAL),
     "case statements": ("case (s) 1: ", "break;", " endcase", IN_INITIAL),
     "event expressions": ("(", "posedge clk or negedge rst_n", ")", IN_EVENT),
+    "parenthesised properties": ("(", "a |-> b", ")", IN_ASSERTION),
+    "parenthesised sequences": ("(", "a ##1 b", ")", IN_ASSERTION),
+    "property operators": ("not ", "a", "", IN_ASSERTION),
+    "cycle delay chains": ("a ##1 ", "b", "", IN_ASSERTION),
 }
 
 

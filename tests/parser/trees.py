@@ -134,3 +134,15 @@ def outcome_on_a_small_stack(src):
     script = SMALL_STACK_SCRIPT.replace("SOURCE", repr(src))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
     return out.returncode, out.stdout
+
+
+def parses_on_a_small_stack(src):
+    """The name of the result of parsing `src` on a thread with a 1 MiB stack."""
+    status, out = outcome_on_a_small_stack(src)
+    assert status == 0, out
+    return out.strip()
+
+
+def contains_run(expected, run):
+    """Whether `run` stands in `expected` as one unbroken run."""
+    return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))

@@ -4,7 +4,7 @@ import pytest
 
 import trees
 from kolva_python import ParserResult
-from trees import error, find, root, text
+from trees import contains_run, error, find, parses_on_a_small_stack, root, text
 
 # Nodes whose insides belong to other subsystems: a shape names them and does not open them.
 CLOSED = frozenset({
@@ -61,15 +61,3 @@ def needs(*statements, items=()):
     missing = [s for s in statements if not parses(statement_source(s))]
     missing += [s for s in items if not parses(module(s))]
     return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
-
-
-def contains_run(expected, run):
-    """Whether `run` stands in `expected` as one unbroken run."""
-    return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))
-
-
-def parses_on_a_small_stack(src):
-    """The name of the result of parsing `src` on a thread with a 1 MiB stack."""
-    status, out = trees.outcome_on_a_small_stack(src)
-    assert status == 0, out
-    return out.strip()

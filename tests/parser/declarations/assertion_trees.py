@@ -7,7 +7,7 @@ import pytest
 
 import trees
 from kolva_python import ParserResult
-from trees import error, find, find_all, parse, root, text
+from trees import contains_run, error, find, find_all, parse, parses_on_a_small_stack, root, text
 
 SANITIZED = os.environ.get("KOLVA_SANITIZED") == "1"
 
@@ -125,15 +125,3 @@ def needs(*items):
     subsystems (calls, assignments) that land on their own."""
     missing = [s for s in items if not isinstance(parse(module(s)), ParserResult.Ok)]
     return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))
-
-
-def contains_run(expected, run):
-    """Whether `run` stands in `expected` as one unbroken run."""
-    return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))
-
-
-def parses_on_a_small_stack(src):
-    """The kind of result of parsing `src` on a thread with a 1 MiB stack."""
-    status, out = trees.outcome_on_a_small_stack(src)
-    assert status == 0, out
-    return out.strip()

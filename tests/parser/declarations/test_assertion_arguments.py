@@ -1,10 +1,8 @@
-"""Actual arguments of properties and sequences, read as port defaults, and the argument lists of
-sequence instances, read through sequence method calls."""
+"""Actual arguments of properties and sequences, read as port defaults. The argument lists of
+instances, which no accepted tree holds, are tested in C++."""
 import pytest
 
-from assertion_trees import error, find, find_all, module, package, root, shape
-from kolva_python import ParserResult
-from trees import parse
+from assertion_trees import error, find, find_all, package, root, shape
 
 PROPERTY_EXPR = "PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist)))"
 EVENT = "SequenceActualArg(EventExpression)"
@@ -88,52 +86,3 @@ def test_sequence_argument_errors(ports, found):
     src = package(items)
     err = error(src)
     assert err.span.bytes.start == src.index(items) + items.rindex(found)
-
-
-# ---- argument lists, through sequence method calls -------------------------------------
-
-def reads_sequence_method_calls():
-    # The call form of a primary comes first and reads s().triggered as a method call on the
-    # let expression s(), as the primaries' try order gives; these tests wait for a context
-    # that reads a sequence method call as one.
-    src = module("initial wait (s().triggered) ;")
-    return isinstance(parse(src), ParserResult.Ok) and find_all(root(src), "SequenceMethodCall")
-
-
-METHOD = pytest.mark.skipif(not reads_sequence_method_calls(), reason="waits on a context of sequence method calls")
-
-
-def method_call(call):
-    src = module("initial wait (%s) ;" % call)
-    return find(root(src), "SequenceMethodCall"), src
-
-
-@METHOD
-@pytest.mark.parametrize(
-    ("call", "arguments"),
-    [
-        ("s().triggered", []),
-        ("s(a).triggered", ["SequenceActualArg"]),
-        ("s(a, , c).matched", ["SequenceActualArg", "SequenceActualArg"]),
-        ("s(a, .y(b)).triggered", ["SequenceActualArg", "Identifier", "SequenceActualArg"]),
-        ("s(.x(a), .y(b)).triggered", ["Identifier", "SequenceActualArg", "Identifier", "SequenceActualArg"]),
-        ("s(.x()).triggered", ["Identifier"]),
-        ("s((a ##1 b)).triggered", ["SequenceActualArg"]),
-    ],
-    ids=["empty", "one", "empty_place", "positional_then_named", "named", "named_without_argument",
-         "parenthesized_sequence"],
-)
-def test_argument_lists(call, arguments):
-    node, _ = method_call(call)
-    instance, method = node.children
-    assert (instance.name, method.name) == ("SequenceInstance", "MethodIdentifier")
-    lists = [c for c in instance.children if c.name == "SequenceListOfArguments"]
-    assert len(lists) == 1
-    assert [c.name for c in lists[0].children] == arguments
-
-
-@METHOD
-def test_a_dotted_name_is_read_whole():
-    node, src = method_call("top.u.s(a).triggered")
-    assert shape(node.children[0].children[0]) == "PsOrHierarchicalSequenceIdentifier(HierarchicalSequenceIdentifier(" \
-                                                  "HierarchicalIdentifier))"

@@ -21,11 +21,10 @@ PORTLESS_PROPERTY = "PropertyDeclaration(PropertyIdentifier(Identifier) Property
          "SequenceFormalType(DataTypeOrImplicit)) FormalPortIdentifier(Identifier) PropertyActualArg(PropertyExpr("
          "SequenceExpr(ExpressionOrDist))))) PropertySpec(PropertyExpr(SequenceExpr(ExpressionOrDist) "
          "PropertyExpr(SequenceExpr(ExpressionOrDist)))) PropertyIdentifier(Identifier))"),
-        ("sequence s; logic v; (a ##1 b) ##1 c == v; endsequence",
+        ("sequence s; logic v; (a, v = b) ##1 c == v; endsequence",
          "SequenceDeclaration(SequenceIdentifier(Identifier) AssertionVariableDeclaration(VarDataType "
-         "ListOfVariableDeclAssignments) SequenceExpr(SequenceExpr(SequenceExpr(SequenceExpr(ExpressionOrDist) "
-         "CycleDelayRange(ConstantPrimary) SequenceExpr(ExpressionOrDist))) CycleDelayRange(ConstantPrimary) "
-         "SequenceExpr(ExpressionOrDist)))"),
+         "ListOfVariableDeclAssignments) SequenceExpr(SequenceExpr(SequenceExpr(ExpressionOrDist) "
+         "SequenceMatchItem(OperatorAssignment)) CycleDelayRange(ConstantPrimary) SequenceExpr(ExpressionOrDist)))"),
         # Empty parentheses: the group is there, the list is not.
         ("property p(); a; endproperty", PORTLESS_PROPERTY),
         ("property p; a endproperty", PORTLESS_PROPERTY),

@@ -55,6 +55,8 @@ def test_operators_group_by_binding_power(prop, expected):
                       "PropertyExpr(SequenceExpr(ExpressionOrDist)))"),
         ("(x |-> y)", "PropertyExpr(PropertyExpr(SequenceExpr(ExpressionOrDist) "
                       "PropertyExpr(SequenceExpr(ExpressionOrDist))))"),
+        # The sequence reads the name, arguments and all, as an expression: a call.
+        ("p(x, y)", "PropertyExpr(SequenceExpr(ExpressionOrDist))"),
         ("nexttime [2] x", "PropertyExpr(ConstantExpression PropertyExpr(SequenceExpr(ExpressionOrDist)))"),
         ("always [1:$] x", "PropertyExpr(CycleDelayConstRangeExpression(ConstantExpression) "
                            "PropertyExpr(SequenceExpr(ExpressionOrDist)))"),
@@ -71,7 +73,7 @@ def test_operators_group_by_binding_power(prop, expected):
          "PropertyExpr(ExpressionOrDist PropertyCaseItem(ExpressionOrDist ExpressionOrDist "
          "PropertyExpr(SequenceExpr(ExpressionOrDist))) PropertyCaseItem(PropertyExpr(SequenceExpr(ExpressionOrDist))))"),
     ],
-    ids=["implication", "strong", "until", "parenthesized", "nexttime_indexed",
+    ids=["implication", "strong", "until", "parenthesized", "name_with_arguments", "nexttime_indexed",
          "always_open_range", "always_bounded_range", "s_always", "eventually", "s_eventually_ranged", "accept_on",
          "if_else", "case"],
 )
@@ -162,11 +164,13 @@ def contains_run(expected, run):
         ("case (s) endcase", "endcase", [Expectation.Token(Token.Default())]),
         ("case (s) 0: p endcase", "endcase", [Expectation.Token(Token.SColon())]),
         ("first_match a", "a", [Expectation.Token(Token.Paren())]),
+        # The call takes `p` without the argument list it cannot read, noting where the list stopped.
+        ("p(not x)", "not", []),
     ],
     ids=["no_fallback_after_until", "implication_notes_its_right_side", "not_then_implication",
          "nexttime_then_implication", "until_then_implication", "strong_takes_a_sequence", "s_always_needs_a_range",
          "eventually_needs_a_range", "always_range_needs_a_colon", "case_needs_an_item", "case_item_needs_a_semicolon",
-         "first_match_needs_parentheses"],
+         "first_match_needs_parentheses", "property_arguments_of_a_call"],
 )
 def test_errors(prop, found, wanted):
     err = property_error(prop)

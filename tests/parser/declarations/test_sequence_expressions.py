@@ -103,6 +103,35 @@ def test_cycle_delay_ranges(delay, expected):
     assert text(src, node.children[0]) == delay
 
 
+@pytest.mark.parametrize(
+    ("item", "expected"),
+    [
+        ("x = y", "SequenceMatchItem(OperatorAssignment)"),
+        ("x += 1", "SequenceMatchItem(OperatorAssignment)"),
+        ("x++", "SequenceMatchItem(IncOrDecExpression)"),
+        ("++x", "SequenceMatchItem(IncOrDecExpression)"),
+        ("f(x)", "SequenceMatchItem(SubroutineCall)"),
+        ("$display(x)", "SequenceMatchItem(SubroutineCall)"),
+        # A lone name is a call without arguments.
+        ("x", "SequenceMatchItem(SubroutineCall)"),
+    ],
+    ids=["assignment", "operator_assignment", "postfix_increment", "prefix_increment", "call", "system_call",
+         "lone_name"],
+)
+def test_match_items(item, expected):
+    node, _ = sequence_expr("(a ##1 b, %s)" % item)
+    assert [shape(c) for c in node.children if c.name == "SequenceMatchItem"] == [expected]
+
+
+def test_match_items_of_groups():
+    node, _ = sequence_expr("(a, x = 1)[*2]")
+    assert shape(node) == ("SequenceExpr(SequenceExpr(ExpressionOrDist) SequenceMatchItem(OperatorAssignment) "
+                           "SequenceAbbrev(ConsecutiveRepetition(%s)))" % CONST)
+    node, src = sequence_expr("first_match(a ##[1:2] b, x++, f(x))")
+    assert [c.name for c in node.children] == ["SequenceExpr", "SequenceMatchItem", "SequenceMatchItem"]
+    assert text(src, node) == "first_match(a ##[1:2] b, x++, f(x))"
+
+
 def test_spans():
     node, src = sequence_expr("a[=1:$] ##[0:$] (b ##1 c)")
     abbrev = find(node, "BooleanAbbrev")

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
@@ -11,6 +12,7 @@
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
@@ -216,13 +218,19 @@ Parsed<SequenceAbbrev*> sequence_abbrev(ParserInput& in) {
   return in.arena.make<SequenceAbbrev>(repetition);
 }
 
+// { , sequence_match_item }
+Parsed<SequenceExpr::Paren_2_t> sequence_match_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<SequenceMatchItem*, sequence_match_item_parser>);
+}
+
 // ( sequence_expr { , sequence_match_item } ) [ sequence_abbrev ]
 Parsed<SequenceExpr*> parenthesized_sequence(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(items, sequence_match_item_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(abbrev, opt_note(in, sequence_abbrev));
-  return SequenceExpr::make_paren(in.arena, open, sequence, close, abbrev);
+  return SequenceExpr::make_paren(in.arena, open, sequence, items, close, abbrev);
 }
 
 // first_match ( sequence_expr { , sequence_match_item } )
@@ -230,8 +238,9 @@ Parsed<SequenceExpr*> first_match_sequence(ParserInput& in) {
   KOLVA_TRY(first_match, token(in, TokenKind::FirstMatch));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(items, sequence_match_item_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return SequenceExpr::make_first_match(in.arena, first_match, open, sequence, close);
+  return SequenceExpr::make_first_match(in.arena, first_match, open, sequence, items, close);
 }
 
 // clocking_event sequence_expr
@@ -875,6 +884,15 @@ Parsed<BooleanAbbrev*> boolean_abbrev_parser(ParserInput& in) {
   return choice<lift<BooleanAbbrev::make_consecutive_repetition, consecutive_repetition_parser>,
                 lift<BooleanAbbrev::make_nonconsecutive_repetition, nonconsecutive_repetition_parser>,
                 lift<BooleanAbbrev::make_goto_repetition, goto_repetition_parser>>(in);
+}
+
+// sequence_match_item ::= operator_assignment | inc_or_dec_expression | subroutine_call
+Parsed<SequenceMatchItem*> sequence_match_item_parser(ParserInput& in) {
+  // x++ is no operator assignment, and a lone name is a call without arguments.
+  using M = SequenceMatchItem;
+  return choice<lift<M::make_operator_assignment, operator_assignment_parser>,
+                lift<M::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
+                lift<M::make_subroutine_call, subroutine_call_parser>>(in);
 }
 
 }  // namespace kolva_parser

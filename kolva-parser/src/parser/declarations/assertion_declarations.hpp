@@ -50,5 +50,6 @@ Parsed<kolva_syntax::ConsecutiveRepetition*> consecutive_repetition_parser(Parse
 Parsed<kolva_syntax::NonconsecutiveRepetition*> nonconsecutive_repetition_parser(ParserInput& in);
 Parsed<kolva_syntax::GotoRepetition*> goto_repetition_parser(ParserInput& in);
 Parsed<kolva_syntax::BooleanAbbrev*> boolean_abbrev_parser(ParserInput& in);
+Parsed<kolva_syntax::SequenceMatchItem*> sequence_match_item_parser(ParserInput& in);
 
 }  // namespace kolva_parser
