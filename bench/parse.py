@@ -1,6 +1,7 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
 (packages, modules, interfaces and programs in every header form, checkers, assertions, cells
-with specify blocks, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+with specify blocks, RTL with always blocks, case statements and loops and its testbench, and
+configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -157,6 +158,64 @@ module cell_{n} (input a, b, clk, d, en, rst_n, input [3:0] bus, output q, qn, y
   endspecify
 endmodule : cell_{n}
 
+module rtl_{n} #(parameter int unsigned N = 4) (input logic clk_i, rst_ni, input logic [N-1:0] req_i,
+    output logic [N-1:0] gnt_o);
+  logic [1:0] state_q, state_d;
+  logic [N-1:0] mask_q;
+  assign busy = (state_q != 2'd0) ? 1'b1 : 1'b0;
+  always_comb begin : next_{n}
+    state_d = state_q;
+    gnt_o = '0;
+    unique case (state_q)
+      2'd0: if (|req_i) state_d = 2'd1;
+      2'd1: begin
+        for (int unsigned i = 0; i < N; i++) begin
+          if (req_i[i] && mask_q[i]) gnt_o[i] = 1'b1;
+          else if (req_i[i]) gnt_o[i] = 1'b0;
+        end
+        state_d = 2'd2;
+      end
+      2'd2, 2'd3: state_d = (|req_i) ? 2'd1 : 2'd0;
+      default: state_d = 2'd0;
+    endcase
+  end
+  always_ff @(posedge clk_i or negedge rst_ni) begin
+    if (!rst_ni) begin
+      state_q <= 2'd0;
+      mask_q <= '1;
+    end else if (state_q == 2'd1) begin
+      state_q <= state_d;
+      mask_q <= ~gnt_o;
+    end else begin
+      state_q <= state_d;
+    end
+  end
+endmodule : rtl_{n}
+
+module tb_{n};
+  logic clk, rst_n, busy;
+  logic [3:0] req;
+  event done;
+  always #5 clk = ~clk;
+  clocking cb @(posedge clk);
+    default input #1step output #2;
+    input busy;
+    output req;
+  endclocking
+  initial begin : stimulus
+    rst_n = 1'b0;
+    #20 rst_n = 1'b1;
+    fork
+      begin cb.req <= 4'b0101; repeat (3) @(cb); cb.req <= ##1 '0; end
+      begin wait (busy); @(negedge busy); end
+    join_any
+    disable fork;
+    do @(posedge clk); while (busy);
+    -> done;
+    $display("done at %0t", $time);
+  end
+  final $display("finished");
+endmodule
 module assertions_{n} (input logic clk, rst_n, req, ack, gnt, input logic [3:0] count);
   sequence handshake_{n};
     req ##[1:3] ack;

@@ -1,6 +1,6 @@
-// The fast parse against the plain one: over the shared corpus, the bundled files and mutations
-// of them, both must give the same tree or the same error, noted errors included, and they must
-// stop alike where the nesting limit is passed.
+// The fast parse against the plain one: over the shared corpus, the bundled files, the golden files
+// of the parser tests and mutations of them, both must give the same tree or the same error,
+// noted errors included, and they must stop alike where the nesting limit is passed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +127,7 @@ TEST(Differential, BundledFiles) {
   const fs::path source(KOLVA_SOURCE_DIR);
   check_set({source / "examples", {}});
   check_set({source / "bench", {}});
+  check_set({source / "tests" / "parser", {}});
 }
 
 // Beyond the nesting limit every mode stops at the same place, whatever alternatives it skips.
