@@ -19,6 +19,14 @@ from declaration_frames import find, package, package_item, spell, stops_at
                                      "UnsizedDimension VariableDimension(UnpackedDimension(ConstantExpression)) "
                                      "DynamicArrayNew(Expression Expression))"]),
         ("var Packet p = new;", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p)) ClassNew)"]),
+        ("var Packet p = new(1, 2), q;", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p)) "
+                                         "ClassNew(ListOfArguments))",
+                                         "VariableDeclAssignment(VariableIdentifier(q))"]),
+        # An argument list in parentheses is always an argument list, never a parenthesised copy.
+        ("var Packet p = new(a);", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p)) "
+                                    "ClassNew(ListOfArguments))"]),
+        ("var Packet p = new();", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p)) "
+                                   "ClassNew(ListOfArguments))"]),
         ("var Packet p2 = new p1;", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p2)) "
                                      "ClassNew(Expression))"]),
         ("var Packet p = Packet::new;", ["VariableDeclAssignment(ClassVariableIdentifier(VariableIdentifier(p)) "
@@ -27,7 +35,7 @@ from declaration_frames import find, package, package_item, spell, stops_at
         ("var Packet p;", ["VariableDeclAssignment(VariableIdentifier(p))"]),
     ],
     ids=["plain_forms", "unsized_without_allocation", "dynamic_array", "dynamic_array_with_initializer",
-         "class_allocation", "shallow_copy", "scoped_allocation", "class_handle_without_allocation"],
+         "class_allocation", "constructor_arguments", "one_argument_is_no_copy", "empty_arguments", "shallow_copy", "scoped_allocation", "class_handle_without_allocation"],
 )
 def test_variable_decl_assignments(items, expected):
     src, item = package_item(items)

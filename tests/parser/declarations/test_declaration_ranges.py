@@ -11,6 +11,7 @@ RANGE = "ConstantRange(ConstantExpression ConstantExpression)"
     [
         ("[]", "VariableDimension(UnsizedDimension)"),
         ("[5]", "VariableDimension(UnpackedDimension(ConstantExpression))"),
+        ("[N]", "VariableDimension(UnpackedDimension(ConstantExpression))"),
         ("[3:0]", "VariableDimension(UnpackedDimension(%s))" % RANGE),
         ("[*]", "VariableDimension(AssociativeDimension)"),
         ("[int]", "VariableDimension(AssociativeDimension(DataType(IntegerAtomType)))"),
@@ -19,7 +20,7 @@ RANGE = "ConstantRange(ConstantExpression ConstantExpression)"
         ("[$]", "VariableDimension(QueueDimension)"),
         ("[$:9]", "VariableDimension(QueueDimension(ConstantExpression))"),
     ],
-    ids=["unsized", "expression", "range", "star", "keyword_type", "vector_type",
+    ids=["unsized", "expression", "name_is_an_expression", "range", "star", "keyword_type", "vector_type",
          "queue", "bounded_queue"],
 )
 def test_variable_dimensions(dimension, expected):

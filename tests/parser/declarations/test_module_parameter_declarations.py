@@ -33,7 +33,7 @@ def parameter(name, *rest):
         ("parameter type enum E = e_t;", "ParameterDeclaration(TypeParameterDeclaration(ForwardType ListOfTypeAssignments("
                                          "TypeAssignment(TypeIdentifier(E) DataTypeOrIncompleteClassScopedType(DataType("
                                          "ClassType(PsClassIdentifier(ClassIdentifier(e_t)))))))))"),
-        ("localparam A = 1, B = 2;", "LocalParameterDeclaration(DataTypeOrImplicit(ImplicitDataType) "
+        ("localparam A = 1, B = A + 1;", "LocalParameterDeclaration(DataTypeOrImplicit(ImplicitDataType) "
                                          "ListOfParamAssignments(%s %s))" % (parameter("A", VALUE), parameter("B", VALUE))),
         ("parameter P;", "ParameterDeclaration(DataTypeOrImplicit(ImplicitDataType) ListOfParamAssignments(%s))"
          % parameter("P")),

@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/declaration_assignments.hpp"
@@ -63,7 +64,8 @@ Parsed<VariableDeclAssignment*> class_allocation(ParserInput& in) {
 Parsed<ClassNew*> class_construction(ParserInput& in) {
   KOLVA_TRY(scope, opt_note(in, class_scope_parser));
   KOLVA_TRY(new_, token(in, TokenKind::New));
-  if (scope == nullptr) {
+  KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
+  if (scope == nullptr && arguments == nullptr) {
     const Cursor after_new = in.checkpoint();
     const kolva_syntax::Arena::Mark built = in.arena.mark();
     const Parsed<Expression*> copied = whole_expression(in);
@@ -72,7 +74,7 @@ Parsed<ClassNew*> class_construction(ParserInput& in) {
     if (copied.is_cut()) return copied.failure();
     if (copied) return in.fail();
   }
-  return ClassNew::make_new(in.arena, scope, new_);
+  return ClassNew::make_new(in.arena, scope, new_, arguments);
 }
 
 // new expression

@@ -5,6 +5,7 @@
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
@@ -356,6 +357,17 @@ Parsed<SimpleType*> simple_type_parser(ParserInput& in) {
                 lift<SimpleType::make_non_integer_type, non_integer_type_parser>,
                 lift<SimpleType::make_ps_type_identifier, ps_type_identifier_parser>,
                 lift<SimpleType::make_ps_parameter_identifier, ps_parameter_identifier_parser>>(in);
+}
+
+// casting_type ::= simple_type | constant_primary | signing | string | const
+// A casting type that begins with a name is a simple type; the constant primary is left the
+// others: literals, parenthesised expressions, concatenations and the like.
+Parsed<CastingType*> casting_type_parser(ParserInput& in) {
+  return choice<lift<CastingType::make_simple_type, simple_type_parser>,
+                lift<CastingType::make_constant_primary, constant_primary_no_cast_parser>,
+                lift<CastingType::make_signing, signing_parser>,
+                lift<CastingType::make_string, token_of<TokenKind::String>>,
+                lift<CastingType::make_const, token_of<TokenKind::Const>>>(in);
 }
 
 // struct_union ::= struct | union [ soft | tagged ]

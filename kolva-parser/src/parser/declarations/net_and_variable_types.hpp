@@ -11,6 +11,7 @@ namespace kolva_parser {
 Parsed<kolva_syntax::DataType*> data_type_parser(ParserInput& in);
 Parsed<kolva_syntax::IntegerType*> integer_type_parser(ParserInput& in);
 Parsed<kolva_syntax::SimpleType*> simple_type_parser(ParserInput& in);
+Parsed<kolva_syntax::CastingType*> casting_type_parser(ParserInput& in);
 Parsed<kolva_syntax::StructUnion*> struct_union_parser(ParserInput& in);
 Parsed<kolva_syntax::StructUnionMember*> struct_union_member_parser(ParserInput& in);
 // Never backtracks.
