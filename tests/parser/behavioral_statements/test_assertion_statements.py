@@ -3,7 +3,7 @@ final, and the assertion items of module bodies."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import contains_run, error, find, item, module, needs, root, statement, statement_error, text
+from statement_trees import contains_run, error, find, item, module, root, statement, statement_error, text
 
 
 def names(node, depth):
@@ -71,7 +71,6 @@ def test_action_blocks_and_spans():
         "assert # 0 (x);"
 
 
-@needs("f();")
 def test_an_action_block_with_else_only():
     node = find(statement("assume (x) else f();"), "ActionBlock")
     assert [c.name for c in node.children] == ["StatementOrNull"]

@@ -3,8 +3,6 @@ an assertion, and two ways of spelling what was parsed: node names with the node
 subsystems left closed, and the grouping of property and sequence operators."""
 import os
 
-import pytest
-
 import trees
 from kolva_python import ParserResult
 from trees import contains_run, error, find, find_all, parse, parses_on_a_small_stack, root, text
@@ -118,10 +116,3 @@ def module_item(items):
 def statement(src):
     """The statement of `initial src`, as the initial construct holds it."""
     return find(find(root(module("initial " + src)), "InitialConstruct"), "Statement")
-
-
-def needs(*items):
-    """Skips a test until the module items it is built from parse: they hold constructs of other
-    subsystems (calls, assignments) that land on their own."""
-    missing = [s for s in items if not isinstance(parse(module(s)), ParserResult.Ok)]
-    return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))

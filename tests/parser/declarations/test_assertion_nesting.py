@@ -1,6 +1,6 @@
 """Long operator chains and deep nesting of properties and sequences: chains that group to the
-left are read in a loop; nesting 200 deep parses on a small stack; past the nesting limit the
-parse ends with an error."""
+left, and chains of cycle delays, are read in a loop; nesting 200 deep parses on a small stack;
+past the nesting limit the parse ends with an error."""
 import pytest
 
 from assertion_trees import SANITIZED, parse, parses_on_a_small_stack, property_expr, property_source, \
@@ -32,6 +32,18 @@ def test_long_chains_group_to_the_left(make, operator):
     assert depth >= TERMS - 1
 
 
+@pytest.mark.parametrize("make", [sequence_expr, property_expr], ids=["sequence", "property"])
+def test_a_long_chain_of_cycle_delays_nests_to_the_right(make):
+    node, _ = make(" ##1 ".join("a%d" % i for i in range(TERMS)))
+    if node.name == "PropertyExpr":
+        node = node.children[0]
+    depth = 0
+    while len(node.children) == 3:
+        node = node.children[2]
+        depth += 1
+    assert depth == TERMS - 1
+
+
 def test_a_long_chain_of_property_operators():
     # `not` keeps every operand from the sequence, so the property loop takes each `or`.
     node, _ = property_expr(" or ".join("not a%d" % i for i in range(TERMS)))
@@ -50,7 +62,6 @@ def test_a_property_of_a_thousand_and_terms():
 DEEP = [
     ("parenthesized_properties", lambda d: property_source("(" * d + "a |-> b" + ")" * d)),
     ("parenthesized_sequences", lambda d: sequence_source("(" * d + "a ##1 b" + ")" * d)),
-    ("delay_chain", lambda d: sequence_source(" ##1 ".join("a%d" % i for i in range(d)))),
     ("implication_chain", lambda d: property_source(" |-> ".join("a%d" % i for i in range(d)))),
     ("not_chain", lambda d: property_source("not " * d + "a")),
     ("nested_temporal_forms", lambda d: property_source("nexttime always " * (d // 2) + "a")),

@@ -3,7 +3,7 @@ sequence and expect, with their clocking events, disable clauses and action bloc
 programs and procedural code."""
 import pytest
 
-from assertion_trees import (contains_run, error, find, find_all, module, module_item, needs, program, root, shape, statement,
+from assertion_trees import (contains_run, error, find, find_all, module, module_item, program, root, shape, statement,
                              text)
 from kolva_python import Expectation, Token
 
@@ -90,7 +90,6 @@ def test_in_programs_and_procedural_code():
         "Statement(StatementItem(ExpectPropertyStatement(%s ActionBlock)))" % SPEC_P)
 
 
-@needs("initial $error(\"x\");")
 def test_action_blocks_with_calls():
     src = module("assert property (@(posedge clk) disable iff (rst) a |-> b) else $error(\"x\");")
     block = find(root(src), "ActionBlock")

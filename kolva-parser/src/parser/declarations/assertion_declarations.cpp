@@ -279,6 +279,18 @@ Parsed<SequenceExpr*> delayed_rest(ParserInput& in, SequenceExpr* left, Metadata
   return SequenceExpr::make_delayed(in.arena, left, *range, sequence, pairs);
 }
 
+// The delay range of a sequence read alone, whose operand the loop itself reads on at 0, so that
+// a chain of delays costs no stack. Its operand runs to the end of the sequence, so the delay is
+// the top of what the loop returns, and its pair list, always empty, is tried there.
+Parsed<SequenceExpr*> delayed_in_chain(ParserInput& in, SequenceExpr* left, Metadata,
+                                       const InfixOperator<SequenceExpr>&) {
+  const Parsed<CycleDelayRange*> range = cycle_delay_range_parser(in);
+  if (!range) return left;
+  return SequenceExpr::make_delayed(in.arena, left, *range, nullptr, SequenceExpr::Delayed_3_t{nullptr, 0});
+}
+
+void complete_delayed(SequenceExpr* delayed, SequenceExpr* right) { delayed->delayed->_2 = right; }
+
 using SequenceInfixMake = SequenceExpr* (*)(Arena&, SequenceExpr*, Metadata, SequenceExpr*);
 
 // The right operand of within, intersect, and, or. A sequence read as a property operand leaves
@@ -298,7 +310,9 @@ Parsed<SequenceExpr*> sequence_infix_rest(ParserInput& in, SequenceExpr* left, M
 // nest to the right. `and` and `or` share their powers with the property operators.
 template <uint8_t sequence_only>
 constexpr InfixTable<SequenceExpr, 5> kSequenceInfix{std::array<InfixOperator<SequenceExpr>, 5>{{
-    {TokenKind::PoundPound, {255, 0}, delayed_rest, 0, false, true},
+    sequence_only != 0 ? InfixOperator<SequenceExpr>{TokenKind::PoundPound, {255, 0}, delayed_in_chain, 0, false, true,
+                                                     complete_delayed}
+                       : InfixOperator<SequenceExpr>{TokenKind::PoundPound, {255, 0}, delayed_rest, 0, false, true},
     {TokenKind::Within, {17, 18}, sequence_infix_rest<SequenceExpr::make_within, sequence_only, false>},
     {TokenKind::Intersect, {15, 16}, sequence_infix_rest<SequenceExpr::make_intersect, sequence_only, false>},
     {TokenKind::And, {11, 12}, sequence_infix_rest<SequenceExpr::make_and, sequence_only, true>},
@@ -310,8 +324,12 @@ Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<basic_sequence_primary>()) return nesting.fail();
   const uint8_t min = key >> 1;
-  if ((key & 1) != 0) return binding_power_loop(in, min, sequence_primary<1>, kSequenceInfix<1>);
-  return binding_power_loop(in, min, sequence_primary<0>, kSequenceInfix<0>);
+  if ((key & 1) == 0) return binding_power_loop(in, min, sequence_primary<0>, kSequenceInfix<0>);
+  KOLVA_TRY(sequence, binding_power_loop(in, min, sequence_primary<1>, kSequenceInfix<1>));
+  if (in.recording() && sequence->alt == SequenceExpr::Alt::Delayed) {
+    KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
+  }
+  return sequence;
 }
 
 // ---- property expressions -----------------------------------------------------------------
