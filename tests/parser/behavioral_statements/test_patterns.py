@@ -26,6 +26,7 @@ def failure(text):
     ("'{1, 2, 3}", "AssignmentPattern(1 2 3)"),
     ("'{x: 1, y: 2}", "AssignmentPattern(x 1 y 2)"),
     ("'{default: 0}", "AssignmentPattern(default 0)"),
+    ("'{int: 0, default: 1}", "AssignmentPattern(int 0 default 1)"),
     ("'{0: a, 1: b}", "AssignmentPattern(0 a 1 b)"),
     ("'{x: 1, 0: 2}", "AssignmentPattern(x 1 0 2)"),
     ("'{2{a, b}}", "AssignmentPattern(2 a b)"),
@@ -36,7 +37,7 @@ def failure(text):
     ("T'{1, 2}", "AssignmentPatternExpression(T AssignmentPattern(1 2))"),
     ("int'{1, 2}", "AssignmentPatternExpression(int AssignmentPattern(1 2))"),
     ("p::T'{1, 2}", "AssignmentPatternExpression(PsTypeIdentifier(p T) AssignmentPattern(1 2))"),
-], ids=["list", "structure", "default", "array", "mixed_keys_are_array_keys", "replication",
+], ids=["list", "structure", "default", "type_key", "array", "mixed_keys_are_array_keys", "replication",
         "replication_by_a_name", "nested", "structure_conditional_value", "array_conditional_key", "typed_by_a_name",
         "typed_by_a_keyword", "typed_by_a_scoped_name"])
 def test_assignment_pattern_trees(text, expected):
@@ -47,6 +48,8 @@ def test_assignment_pattern_trees(text, expected):
 @pytest.mark.parametrize(("text", "path", "expected"), [
     ("'{x: 1}", "AssignmentPattern/StructurePatternKey", "StructurePatternKey(MemberIdentifier(Identifier))"),
     ("'{default: 1}", "AssignmentPattern/StructurePatternKey", "StructurePatternKey(AssignmentPatternKey)"),
+    ("'{int: 1}", "AssignmentPattern/StructurePatternKey",
+     "StructurePatternKey(AssignmentPatternKey(SimpleType(IntegerType(IntegerAtomType))))"),
     ("'{default: b, 0: a}", "AssignmentPattern/ArrayPatternKey", "ArrayPatternKey(AssignmentPatternKey)"),
     ("'{x: 1, 0: 2}", "AssignmentPattern/ArrayPatternKey", "ArrayPatternKey(ConstantExpression(ConstantPrimary("
                                                            "ConstantFunctionCall(FunctionSubroutineCall(SubroutineCall("
@@ -55,7 +58,14 @@ def test_assignment_pattern_trees(text, expected):
     ("int'{1}", "AssignmentPatternExpressionType", "AssignmentPatternExpressionType(IntegerAtomType)"),
     ("T'{1}", "AssignmentPatternExpressionType",
      "AssignmentPatternExpressionType(PsTypeIdentifier(TypeIdentifier(Identifier)))"),
-], ids=["member_key", "default_key", "array_default_key", "identifier_as_array_key", "keyword_type", "name_type"])
+    ("type(v)'{1}", "AssignmentPatternExpressionType",
+     "AssignmentPatternExpressionType(TypeReference(Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+     "HierarchicalIdentifier(Identifier) Select(BitSelect)))))"),
+    ("'{local::T: 0}", "AssignmentPattern/StructurePatternKey",
+     "StructurePatternKey(AssignmentPatternKey(SimpleType(PsTypeIdentifier(PsTypeIdentifierScope TypeIdentifier("
+     "Identifier)))))"),
+], ids=["member_key", "default_key", "type_key", "array_default_key", "identifier_as_array_key", "keyword_type",
+        "name_type", "type_reference", "local_type_key"])
 def test_assignment_pattern_node_names(text, path, expected):
     _, node = expression(text)
     assert shape(at(node, "Primary", "AssignmentPatternExpression", *path.split("/"))) == expected

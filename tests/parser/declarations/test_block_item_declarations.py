@@ -25,10 +25,14 @@ def body(src):
         ("let max(a, b) = a > b ? a : b;", ["BlockItemDeclaration(LetDeclaration)"]),
         ("int x; return;", ["BlockItemDeclaration(DataDeclaration)", "FunctionStatementOrNull"]),
         ("(* mark *) return;", ["FunctionStatementOrNull"]),
+        # Without var an implicit type declares nothing: the line is a statement.
+        ("int x; x = 1;", ["BlockItemDeclaration(DataDeclaration)", "FunctionStatementOrNull"]),
+        ("(* mark *) x = 1;", ["FunctionStatementOrNull"]),
         ("", []),
     ],
     ids=["two_data", "attribute", "localparam", "parameter", "localparam_then_data", "let",
-         "declaration_then_statement", "attributed_statement", "empty"],
+         "declaration_then_statement", "attributed_statement", "assignment_after_declaration",
+         "attributed_assignment", "empty"],
 )
 def test_items(src, items):
     got = [s for s in shapes(body(src), OPAQUE)

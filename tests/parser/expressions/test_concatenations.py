@@ -16,6 +16,7 @@ from trees import at, brief, shape
     ("{a, b}[1]", "Primary(Concatenation(a b) 1)"),
     ("{a, b}[3:0]", "Primary(Concatenation(a b) ConstantRange(3 0))"),
     ("{>>{a, b}}", "StreamingConcatenation(>> StreamConcatenation(a b))"),
+    ("{<< byte {a}}", "StreamingConcatenation(<< byte a)"),
     ("{<< 8 {a with [0 +: 2]}}", "StreamingConcatenation(<< 8 StreamExpression(a ArrayRangeExpression(0 2)))"),
     ("{<< W {a}}", "StreamingConcatenation(<< W a)"),
     ("{<< W+1 {a}}", "StreamingConcatenation(<< ConstantExpression(W + 1) a)"),
@@ -25,7 +26,7 @@ from trees import at, brief, shape
     ("{>> {a with [1:2], b}}", "StreamingConcatenation(>> StreamConcatenation(StreamExpression(a "
                                "ArrayRangeExpression(1 2)) b))"),
 ], ids=["concatenation", "one_element", "multiple", "count_is_an_expression", "conditional_element",
-        "bit_select", "part_select", "streaming", "slice_size_number_and_with",
+        "bit_select", "part_select", "streaming", "slice_size_type", "slice_size_number_and_with",
         "slice_size_name_is_a_type", "slice_size_expression", "slice_size_concatenation", "nested_streaming",
         "with_index", "with_range_then_more"])
 def test_concatenation_trees(text, expected):
@@ -36,10 +37,14 @@ def test_concatenation_trees(text, expected):
 @pytest.mark.parametrize(("text", "path", "expected"), [
     ("{}", "Primary", "Primary(EmptyUnpackedArrayConcatenation)"),
     ("{ }", "Primary", "Primary(EmptyUnpackedArrayConcatenation)"),
+    ("{<< byte {a}}", "Primary/StreamingConcatenation/SliceSize",
+     "SliceSize(SimpleType(IntegerType(IntegerAtomType)))"),
+    ("{<< W {a}}", "Primary/StreamingConcatenation/SliceSize",
+     "SliceSize(SimpleType(PsTypeIdentifier(TypeIdentifier(Identifier))))"),
     ("{<< 8 {a}}", "Primary/StreamingConcatenation/SliceSize",
      "SliceSize(ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber("
      "UnsignedNumber)))))))"),
-], ids=["empty", "empty_with_a_blank", "slice_size_number"])
+], ids=["empty", "empty_with_a_blank", "slice_size_keyword_type", "slice_size_name", "slice_size_number"])
 def test_concatenation_node_names(text, path, expected):
     assert shape(at(tree(expression_source(text), EXPRESSION), *path.split("/"))) == expected
 

@@ -102,3 +102,9 @@ def test_primary_failures(text, found, expected):
     assert failure.found == found
     assert expected in failure.expected
 
+
+
+def test_a_type_reference_is_a_constant_primary():
+    node = tree(parameter_source("type(int)"), PARAMETER)
+    assert shape(node) == ("ConstantParamExpression(ConstantMintypmaxExpression(ConstantExpression(ConstantPrimary("
+                           "TypeReference(DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType)))))))")

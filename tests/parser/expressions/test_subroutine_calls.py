@@ -86,10 +86,15 @@ def test_call_node_names(text, expected):
     ("arr.sum with (item * 2)", "MethodCall(arr ArrayManipulationCall(sum Expression(item * 2)))"),
     ("arr.find(x) with (item > 0)", "MethodCall(arr ArrayManipulationCall(find x Expression(item > 0)))"),
     ("obj.randomize(a, b)", "MethodCall(obj VariableIdentifierList(a b))"),
+    ("obj.randomize() with (x) { x < 10; }", "MethodCall(obj RandomizeCall(x Expression(x < 10)))"),
+    ("randomize(a) with { a > 0; }", "RandomizeCall(a Expression(a > 0))"),
+    ("$past(a, 1, , @(posedge clk))", "SystemTfCall($past a 1 EventExpression(posedge clk))"),
+    ("$rose(a, @clk)", "SystemTfCall($rose a clk)"),
 ], ids=["system_arguments", "system_name_argument", "method_arguments", "method_attribute", "dotted_root",
         "root_with_a_selected_segment", "root_with_a_member_select", "root_with_a_member_chain",
         "parenthesised_root", "unique", "and", "unique_with",
-        "named_method_with", "arguments_and_with", "randomize_names"])
+        "named_method_with", "arguments_and_with", "randomize_names", "randomize_with_names", "randomize_without_receiver", "system_call_with_a_clocking_event",
+        "clocking_event_of_a_name"])
 def test_call_trees(text, expected):
     src = expression_source(text)
     assert brief(src, call(text)) == expected
@@ -101,8 +106,9 @@ def test_call_trees(text, expected):
     ("arr.unique with {x}", Token.Brace(), Expectation.Token(Token.Paren())),
     ("obj.randomize(a, )", Token.EParen(), Expectation.Label("an identifier")),
     ("obj.randomize(null, a)", Token.Comma(), Expectation.Token(Token.EParen())),
+    ("obj.randomize() with x", Token.SimpleIdentifier("x"), Expectation.Token(Token.Brace())),
 ], ids=["positional_after_named", "arguments_without_comma", "with_without_parenthesis", "randomize_trailing_comma",
-        "randomize_null_and_a_name"])
+        "randomize_null_and_a_name", "with_without_constraint_block"])
 def test_call_failures(text, found, expected):
     failure = error(expression_source(text))
     assert failure.found == found

@@ -169,7 +169,8 @@ Parsed<AssignmentPatternExpressionType*> assignment_pattern_expression_type_pars
   using T = AssignmentPatternExpressionType;
   return choice<lift<T::make_ps_type_identifier, ps_type_identifier_parser>,
                 lift<T::make_ps_parameter_identifier, ps_parameter_identifier_parser>,
-                lift<T::make_integer_atom_type, integer_atom_type_parser>>(in);
+                lift<T::make_integer_atom_type, integer_atom_type_parser>,
+                lift<T::make_type_reference, type_reference_parser>>(in);
 }
 
 // assignment_pattern ::= '{ expression { , expression } }
@@ -202,7 +203,8 @@ Parsed<ArrayPatternKey*> array_pattern_key_parser(ParserInput& in) {
 
 // assignment_pattern_key ::= simple_type | default
 Parsed<AssignmentPatternKey*> assignment_pattern_key_parser(ParserInput& in) {
-  return default_key(in);
+  // default first: it is a keyword, never a type.
+  return choice<default_key, lift<AssignmentPatternKey::make_simple_type, simple_type_parser>>(in);
 }
 
 // { , expression }

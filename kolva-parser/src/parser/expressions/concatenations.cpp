@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -36,6 +37,12 @@ Parsed<StreamingConcatenation*> streaming_body(ParserInput& in, Metadata open, S
   KOLVA_TRY(concatenation, stream_concatenation(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return in.arena.make<StreamingConcatenation>(open, op, size, concatenation, close);
+}
+
+// constant_expression stream_concatenation }, the slice size read as a constant expression
+Parsed<StreamingConcatenation*> streaming_with_constant_size(ParserInput& in, Metadata open, StreamOperator* op) {
+  KOLVA_TRY(size, constant_expression_bp_parser(in, 0));
+  return streaming_body(in, open, op, SliceSize::make_constant_expression(in.arena, size));
 }
 
 // t expression, for t one of : +: -:, the second half of an array range expression
@@ -155,11 +162,19 @@ Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) 
   KOLVA_TRY(size, opt_note(in, slice_size_parser));
   const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
   if (sized || sized.is_cut() || size == nullptr) return sized;
-  // The slice size may have taken the stream concatenation itself ({>>{a, b}} reads {a, b} as
-  // a constant concatenation): read what follows the operator again without one, the failure
-  // the further of the two.
+  // The slice size may have taken too little (the type W of W+1) or the stream concatenation
+  // itself ({>>{a, b}} reads {a, b} as a constant concatenation): read what follows the operator
+  // again, as a constant expression after a type, then without a slice size; the failure is
+  // the furthest of the readings.
   AlternativeErrors errors;
   errors.add(in);
+  if (size->alt == SliceSize::Alt::SimpleType) {
+    in.reset(after_operator);
+    in.give_back(built);
+    const Parsed<StreamingConcatenation*> expression_sized = streaming_with_constant_size(in, open, op);
+    if (expression_sized || expression_sized.is_cut()) return expression_sized;
+    errors.add(in);
+  }
   in.reset(after_operator);
   in.give_back(built);
   const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
@@ -177,7 +192,9 @@ Parsed<StreamExpression*> stream_expression_parser(ParserInput& in) {
 
 // slice_size ::= simple_type | constant_expression
 Parsed<SliceSize*> slice_size_parser(ParserInput& in) {
-  return lift<SliceSize::make_constant_expression, constant_expression_bp_parser, 0>(in);
+  // A bare name is always a type: the simple type reads it first.
+  return choice<lift<SliceSize::make_simple_type, simple_type_parser>,
+                lift<SliceSize::make_constant_expression, constant_expression_bp_parser, 0>>(in);
 }
 
 }  // namespace kolva_parser

@@ -106,7 +106,8 @@ Parsed<ConstantPrimary*> constant_primary_after_cast(ParserInput& in) {
                 lift<C::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
                 constant_concatenation_primary,
                 constant_multiple_concatenation_primary,
-                constant_let_expression>(in);
+                constant_let_expression,
+                lift<C::make_type_reference, type_reference_parser>>(in);
 }
 
 constexpr char kNumber[] = "a number";

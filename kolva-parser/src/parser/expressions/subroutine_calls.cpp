@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
@@ -12,6 +13,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 
@@ -108,6 +110,38 @@ Parsed<SystemTfCall*> system_call_with_data_type(ParserInput& in) {
   KOLVA_TRY(expression, opt_token_expression(in, TokenKind::Comma));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return SystemTfCall::make_data_type(in.arena, name, open, type, expression, close);
+}
+
+// , [ expression ], refused where a clocking event follows the comma: that one ends the list
+Parsed<SystemTfCall::Expressions_3_item> further_system_argument(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  const Cursor after_comma = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  const Parsed<ClockingEvent*> event = clocking_event_parser(in);
+  in.reset(after_comma);
+  in.give_back(built);
+  if (event.is_cut()) return event.failure();
+  if (event) return in.fail();
+  KOLVA_TRY(argument, optional_argument(in));
+  return SystemTfCall::Expressions_3_item{comma, argument};
+}
+
+// , [ clocking_event ]
+Parsed<SystemTfCall::Expressions_4_t> trailing_clocking_event(ParserInput& in) {
+  KOLVA_TRY(comma, token(in, TokenKind::Comma));
+  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
+  return tuple(in.arena, comma, event);
+}
+
+// system_tf_identifier ( expression { , [ expression ] } [ , [ clocking_event ] ] )
+Parsed<SystemTfCall*> system_call_with_expressions(ParserInput& in) {
+  KOLVA_TRY(name, system_name(in));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(first, expression_bp_parser(in, 0));
+  KOLVA_TRY(further, fold_repeat0_(in, further_system_argument));
+  KOLVA_TRY(event, opt_note(in, trailing_clocking_event));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return SystemTfCall::make_expressions(in.arena, name, open, first, further, event, close);
 }
 
 // The steps of a look-ahead, in sequence: each must succeed where the one before stopped.
@@ -229,12 +263,35 @@ Parsed<RandomizeCall::arguments_t> randomize_arguments(ParserInput& in) {
   return tuple(in.arena, open, variables, close);
 }
 
+// identifier_list ::= identifier { , identifier }
+Parsed<IdentifierList*> identifier_list(ParserInput& in) {
+  KOLVA_TRY(first, identifier_parser(in));
+  KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, identifier_parser));
+  return in.arena.make<IdentifierList>(first, rest);
+}
+
 // variable_identifier_list ::= variable_identifier { , variable_identifier }
 Parsed<VariableIdentifierListOrNull*> variable_identifier_list(ParserInput& in) {
   KOLVA_TRY(first, identifier_as<VariableIdentifier>(in));
   KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, identifier_as<VariableIdentifier>));
   return VariableIdentifierListOrNull::make_variable_identifier_list(in.arena,
                                                                     in.arena.make<VariableIdentifierList>(first, rest));
+}
+
+// ( [ identifier_list ] )
+Parsed<RandomizeCall::with_1_t> constrained_names(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(names, opt_note(in, identifier_list));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, names, close);
+}
+
+// with [ ( [ identifier_list ] ) ] constraint_block
+Parsed<RandomizeCall::with_t> inline_constraints(ParserInput& in) {
+  KOLVA_TRY(with, token(in, TokenKind::With));
+  KOLVA_TRY(names, opt_note(in, constrained_names));
+  KOLVA_TRY(block, constraint_block_parser(in));
+  return tuple(in.arena, with, names, block);
 }
 
 using AMN = ArrayMethodName;
@@ -263,7 +320,9 @@ Parsed<TfCall*> tf_call_parser(ParserInput& in) {
 //   | system_tf_identifier ( data_type [ , expression ] )
 //   | system_tf_identifier ( expression { , [ expression ] } [ , [ clocking_event ] ] )
 Parsed<SystemTfCall*> system_tf_call_parser(ParserInput& in) {
-  return choice<system_call_with_arguments, system_call_with_data_type>(in);
+  // The argument list first: a call whose brackets hold one is never another form, also where its
+  // first argument names a type.
+  return choice<system_call_with_arguments, system_call_with_data_type, system_call_with_expressions>(in);
 }
 
 // list_of_arguments ::= [ expression ] { , [ expression ] } { , . identifier ( [ expression ] ) }
@@ -347,7 +406,8 @@ Parsed<RandomizeCall*> randomize_call_parser(ParserInput& in) {
   KOLVA_TRY(randomize, token(in, TokenKind::Randomize));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(arguments, opt_note(in, randomize_arguments));
-  return in.arena.make<RandomizeCall>(randomize, attributes, arguments);
+  KOLVA_TRY(with, opt_note(in, inline_constraints));
+  return in.arena.make<RandomizeCall>(randomize, attributes, arguments, with);
 }
 
 // variable_identifier_list | null

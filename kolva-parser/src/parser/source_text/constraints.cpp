@@ -1,16 +1,215 @@
 #include "kolva-parser/src/parser/source_text/constraints.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/constraints.hpp"
 
 namespace kolva_parser {
 
 using namespace kolva_syntax;
 
+namespace {
+
+using E = ConstraintExpression;
+
+// solve solve_before_list before solve_before_list ;
+Parsed<ConstraintBlockItem*> solve_item(ParserInput& in) {
+  KOLVA_TRY(solve, token(in, TokenKind::Solve));
+  KOLVA_TRY(first, solve_before_list_parser(in));
+  KOLVA_TRY(before, token(in, TokenKind::Before));
+  KOLVA_TRY(second, solve_before_list_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return ConstraintBlockItem::make_solve(in.arena, solve, first, before, second, semicolon);
+}
+
+// uniqueness_constraint ;
+Parsed<ConstraintExpression*> uniqueness_item(ParserInput& in) {
+  KOLVA_TRY(constraint, uniqueness_constraint_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return E::make_uniqueness_constraint(in.arena, constraint, semicolon);
+}
+
+// else constraint_set
+Parsed<E::IfElse_5_t> else_set(ParserInput& in) {
+  KOLVA_TRY(else_, token(in, TokenKind::Else));
+  KOLVA_TRY(set, constraint_set_parser(in));
+  return tuple(in.arena, else_, set);
+}
+
+// if ( expression ) constraint_set [ else constraint_set ]; an else goes to the nearest if.
+Parsed<ConstraintExpression*> if_else(ParserInput& in) {
+  KOLVA_TRY(if_, token(in, TokenKind::If));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(condition, expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(set, constraint_set_parser(in));
+  KOLVA_TRY(otherwise, opt_note(in, else_set));
+  return E::make_if_else(in.arena, if_, open, condition, close, set, otherwise);
+}
+
+// foreach ( ps_or_hierarchical_array_identifier [ loop_variables ] ) constraint_set
+Parsed<ConstraintExpression*> foreach_constraint(ParserInput& in) {
+  KOLVA_TRY(foreach, token(in, TokenKind::Foreach));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(array, ps_or_hierarchical_array_identifier_parser(in));
+  KOLVA_TRY(bracket, token(in, TokenKind::Bracket));
+  KOLVA_TRY(variables, loop_variables_parser(in));
+  KOLVA_TRY(ebracket, token(in, TokenKind::EBracket));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  KOLVA_TRY(set, constraint_set_parser(in));
+  return E::make_foreach(in.arena, foreach, open, array, bracket, variables, ebracket, close, set);
+}
+
+// disable soft constraint_primary ;
+Parsed<ConstraintExpression*> disable_soft(ParserInput& in) {
+  KOLVA_TRY(disable, token(in, TokenKind::Disable));
+  KOLVA_TRY(soft, token(in, TokenKind::Soft));
+  KOLVA_TRY(primary, constraint_primary_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return E::make_disable_soft(in.arena, disable, soft, primary, semicolon);
+}
+
+// [ soft ] expression_or_dist ;
+Parsed<ConstraintExpression*> expression_constraint(ParserInput& in) {
+  KOLVA_TRY(soft, optional_token(in, TokenKind::Soft));
+  KOLVA_TRY(expression, expression_or_dist_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return E::make_expression_or_dist(in.arena, soft, expression, semicolon);
+}
+
+// expression -> constraint_set; the antecedent at 3 stops before its own -> and <->.
+Parsed<ConstraintExpression*> implication(ParserInput& in) {
+  KOLVA_TRY(antecedent, expression_bp_parser(in, 3));
+  KOLVA_TRY(arrow, token(in, TokenKind::MinusGt));
+  KOLVA_TRY(set, constraint_set_parser(in));
+  return E::make_implication(in.arena, antecedent, arrow, set);
+}
+
+Parsed<ConstraintExpression*> constraint_expression(ParserInput& in) {
+  return choice<uniqueness_item, if_else, foreach_constraint, disable_soft, expression_constraint, implication>(in);
+}
+
+// { { constraint_expression } }
+Parsed<ConstraintSet*> braced_set(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(expressions, fold_repeat0_(in, constraint_expression_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return ConstraintSet::make_braced(in.arena, open, expressions, close);
+}
+
+// dist { dist_list }
+Parsed<ExpressionOrDist::distribution_t> distribution(ParserInput& in) {
+  KOLVA_TRY(dist, token(in, TokenKind::Dist));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, dist_item_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<DistItem*, dist_item_parser>));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return tuple(in.arena, dist, open, in.arena.make<DistList>(first, rest), close);
+}
+
+// value_range [ dist_weight ]
+Parsed<DistItem*> weighted_range(ParserInput& in) {
+  KOLVA_TRY(range, value_range_parser(in));
+  KOLVA_TRY(weight, opt_note(in, dist_weight_parser));
+  return DistItem::make_value_range(in.arena, range, weight);
+}
+
+// default :/ expression
+Parsed<DistItem*> default_item(ParserInput& in) {
+  KOLVA_TRY(default_, token(in, TokenKind::Default));
+  KOLVA_TRY(divide, token(in, TokenKind::ColonSlash));
+  KOLVA_TRY(weight, expression_bp_parser(in, 0));
+  return DistItem::make_default(in.arena, default_, divide, weight);
+}
+
+// t expression, for t one of := :/; the operator token is held outside the span.
+template <TokenKind t, DistWeight* (*make)(Arena&, TokenList, Expression*)>
+Parsed<DistWeight*> weight(ParserInput& in) {
+  const SpannedToken* op = in.next_of(t);
+  if (op == nullptr) return with_expected_token(in, Parsed<DistWeight*>(in.fail()), Token{t});
+  in.advance();
+  KOLVA_TRY(expression, expression_bp_parser(in, 0));
+  return make(in.arena, TokenList{op, 1}, expression);
+}
+
+}  // namespace
+
+// constraint_block ::= { { constraint_block_item } }
+Parsed<ConstraintBlock*> constraint_block_parser(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(items, fold_repeat0_(in, constraint_block_item_parser));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<ConstraintBlock>(open, items, close);
+}
+
+// constraint_block_item ::= solve solve_before_list before solve_before_list ;
+//   | constraint_expression
+Parsed<ConstraintBlockItem*> constraint_block_item_parser(ParserInput& in) {
+  return choice<solve_item, lift<ConstraintBlockItem::make_constraint_expression, constraint_expression_parser>>(in);
+}
+
+// solve_before_list ::= constraint_primary { , constraint_primary }
+Parsed<SolveBeforeList*> solve_before_list_parser(ParserInput& in) {
+  KOLVA_TRY(first, constraint_primary_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ConstraintPrimary*, constraint_primary_parser>));
+  return in.arena.make<SolveBeforeList>(first, rest);
+}
+
+// constraint_primary ::= [ implicit_class_handle . | class_scope ] hierarchical_identifier select [ ( ) ]
+Parsed<ConstraintPrimary*> constraint_primary_parser(ParserInput& in) {
+  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
+  KOLVA_TRY(name, hierarchical_identifier_parser(in));
+  KOLVA_TRY(select, select_parser(in));
+  KOLVA_TRY(call, opt_token_pair(in, TokenKind::Paren, TokenKind::EParen));
+  return in.arena.make<ConstraintPrimary>(scope, name, select, call);
+}
+
+// constraint_expression ::= [ soft ] expression_or_dist ; | uniqueness_constraint ;
+//   | expression -> constraint_set | if ( expression ) constraint_set [ else constraint_set ]
+//   | foreach ( ps_or_hierarchical_array_identifier [ loop_variables ] ) constraint_set
+//   | disable soft constraint_primary ;
+Parsed<ConstraintExpression*> constraint_expression_parser(ParserInput& in) {
+  // The keyword forms first; the expression form before the implication, which reads an
+  // expression -> expression ; as one expression.
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<constraint_expression>()) return nesting.fail();
+  return constraint_expression(in);
+}
+
+// constraint_set ::= constraint_expression | { { constraint_expression } }
+Parsed<ConstraintSet*> constraint_set_parser(ParserInput& in) {
+  // One expression first, so that a set that is a concatenation in braces stays one constraint.
+  return choice<lift<ConstraintSet::make_constraint_expression, constraint_expression_parser>, braced_set>(in);
+}
+
+// uniqueness_constraint ::= unique { range_list }
+Parsed<UniquenessConstraint*> uniqueness_constraint_parser(ParserInput& in) {
+  KOLVA_TRY(unique, token(in, TokenKind::Unique));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(ranges, range_list_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<UniquenessConstraint>(unique, open, ranges, close);
+}
+
 // expression_or_dist ::= expression [ dist { dist_list } ]
 Parsed<ExpressionOrDist*> expression_or_dist_parser(ParserInput& in) {
   KOLVA_TRY(expression, expression_bp_parser(in, 0));
-  return in.arena.make<ExpressionOrDist>(expression);
+  KOLVA_TRY(dist, opt_note(in, distribution));
+  return in.arena.make<ExpressionOrDist>(expression, dist);
+}
+
+// dist_item ::= value_range [ dist_weight ] | default :/ expression
+Parsed<DistItem*> dist_item_parser(ParserInput& in) { return choice<weighted_range, default_item>(in); }
+
+// dist_weight ::= := expression | :/ expression
+Parsed<DistWeight*> dist_weight_parser(ParserInput& in) {
+  return choice<weight<TokenKind::ColonEq, DistWeight::make_each>, weight<TokenKind::ColonSlash, DistWeight::make_whole>>(in);
 }
 
 }  // namespace kolva_parser

@@ -1,4 +1,5 @@
-// Constraints (IEEE 1800 Annex A.1.10): expressions with an optional distribution.
+// Constraints (IEEE 1800 Annex A.1.10): constraint blocks and their items, constraint
+// expressions, and expressions with an optional distribution.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -6,6 +7,16 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::ConstraintBlock*> constraint_block_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstraintBlockItem*> constraint_block_item_parser(ParserInput& in);
+Parsed<kolva_syntax::SolveBeforeList*> solve_before_list_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstraintPrimary*> constraint_primary_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstraintExpression*> constraint_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstraintSet*> constraint_set_parser(ParserInput& in);
+Parsed<kolva_syntax::UniquenessConstraint*> uniqueness_constraint_parser(ParserInput& in);
+
 Parsed<kolva_syntax::ExpressionOrDist*> expression_or_dist_parser(ParserInput& in);
+Parsed<kolva_syntax::DistItem*> dist_item_parser(ParserInput& in);
+Parsed<kolva_syntax::DistWeight*> dist_weight_parser(ParserInput& in);
 
 }  // namespace kolva_parser
