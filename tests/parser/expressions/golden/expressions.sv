@@ -1,6 +1,6 @@
 // A package of the parameters, tables and initial values a configurable FIFO and arbiter need:
 // constants computed from other constants, names from other packages, selects, calls,
-// concatenations, assignment patterns, streaming and the conditional operator.
+// concatenations, assignment patterns, streaming, casts and the conditional operator.
 package fifo_cfg_pkg;
   localparam int unsigned Depth = 16;
   localparam int unsigned AddrWidth = (Depth > 1) ? $clog2(Depth) : 1;
@@ -19,4 +19,7 @@ package fifo_cfg_pkg;
   int counted = $countones(Mask) + cfg.ways.size() + table_q.sum() with (item * 2);
   int next_level = ++level + level++ - (level -= 2);
   string name = {"fifo_", "cfg"};
+  logic [AddrWidth-1:0] wrapped = AddrWidth'(level + 1);
+  int signed delta = signed'(level) - int'(PtrWidth'(Depth));
+  localparam elem_t Empty = elem_t'(0);
 endpackage : fifo_cfg_pkg
