@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
@@ -42,8 +43,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 }
 
 // package_or_generate_item_declaration ::= net_declaration | data_declaration | ...
-//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ...
-//   | assertion_item_declaration | ;
+//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ;
+//   | covergroup_declaration | assertion_item_declaration | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
   return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
@@ -53,6 +54,7 @@ Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_p
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
                 local_parameter_item_declaration,
                 parameter_item_declaration,
+                lift<PackageOrGenerateItemDeclaration::make_covergroup_declaration, covergroup_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_assertion_item_declaration, assertion_item_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
@@ -77,6 +79,7 @@ Parsed<AnonymousProgramItem*> anonymous_program_item_parser(ParserInput& in) {
   using A = AnonymousProgramItem;
   return choice<lift<A::make_task_declaration, task_declaration_parser>,
                 lift<A::make_function_declaration, function_declaration_parser>,
+                lift<A::make_covergroup_declaration, covergroup_declaration_parser>,
                 lift<A::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
