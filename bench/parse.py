@@ -1,7 +1,7 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
 (packages, modules, interfaces and programs in every header form, checkers, assertions, cells
-with specify blocks, RTL with always blocks, case statements and loops and its testbench, and
-configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
+package of expressions of every form, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -244,6 +244,27 @@ module assertions_{n} (input logic clk, rst_n, req, ack, gnt, input logic [3:0] 
   end
 endmodule : assertions_{n}
 
+package expr_{n};
+  localparam int W = pkg_{n}::WIDTH - 1, D = $clog2(W + 1) * 2 ** 3, M = W > 8 ? W : 8;
+  localparam logic [W:0] ONES = {{(W + 1){{1'b1}}}}, MIX = {{4'd 15, 64'h 0000_8000, 2'b 01}};
+  localparam int TABLE [4] = '{{0: 1, 1: 2, default: 0}}, PAIR [2] = '{{W, D}};
+  localparam logic [7:0] PICK = MIX[7:0] ^ ~ONES[W -: 8] | {{4{{2'b10}}}};
+  function automatic int score(input int a, input int b, input logic [7:0] v);
+    int q [$];
+    int total = a inside {{[0:3], 7, [b:$]}} ? a * b + (a << 2) - (b >>> 1) : -a;
+    logic [15:0] packed_v = {{<< byte {{v, ~v}}}}, swapped = {{>> 4 {{v with [3:0], v}}}};
+    total += q.size() + q.sum() with (item * 2) + $countones(v) + (total++) - --b;
+    total = total &&& a matches 4 ? (a ? b : a > 1 ? 2 : 3) : score(.a(b), .b(a), .v(v ^ 8'h55));
+    total = tagged_sum(v, , a) + v[a +: 2] + {{v, v}}[3] + $bits(logic [3:0]) + (total -> b);
+    return $past(v, 2, , @(posedge clk)) == '0 || &v[7:4] !== ^v[3:0] && v ==? 8'b1x0z_1?10;
+  endfunction
+  function automatic void pick(ref int x, ref int y);
+    void'(obj.randomize() with {{ x inside {{[0:15]}}; y dist {{ 0 := 1, [1:9] :/ 8 }}; x < y -> y != 0;
+      if (x > 2) {{ y == x; }} else y > x; foreach (arr[i]) arr[i] < 10; solve x before y; }});
+    x = this.limit + super.offset + local::count + pkg_{n}::WIDTH + ring[x].next.value;
+  endfunction
+endpackage : expr_{n}
+
 config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
@@ -342,6 +363,7 @@ ALONE = "{nested}\n"
 IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
 IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
+IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
     "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
@@ -356,6 +378,12 @@ NESTED = {
     "parenthesised sequences": ("(", "a ##1 b", ")", IN_ASSERTION),
     "property operators": ("not ", "a", "", IN_ASSERTION),
     "cycle delay chains": ("a ##1 ", "b", "", IN_ASSERTION),
+    "parenthesised expressions": ("(", "a", ")", IN_ASSIGNMENT),
+    "conditionals": ("c ? ", "a", " : d", IN_ASSIGNMENT),
+    "concatenations": ("{", "a", "}", IN_ASSIGNMENT),
+    "calls": ("f(", "a", ")", IN_ASSIGNMENT),
+    "streaming concatenations": ("{>>{", "a", "}}", IN_ASSIGNMENT),
+    "assignment patterns": ("'{", "a", "}", IN_ASSIGNMENT),
 }
 
 
@@ -380,7 +408,10 @@ def depths(levels, passes):
             for depth in levels:
                 path = pathlib.Path(tmp) / f"nested_{depth}.sv"
                 make_nested(opening, core, closing, wrap, depth, path)
-                cells.append(f"{float(cpp_program('kolva_parse_bench', path, passes)['parse_mb_per_s']):.1f} MB/s")
+                try:
+                    cells.append(f"{float(cpp_program('kolva_parse_bench', path, passes)['parse_mb_per_s']):.1f} MB/s")
+                except subprocess.CalledProcessError:
+                    cells.append("beyond the nesting guard")
             print(f"| {name} | " + " | ".join(cells) + " |")
 
 

@@ -146,3 +146,10 @@ def parses_on_a_small_stack(src):
 def contains_run(expected, run):
     """Whether `run` stands in `expected` as one unbroken run."""
     return any(expected[i:i + len(run)] == run for i in range(len(expected) - len(run) + 1))
+
+
+def golden(directory, name, opaque):
+    """The outline of the tree of `name`.sv in `directory`, and the one its `name`.tree holds."""
+    src = (directory / (name + ".sv")).read_text(encoding="utf-8")
+    tree = "\n".join(outline(src, root(src), opaque)) + "\n"
+    return tree, (directory / (name + ".tree")).read_text(encoding="utf-8")

@@ -1,9 +1,6 @@
 """Helpers of the statement tests: the smallest whole files that reach a statement or an item,
 and trees spelled with the nodes of other subsystems left closed."""
-import pytest
-
 import trees
-from kolva_python import ParserResult
 from trees import contains_run, error, find, parses_on_a_small_stack, root, text
 
 # Nodes whose insides belong to other subsystems: a shape names them and does not open them.
@@ -49,15 +46,3 @@ def statement_error(src):
 def item(src):
     """The one item of a module whose body is `src`."""
     return find(root(module(src)), "ModuleCommonItem").children[0]
-
-
-def parses(src):
-    return isinstance(trees.parse(src), ParserResult.Ok)
-
-
-def needs(*statements, items=()):
-    """Skips a test until the statements and module items it is built from parse: they hold
-    constructs of other subsystems (lvalues, calls, delays, predicates) that land on their own."""
-    missing = [s for s in statements if not parses(statement_source(s))]
-    missing += [s for s in items if not parses(module(s))]
-    return pytest.mark.skipif(bool(missing), reason="waits on " + " and ".join(missing))

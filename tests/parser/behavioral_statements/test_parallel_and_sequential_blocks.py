@@ -75,21 +75,23 @@ def test_a_block_at_the_end_of_the_input():
 @pytest.mark.parametrize(
     ("src", "expected", "block"),
     [
-        ("wait_order (a) x = 1; else y = 2;", "ActionBlock(Statement(StatementItem(BlockingAssignment("
+        ("assert (a) x = 1; else y = 2;", "ActionBlock(Statement(StatementItem(BlockingAssignment("
          "OperatorAssignment(VariableLvalue AssignmentOperator Expression)))) " + ASSIGN + ")", "x = 1; else y = 2;"),
-        ("wait_order (a) else y = 2;", "ActionBlock(" + ASSIGN + ")", "else y = 2;"),
-        ("wait_order (a) x = 1;", "ActionBlock(" + ASSIGN + ")", "x = 1;"),
-        ("wait_order (a);", "ActionBlock(StatementOrNull)", ";"),
+        ("assert (a) else y = 2;", "ActionBlock(" + ASSIGN + ")", "else y = 2;"),
+        ("assert (a) x = 1;", "ActionBlock(" + ASSIGN + ")", "x = 1;"),
+        ("assert (a);", "ActionBlock(StatementOrNull)", ";"),
         # The else belongs to the conditional statement, which has none of its own.
-        ("wait_order (a) if (b) f; else g;", "ActionBlock(StatementOrNull(Statement(StatementItem("
+        ("assert (a) if (b) f; else g;", "ActionBlock(StatementOrNull(Statement(StatementItem("
          "ConditionalStatement(CondPredicate(ExpressionOrCondPattern(Expression)) " + CALL + " " + CALL
          + ")))))", "if (b) f; else g;"),
-        ("wait_order (a) if (b) f; else g; else h;", "ActionBlock(Statement(StatementItem(ConditionalStatement("
+        ("assert (a) if (b) f; else g; else h;", "ActionBlock(Statement(StatementItem(ConditionalStatement("
          "CondPredicate(ExpressionOrCondPattern(Expression)) " + CALL + " " + CALL + "))) " + CALL + ")",
          "if (b) f; else g; else h;"),
+        ("wait_order (a, b) x = 1; else y = 2;", "ActionBlock(Statement(StatementItem(BlockingAssignment("
+         "OperatorAssignment(VariableLvalue AssignmentOperator Expression)))) " + ASSIGN + ")", "x = 1; else y = 2;"),
     ],
     ids=["statement_and_else", "else_only", "statement_only", "null", "conditional_takes_the_else",
-         "conditional_then_else"],
+         "conditional_then_else", "wait_order"],
 )
 def test_action_blocks(src, expected, block):
     source = statement_source(src)

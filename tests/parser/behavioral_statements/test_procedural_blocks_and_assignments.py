@@ -3,8 +3,8 @@ operator, nonblocking and procedural continuous assignments."""
 import pytest
 
 from kolva_python import Expectation, Token
-from statement_trees import (CALL, NONBLOCKING, contains_run, error, find, item, module, needs, root, shape,
-                             statement, statement_error, statement_source, text)
+from statement_trees import (CALL, NONBLOCKING, contains_run, error, find, item, module, root, shape, statement,
+                             statement_error, statement_source, text)
 
 POSEDGE = "ClockingEvent(EventExpression(EdgeIdentifier Expression))"
 
@@ -65,9 +65,8 @@ POSEDGE_CONTROL = "DelayOrEventControl(EventControl(" + POSEDGE + "))"
         ("arr[2] = new[4](old);", "BlockingAssignment(NonrangeVariableLvalue DynamicArrayNew)"),
         ("this.arr = new[4];", "BlockingAssignment(NonrangeVariableLvalue DynamicArrayNew)"),
         ("obj = new;", "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)"),
-        pytest.param("obj = new(1, 2);",
-                     "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)",
-                     marks=needs("obj = new(1, 2);")),
+        ("obj = new(1, 2);",
+         "BlockingAssignment(HierarchicalVariableIdentifier(HierarchicalIdentifier) Select ClassNew)"),
         ("this.obj = new(1);", "BlockingAssignment(ImplicitClassHandleOrClassScopeOrPackageScope("
                                "ImplicitClassHandle) HierarchicalVariableIdentifier(HierarchicalIdentifier) Select "
                                "ClassNew)"),

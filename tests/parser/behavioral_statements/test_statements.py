@@ -101,3 +101,17 @@ def test_an_always_construct_wants_a_statement_not_a_null_one():
     err = error(src)
     assert err.found == Token.SColon()
     assert err.span.bytes.start == src.index(";", src.index("always"))
+
+
+@pytest.mark.parametrize(
+    ("src", "item"),
+    [
+        # The call form reads `chk` and wants ; at `inst`; the checker instantiation comes later.
+        ("chk inst(a);", "ProceduralAssertionStatement"),
+        ("assert (a) x = 1;", "ProceduralAssertionStatement"),
+        ("expect (a) x = 1;", "ExpectPropertyStatement"),
+    ],
+    ids=["checker_instantiation", "immediate_assertion", "expect"],
+)
+def test_assertion_statement_items(src, item):
+    assert [c.name for c in statement(src).children[-1].children] == [item]

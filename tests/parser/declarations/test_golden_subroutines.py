@@ -4,7 +4,7 @@ subtrees of other subsystems (expressions, data types, statements, argument list
 and range alone."""
 import pathlib
 
-from trees import outline, root
+from trees import golden
 
 HERE = pathlib.Path(__file__).parent / "golden"
 OPAQUE = {"Expression", "ConstantExpression", "DataType", "StatementOrNull", "FunctionStatementOrNull",
@@ -12,6 +12,5 @@ OPAQUE = {"Expression", "ConstantExpression", "DataType", "StatementOrNull", "Fu
 
 
 def test_the_golden_file():
-    src = (HERE / "subroutines.sv").read_text(encoding="utf-8")
-    got = "\n".join(outline(src, root(src), OPAQUE)) + "\n"
-    assert got == (HERE / "subroutines.tree").read_text(encoding="utf-8")
+    got, expected = golden(HERE, "subroutines", OPAQUE)
+    assert got == expected

@@ -27,6 +27,8 @@ NESTINGS = {
     "tagged_members": ("tagged T (", ")"),
     "lvalues": ("{", "}"),
     "patterns": ("(", ")"),
+    "casts": ("int'(", ")"),
+    "parenthesised_casts": ("(W)'(", ")"),
 }
 
 
@@ -59,6 +61,7 @@ thread.join()
 def test_real_nesting_200_deep_parses_on_a_small_stack():
     cases = [(name, expression_source(nested(name, DEEP))) for name in NESTINGS]
     cases.append(("constant_parentheses", parameter_source("(" * DEEP + "1" + ")" * DEEP)))
+    cases.append(("constant_casts", parameter_source("T'(" * DEEP + "1" + ")" * DEEP)))
     # The sanitizers' frames are several times larger: there the stack is that of a main thread.
     stack = (8 if os.environ.get("KOLVA_SANITIZED") == "1" else 1) * 1024 * 1024
     script = SMALL_STACK_SCRIPT.replace("CASES", repr(cases)).replace("STACK", str(stack))

@@ -13,6 +13,8 @@ PRIMARY = EXPRESSION + ("Primary",)
     ("f(1)", "Primary(FunctionSubroutineCall(SubroutineCall(TfCall(PsOrHierarchicalTfIdentifier(HierarchicalTfIdentifier("
              "HierarchicalIdentifier(Identifier))) ListOfArguments(Expression(Primary(PrimaryLiteral(Number(IntegralNumber("
              "DecimalNumber(UnsignedNumber)))))))))))"),
+    ("T'(a)", "Primary(Cast(CastingType(SimpleType(PsTypeIdentifier(TypeIdentifier(Identifier)))) Expression(Primary("
+              "ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect)))))"),
     ("10ns", "Primary(PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit)))"),
     ("1.5 ps", "Primary(PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit)))"),
     ("10", "Primary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))"),
@@ -26,7 +28,7 @@ PRIMARY = EXPRESSION + ("Primary",)
     ("local::a", "Primary(ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect))"),
     ("p::a", "Primary(ClassQualifierOrPackageScope(ClassQualifier(ImplicitClassHandleOrClassScope(ClassScope(ClassType("
              "PsClassIdentifier(ClassIdentifier(Identifier))))))) HierarchicalIdentifier(Identifier) Select(BitSelect))"),
-], ids=["name", "call", "time_literal", "fixed_point_time_literal", "number", "unsized_literal", "string",
+], ids=["name", "call", "cast", "time_literal", "fixed_point_time_literal", "number", "unsized_literal", "string",
         "this", "dollar", "null", "this_member", "local_member", "class_scope"])
 def test_primary_node_names(text, expected):
     assert shape(tree(expression_source(text), PRIMARY)) == expected
@@ -43,12 +45,21 @@ def test_primary_node_names(text, expected):
     ("s.g[3:0]", "Primary(HierarchicalIdentifier(s g) ConstantRange(3 0))"),
     ("f(1)[0]", "Primary(TfCall(f 1) 0)"),
     ("T'{a, b}", "AssignmentPatternExpression(T AssignmentPattern(a b))"),
+    ("8'(a)", "Cast(8 a)"),
     ("'{a, b}", "AssignmentPattern(a b)"),
     ("(a:b:d)", "MintypmaxExpression(a b d)"),
+    ("int'(x)", "Cast(int x)"),
+    ("signed'(x)", "Cast(signed x)"),
+    ("string'(x)", "Cast(string x)"),
+    ("const'(x)", "Cast(const x)"),
+    ("(W+1)'(x)", "Cast(ConstantExpression(W + 1) x)"),
+    ("type(int)'(x)", "Cast(int x)"),
     ("this.super.a", "Primary(this.super a)"),
     ("Cls#(8)::a", "Primary(ClassType(Cls 8) a)"),
 ], ids=["hierarchical_name", "bit_selects", "part_select", "bit_then_part_select", "indexed_up", "indexed_down",
-        "path_with_selects", "path_then_part_select", "call_with_range", "typed_assignment_pattern", "assignment_pattern", "mintypmax", "this_super", "parameterised_class_scope"])
+        "path_with_selects", "path_then_part_select", "call_with_range", "typed_assignment_pattern", "number_cast",
+        "assignment_pattern", "mintypmax", "keyword_cast", "signing_cast", "string_cast", "const_cast",
+        "parenthesised_cast", "type_reference_cast", "this_super", "parameterised_class_scope"])
 def test_primary_trees(text, expected):
     src = expression_source(text)
     assert brief(src, tree(src, PRIMARY)) == expected
@@ -69,20 +80,25 @@ def test_select_node_names(text, path, expected):
 
 
 @pytest.mark.parametrize(("text", "expected"), [
+    ("int'(X)", "ConstantCast(int X)"),
+    ("T'(1)", "ConstantCast(T 1)"),
     ("T'{1, 2}", "AssignmentPatternExpression(T AssignmentPattern(1 2))"),
     ("'{1, 2}", "AssignmentPattern(1 2)"),
+    ("type(int)'(X)", "ConstantCast(int X)"),
     ("(MIN:TYP:MAX)", "ConstantMintypmaxExpression(MIN TYP MAX)"),
     ("{}", "{}"),
-], ids=["typed_assignment_pattern", "assignment_pattern",
-        "mintypmax", "empty"])
+], ids=["keyword_cast", "name_cast", "typed_assignment_pattern", "assignment_pattern",
+        "type_reference_cast", "mintypmax", "empty"])
 def test_constant_primary_trees(text, expected):
     src = parameter_source(text)
     assert brief(src, tree(src, PARAMETER)) == expected
 
 
 @pytest.mark.parametrize(("text", "found", "expected"), [
+    # A keyword type is a casting type: the cast fails where its ' is missing.
+    ("(int + 1)", Token.Plus(), Expectation.Token(Token.Apost())),
     ("", Token.SColon(), Expectation.Token(Token.Null())),
-], ids=["nothing"])
+], ids=["keyword_type_alone", "nothing"])
 def test_constant_primary_failures(text, found, expected):
     failure = error(parameter_source(text))
     assert failure.found == found
@@ -95,13 +111,15 @@ def test_constant_primary_failures(text, found, expected):
     ("a[1", Token.SColon(), Expectation.Token(Token.EBracket())),
     ("a[3:]", Token.EBracket(), Expectation.Label("an identifier")),
     ("a[3:0][1]", Token.Bracket(), Expectation.Token(Token.SColon())),
+    # bit is no assignment pattern type: the cast reads it and wants ( after the '.
+    ("bit'{1, 0}", Token.Brace(), Expectation.Token(Token.Paren())),
+    ("int'(x", Token.SColon(), Expectation.Token(Token.EParen())),
 ], ids=["unit_spelled_otherwise", "member_without_name", "unclosed_bit_select", "part_select_without_bound",
-        "part_select_ends_the_select"])
+        "part_select_ends_the_select", "vector_type_before_a_pattern", "unclosed_cast"])
 def test_primary_failures(text, found, expected):
     failure = error(expression_source(text))
     assert failure.found == found
     assert expected in failure.expected
-
 
 
 def test_a_type_reference_is_a_constant_primary():

@@ -22,25 +22,16 @@ namespace {
 
 constexpr char kIntegralNumber[] = "an integral number";
 
-// [ default ] clocking [ clocking_identifier ] clocking_event ; { clocking_item } endclocking
-//   [ : clocking_identifier ]
-Parsed<ClockingDeclaration*> local_clocking_declaration(ParserInput& in) {
-  KOLVA_TRY(default_, optional_token(in, TokenKind::Default));
-  KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, opt_note(in, identifier_as<ClockingIdentifier>));
-  KOLVA_TRY(event, clocking_event_parser(in));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(items, fold_repeat0_(in, clocking_item_parser));
-  KOLVA_TRY(endclocking, token(in, TokenKind::Endclocking));
-  KOLVA_TRY(end_name, optional_end_label_as<ClockingIdentifier>(in, TokenKind::Colon));
-  return ClockingDeclaration::make_local(in.arena, default_, clocking, name, event, semicolon, items, endclocking,
-                                         end_name);
-}
+// [ default ] in front of a local clocking block
+Parsed<Metadata> optional_default(ParserInput& in) { return optional_token(in, TokenKind::Default); }
 
-// global clocking [ clocking_identifier ] clocking_event ; { clocking_item } endclocking
-//   [ : clocking_identifier ]
-Parsed<ClockingDeclaration*> global_clocking_declaration(ParserInput& in) {
-  KOLVA_TRY(global, token(in, TokenKind::Global));
+// opening clocking [ clocking_identifier ] clocking_event ; { clocking_item } endclocking
+//   [ : clocking_identifier ], the local form opened by [ default ] and the global one by global
+template <Parsed<Metadata> (*opening)(ParserInput&),
+          ClockingDeclaration* (*make)(Arena&, Metadata, Metadata, ClockingIdentifier*, ClockingEvent*, Metadata,
+                                       List<ClockingItem*>, Metadata, Tuple2<Metadata, ClockingIdentifier*>*)>
+Parsed<ClockingDeclaration*> clocking_declaration_form(ParserInput& in) {
+  KOLVA_TRY(first, opening(in));
   KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
   KOLVA_TRY(name, opt_note(in, identifier_as<ClockingIdentifier>));
   KOLVA_TRY(event, clocking_event_parser(in));
@@ -48,8 +39,7 @@ Parsed<ClockingDeclaration*> global_clocking_declaration(ParserInput& in) {
   KOLVA_TRY(items, fold_repeat0_(in, clocking_item_parser));
   KOLVA_TRY(endclocking, token(in, TokenKind::Endclocking));
   KOLVA_TRY(end_name, optional_end_label_as<ClockingIdentifier>(in, TokenKind::Colon));
-  return ClockingDeclaration::make_global(in.arena, global, clocking, name, event, semicolon, items, endclocking,
-                                          end_name);
+  return make(in.arena, first, clocking, name, event, semicolon, items, endclocking, end_name);
 }
 
 // default default_skew ;
@@ -146,7 +136,9 @@ Parsed<CycleDelay*> parenthesized_cycle_delay(ParserInput& in) {
 //     { clocking_item } endclocking [ : clocking_identifier ]
 //   | global clocking [ clocking_identifier ] clocking_event ; endclocking [ : clocking_identifier ]
 Parsed<ClockingDeclaration*> clocking_declaration_parser(ParserInput& in) {
-  return choice<local_clocking_declaration, global_clocking_declaration>(in);
+  using D = ClockingDeclaration;
+  return choice<clocking_declaration_form<optional_default, D::make_local>,
+                clocking_declaration_form<token_of<TokenKind::Global>, D::make_global>>(in);
 }
 
 // clocking_item ::= default default_skew ; | clocking_direction list_of_clocking_decl_assign ;

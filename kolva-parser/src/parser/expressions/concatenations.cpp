@@ -84,43 +84,50 @@ Parsed<ConstantConcatenation::rest_t> constant_elements(ParserInput& in) {
   return constant_expression_list_tail(in, TokenKind::Comma);
 }
 
+Parsed<ModulePathConcatenation::rest_t> module_path_elements(ParserInput& in) {
+  return separated_tail(in, TokenKind::Comma, whole_module_path_expression);
+}
+
+// { element { , element } }, the concatenation of one kind of expression
+template <class List, auto element, auto further>
+Parsed<List*> braced_list(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(first, element(in));
+  KOLVA_TRY(rest, further(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<List>(open, first, rest, close);
+}
+
+// { count concatenation }; the count ends before the inner {, which is no operator.
+template <class Replication, auto count_parser, auto concatenation_parser>
+Parsed<Replication*> replication(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(count, count_parser(in));
+  KOLVA_TRY(concatenation, concatenation_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<Replication>(open, count, concatenation, close);
+}
+
 }  // namespace
 
 // concatenation ::= { expression { , expression } }
 Parsed<Concatenation*> concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(first, expression_bp_parser(in, 0));
-  KOLVA_TRY(rest, expression_repeat(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<Concatenation>(open, first, rest, close);
+  return braced_list<Concatenation, whole_expression, expression_repeat>(in);
 }
 
 // constant_concatenation ::= { constant_expression { , constant_expression } }
 Parsed<ConstantConcatenation*> constant_concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(first, constant_expression_bp_parser(in, 0));
-  KOLVA_TRY(rest, constant_elements(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<ConstantConcatenation>(open, first, rest, close);
+  return braced_list<ConstantConcatenation, whole_constant_expression, constant_elements>(in);
 }
 
 // multiple_concatenation ::= { expression concatenation }
 Parsed<MultipleConcatenation*> multiple_concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  // The count ends before the inner {, which is no operator.
-  KOLVA_TRY(count, expression_bp_parser(in, 0));
-  KOLVA_TRY(concatenation, concatenation_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<MultipleConcatenation>(open, count, concatenation, close);
+  return replication<MultipleConcatenation, whole_expression, concatenation_parser>(in);
 }
 
 // constant_multiple_concatenation ::= { constant_expression constant_concatenation }
 Parsed<ConstantMultipleConcatenation*> constant_multiple_concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(count, constant_expression_bp_parser(in, 0));
-  KOLVA_TRY(concatenation, constant_concatenation_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<ConstantMultipleConcatenation>(open, count, concatenation, close);
+  return replication<ConstantMultipleConcatenation, whole_constant_expression, constant_concatenation_parser>(in);
 }
 
 // empty_unpacked_array_concatenation ::= { }
@@ -137,20 +144,12 @@ Parsed<ConstantConcatenation::rest_t> constant_expression_list_tail(ParserInput&
 
 // module_path_concatenation ::= { module_path_expression { , module_path_expression } }
 Parsed<ModulePathConcatenation*> module_path_concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(first, whole_module_path_expression(in));
-  KOLVA_TRY(rest, separated_tail(in, TokenKind::Comma, whole_module_path_expression));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<ModulePathConcatenation>(open, first, rest, close);
+  return braced_list<ModulePathConcatenation, whole_module_path_expression, module_path_elements>(in);
 }
 
 // module_path_multiple_concatenation ::= { constant_expression module_path_concatenation }
 Parsed<ModulePathMultipleConcatenation*> module_path_multiple_concatenation_parser(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(count, constant_expression_bp_parser(in, 0));
-  KOLVA_TRY(concatenation, module_path_concatenation_parser(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<ModulePathMultipleConcatenation>(open, count, concatenation, close);
+  return replication<ModulePathMultipleConcatenation, whole_constant_expression, module_path_concatenation_parser>(in);
 }
 
 // streaming_concatenation ::= { stream_operator [ slice_size ] stream_concatenation }

@@ -29,6 +29,31 @@ namespace {
 // <-> takes the whole conditional.
 constexpr BindingPower kConditional{4, 3};
 
+// binary_operator { attribute_instance }, after the left operand, for the operand types of every
+// operator grammar; the right operand follows.
+template <class Operand, auto make_operator>
+Parsed<Operand*> binary_rest(ParserInput& in, Operand* left, Metadata op, const InfixOperator<Operand>& row) {
+  auto* binary = make_operator(in.arena, row.variant, op);
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  return Operand::make_binary(in.arena, left, binary, attributes, nullptr);
+}
+
+template <class Operand>
+void complete_binary(Operand* combined, Operand* right) {
+  combined->binary->_3 = right;
+}
+
+// e : e : e, the triple of a mintypmax form over the expressions `bp` reads
+template <class Mintypmax, auto bp>
+Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
+  KOLVA_TRY(min, bp(in, 0));
+  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(typ, bp(in, 0));
+  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(max, bp(in, 0));
+  return Mintypmax::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
+}
+
 // unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
@@ -41,18 +66,6 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
   return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
                 unary_operand>(in);
-}
-
-// binary_operator { attribute_instance }, after the left operand; the right operand follows.
-Parsed<ConstantExpression*> constant_binary_rest(ParserInput& in, ConstantExpression* left, Metadata op,
-                                                 const InfixOperator<ConstantExpression>& row) {
-  BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
-  KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return ConstantExpression::make_binary(in.arena, left, binary, attributes, nullptr);
-}
-
-void complete_constant_binary(ConstantExpression* combined, ConstantExpression* right) {
-  combined->binary->_3 = right;
 }
 
 // ? { attribute_instance } constant_expression :, after the condition; the value if false follows.
@@ -69,7 +82,8 @@ void complete_constant_conditional(ConstantExpression* combined, ConstantExpress
 }
 
 constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()> constant_binary_rows() {
-  auto rows = binary_operator_rows<ConstantExpression, constant_binary_rest, complete_constant_binary>();
+  auto rows = binary_operator_rows<ConstantExpression, binary_rest<ConstantExpression, make_binary_operator>,
+                                   complete_binary<ConstantExpression>>();
   for (InfixOperator<ConstantExpression>& row : rows) row.refused_before_close = row.token == TokenKind::Star;
   return rows;
 }
@@ -84,16 +98,6 @@ Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_
   const NestingGuard nesting(in);
   if (nesting.too_deep<constant_expression_prefix_alternatives>()) return nesting.fail();
   return binding_power_loop(in, min_binding_power, constant_expression_prefix_alternatives, kConstantInfix);
-}
-
-// constant_expression : constant_expression : constant_expression
-Parsed<ConstantMintypmaxExpression*> constant_mintypmax_triple(ParserInput& in) {
-  KOLVA_TRY(min, constant_expression_bp_parser(in, 0));
-  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(typ, constant_expression_bp_parser(in, 0));
-  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(max, constant_expression_bp_parser(in, 0));
-  return ConstantMintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 // inc_or_dec_operator ::= ++ | --
@@ -146,16 +150,6 @@ Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
                 parenthesised_assignment,
                 lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
 }
-
-// binary_operator { attribute_instance }, after the left operand; the right operand follows.
-Parsed<Expression*> expression_binary_rest(ParserInput& in, Expression* left, Metadata op,
-                                           const InfixOperator<Expression>& row) {
-  BinaryOperator* binary = make_binary_operator(in.arena, row.variant, op);
-  KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return Expression::make_binary(in.arena, left, binary, attributes, nullptr);
-}
-
-void complete_binary(Expression* combined, Expression* right) { combined->binary->_3 = right; }
 
 // ? { attribute_instance } expression :, after the predicate; the value if false follows.
 Parsed<Expression*> conditional_after_predicate(ParserInput& in, CondPredicate* predicate, Metadata quest) {
@@ -235,7 +229,7 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
 // binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
 // conditional, whose value if false is its right operand.
 constexpr InfixTable kExpressionInfix{joined(
-    binary_operator_rows<Expression, expression_binary_rest, complete_binary>(),
+    binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>(),
     std::array<InfixOperator<Expression>, 4>{{
         {.token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional},
         {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
@@ -247,16 +241,6 @@ Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<expression_prefix_alternatives>()) return nesting.fail();
   return binding_power_loop(in, min_binding_power, expression_prefix_alternatives, kExpressionInfix);
-}
-
-// expression : expression : expression
-Parsed<MintypmaxExpression*> mintypmax_triple(ParserInput& in) {
-  KOLVA_TRY(min, expression_bp_parser(in, 0));
-  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(typ, expression_bp_parser(in, 0));
-  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(max, expression_bp_parser(in, 0));
-  return MintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 // unary_module_path_operator { attribute_instance } module_path_primary
@@ -271,18 +255,6 @@ Parsed<ModulePathExpression*> unary_module_path_operand(ParserInput& in) {
 Parsed<ModulePathExpression*> module_path_expression_prefix_alternatives(ParserInput& in) {
   return choice<lift<ModulePathExpression::make_primary, module_path_primary_parser>,
                 unary_module_path_operand>(in);
-}
-
-// binary_module_path_operator { attribute_instance }, after the left operand
-Parsed<ModulePathExpression*> module_path_binary_rest(ParserInput& in, ModulePathExpression* left, Metadata op,
-                                                      const InfixOperator<ModulePathExpression>& row) {
-  BinaryModulePathOperator* binary = make_binary_module_path_operator(in.arena, row.variant, op);
-  KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return ModulePathExpression::make_binary(in.arena, left, binary, attributes, nullptr);
-}
-
-void complete_module_path_binary(ModulePathExpression* combined, ModulePathExpression* right) {
-  combined->binary->_3 = right;
 }
 
 // ? { attribute_instance } module_path_expression :, after the condition
@@ -302,7 +274,8 @@ void complete_module_path_conditional(ModulePathExpression* combined, ModulePath
 
 // binary_module_path_operator | ?
 constexpr InfixTable kModulePathInfix{joined(
-    module_path_binary_rows<ModulePathExpression, module_path_binary_rest, complete_module_path_binary>(),
+    module_path_binary_rows<ModulePathExpression, binary_rest<ModulePathExpression, make_binary_module_path_operator>,
+                            complete_binary<ModulePathExpression>>(),
     std::array<InfixOperator<ModulePathExpression>, 1>{{
         {.token = TokenKind::Quest, .power = kConditional, .rest = module_path_conditional_rest, .complete = complete_module_path_conditional},
     }})};
@@ -311,16 +284,6 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
   const NestingGuard nesting(in);
   if (nesting.too_deep<module_path_expression_prefix_alternatives>()) return nesting.fail();
   return binding_power_loop(in, min_binding_power, module_path_expression_prefix_alternatives, kModulePathInfix);
-}
-
-// module_path_expression : module_path_expression : module_path_expression
-Parsed<ModulePathMintypmaxExpression*> module_path_mintypmax_triple(ParserInput& in) {
-  KOLVA_TRY(min, module_path_expression_bp_parser(in, 0));
-  KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(typ, module_path_expression_bp_parser(in, 0));
-  KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(max, module_path_expression_bp_parser(in, 0));
-  return ModulePathMintypmaxExpression::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
 }
 
 }  // namespace
@@ -337,7 +300,7 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
 // constant_mintypmax_expression ::= constant_expression
 //   | constant_expression : constant_expression : constant_expression
 Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in) {
-  return choice<constant_mintypmax_triple,
+  return choice<mintypmax_triple<ConstantMintypmaxExpression, constant_expression_bp_parser>,
                 lift<ConstantMintypmaxExpression::make_single, constant_expression_bp_parser, 0>>(in);
 }
 
@@ -366,7 +329,7 @@ Parsed<TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in) {
 
 // mintypmax_expression ::= expression | expression : expression : expression
 Parsed<MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in) {
-  return choice<mintypmax_triple, lift<MintypmaxExpression::make_single, expression_bp_parser, 0>>(in);
+  return choice<mintypmax_triple<MintypmaxExpression, expression_bp_parser>, lift<MintypmaxExpression::make_single, expression_bp_parser, 0>>(in);
 }
 
 // param_expression ::= mintypmax_expression | data_type | $
@@ -412,7 +375,7 @@ Parsed<ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in, 
 // module_path_mintypmax_expression ::= module_path_expression
 //   | module_path_expression : module_path_expression : module_path_expression
 Parsed<ModulePathMintypmaxExpression*> module_path_mintypmax_expression_parser(ParserInput& in) {
-  return choice<module_path_mintypmax_triple,
+  return choice<mintypmax_triple<ModulePathMintypmaxExpression, module_path_expression_bp_parser>,
                 lift<ModulePathMintypmaxExpression::make_single, module_path_expression_bp_parser, 0>>(in);
 }
 

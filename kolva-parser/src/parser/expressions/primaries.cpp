@@ -110,6 +110,20 @@ Parsed<ConstantPrimary*> constant_primary_after_cast(ParserInput& in) {
                 lift<C::make_type_reference, type_reference_parser>>(in);
 }
 
+// The casting type and its ' ( of a cast.
+struct CastOpening {
+  CastingType* casting_type;
+  Metadata apostrophe;
+  Metadata open;
+};
+
+Parsed<CastOpening> cast_opening(ParserInput& in) {
+  KOLVA_TRY(type, casting_type_parser(in));
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  return CastOpening{type, apostrophe, open};
+}
+
 constexpr char kNumber[] = "a number";
 
 // The number of a time literal: one of the two is set.
@@ -161,7 +175,24 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   return choice<lift<C::make_null, token_of<TokenKind::Null>>,
                 constant_assignment_pattern,
+                lift<C::make_constant_cast, constant_cast_parser>,
                 constant_primary_after_cast>(in);
+}
+
+// constant_cast ::= casting_type ' ( constant_expression )
+Parsed<ConstantCast*> constant_cast_parser(ParserInput& in) {
+  KOLVA_TRY(opening, cast_opening(in));
+  KOLVA_TRY(expression, constant_expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<ConstantCast>(opening.casting_type, opening.apostrophe, opening.open, expression, close);
+}
+
+// cast ::= casting_type ' ( expression )
+Parsed<Cast*> cast_parser(ParserInput& in) {
+  KOLVA_TRY(opening, cast_opening(in));
+  KOLVA_TRY(expression, expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return in.arena.make<Cast>(opening.casting_type, opening.apostrophe, opening.open, expression, close);
 }
 
 // The constant primary without its cast, for the type of a cast.
@@ -373,6 +404,7 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   using P = Primary;
   return choice<hierarchical_primary,
                 lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                lift<P::make_cast, cast_parser>,
                 lift<P::make_primary_literal, primary_literal_parser>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
                 concatenation_primary,

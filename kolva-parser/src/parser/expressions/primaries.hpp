@@ -11,6 +11,8 @@ namespace kolva_parser {
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_parser(ParserInput& in);
 // The constant primary without its cast alternative: the casting type, which is never itself a cast.
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_no_cast_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstantCast*> constant_cast_parser(ParserInput& in);
+Parsed<kolva_syntax::Cast*> cast_parser(ParserInput& in);
 // A call and its optional range, refused where a [ or . the range did not take follows.
 Parsed<kolva_syntax::ConstantPrimary::FunctionCall_t> constant_function_call_alternative(ParserInput& in);
 // Never backtracks: the bracketed constant range expression, or null with its failure noted.
