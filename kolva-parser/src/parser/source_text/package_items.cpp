@@ -6,6 +6,8 @@
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/source_text/class_items.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/package_items.hpp"
@@ -51,6 +53,13 @@ Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_p
                 lift<PackageOrGenerateItemDeclaration::make_function_declaration, function_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_extern_constraint_declaration,
+                     extern_constraint_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_class_declaration, class_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_interface_class_declaration,
+                     interface_class_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_class_constructor_declaration,
+                     class_constructor_declaration_parser>,
                 local_parameter_item_declaration,
                 parameter_item_declaration,
                 lift<PackageOrGenerateItemDeclaration::make_assertion_item_declaration, assertion_item_declaration_parser>,
@@ -77,6 +86,9 @@ Parsed<AnonymousProgramItem*> anonymous_program_item_parser(ParserInput& in) {
   using A = AnonymousProgramItem;
   return choice<lift<A::make_task_declaration, task_declaration_parser>,
                 lift<A::make_function_declaration, function_declaration_parser>,
+                lift<A::make_class_declaration, class_declaration_parser>,
+                lift<A::make_interface_class_declaration, interface_class_declaration_parser>,
+                lift<A::make_class_constructor_declaration, class_constructor_declaration_parser>,
                 lift<A::make_null, token_of<TokenKind::SColon>>>(in);
 }
 
