@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
@@ -107,11 +108,10 @@ Parsed<CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in) {
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  // In the standard's order; covergroup declarations stand between the assertion item
-  // declarations and the genvar declarations.
   return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
                 lift<D::make_checker_declaration, checker_declaration_parser>,
                 lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
+                lift<D::make_covergroup_declaration, covergroup_declaration_parser>,
                 lift<D::make_genvar_declaration, genvar_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>,

@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/block_item_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
@@ -42,7 +43,7 @@ Parsed<ClassItem*> attributed_class_item(ParserInput& in, List<AttributeInstance
   return make(in.arena, attributes, value);
 }
 
-// { attribute_instance } class_property | ... | { attribute_instance } interface_class_declaration
+// { attribute_instance } class_property | ... | { attribute_instance } covergroup_declaration
 Parsed<ClassItem*> class_item_with_attributes(ParserInput& in) {
   using I = ClassItem;
   // The attribute instances are read once and belong to whichever item follows them.
@@ -52,7 +53,9 @@ Parsed<ClassItem*> class_item_with_attributes(ParserInput& in) {
                      attributed_class_item<ClassConstraint, class_constraint_parser, I::make_class_constraint>,
                      attributed_class_item<ClassDeclaration, class_declaration_parser, I::make_class_declaration>,
                      attributed_class_item<InterfaceClassDeclaration, interface_class_declaration_parser,
-                                           I::make_interface_class_declaration>>(in, attributes);
+                                           I::make_interface_class_declaration>,
+                     attributed_class_item<CovergroupDeclaration, covergroup_declaration_parser,
+                                           I::make_covergroup_declaration>>(in, attributes);
 }
 
 // declaration ; : the parameter items of class and interface class bodies.
