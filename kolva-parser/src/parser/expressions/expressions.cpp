@@ -100,17 +100,14 @@ Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_
   return binding_power_loop(in, min_binding_power, constant_expression_prefix_alternatives, kConstantInfix);
 }
 
-// inc_or_dec_operator ::= ++ | --
 constexpr TokenAlternative<IncOrDecOperator> kIncOrDecOperators[] = {
     {TokenKind::PlusPlus, IncOrDecOperator::make_plus_plus},
     {TokenKind::MinusMinus, IncOrDecOperator::make_minus_minus},
 };
 
-Parsed<IncOrDecOperator*> inc_or_dec_operator(ParserInput& in) { return token_alternatives(in, kIncOrDecOperators); }
-
 // inc_or_dec_operator { attribute_instance } variable_lvalue
 Parsed<IncOrDecExpression*> prefix_inc_or_dec(ParserInput& in) {
-  KOLVA_TRY(op, inc_or_dec_operator(in));
+  KOLVA_TRY(op, inc_or_dec_operator_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));
   return IncOrDecExpression::make_prefix(in.arena, op, attributes, lvalue);
@@ -120,7 +117,7 @@ Parsed<IncOrDecExpression*> prefix_inc_or_dec(ParserInput& in) {
 Parsed<IncOrDecExpression*> postfix_inc_or_dec(ParserInput& in) {
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(op, inc_or_dec_operator(in));
+  KOLVA_TRY(op, inc_or_dec_operator_parser(in));
   return IncOrDecExpression::make_postfix(in.arena, lvalue, attributes, op);
 }
 
@@ -316,6 +313,11 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
 }
 
 }  // namespace
+
+// inc_or_dec_operator ::= ++ | --
+Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
+  return token_alternatives(in, kIncOrDecOperators);
+}
 
 // constant_expression ::= constant_primary
 //   | unary_operator { attribute_instance } constant_primary
