@@ -66,6 +66,15 @@ def starts_at(src, err, where, after=0):
                                                              expectation_names(err))
 
 
+def fails_at(src, where, kind, after=0):
+    """Parsing `src` fails on a token of `kind` at the first `where` after byte `after`; gives the
+    names of what was expected there."""
+    err = error(src)
+    assert found(err) == kind, expectation_names(err)
+    starts_at(src, err, where, after)
+    return expectation_names(err)
+
+
 def spell_select(src, node):
     """A select expression written as the operator of each alternative around its operands:
     and(a, b), or(..), not(a), paren(..), with(a, filter, matches 2), name(x), set(x + 1); a

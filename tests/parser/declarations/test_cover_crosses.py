@@ -2,8 +2,8 @@
 they select with."""
 import pytest
 
-from covergroup_trees import (body_item, covergroup_source, error, expectation_names, expects, find, found, root,
-                              select_expression, select_source, shape, spell_select, starts_at, text)
+from covergroup_trees import (body_item, covergroup_source, error, expectation_names, fails_at, find, root,
+                              select_expression, select_source, shape, spell_select, text)
 from trees import parses_on_a_small_stack
 
 CROSS_ITEM = "CrossItem(CoverPointIdentifier(Identifier))"
@@ -68,10 +68,8 @@ def test_bins_selection_keywords(keyword, expected):
         "no_eq", "no_bins_keyword"])
 def test_cross_errors(body, where, kind, wanted):
     src = covergroup_source(body)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, src.index("cross") + 5)
-    expects(err, *wanted)
+    got = fails_at(src, where, kind, src.index("cross") + 5)
+    assert all(w in got for w in wanted), got
 
 
 # ---- select expressions
@@ -145,10 +143,8 @@ def test_cross_sets_with_counts(select, expected):
         "intersect_without_braces"])
 def test_select_expression_errors(select, where, kind, wanted):
     src = select_source(select)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, src.index("= ") + 2)
-    expects(err, *wanted)
+    got = fails_at(src, where, kind, src.index("= ") + 2)
+    assert all(w in got for w in wanted), got
 
 
 def test_an_operand_that_cannot_begin_lists_the_prefix_forms_in_order():

@@ -2,7 +2,7 @@
 import pytest
 
 from covergroup_trees import (bins_item, bins_source, body_item, covergroup_source, error, expectation_names, expects,
-                              find, found, root, shape, starts_at, text)
+                              fails_at, found, shape, text)
 from trees import contains_run
 
 GUARD = "Expression"  # the guard's expression stands after the covered one
@@ -72,11 +72,8 @@ def test_an_empty_bins_block_spans_its_braces():
 ], ids=["guard_without_parentheses", "attribute_between_items", "item_without_semicolon", "no_bins",
         "no_expression", "label_without_colon"])
 def test_cover_point_errors(body, where, kind, wanted):
-    src = covergroup_source(body)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, len("package p;\ncovergroup cg;\n"))
-    expects(err, *wanted)
+    got = fails_at(covergroup_source(body), where, kind, len("package p;\ncovergroup cg;\n"))
+    assert all(w in got for w in wanted), got
 
 
 def test_a_missing_bins_block_expects_braces_or_semicolon_in_that_order():
@@ -170,10 +167,7 @@ def test_combinations_no_bins_form_allows(bins):
 ], ids=["no_tail", "no_name", "no_eq", "unclosed_values", "with_without_filter", "no_bins_keyword"])
 def test_bins_errors(bins, where, kind, wanted):
     src = bins_source(bins)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, src.index("{ ") + 2)
-    got = expectation_names(err)
+    got = fails_at(src, where, kind, src.index("{ ") + 2)
     if kind == "SColon" and wanted[-1] == "Default":
         assert got[-2:] == ["Default", "Default"], got
     else:

@@ -2,8 +2,8 @@
 labels, and the block event expressions of @@ events."""
 import pytest
 
-from covergroup_trees import (covergroup_source, declaration, error, expectation_names, expects, find, found,
-                              package, root, shape, starts_at, text)
+from covergroup_trees import (covergroup_source, declaration, error, expectation_names, fails_at, find, found,
+                              package, root, shape, text)
 from trees import contains_run
 
 ITEM_OPTION = "CoverageSpecOrOption(CoverageOption(MemberIdentifier(Identifier) Expression))"
@@ -84,10 +84,7 @@ def test_covergroups_stand_where_items_are_declared(where):
         "bins_outside_a_cover_point"])
 def test_declaration_errors(body, where, kind, wanted):
     src = package(body)
-    err = error(src)
-    assert found(err) == kind
-    starts_at(src, err, where, len("package p;\ncovergroup"))
-    got = expectation_names(err)
+    got = fails_at(src, where, kind, len("package p;\ncovergroup"))
     assert contains_run(got, wanted), got
 
 
@@ -160,8 +157,5 @@ def test_a_long_or_chain_of_block_events():
 ], ids=["dotted_name", "or_without_operand", "no_begin_or_end", "no_parenthesis", "no_name", "two_names",
         "two_ats", "sample_without_ports"])
 def test_coverage_event_errors(header, where, kind, wanted):
-    src = covergroup_source("", header)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, len("package p;\ncovergroup cg "))
-    expects(err, *wanted)
+    got = fails_at(covergroup_source("", header), where, kind, len("package p;\ncovergroup cg "))
+    assert all(w in got for w in wanted), got

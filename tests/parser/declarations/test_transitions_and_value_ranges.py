@@ -2,7 +2,7 @@
 intersections, and the integer expression after matches."""
 import pytest
 
-from covergroup_trees import (bins_item, bins_source, error, expectation_names, find, find_all, found,
+from covergroup_trees import (bins_item, bins_source, error, expectation_names, fails_at, find, find_all, found,
                               select_expression, select_source, starts_at, text)
 from trees import contains_run
 
@@ -63,10 +63,8 @@ def test_repeat_ranges_of_one_and_two_bounds():
         "two_items_without_arrow"])
 def test_transition_errors(trans, where, kind, wanted):
     src = bins_source("bins t = " + trans)
-    err = error(src)
-    assert found(err) == kind, expectation_names(err)
-    starts_at(src, err, where, src.index("= (") + 2)
-    assert contains_run(expectation_names(err), wanted), expectation_names(err)
+    got = fails_at(src, where, kind, src.index("= (") + 2)
+    assert contains_run(got, wanted), got
 
 
 def test_a_set_list_ends_at_a_comma_without_parenthesis():
@@ -126,10 +124,8 @@ def test_a_bracketed_range_keeps_its_operator(values, operator):
 ], ids=["no_operator", "unclosed", "dollar_alone"])
 def test_value_range_errors(values, where, kind, expected):
     src = bins_source("bins a = {" + values + "}")
-    err = error(src)
-    assert found(err) == kind
-    starts_at(src, err, where, src.index("= {") + 3)
-    assert contains_run(expectation_names(err), expected), expectation_names(err)
+    got = fails_at(src, where, kind, src.index("= {") + 3)
+    assert contains_run(got, expected), got
 
 
 def test_a_range_list_gives_back_a_comma_without_range():
