@@ -73,6 +73,14 @@ Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, cons
   return Failure{ParseError::Mode::Backtrack};
 }
 
+// The tokens each alternative can begin with, learnt once. Kept out of line: the learning's
+// temporaries would otherwise widen the frame of every choice, which nested code stacks.
+template <auto... alternatives>
+[[gnu::noinline]] const FirstSet* alternative_starts() {
+  static const std::array<FirstSet, sizeof...(alternatives)> starts = {first_set<alternatives>()...};
+  return starts.data();
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; every other mode runs them all.
@@ -83,8 +91,8 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = {first_set<first>(), first_set<rest>()...};
-    return run_choice<T>(in, n, starts.data(), run);
+    static const FirstSet* const starts = alternative_starts<first, rest...>();
+    return run_choice<T>(in, n, starts, run);
   }
   return run_choice<T>(in, n, nullptr, run);
 }
@@ -106,9 +114,8 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = {first_set<without_argument<first>>(),
-                                                   first_set<without_argument<rest>>()...};
-    return run_choice<T>(in, n, starts.data(), run);
+    static const FirstSet* const starts = alternative_starts<without_argument<first>, without_argument<rest>...>();
+    return run_choice<T>(in, n, starts, run);
   }
   return run_choice<T>(in, n, nullptr, run);
 }

@@ -11,6 +11,7 @@
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
@@ -96,7 +97,10 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 // checker_generate_item ::= loop_generate_construct | conditional_generate_construct
 //   | generate_region | elaboration_severity_system_task
 Parsed<CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in) {
-  return choice<elaboration_severity_item<CheckerGenerateItem>>(in);
+  using G = CheckerGenerateItem;
+  return choice<lift<G::make_loop_generate_construct, loop_generate_construct_parser>,
+                lift<G::make_conditional_generate_construct, conditional_generate_construct_parser>,
+                lift<G::make_generate_region, generate_region_parser>, elaboration_severity_item<G>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
