@@ -56,8 +56,7 @@ def test_file_parses(name):
     result = parse(name)
     listed = REFUSED.get(name) or WAITING_ON_ISSUE.get(name, (None, None))[1]
     if listed is None:
-        where, line, _ = stop(name, result)
-        assert isinstance(result, kp.ParserResult.Ok), f"{where}: {line}"
+        assert isinstance(result, kp.ParserResult.Ok), ": ".join(stop(name, result)[:2])
         return
     assert not isinstance(result, kp.ParserResult.Ok), f"{name} parses now: take it off its list"
     where, line, _ = stop(name, result)
