@@ -25,8 +25,14 @@ PROJECTS = {
 }
 
 
-def project_of(name):
-    return name.split("/", 1)[0]
+# Files that stop on a construct still being built: file -> (the issue that builds it, the text of
+# that construct on the line they stop on). Whoever publishes the construct removes its files.
+WAITING_ON_ISSUE = {}
+
+
+def include_paths(name):
+    """The include directories of the code base that holds the corpus file `name`."""
+    return [str(CORPUS / i) for i in PROJECTS[name.split("/", 1)[0]]]
 
 
 def design_files():
@@ -44,8 +50,7 @@ def source(name):
 
 def parse(name, text=None):
     """parse() of a corpus file (or of `text` in its place) with its code base's include directories."""
-    includes = [str(CORPUS / i) for i in PROJECTS[project_of(name)]]
-    return kp.parse(source(name) if text is None else text, str(CORPUS / name), includes, [])
+    return kp.parse(source(name) if text is None else text, str(CORPUS / name), include_paths(name), [])
 
 
 def line_and_column(text, offset):

@@ -1,24 +1,19 @@
 """Every design and testbench file of the shared corpus's common_cells and axi code bases
 preprocesses and parses with `Ok`, but the files that the README lists as refused on purpose and
-the files below that wait on a construct still being built; a listed file must still stop on its
-construct there, so that both lists only shrink."""
+those that `WAITING_ON_ISSUE` lists as waiting on a construct still being built. A listed file
+must still stop on its construct, so that both lists only shrink."""
 import re
 
 import pytest
 
 import kolva_python as kp
-from corpus_files import ABSENT, CORPUS, ROOT, design_files, line_and_column, parse
+from corpus_files import ABSENT, CORPUS, ROOT, WAITING_ON_ISSUE, design_files, line_and_column, parse
 
 if CORPUS is None:
     pytest.skip(ABSENT, allow_module_level=True)
 
 README_HEADING = "### Corpus files refused on purpose"
 ROW = re.compile(r"^\| `(?P<file>[^`]+)` \| `(?P<construct>[^`]+)` \| (?P<reason>.+) \|$")
-
-# Files that stop on a construct still being built, with the issue that builds it and the text
-# of that construct on the line they stop on. Whoever publishes the construct removes its files.
-WAITING_ON_ISSUE = {}
-
 
 def refused_in_readme():
     """The README's table of files refused on purpose: file -> the construct they stop on."""
