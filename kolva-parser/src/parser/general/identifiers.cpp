@@ -40,11 +40,15 @@ Parsed<PackageScope*> named_package_scope(ParserInput& in) {
   return PackageScope::make_package(in.arena, package, colons);
 }
 
-// std :: : the built-in package is named by a keyword of its own, kept for std::randomize.
+// std :: : the built-in package is named by a keyword of its own, kept for std::randomize. It
+// expects nothing of its own, so that what a failed package scope expects stays the package name.
 Parsed<PackageScope*> std_package_scope(ParserInput& in) {
-  KOLVA_TRY(std_, token(in, TokenKind::Std));
+  const SpannedToken* std_ = in.next_of(TokenKind::Std);
+  if (std_ == nullptr) return in.fail();
+  in.advance();
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  Identifier* name = Identifier::make_simple(in.arena, tuple(in.arena, Text(Token{TokenKind::Std}.as_str()), std_));
+  Identifier* name =
+      Identifier::make_simple(in.arena, tuple(in.arena, Text(Token{TokenKind::Std}.as_str()), Metadata{&std_->span}));
   return PackageScope::make_package(in.arena, in.arena.make<PackageIdentifier>(name), colons);
 }
 
