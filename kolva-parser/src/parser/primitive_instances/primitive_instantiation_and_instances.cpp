@@ -94,81 +94,34 @@ Parsed<Instances<Instance>> instances(ParserInput& in) {
   return Instances<Instance>{first, rest, semicolon};
 }
 
-using G = GateInstantiation;
-
-// cmos_switchtype [ delay3 ] cmos_switch_instance { , cmos_switch_instance } ;
-Parsed<G*> cmos_switches(ParserInput& in) {
-  KOLVA_TRY(type, cmos_switchtype_parser(in));
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
-  KOLVA_TRY(list, (instances<CmosSwitchInstance, cmos_switch_instance_parser>(in)));
-  return G::make_cmos(in.arena, type, delay, list.first, list.rest, list.semicolon);
+// head [ option ] instance { , instance } ; : the gates and switches with a delay or a pull
+// strength after their keyword.
+template <class Form, GateInstantiation* (*make)(Arena&, Form), auto head, auto option, class Instance,
+          Parsed<Instance*> (*instance)(ParserInput&)>
+Parsed<GateInstantiation*> gates_with_one_option(ParserInput& in) {
+  KOLVA_TRY(keyword, head(in));
+  KOLVA_TRY(optional, opt_note(in, option));
+  KOLVA_TRY(list, (instances<Instance, instance>(in)));
+  return make(in.arena, tuple(in.arena, keyword, optional, list.first, list.rest, list.semicolon));
 }
 
-// mos_switchtype [ delay3 ] mos_switch_instance { , mos_switch_instance } ;
-Parsed<G*> mos_switches(ParserInput& in) {
-  KOLVA_TRY(type, mos_switchtype_parser(in));
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
-  KOLVA_TRY(list, (instances<MosSwitchInstance, mos_switch_instance_parser>(in)));
-  return G::make_mos(in.arena, type, delay, list.first, list.rest, list.semicolon);
-}
-
-// enable_gatetype [ drive_strength ] [ delay3 ] enable_gate_instance { , enable_gate_instance } ;
-Parsed<G*> enable_gates(ParserInput& in) {
-  KOLVA_TRY(type, enable_gatetype_parser(in));
+// head [ drive_strength ] [ delay ] instance { , instance } ; : the gates that drive their
+// output with a strength.
+template <class Form, GateInstantiation* (*make)(Arena&, Form), auto head, auto delay, class Instance,
+          Parsed<Instance*> (*instance)(ParserInput&), auto further = comma_separated<Instance>>
+Parsed<GateInstantiation*> gates_with_strength(ParserInput& in) {
+  KOLVA_TRY(keyword, head(in));
   KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
-  KOLVA_TRY(list, (instances<EnableGateInstance, enable_gate_instance_parser, enable_gate_instances>(in)));
-  return G::make_enable(in.arena, type, strength, delay, list.first, list.rest, list.semicolon);
-}
-
-// n_input_gatetype [ drive_strength ] [ delay2 ] n_input_gate_instance { , n_input_gate_instance } ;
-Parsed<G*> n_input_gates(ParserInput& in) {
-  KOLVA_TRY(type, n_input_gatetype_parser(in));
-  KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay, opt_note(in, delay2_parser));
-  KOLVA_TRY(list, (instances<NInputGateInstance, n_input_gate_instance_parser>(in)));
-  return G::make_n_input(in.arena, type, strength, delay, list.first, list.rest, list.semicolon);
-}
-
-// n_output_gatetype [ drive_strength ] [ delay2 ] n_output_gate_instance
-//   { , n_output_gate_instance } ;
-Parsed<G*> n_output_gates(ParserInput& in) {
-  KOLVA_TRY(type, n_output_gatetype_parser(in));
-  KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay, opt_note(in, delay2_parser));
-  KOLVA_TRY(list, (instances<NOutputGateInstance, n_output_gate_instance_parser>(in)));
-  return G::make_n_output(in.arena, type, strength, delay, list.first, list.rest, list.semicolon);
-}
-
-// pass_en_switchtype [ delay2 ] pass_enable_switch_instance { , pass_enable_switch_instance } ;
-Parsed<G*> pass_enable_switches(ParserInput& in) {
-  KOLVA_TRY(type, pass_en_switchtype_parser(in));
-  KOLVA_TRY(delay, opt_note(in, delay2_parser));
-  KOLVA_TRY(list, (instances<PassEnableSwitchInstance, pass_enable_switch_instance_parser>(in)));
-  return G::make_pass_enable(in.arena, type, delay, list.first, list.rest, list.semicolon);
+  KOLVA_TRY(delay_value, opt_note(in, delay));
+  KOLVA_TRY(list, (instances<Instance, instance, further>(in)));
+  return make(in.arena, tuple(in.arena, keyword, strength, delay_value, list.first, list.rest, list.semicolon));
 }
 
 // pass_switchtype pass_switch_instance { , pass_switch_instance } ;
-Parsed<G*> pass_switches(ParserInput& in) {
+Parsed<GateInstantiation*> pass_switches(ParserInput& in) {
   KOLVA_TRY(type, pass_switchtype_parser(in));
   KOLVA_TRY(list, (instances<PassSwitchInstance, pass_switch_instance_parser>(in)));
-  return G::make_pass(in.arena, type, list.first, list.rest, list.semicolon);
-}
-
-// pulldown [ pulldown_strength ] pull_gate_instance { , pull_gate_instance } ;
-Parsed<G*> pulldown_sources(ParserInput& in) {
-  KOLVA_TRY(pulldown, token(in, TokenKind::Pulldown));
-  KOLVA_TRY(strength, opt_note(in, pulldown_strength_parser));
-  KOLVA_TRY(list, (instances<PullGateInstance, pull_gate_instance_parser>(in)));
-  return G::make_pulldown(in.arena, pulldown, strength, list.first, list.rest, list.semicolon);
-}
-
-// pullup [ pullup_strength ] pull_gate_instance { , pull_gate_instance } ;
-Parsed<G*> pullup_sources(ParserInput& in) {
-  KOLVA_TRY(pullup, token(in, TokenKind::Pullup));
-  KOLVA_TRY(strength, opt_note(in, pullup_strength_parser));
-  KOLVA_TRY(list, (instances<PullGateInstance, pull_gate_instance_parser>(in)));
-  return G::make_pullup(in.arena, pullup, strength, list.first, list.rest, list.semicolon);
+  return GateInstantiation::make_pass(in.arena, type, list.first, list.rest, list.semicolon);
 }
 
 }  // namespace
@@ -185,8 +138,25 @@ Parsed<G*> pullup_sources(ParserInput& in) {
 //   | pullup [ pullup_strength ] pull_gate_instance { , pull_gate_instance } ;
 Parsed<GateInstantiation*> gate_instantiation_parser(ParserInput& in) {
   // Each form begins with keywords of its own, so the order shows only in the expectations.
-  return choice<cmos_switches, mos_switches, enable_gates, n_input_gates, n_output_gates, pass_enable_switches,
-                pass_switches, pulldown_sources, pullup_sources>(in);
+  using G = GateInstantiation;
+  return choice<
+      gates_with_one_option<G::Cmos_t, G::make_cmos, cmos_switchtype_parser, delay3_parser, CmosSwitchInstance,
+                            cmos_switch_instance_parser>,
+      gates_with_one_option<G::Mos_t, G::make_mos, mos_switchtype_parser, delay3_parser, MosSwitchInstance,
+                            mos_switch_instance_parser>,
+      gates_with_strength<G::Enable_t, G::make_enable, enable_gatetype_parser, delay3_parser, EnableGateInstance,
+                          enable_gate_instance_parser, enable_gate_instances>,
+      gates_with_strength<G::NInput_t, G::make_n_input, n_input_gatetype_parser, delay2_parser, NInputGateInstance,
+                          n_input_gate_instance_parser>,
+      gates_with_strength<G::NOutput_t, G::make_n_output, n_output_gatetype_parser, delay2_parser,
+                          NOutputGateInstance, n_output_gate_instance_parser>,
+      gates_with_one_option<G::PassEnable_t, G::make_pass_enable, pass_en_switchtype_parser, delay2_parser,
+                            PassEnableSwitchInstance, pass_enable_switch_instance_parser>,
+      pass_switches,
+      gates_with_one_option<G::Pulldown_t, G::make_pulldown, token_of<TokenKind::Pulldown>, pulldown_strength_parser,
+                            PullGateInstance, pull_gate_instance_parser>,
+      gates_with_one_option<G::Pullup_t, G::make_pullup, token_of<TokenKind::Pullup>, pullup_strength_parser,
+                            PullGateInstance, pull_gate_instance_parser>>(in);
 }
 
 // cmos_switch_instance ::= [ name_of_instance ] ( output_terminal , input_terminal ,
