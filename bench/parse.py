@@ -2,7 +2,8 @@
 (packages, modules, interfaces and programs in every header form, checkers, assertions, cells
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
 user-defined primitive and a module of generate constructs, instances, gates and switches, a
-package of expressions of every form, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+package of expressions of every form, covergroups in a class and a module with a randsequence,
+and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -316,6 +317,53 @@ package expr_{n};
   endfunction
 endpackage : expr_{n}
 
+package cov_{n};
+  class txn_{n};
+    rand bit [7:0] a, b;
+    rand bit [2:0] op;
+    covergroup cg_{n} with function sample(bit [7:0] a, bit [2:0] op);
+      option.per_instance = 1;
+      type_option.weight = 2;
+      op_cp : coverpoint op {{
+        bins arith[] = {{0, 1}};
+        bins logic_ops = {{[2:4]}};
+        bins seqs = (0 => 1 => 2), (3 [*2] => 4 [->1:2]);
+        illegal_bins bad = default;
+      }}
+      a_cp : coverpoint a iff (op != 7) {{
+        bins zero = {{0}};
+        bins mid[4] = {{[1:254]}} with (item % 2 == 0);
+        wildcard bins odd = {{8'b???????1}};
+        ignore_bins top = {{[255:$]}};
+      }}
+      op_x_a : cross op_cp, a_cp {{
+        bins arith_zero = binsof(op_cp.arith) && binsof(a_cp.zero);
+        ignore_bins odd_logic = binsof(op_cp) intersect {{[2:4]}} || !binsof(a_cp.odd);
+      }}
+    endgroup
+    function new();
+      cg_{n} = new;
+    endfunction
+  endclass
+endpackage : cov_{n}
+
+module cov_tb_{n} (input logic clk, input logic [1:0] mode);
+  covergroup mode_cg @(posedge clk);
+    coverpoint mode {{ bins rise = (0 => 1); bins hold = (2 [*3:5]); }}
+  endgroup
+  mode_cg cov = new;
+  initial begin
+    int count;
+    randsequence (main)
+      main : setup body := 3 | body ;
+      setup : {{ count = 0; }} ;
+      body : repeat (4) step | rand join (0.5) step done | if (count > 2) done else step ;
+      step : case (count % 2) 0 : done ; default : done ; endcase ;
+      done : {{ count++; }} ;
+    endsequence
+  end
+endmodule : cov_tb_{n}
+
 config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
@@ -416,6 +464,7 @@ IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
 IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
+IN_CROSS = "package p_{i};\ncovergroup cg; cross a, b {{ bins s = {nested}; }} endgroup\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
     "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
@@ -439,6 +488,8 @@ NESTED = {
     "calls": ("f(", "a", ")", IN_ASSIGNMENT),
     "streaming concatenations": ("{>>{", "a", "}}", IN_ASSIGNMENT),
     "assignment patterns": ("'{", "a", "}", IN_ASSIGNMENT),
+    "parenthesised select expressions": ("(", "binsof(a) && x", ")", IN_CROSS),
+    "randsequences in code blocks": ("randsequence () m : { ", "x = 1;", " } ; endsequence", IN_INITIAL),
 }
 
 
