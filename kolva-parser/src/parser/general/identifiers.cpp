@@ -33,9 +33,20 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
   return in.arena.make<SystemTfIdentifier>(next->token.text, Metadata{&next->span});
 }
 
+// The package before "::": the built-in package std is named by a token of its own
+// (std::semaphore, std::process), which no other identifier takes.
+Parsed<PackageIdentifier*> scope_package_identifier(ParserInput& in) {
+  if (const SpannedToken* name = in.next_of(TokenKind::Std)) {
+    in.advance();
+    return in.arena.make<PackageIdentifier>(
+        Identifier::make_simple(in.arena, tuple(in.arena, Text(Token{TokenKind::Std}.as_str()), Metadata{&name->span})));
+  }
+  return identifier_as<PackageIdentifier>(in);
+}
+
 // package_identifier ::
 Parsed<PackageScope*> named_package_scope(ParserInput& in) {
-  KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
+  KOLVA_TRY(package, scope_package_identifier(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   return PackageScope::make_package(in.arena, package, colons);
 }
