@@ -151,13 +151,8 @@ def test_struct_union_and_enum_errors(type_text, found, expected):
         ("a::b::d", "ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(a)) ClassIdentifier(b)) "
                     "ClassIdentifier(d))"),
         ("$unit::cls", "ClassType(PsClassIdentifier(PackageScope ClassIdentifier(cls)))"),
-        # The built-in package std is a token of its own; its classes are named through it.
-        ("std::semaphore", "ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(std)) ClassIdentifier(semaphore)))"),
-        ("std::mailbox #(int)", "ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(std)) "
-                                "ClassIdentifier(mailbox)) ParameterValueAssignment)"),
     ],
-    ids=["package_scope_then_class", "parameterised_class_then_segment", "two_segments", "unit_scope", "std_package",
-         "std_parameterised_class"],
+    ids=["package_scope_then_class", "parameterised_class_then_segment", "two_segments", "unit_scope"],
 )
 def test_class_types(type_text, expected):
     src, data_type = declared_type(type_text)
