@@ -155,7 +155,9 @@ def main():
             ours = best(kolva, args.runs, manifest, python_stage)
             theirs = best(peer, args.runs, manifest, peer_stage)
             peer_speed = mb / theirs[0]
-            failed = f" ({ours[2]} files fail, peer {theirs[2]})" if ours[2] or theirs[2] else ""
+            notes = ([f"{ours[2]} files fail"] if ours[2] else []) + ([f"the peer reports diagnostics on {theirs[2]}"]
+                                                                   if theirs[2] else [])
+            failed = f" ({'; '.join(notes)})" if notes else ""
             print(f"| {label}{failed} | {cpp_speed:.1f} MB/s, peak +{cpp_added:.0f} MB | {cell(mb, ours[0], ours[1])} "
                   f"| {cell(mb, theirs[0], theirs[1])} | {cpp_speed / peer_speed:.2f}x | {theirs[0] / ours[0]:.2f}x |")
         memory = cpp(manifest, 1, "memory", "parse")
