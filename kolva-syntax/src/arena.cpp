@@ -14,25 +14,6 @@ constexpr size_t kLargestBlock = 4 * 1024 * 1024;
 size_t round_up(size_t size, size_t to) { return (size + to - 1) / to * to; }
 }  // namespace
 
-std::byte* map_pages(size_t& size) {
-  size = round_up(size, kHugePage);
-  // Mapped one huge page more than asked, so that an aligned run of `size` bytes lies inside.
-  const size_t mapped = size + kHugePage;
-  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  auto* start = static_cast<std::byte*>(p);
-  auto* aligned = reinterpret_cast<std::byte*>(round_up(reinterpret_cast<uintptr_t>(start), kHugePage));
-  if (aligned != start) ::munmap(start, static_cast<size_t>(aligned - start));
-  const size_t after = static_cast<size_t>(start + mapped - (aligned + size));
-  if (after != 0) ::munmap(aligned + size, after);
-  ::madvise(aligned, size, MADV_HUGEPAGE);
-  return aligned;
-}
-
-void unmap_pages(std::byte* data, size_t size) {
-  if (data != nullptr) ::munmap(data, size);
-}
-
 void advise_huge_pages(const void* data, size_t size) {
   constexpr uintptr_t kPage = 4096;
   const auto start = reinterpret_cast<uintptr_t>(data);
@@ -41,19 +22,20 @@ void advise_huge_pages(const void* data, size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-Arena::Block::Block(size_t size) {
+// Blocks come from the heap, so that the allocator can hand the memory of one call to the next;
+// large ones are aligned to huge pages and ask for them.
+Arena::Block::Block(size_t size) : size_(size) {
   if (size >= kHugePage) {
-    data_ = map_pages(size);
-    if (data_ == nullptr) throw std::bad_alloc();
+    data_ = new (std::align_val_t(kHugePage)) std::byte[size];
+    advise_huge_pages(data_, size);
   } else {
     data_ = new std::byte[size];
   }
-  size_ = size;
 }
 
 Arena::Block::~Block() {
   if (size_ >= kHugePage) {
-    unmap_pages(data_, size_);
+    ::operator delete[](data_, std::align_val_t(kHugePage));
   } else {
     delete[] data_;
   }

@@ -25,13 +25,8 @@ struct List {
   const T& operator[](size_t i) const { return items[i]; }
 };
 
-// Large buffers come straight from the system, aligned to huge pages and backed by them where
-// the system offers them: hundreds of megabytes then cost hundreds of page faults, not a hundred
-// thousand, and are handed back whole when freed. `size` is rounded up to whole pages; null
-// when the system refuses.
-std::byte* map_pages(size_t& size);
-void unmap_pages(std::byte* data, size_t size);
-// Asks for huge pages under the whole pages of a buffer allocated elsewhere.
+// Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
+// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer.
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
@@ -86,7 +81,7 @@ class Arena {
   void clear();
 
  private:
-  // One block of memory: small ones from the heap, large ones straight from the system.
+  // One block of memory; large ones lie on whole huge pages.
   class Block {
    public:
     Block() = default;
