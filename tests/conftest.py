@@ -181,6 +181,12 @@ def _record_tokens(seen, arguments):
     _keep(seen, bytes(out), {".tokens": bytes(out)})
 
 
+@pytest.fixture(scope="session")
+def recorded_inputs():
+    """The C++ test program of this build and the directory of the sources the session parsed."""
+    return CPP_TESTS, RECORDED
+
+
 def pytest_sessionstart(session):
     if not CPP_TESTS.exists():
         return

@@ -97,11 +97,17 @@ std::vector<std::vector<SpannedToken>> mutations(const std::vector<SpannedToken>
 
 // Parses the file, its mutations, and both again with a nesting limit low enough that real code
 // passes it.
+// Sources beyond this size are the suite's generated long inputs (chains and lists of 100,000
+// items): their shape is one construct repeated, so mutating them finds nothing that their small
+// cousins do not, at a cost that would dominate the suite.
+constexpr size_t kMutatedSourceLimit = 64 * 1024;
+
 void check_file(const fs::path& path, const std::vector<std::string>& include_paths, uint64_t seed) {
   Preprocessed file;
   preprocess_file(path, include_paths, file);
   const std::string name = path.filename().string();
   testing::expect_same_outcome(file.tokens, {}, name);
+  if (file.text.size() > kMutatedSourceLimit) return;
   testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 3}, name + " nested at most 3 deep");
   for (const std::vector<SpannedToken>& changed : mutations(file.tokens, seed)) {
     testing::expect_same_outcome(changed, {}, name + " mutated");

@@ -6,17 +6,16 @@ import subprocess
 
 import pytest
 
-from conftest import CPP_TESTS, RECORDED
-
 
 @pytest.mark.after_all_parses
-def test_fast_and_plain_parses_agree_on_every_recorded_source():
-    if not CPP_TESTS.exists():
+def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs):
+    cpp_tests, recorded_dir = recorded_inputs
+    if not cpp_tests.exists():
         pytest.skip("the module does not come from a build with its C++ tests")
-    recorded = list(RECORDED.glob("*.sv"))
+    recorded = list(recorded_dir.glob("*.sv"))
     assert recorded, "no test parsed a source"
-    child = subprocess.run([str(CPP_TESTS), "--gtest_filter=Differential.RecordedInputs", "--gtest_brief=1"],
-                           env=dict(os.environ, KOLVA_RECORDED_INPUTS=str(RECORDED)), capture_output=True,
+    child = subprocess.run([str(cpp_tests), "--gtest_filter=Differential.RecordedInputs", "--gtest_brief=1"],
+                           env=dict(os.environ, KOLVA_RECORDED_INPUTS=str(recorded_dir)), capture_output=True,
                            text=True, timeout=600)
     assert child.returncode == 0, child.stdout[-5000:] + child.stderr[-2000:]
     assert f"{len(recorded)} recorded sources" in child.stdout
