@@ -10,7 +10,6 @@
 
 #include "kolva-parser/src/files.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,15 +107,11 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 
 FileText read_whole_file(const std::string& name) {
   if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  // A FIFO opened for reading would wait for a writer; without blocking it opens at once and is
-  // then refused with every other file that is not regular, which could feed the read forever.
-  kolva_parser::FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return FileText{false, os_error_text(errno)};
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) return FileText{false, os_error_text(errno)};
-  if (!S_ISREG(info.st_mode)) return FileText{false, os_error_text(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)};
+  kolva_parser::FileDescriptor file;
+  uint64_t size = 0;
+  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
   std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  text.reserve(static_cast<size_t>(size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
