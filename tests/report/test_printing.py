@@ -299,6 +299,30 @@ def test_each_kind_has_its_heading_and_colour(kind, heading, colour):
     assert f"\x1b[{colour}m╰\x1b[0m" in rows
 
 
+def test_text_from_the_input_cannot_steer_the_terminal(tmp_path):
+    # Control characters in a found token, a file name, a note and a report's own texts are drawn
+    # with the pictures of the excerpt lines, whose own escape is drawn as ␛ too.
+    (tmp_path / "bad\x1b[7m.svh").write_bytes(b'module m; localparam p = 1 "a\x1b[2J"; endmodule\n')
+    done = run(f"""\
+        import kolva_python as kp
+        result = kp.parse('`include "bad\\x1b[7m.svh"\\n', "top\\x1b]0;x\\x07.sv", [{str(tmp_path)!r}], [])
+        error = result.error
+        error.report().print()
+        report = Report(ReportKind.Error(), error.span, "E\\x1b1", "m\\x1b[31m\\tz\\nq")
+        report.label(error.span, ReportKind.Error(), "l\\x9b1m")
+        report.print()
+    """)
+    out = done.stdout.decode()
+    assert done.returncode == 0, done.stderr
+    assert "\x1b" not in out and "\x07" not in out and "\x9b" not in out
+    assert out.startswith('[P1] Error: found string "a␛[2J", expected ')
+    assert '╭─[ ' + str(tmp_path / "bad␛[7m.svh") + ':1:28 ]' in out
+    assert 'Didn\'t expect string "a␛[2J"' in out
+    assert "Note: Included from top␛]0;x␇.sv" in out
+    assert "[E␛1] Error: m␛[31m  z q\n" in out
+    assert "─ l\ufffd1m\n" in out
+
+
 def test_a_source_that_is_no_regular_file_is_not_read(tmp_path):
     # A FIFO would block the read for ever and a device could feed it without end.
     fifo = tmp_path / "pipe.sv"

@@ -138,7 +138,7 @@ std::vector<Group> source_groups(const Report& report, const SourceMap& sources,
     const std::string& file = label.location.file;
     const Source* source = sources.find(file);
     if (source == nullptr) {
-      rendering.fetch_errors.push_back("Unable to fetch source '" + file +
+      rendering.fetch_errors.push_back("Unable to fetch source '" + drawn_text(file) +
                                        "': " + quoted("Failed to fetch source '" + file + "'") + "\n");
       continue;
     }
@@ -214,7 +214,7 @@ class GroupWriter {
     } else {
       reference = line_reference(source_, source_.char_line(group_.labels.front().start), false);
     }
-    out_.append(" ").append(group_.file).append(":").append(reference).append(" ");
+    out_.append(" ").append(drawn_text(group_.file)).append(":").append(reference).append(" ");
     painter_.put(out_, kMarginColour, "]");
     out_.append("\n");
     out_.append(width_ + 2, ' ');
@@ -268,9 +268,9 @@ class GroupWriter {
         write_plain_margin();
         if (first) {
           painter_.put(out_, kNoteColour, prefix);
-          out_.append(": ").append(line).append("\n");
+          out_.append(": ").append(drawn_text(line)).append("\n");
         } else {
-          out_.append(prefix.size() + 2, ' ').append(line).append("\n");
+          out_.append(prefix.size() + 2, ' ').append(drawn_text(line)).append("\n");
         }
         first = false;
       }
@@ -574,7 +574,7 @@ class GroupWriter {
       if (width > 0) painter_.put(out_, head_colour, head);
       for (size_t i = 1; i < width; ++i) painter_.put(out_, tail_colour, tail);
     }
-    if (label.draw_msg) out_.append(" ").append(label.info->label->message);
+    if (label.draw_msg) out_.append(" ").append(drawn_text(label.info->label->message));
     out_.append("\n");
   }
 
@@ -591,8 +591,9 @@ class GroupWriter {
 Rendering render(const Report& report, const SourceMap& sources, bool colour) {
   const Painter painter(colour);
   Rendering rendering;
-  painter.put(rendering.heading, report.kind.colour(), "[" + report.code + "] " + std::string(report.kind.name()) + ":");
-  rendering.heading.append(" ").append(report.message).append("\n");
+  painter.put(rendering.heading, report.kind.colour(),
+              "[" + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
+  rendering.heading.append(" ").append(drawn_text(report.message)).append("\n");
 
   const std::vector<Group> groups = source_groups(report, sources, rendering);
   size_t width = 0;
