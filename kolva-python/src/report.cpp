@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 #include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-parser/src/report.hpp"
@@ -131,17 +131,13 @@ FileText read_whole_file(const std::string& name) {
 // and the renderer says which source it could not fetch.
 bool sources(const ReportRecord& record, const kolva_parser::Report& report, kolva_parser::report::SourceMap& map) {
   std::vector<std::pair<std::string, std::string>> list = record.includes;
-  std::vector<std::string_view> unreadable;
-  auto needs = [&](std::string_view name) {
-    for (const auto& [file, text] : list) {
-      if (file == name) return false;
-    }
-    return std::find(unreadable.begin(), unreadable.end(), name) == unreadable.end();
-  };
+  // Every name is looked at once, however many labels name it.
+  std::unordered_set<std::string_view> seen;
+  for (const auto& [file, text] : record.includes) seen.insert(file);
   std::vector<std::string_view> names{record.span.file};
   for (const ReportLabelRecord& label : record.labels) names.push_back(label.span.file);
   for (std::string_view name : names) {
-    if (!needs(name)) continue;
+    if (!seen.insert(name).second) continue;
     FileText text = read_whole_file(std::string(name));
     if (!text.ok) {
       set_os_error(text.text);
@@ -151,12 +147,9 @@ bool sources(const ReportRecord& record, const kolva_parser::Report& report, kol
   }
   for (const kolva_parser::Label& label : report.labels) {
     const std::string& name = label.location.file;
-    if (!needs(name)) continue;
+    if (!seen.insert(name).second) continue;
     FileText text = read_whole_file(name);
-    if (text.ok)
-      list.emplace_back(name, std::move(text.text));
-    else
-      unreadable.push_back(name);
+    if (text.ok) list.emplace_back(name, std::move(text.text));
   }
   for (auto& [file, text] : list) map.add(std::move(file), std::move(text));
   return true;

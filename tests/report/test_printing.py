@@ -5,6 +5,7 @@ import pty
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 from report_helpers import environment
@@ -266,6 +267,29 @@ def test_refused_label_leaves_the_report_unchanged():
         report.include("top.sv", None)
     assert e.value.__notes__ == ["while processing 'file_content'"]
     assert report == Report(ReportKind.Error(), wire, "E1", "bad wire")
+
+
+def test_printing_takes_time_in_proportion_to_the_labels(tmp_path):
+    # 100,000 labels, one a line, print in a fraction of a second; drawn line by line against
+    # every label, as they once were, they took 20 seconds. The bound is generous for slow builds.
+    count = 100_000
+    path = tmp_path / "wires.sv"
+    path.write_text("".join(f"  wire w{i};\n" for i in range(count)))
+    names = [t.span for t in lex(path.read_text(), str(path)) if type(t.token).__name__ == "SimpleIdentifier"]
+    report = Report(ReportKind.Error(), names[0], "E1", "many")
+    for span in names:
+        report.label(span, ReportKind.Error(), "here")
+    saved = os.dup(1)
+    try:
+        with open(os.devnull, "wb") as sink:
+            os.dup2(sink.fileno(), 1)
+            start = time.perf_counter()
+            report.print()
+            took = time.perf_counter() - start
+    finally:
+        os.dup2(saved, 1)
+        os.close(saved)
+    assert took < 5, took
 
 
 def test_printing_twice_draws_the_same():
