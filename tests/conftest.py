@@ -5,6 +5,7 @@ import inspect
 import os
 import pathlib
 import shutil
+import threading
 
 import pytest
 
@@ -59,6 +60,29 @@ def check_lexing(src, tokens, file_name):
             assert covered == str(t.token).encode()
         position = end
     assert data[position:].strip(BLANKS) == b""
+
+
+def on_small_stack(work, size=256 * 1024):
+    """work() run on a thread with `size` bytes of stack, as a user's thread may have: its
+    result, or its exception raised again here."""
+    outcome = {}
+
+    def run():
+        try:
+            outcome["value"] = work()
+        except BaseException as e:
+            outcome["error"] = e
+
+    previous = threading.stack_size(size)
+    try:
+        thread = threading.Thread(target=run)
+        thread.start()
+    finally:
+        threading.stack_size(previous)
+    thread.join()
+    if "error" in outcome:
+        raise outcome["error"]
+    return outcome["value"]
 
 
 def lex(src, file_name="t.sv"):

@@ -141,6 +141,8 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
       state.included_bytes >= kMaxIncludedBytes || state.produced_left() == 0) {
     return errors::IncludeDepth{directive};
   }
+  const StackLevel level(state.stack, kStackFrames.include_level);
+  if (level.refused()) return errors::IncludeDepth{directive};
   std::string_view name;
   Span name_span;
   if (auto e = read_include_name(stream, state, cache, directive, name, name_span)) return e;

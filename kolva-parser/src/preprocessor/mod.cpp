@@ -287,6 +287,7 @@ Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state,
 
 bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
                 std::vector<SpannedToken>& out) {
+  state.stack = StackBudget::of_calling_thread();
   TokenIterator stream(source);
   for (;;) {
     Outcome error = preprocess_helper(stream, out, state, cache);

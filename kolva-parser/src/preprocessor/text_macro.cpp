@@ -536,6 +536,9 @@ Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, Prepro
   std::vector<std::vector<SpannedToken>> expanded_defaults;
   MacroArguments arguments;
   if (define->body.function_like()) {
+    // Reading the arguments and expanding the defaults nest further uses inside this one.
+    const StackLevel level(state.stack, kStackFrames.macro_level);
+    if (level.refused()) return runaway(use, kTooDeeplyNestedLabel);
     if (auto e = ArgumentReader(stream, state, cache, *define, use).read(actuals)) return e;
     if (auto e = bind_arguments(actuals, *define, use, depth, state, cache, expanded_defaults, arguments)) return e;
   }
