@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/stack.hpp"
 
 namespace kolva_parser {
 
@@ -88,7 +89,7 @@ void ParserInput::note(VerboseError&& error) {
 
 Failure NestingGuard::fail() const {
   const Failure failure = in_.fail(ParseError::Mode::Cut);
-  in_.expect(Expectation::of_label("less deeply nested code"));
+  in_.expect(Expectation::of_label(kTooDeeplyNestedLabel));
   return failure;
 }
 

@@ -83,9 +83,8 @@ enum class ParseMode : uint8_t { Fast, Recording, Probe };
 
 class MemoTable;
 
-// Recursive productions nest at most this deep unless the caller sets another limit, so that
-// no input can exhaust the C stack: one level costs up to about 2 KB of frames in a release
-// build and 8 KB under AddressSanitizer, and 500 levels leave half of an 8 MB stack to the caller.
+// Recursive productions nest at most this deep unless the caller sets another limit; parse()
+// lowers it to what the calling thread's stack can hold.
 inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
