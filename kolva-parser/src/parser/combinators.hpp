@@ -15,9 +15,16 @@
 namespace kolva_parser {
 
 // The failures of the alternatives of one choice, merged in try order. Only recording keeps
-// them; otherwise both steps do nothing.
+// them, in an error the input lends; otherwise both steps do nothing.
 class AlternativeErrors {
  public:
+  AlternativeErrors() = default;
+  ~AlternativeErrors() {
+    if (merged_ != nullptr) in_->return_error(*merged_);
+  }
+  AlternativeErrors(const AlternativeErrors&) = delete;
+  AlternativeErrors& operator=(const AlternativeErrors&) = delete;
+
   // Takes the failure the last alternative left in the input.
   void add(ParserInput& in) {
     if (in.recording()) add_recorded(in);
@@ -32,8 +39,10 @@ class AlternativeErrors {
   void add_recorded(ParserInput& in);
   void fail_recorded(ParserInput& in);
 
-  VerboseError merged_;
-  bool any_ = false;
+  VerboseError& merged(ParserInput& in);
+
+  ParserInput* in_ = nullptr;
+  VerboseError* merged_ = nullptr;  // borrowed with the first failure
 };
 
 // Runs every alternative, `run(i)` running the i-th, in order from where the choice began; the
@@ -53,6 +62,13 @@ template <class T, class Run>
     errors.add(in);
   }
   return errors.fail(in);
+}
+
+// The first-token sets of the alternatives, for a choice's table. Learnt once, out of line, so
+// that the frame of the choice, which nests at every level of input, does not hold them.
+template <auto... alternatives>
+[[gnu::noinline, gnu::cold]] std::array<FirstSet, sizeof...(alternatives)> first_sets_of() {
+  return {first_set<alternatives>()...};
 }
 
 // Runs the alternatives as `run_every_alternative` does; with `starts`, the fast mode runs only
@@ -83,7 +99,7 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = {first_set<first>(), first_set<rest>()...};
+    static const std::array<FirstSet, n> starts = first_sets_of<first, rest...>();
     return run_choice<T>(in, n, starts.data(), run);
   }
   return run_choice<T>(in, n, nullptr, run);
@@ -106,8 +122,8 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = {first_set<without_argument<first>>(),
-                                                   first_set<without_argument<rest>>()...};
+    static const std::array<FirstSet, n> starts =
+        first_sets_of<without_argument<first>, without_argument<rest>...>();
     return run_choice<T>(in, n, starts.data(), run);
   }
   return run_choice<T>(in, n, nullptr, run);

@@ -78,22 +78,25 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
   return entry;
 }
 
+// Around the first run at a position when recording: the notes made before it are set aside,
+// so that the run's own notes can be kept apart and merged into them in one step (notes are
+// merged by a rule that does not care how they are grouped). Out of line, and holding only what
+// the input lends, so that the frames of nested remembered calls stay small.
+[[gnu::noinline]] VerboseError* set_notes_aside(ParserInput& in);
+// After the run: merges the notes back and keeps the run's errors; gives their index.
+[[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed);
+
 // The first run at a position when recording, which keeps what it noted and the failure it
-// left. Kept out of line: its errors are large, and the fast mode, which every parse runs first,
-// should not carry them on the stack of each nested remembered call.
+// left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
+// its bookkeeping on the stack of each nested remembered call.
 template <auto run, class T, class Run>
 [[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, const Run& call) {
   const size_t position = in.position();
-  // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
-  // can be kept apart and merged into what was noted before in one step.
-  std::optional<VerboseError> before = in.take_noted_error();
+  VerboseError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
-  MemoErrors errors{{}, in.take_noted_error()};
-  if (before) in.note(std::move(*before));
-  if (errors.noted) in.note(VerboseError(*errors.noted));
-  if (!result) errors.failure = in.failure();
+  const uint32_t errors = keep_recorded_errors(in, before, !result);
   MemoEntry entry = memo_entry_of(in, result);
-  entry.errors = in.memo().keep_errors(std::move(errors));
+  entry.errors = errors;
   in.memo().insert(position, &kMemoKey<run>, parameter, entry);
   return result;
 }

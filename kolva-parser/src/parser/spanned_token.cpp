@@ -66,6 +66,21 @@ void ParserInput::locate(VerboseError& error) const {
   }
 }
 
+VerboseError& ParserInput::borrow_error() {
+  if (free_errors_.empty()) return *lent_errors_.emplace_back(std::make_unique<VerboseError>());
+  VerboseError& error = *free_errors_.back();
+  free_errors_.pop_back();
+  return error;
+}
+
+void ParserInput::return_error(VerboseError& error) {
+  // Its list keeps its capacity for the next borrower.
+  error.expected.clear();
+  error.found.reset();
+  error.span = {};
+  free_errors_.push_back(&error);
+}
+
 ParseError ParserInput::take_failure(Failure failure) {
   ParseError error{failure.mode, {}};
   std::swap(error.error, failure_);
@@ -151,6 +166,25 @@ void MemoTable::grow() {
     slot->generation = generation_;
     ++used_;
   }
+}
+
+VerboseError* set_notes_aside(ParserInput& in) {
+  std::optional<VerboseError> noted = in.take_noted_error();
+  if (!noted) return nullptr;
+  VerboseError& before = in.borrow_error();
+  std::swap(before, *noted);
+  return &before;
+}
+
+uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed) {
+  MemoErrors errors{{}, in.take_noted_error()};
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (errors.noted) in.note(VerboseError(*errors.noted));
+  if (failed) errors.failure = in.failure();
+  return in.memo().keep_errors(std::move(errors));
 }
 
 uint32_t MemoTable::keep_errors(MemoErrors&& errors) {

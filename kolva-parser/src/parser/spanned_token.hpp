@@ -17,10 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -165,6 +167,12 @@ class ParserInput {
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
 
+  // An empty error to hold while nested parsers run (the failures of a choice's alternatives
+  // merged so far, the notes set aside around a remembered run): lent by the input rather than
+  // kept in frames that nest as deeply as the input does. Lent and returned in any order.
+  VerboseError& borrow_error();
+  void return_error(VerboseError& error);
+
   // Gives back what the arena holds beyond `mark`, built by a step that failed, except what a
   // remembered result may still refer to.
   void give_back(const kolva_syntax::Arena::Mark& mark) { arena.release(mark < kept_ ? kept_ : mark); }
@@ -198,6 +206,8 @@ class ParserInput {
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;
+  std::vector<std::unique_ptr<VerboseError>> lent_errors_;
+  std::vector<VerboseError*> free_errors_;
 };
 
 // The set a probe run fills, and whether it must give up on it.
@@ -215,8 +225,10 @@ class ParserInput::Probe {
   ParserInput* in_;
 };
 
+// Kept out of line: its probe input and arena would otherwise sit in the frame of every parser
+// that learns a set, however often it runs after that.
 template <class T>
-FirstSet ParserInput::first_set_of(Parser<T> p) {
+[[gnu::noinline, gnu::cold]] FirstSet ParserInput::first_set_of(Parser<T> p) {
   FirstSet set;
   Probe probe;
   probe.start(set);
