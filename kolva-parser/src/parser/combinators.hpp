@@ -64,13 +64,6 @@ template <class T, class Run>
   return errors.fail(in);
 }
 
-// The first-token sets of the alternatives, for a choice's table. Learnt once, out of line, so
-// that the frame of the choice, which nests at every level of input, does not hold them.
-template <auto... alternatives>
-[[gnu::noinline, gnu::cold]] std::array<FirstSet, sizeof...(alternatives)> first_sets_of() {
-  return {first_set<alternatives>()...};
-}
-
 // Runs the alternatives as `run_every_alternative` does; with `starts`, the fast mode runs only
 // the alternatives whose set holds the token at the cursor.
 template <class T, class Run>
@@ -89,6 +82,14 @@ Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, cons
   return Failure{ParseError::Mode::Backtrack};
 }
 
+// The tokens each alternative can begin with, learnt once. Kept out of line: the learning's
+// temporaries would otherwise widen the frame of every choice, which nested code stacks.
+template <auto... alternatives>
+[[gnu::noinline]] const FirstSet* alternative_starts() {
+  static const std::array<FirstSet, sizeof...(alternatives)> starts = {first_set<alternatives>()...};
+  return starts.data();
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; every other mode runs them all.
@@ -99,8 +100,8 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts = first_sets_of<first, rest...>();
-    return run_choice<T>(in, n, starts.data(), run);
+    static const FirstSet* const starts = alternative_starts<first, rest...>();
+    return run_choice<T>(in, n, starts, run);
   }
   return run_choice<T>(in, n, nullptr, run);
 }
@@ -122,9 +123,8 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
   if (in.mode() == ParseMode::Fast) {
-    static const std::array<FirstSet, n> starts =
-        first_sets_of<without_argument<first>, without_argument<rest>...>();
-    return run_choice<T>(in, n, starts.data(), run);
+    static const FirstSet* const starts = alternative_starts<without_argument<first>, without_argument<rest>...>();
+    return run_choice<T>(in, n, starts, run);
   }
   return run_choice<T>(in, n, nullptr, run);
 }

@@ -144,4 +144,18 @@ auto remembered(ParserInput& in) {
   return remembered_run<run, std::remove_cvref_t<decltype(*run(in))>>(in, 0, run);
 }
 
+// Records that `run`, called at `start`, gave `value` and left the cursor where it stands now,
+// noting nothing: a later call there replays that without running. A loop that builds a nested
+// result from the inside out hands each inner part this way to the call that wraps it.
+template <auto run, class T>
+void remember_result(ParserInput& in, Cursor start, T value) {
+  MemoEntry entry = memo_entry_of(in, Parsed<T>(value));
+  if (in.recording()) entry.errors = in.memo().keep_errors(MemoErrors{});
+  const Cursor end = in.checkpoint();
+  in.reset(start);
+  const size_t position = in.position();
+  in.reset(end);
+  in.memo().insert(position, &kMemoKey<run>, 0, entry);
+}
+
 }  // namespace kolva_parser

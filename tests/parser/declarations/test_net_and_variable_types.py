@@ -270,3 +270,29 @@ def test_types_nested_beyond_the_guard_end_the_parse(opening, core, closing, kin
 )
 def test_a_hundred_thousand_names_or_members(items, kind):
     assert sum(n.name == kind for n in walk(root(package(items)))) == 100_000
+
+
+# ---- casting types ------------------------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    ("cast", "expected"),
+    [
+        ("int'(x)", "CastingType(SimpleType(IntegerType(IntegerAtomType)))"),
+        ("logic'(x)", "CastingType(SimpleType(IntegerType(IntegerVectorType)))"),
+        ("realtime'(x)", "CastingType(SimpleType(NonIntegerType))"),
+        ("T'(x)", "CastingType(SimpleType(PsTypeIdentifier(TypeIdentifier(T))))"),
+        ("pkg::T'(x)", "CastingType(SimpleType(PsTypeIdentifier(PsTypeIdentifierScope(PackageScope("
+                       "PackageIdentifier(pkg))) TypeIdentifier(T))))"),
+        ("(4+1)'(x)", "CastingType(ConstantPrimary(ConstantMintypmaxExpression(ConstantExpression)))"),
+        ("signed'(x)", "CastingType(Signing)"),
+        ("string'(x)", "CastingType"),
+        ("const'(x)", "CastingType"),
+    ],
+    ids=["atom", "vector", "non_integer", "type_name", "scoped_type_name", "parenthesised_width", "signing",
+         "string", "const"],
+)
+def test_casting_types(cast, expected):
+    src, item = package_item("parameter P = " + cast + ";")
+    casting_type = find(item, "CastingType")
+    assert spell(src, casting_type) == expected
+    assert text(src, casting_type) == cast[:cast.rindex("'")]

@@ -1,7 +1,7 @@
 // What no whole file shows, read by its own parser: the label of a refused path-specific pulse
 // name, which a merged error never reports at its position, and the productions whose callers no
-// whole file reaches yet: two-value delays (gates) and the simple and casting types (casts,
-// slice sizes and pattern keys).
+// whole file reaches yet: two-value delays (gates) and simple types on their own (slice sizes and
+// pattern keys; casts reach them through the casting type).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,25 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"string_is_none", "string", "", 0,
                            {"Byte", "Shortint", "Int", "Longint", "Integer", "Time", "Bit", "Logic", "Reg",
                             "Shortreal", "Real", "Realtime"}}),
-    case_name);
-
-class Casting : public ::testing::TestWithParam<Case> {};
-TEST_P(Casting, Parses) { expect_case<casting_type_parser>(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, Casting,
-    ::testing::Values(Case{"keyword_type", "int'(x)", "CastingType(" + kAtom + ")", 1},
-                      Case{"type_name", "T'(x)", "CastingType(SimpleType(PsTypeIdentifier(TypeIdentifier(T))))", 1},
-                      Case{"parenthesised_width", "(4+1)'(x)",
-                           "CastingType(ConstantPrimary(ConstantMintypmaxExpression(ConstantExpression(ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))) BinaryOperator ConstantExpression(ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))))",
-                           5},
-                      Case{"signing", "signed'(x)", "CastingType(Signing)", 1},
-                      Case{"string", "string'(x)", "CastingType", 1},
-                      Case{"const", "const'(x)", "CastingType", 1},
-                      // The simple type f is the casting type; the cast then meets ( where ' is wanted.
-                      Case{"call_is_a_simple_type", "f(x)'(y)", "CastingType(SimpleType(PsTypeIdentifier("
-                                                                "TypeIdentifier(f))))",
-                           1}),
     case_name);
 
 }  // namespace

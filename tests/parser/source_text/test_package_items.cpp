@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"parameter_without_semicolon", "package p; localparam int W = 8 endpackage", 8, {"Comma", "SColon"}},
         ErrorCase{"statement_in_an_anonymous_program", "program; initial begin end endprogram", 2,
-                  {"Endprogram", "Task", "Function", "SColon"}},
+                  {"Endprogram", "Virtual", "Task", "Function", "Class", "Interface", "Covergroup", "Covergroup", "Function", "SColon"}},
         // An anonymous program has no end label: the : is left to the package body.
         ErrorCase{"anonymous_program_label", "package p; program; endprogram : p endpackage", 6, {"Endpackage"}, false},
         ErrorCase{"export_of_one_name_from_all", "export *::x;", 3, {"Star"}},

@@ -266,8 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"extern_after_attributes", "(* k *) extern module m;", 5, {"Module", "Macromodule"}, false},
         ErrorCase{"interface_wildcard_has_no_lifetime", "interface automatic i(.*); endinterface", 5,
                   {"an identifier"}},
-        ErrorCase{"interface_class_is_no_interface", "interface class c; endclass", 1,
-                  {"an identifier", "an identifier", "an identifier"}, false},
+        ErrorCase{"interface_class_ends_with_endclass", "interface class c; endinterface", 4, {"Endclass"}, false},
         ErrorCase{"wrong_interface_end_keyword", "interface i; endprogram", 3, {"Endinterface"}, false},
         // The default is given up and the = left for the list's end; the default's own failure, at
         // the ), lies further and is the error.

@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
+#include "kolva-parser/src/parser/behavioral_statements/randsequence.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/subroutine_call_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
@@ -96,6 +97,7 @@ Parsed<StatementItem*> statement_item_parser(ParserInput& in) {
                 lift<S::make_wait_statement, wait_statement_parser>,
                 lift<S::make_procedural_assertion_statement, procedural_assertion_statement_parser>,
                 with_semicolon<ClockingDrive, S::make_clocking_drive, clocking_drive_parser>,
+                lift<S::make_randsequence_statement, randsequence_statement_parser>,
                 lift<S::make_randcase_statement, randcase_statement_parser>,
                 lift<S::make_expect_property_statement, expect_property_statement_parser>>(in);
 }

@@ -100,17 +100,14 @@ Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_
   return binding_power_loop(in, min_binding_power, constant_expression_prefix_alternatives, kConstantInfix);
 }
 
-// inc_or_dec_operator ::= ++ | --
 constexpr TokenAlternative<IncOrDecOperator> kIncOrDecOperators[] = {
     {TokenKind::PlusPlus, IncOrDecOperator::make_plus_plus},
     {TokenKind::MinusMinus, IncOrDecOperator::make_minus_minus},
 };
 
-Parsed<IncOrDecOperator*> inc_or_dec_operator(ParserInput& in) { return token_alternatives(in, kIncOrDecOperators); }
-
 // inc_or_dec_operator { attribute_instance } variable_lvalue
 Parsed<IncOrDecExpression*> prefix_inc_or_dec(ParserInput& in) {
-  KOLVA_TRY(op, inc_or_dec_operator(in));
+  KOLVA_TRY(op, inc_or_dec_operator_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));
   return IncOrDecExpression::make_prefix(in.arena, op, attributes, lvalue);
@@ -120,8 +117,24 @@ Parsed<IncOrDecExpression*> prefix_inc_or_dec(ParserInput& in) {
 Parsed<IncOrDecExpression*> postfix_inc_or_dec(ParserInput& in) {
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(op, inc_or_dec_operator(in));
+  KOLVA_TRY(op, inc_or_dec_operator_parser(in));
   return IncOrDecExpression::make_postfix(in.arena, lvalue, attributes, op);
+}
+
+// The fast mode's first reading of an operand that a primary can begin (++ and -- cannot): the
+// primary, kept where neither ++, -- nor the ( of an attribute instance follows it. There the
+// increment tried before it fails, as its lvalue ends where the primary does or at a token the
+// primary goes on over. Kept out of line, off the stack of every nested operand.
+[[gnu::noinline]] Parsed<Expression*> primary_not_incremented(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<Primary*> primary = primary_parser(in);
+  if (primary && in.next_of({TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}) == nullptr) {
+    return Expression::make_primary(in.arena, *primary);
+  }
+  in.reset(start);
+  in.give_back(built);
+  return Failure{ParseError::Mode::Backtrack};
 }
 
 // unary_operator { attribute_instance } primary
@@ -140,15 +153,28 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
-// inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
-//   | ( operator_assignment ) | tagged_union_expression
-Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+// The tokens a primary can begin with. Kept out of line with the probe that learns them.
+[[gnu::noinline]] const FirstSet& primary_starts() { return first_set<primary_parser>(); }
+
+// Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
+// first reading stays small.
+[[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
   using E = Expression;
   return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
                 lift<E::make_primary, primary_parser>,
                 unary_primary_operand,
                 parenthesised_assignment,
                 lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+}
+
+// inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
+//   | ( operator_assignment ) | tagged_union_expression
+Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+  if (in.mode() == ParseMode::Fast && primary_starts().has(in.current_kind())) {
+    const Parsed<Expression*> primary = primary_not_incremented(in);
+    if (primary) return primary;
+  }
+  return every_prefix_try(in);
 }
 
 // ? { attribute_instance } expression :, after the predicate; the value if false follows.
@@ -287,6 +313,11 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
 }
 
 }  // namespace
+
+// inc_or_dec_operator ::= ++ | --
+Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
+  return token_alternatives(in, kIncOrDecOperators);
+}
 
 // constant_expression ::= constant_primary
 //   | unary_operator { attribute_instance } constant_primary

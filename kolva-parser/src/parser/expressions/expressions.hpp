@@ -21,6 +21,7 @@ Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
 inline Parsed<kolva_syntax::Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
 Parsed<kolva_syntax::IncOrDecExpression*> inc_or_dec_expression_parser(ParserInput& in);
+Parsed<kolva_syntax::IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in);
 Parsed<kolva_syntax::TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);

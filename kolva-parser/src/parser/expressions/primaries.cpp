@@ -124,6 +124,59 @@ Parsed<CastOpening> cast_opening(ParserInput& in) {
   return CastOpening{type, apostrophe, open};
 }
 
+// p, kept only when none of `followers` comes after it; otherwise undone, failing. Kept out of
+// line, off the stack of every nested primary.
+template <class T>
+[[gnu::noinline]] Parsed<T> unless_followed_by(ParserInput& in, Parser<T> p,
+                                               std::initializer_list<TokenKind> followers) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<T> read = p(in);
+  if (read && in.next_of(followers) == nullptr) return read;
+  in.reset(start);
+  in.give_back(built);
+  return Failure{ParseError::Mode::Backtrack};
+}
+
+FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
+  FirstSet joined;
+  for (size_t kind = 0; kind <= FirstSet::kEndOfInput; ++kind) {
+    for (const FirstSet& set : sets) {
+      if (set.has(kind)) {
+        joined.add(kind);
+        break;
+      }
+    }
+  }
+  return joined;
+}
+
+// The tokens where a casting type other than a constant primary can begin.
+FirstSet casting_type_starts() {
+  FirstSet set = joined_first_sets({first_set<simple_type_parser>(), first_set<signing_parser>()});
+  set.add(static_cast<size_t>(TokenKind::String));
+  set.add(static_cast<size_t>(TokenKind::Const));
+  return set;
+}
+
+// The tokens where a try before the constant cast, or a casting type other than a constant
+// primary, can begin.
+[[gnu::noinline]] const FirstSet& constant_cast_starts() {
+  static const FirstSet set =
+      joined_first_sets({first_set<token_of<TokenKind::Null>>(), first_set<constant_assignment_pattern>(),
+                         casting_type_starts()});
+  return set;
+}
+
+// Every try in order. Kept out of line, so that the frame of a constant primary read by the
+// fast mode's first reading stays small.
+[[gnu::noinline]] Parsed<ConstantPrimary*> every_constant_primary_try(ParserInput& in) {
+  return choice<lift<C::make_null, token_of<TokenKind::Null>>,
+                constant_assignment_pattern,
+                lift<C::make_constant_cast, constant_cast_parser>,
+                constant_primary_after_cast>(in);
+}
+
 constexpr char kNumber[] = "a number";
 
 // The number of a time literal: one of the two is set.
@@ -173,10 +226,15 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
 //   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
-  return choice<lift<C::make_null, token_of<TokenKind::Null>>,
-                constant_assignment_pattern,
-                lift<C::make_constant_cast, constant_cast_parser>,
-                constant_primary_after_cast>(in);
+  // Where neither null, an assignment pattern nor a casting type other than a constant primary
+  // can begin, the casting type reads what the tries after the cast read: the fast mode runs
+  // those first, and their result stands where no ' follows it. Everywhere else, and where they
+  // fail, every try runs in order.
+  if (in.mode() == ParseMode::Fast && !constant_cast_starts().has(in.current_kind())) {
+    const Parsed<ConstantPrimary*> read = unless_followed_by(in, constant_primary_after_cast, {TokenKind::Apost});
+    if (read) return read;
+  }
+  return every_constant_primary_try(in);
 }
 
 // constant_cast ::= casting_type ' ( constant_expression )
@@ -393,19 +451,12 @@ Parsed<Primary*> multiple_concatenation_primary(ParserInput& in) {
   return Primary::make_multiple_concatenation(in.arena, concatenation, selected);
 }
 
-// primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
-//   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
-//   | multiple_concatenation [ [ range_expression ] ]
-//   | function_subroutine_call [ [ range_expression ] ] | let_expression
-//   | ( mintypmax_expression ) | cast | assignment_pattern_expression
-//   | streaming_concatenation | sequence_method_call | this | $ | null
-Parsed<Primary*> primary_parser(ParserInput& in) {
-  // The name first: the forms after it tell themselves apart by what follows a name.
+namespace {
+
+// The tries after the cast.
+Parsed<Primary*> primary_after_cast(ParserInput& in) {
   using P = Primary;
-  return choice<hierarchical_primary,
-                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
-                lift<P::make_cast, cast_parser>,
-                lift<P::make_primary_literal, primary_literal_parser>,
+  return choice<lift<P::make_primary_literal, primary_literal_parser>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
                 concatenation_primary,
                 multiple_concatenation_primary,
@@ -417,6 +468,47 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
                 lift<P::make_this, token_of<TokenKind::This>>,
                 lift<P::make_dollar, token_of<TokenKind::Dollar>>,
                 lift<P::make_null, token_of<TokenKind::Null>>>(in);
+}
+
+// Every try in order. Kept out of line, so that the frame of a primary read by the fast mode's
+// first reading stays small.
+[[gnu::noinline]] Parsed<Primary*> every_primary_try(ParserInput& in) {
+  // The name first: the forms after it tell themselves apart by what follows a name.
+  using P = Primary;
+  return choice<hierarchical_primary,
+                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                lift<P::make_cast, cast_parser>,
+                primary_after_cast>(in);
+}
+
+// The tokens where a try before the cast, or a casting type other than a constant primary, can
+// begin.
+[[gnu::noinline]] const FirstSet& cast_starts() {
+  static const FirstSet set = joined_first_sets({first_set<hierarchical_primary>(),
+                                                 first_set<assignment_pattern_expression_parser>(),
+                                                 casting_type_starts()});
+  return set;
+}
+
+}  // namespace
+
+// primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
+//   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
+//   | multiple_concatenation [ [ range_expression ] ]
+//   | function_subroutine_call [ [ range_expression ] ] | let_expression
+//   | ( mintypmax_expression ) | cast | assignment_pattern_expression
+//   | streaming_concatenation | sequence_method_call | this | $ | null
+Parsed<Primary*> primary_parser(ParserInput& in) {
+  // Where neither a name, an assignment pattern nor a casting type other than a constant primary
+  // can begin, the fast mode runs the tries after the cast first. The casting type's constant
+  // primary ends where they end, or before a . that only a method call on it goes on over: so
+  // where neither ' nor . follows them, the tries before them fail and their result stands.
+  // Everywhere else, and where they fail, every try runs in order.
+  if (in.mode() == ParseMode::Fast && !cast_starts().has(in.current_kind())) {
+    const Parsed<Primary*> read = unless_followed_by(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period});
+    if (read) return read;
+  }
+  return every_primary_try(in);
 }
 
 // [ [ range_expression ] ]

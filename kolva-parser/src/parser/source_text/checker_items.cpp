@@ -6,10 +6,12 @@
 #include "kolva-parser/src/parser/behavioral_statements/assertion_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
@@ -95,7 +97,10 @@ Parsed<CheckerOrGenerateItem*> checker_or_generate_item_parser(ParserInput& in) 
 // checker_generate_item ::= loop_generate_construct | conditional_generate_construct
 //   | generate_region | elaboration_severity_system_task
 Parsed<CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in) {
-  return choice<elaboration_severity_item<CheckerGenerateItem>>(in);
+  using G = CheckerGenerateItem;
+  return choice<lift<G::make_loop_generate_construct, loop_generate_construct_parser>,
+                lift<G::make_conditional_generate_construct, conditional_generate_construct_parser>,
+                lift<G::make_generate_region, generate_region_parser>, elaboration_severity_item<G>>(in);
 }
 
 // checker_or_generate_item_declaration ::= [ rand ] data_declaration | function_declaration
@@ -103,11 +108,10 @@ Parsed<CheckerGenerateItem*> checker_generate_item_parser(ParserInput& in) {
 //   | genvar_declaration | clocking_declaration | default clocking clocking_identifier ;
 //   | default disable iff expression_or_dist ; | ;
 Parsed<CheckerOrGenerateItemDeclaration*> checker_or_generate_item_declaration_parser(ParserInput& in) {
-  // In the standard's order; covergroup declarations stand between the assertion item
-  // declarations and the genvar declarations.
   return choice<data_checker_declaration, lift<D::make_function_declaration, function_declaration_parser>,
                 lift<D::make_checker_declaration, checker_declaration_parser>,
                 lift<D::make_assertion_item_declaration, assertion_item_declaration_parser>,
+                lift<D::make_covergroup_declaration, covergroup_declaration_parser>,
                 lift<D::make_genvar_declaration, genvar_declaration_parser>,
                 lift<D::make_clocking_declaration, clocking_declaration_parser>, default_clocking_item<D>,
                 default_disable_item<D>,

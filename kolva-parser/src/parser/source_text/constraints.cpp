@@ -3,6 +3,8 @@
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -17,6 +19,15 @@ using namespace kolva_syntax;
 namespace {
 
 using E = ConstraintExpression;
+
+constexpr TokenAlternative<ConstraintPrototypeQualifier> kConstraintPrototypeQualifiers[] = {
+    {TokenKind::Extern, ConstraintPrototypeQualifier::make_extern},
+    {TokenKind::Pure, ConstraintPrototypeQualifier::make_pure},
+};
+
+Parsed<ConstraintPrototypeQualifier*> constraint_prototype_qualifier(ParserInput& in) {
+  return token_alternatives(in, kConstraintPrototypeQualifiers);
+}
 
 // solve solve_before_list before solve_before_list ;
 Parsed<ConstraintBlockItem*> solve_item(ParserInput& in) {
@@ -139,6 +150,41 @@ Parsed<DistWeight*> weight(ParserInput& in) {
 }
 
 }  // namespace
+
+// constraint_declaration ::= [ static ] constraint [ dynamic_override_specifiers ] constraint_identifier
+//   constraint_block
+Parsed<ConstraintDeclaration*> constraint_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(static_, optional_token(in, TokenKind::Static));
+  KOLVA_TRY(constraint, token(in, TokenKind::Constraint));
+  KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
+  KOLVA_TRY(name, identifier_as<ConstraintIdentifier>(in));
+  KOLVA_TRY(block, constraint_block_parser(in));
+  return in.arena.make<ConstraintDeclaration>(static_, constraint, specifiers, name, block);
+}
+
+// constraint_prototype ::= [ constraint_prototype_qualifier ] [ static ] constraint
+//   [ dynamic_override_specifiers ] constraint_identifier ;
+Parsed<ConstraintPrototype*> constraint_prototype_parser(ParserInput& in) {
+  KOLVA_TRY(qualifier, opt_note(in, constraint_prototype_qualifier));
+  KOLVA_TRY(static_, optional_token(in, TokenKind::Static));
+  KOLVA_TRY(constraint, token(in, TokenKind::Constraint));
+  KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
+  KOLVA_TRY(name, identifier_as<ConstraintIdentifier>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<ConstraintPrototype>(qualifier, static_, constraint, specifiers, name, semicolon);
+}
+
+// extern_constraint_declaration ::= [ static ] constraint [ dynamic_override_specifiers ] class_scope
+//   constraint_identifier constraint_block
+Parsed<ExternConstraintDeclaration*> extern_constraint_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(static_, optional_token(in, TokenKind::Static));
+  KOLVA_TRY(constraint, token(in, TokenKind::Constraint));
+  KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
+  KOLVA_TRY(scope, class_scope_parser(in));
+  KOLVA_TRY(name, identifier_as<ConstraintIdentifier>(in));
+  KOLVA_TRY(block, constraint_block_parser(in));
+  return in.arena.make<ExternConstraintDeclaration>(static_, constraint, specifiers, scope, name, block);
+}
 
 // constraint_block ::= { { constraint_block_item } }
 Parsed<ConstraintBlock*> constraint_block_parser(ParserInput& in) {

@@ -1,5 +1,5 @@
-// Constraints (IEEE 1800 Annex A.1.10): constraint blocks and their items, constraint
-// expressions, and expressions with an optional distribution.
+// Constraints (IEEE 1800 Annex A.1.10): constraint declarations and prototypes, constraint blocks
+// and their items, constraint expressions, and expressions with an optional distribution.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -7,6 +7,9 @@
 
 namespace kolva_parser {
 
+Parsed<kolva_syntax::ConstraintDeclaration*> constraint_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::ConstraintPrototype*> constraint_prototype_parser(ParserInput& in);
+Parsed<kolva_syntax::ExternConstraintDeclaration*> extern_constraint_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstraintBlock*> constraint_block_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstraintBlockItem*> constraint_block_item_parser(ParserInput& in);
 Parsed<kolva_syntax::SolveBeforeList*> solve_before_list_parser(ParserInput& in);

@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/interface_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
+#include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/source_text/class_items.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
@@ -82,6 +83,7 @@ Parsed<NonPortInterfaceItem*> non_port_interface_item_parser(ParserInput& in) {
                 lift<NonPortInterfaceItem::make_modport_declaration, modport_declaration_parser>,
                 lift<NonPortInterfaceItem::make_interface_declaration, interface_declaration_parser>,
                 lift<NonPortInterfaceItem::make_timeunits_declaration, timeunits_declaration_parser>,
+                lift<NonPortInterfaceItem::make_generate_region, generate_region_parser>,
                 lift<NonPortInterfaceItem::make_interface_or_generate_item, interface_or_generate_item_parser>>(in);
 }
 

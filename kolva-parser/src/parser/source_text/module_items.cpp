@@ -13,6 +13,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/checker_instantiation.hpp"
+#include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/interface_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/program_instantiation.hpp"
@@ -172,7 +173,8 @@ Parsed<NonPortModuleItem*> non_port_module_item_parser(ParserInput& in) {
   // The keyword-led items before the module-or-generate item, which takes any leading name:
   // generate regions, specify blocks and attributed specparam declarations first, then the nested
   // units and the time units.
-  return choice<lift<NonPortModuleItem::make_specify_block, specify_block_parser>, specparam_module_item,
+  return choice<lift<NonPortModuleItem::make_generate_region, generate_region_parser>,
+                lift<NonPortModuleItem::make_specify_block, specify_block_parser>, specparam_module_item,
                 lift<NonPortModuleItem::make_program_declaration, program_declaration_parser>,
                 lift<NonPortModuleItem::make_module_declaration, module_declaration_parser>,
                 lift<NonPortModuleItem::make_interface_declaration, interface_declaration_parser>,
@@ -224,6 +226,8 @@ Parsed<ModuleCommonItem*> module_common_item_parser(ParserInput& in) {
                 lift<C::make_assertion_item, assertion_item_parser>,
                 lift<C::make_bind_directive, bind_directive_parser>,
                 lift<C::make_net_alias, net_alias_parser>,
+                lift<C::make_loop_generate_construct, loop_generate_construct_parser>,
+                lift<C::make_conditional_generate_construct, conditional_generate_construct_parser>,
                 elaboration_severity_item<ModuleCommonItem>,
                 lift<C::make_module_or_generate_item_declaration, module_or_generate_item_declaration_parser>>(in);
 }

@@ -2,10 +2,13 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/source_text/class_items.hpp"
+#include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/package_items.hpp"
@@ -42,8 +45,8 @@ Parsed<PackageItem*> package_item_parser(ParserInput& in) {
 }
 
 // package_or_generate_item_declaration ::= net_declaration | data_declaration | ...
-//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ; | ...
-//   | assertion_item_declaration | ;
+//   | checker_declaration | ... | local_parameter_declaration ; | parameter_declaration ;
+//   | covergroup_declaration | assertion_item_declaration | ;
 Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_parser(ParserInput& in) {
   return choice<lift<PackageOrGenerateItemDeclaration::make_net_declaration, net_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_data_declaration, data_declaration_parser>,
@@ -51,8 +54,16 @@ Parsed<PackageOrGenerateItemDeclaration*> package_or_generate_item_declaration_p
                 lift<PackageOrGenerateItemDeclaration::make_function_declaration, function_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_checker_declaration, checker_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_dpi_import_export, dpi_import_export_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_extern_constraint_declaration,
+                     extern_constraint_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_class_declaration, class_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_interface_class_declaration,
+                     interface_class_declaration_parser>,
+                lift<PackageOrGenerateItemDeclaration::make_class_constructor_declaration,
+                     class_constructor_declaration_parser>,
                 local_parameter_item_declaration,
                 parameter_item_declaration,
+                lift<PackageOrGenerateItemDeclaration::make_covergroup_declaration, covergroup_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_assertion_item_declaration, assertion_item_declaration_parser>,
                 lift<PackageOrGenerateItemDeclaration::make_null, token_of<TokenKind::SColon>>>(in);
 }
@@ -77,6 +88,10 @@ Parsed<AnonymousProgramItem*> anonymous_program_item_parser(ParserInput& in) {
   using A = AnonymousProgramItem;
   return choice<lift<A::make_task_declaration, task_declaration_parser>,
                 lift<A::make_function_declaration, function_declaration_parser>,
+                lift<A::make_class_declaration, class_declaration_parser>,
+                lift<A::make_interface_class_declaration, interface_class_declaration_parser>,
+                lift<A::make_covergroup_declaration, covergroup_declaration_parser>,
+                lift<A::make_class_constructor_declaration, class_constructor_declaration_parser>,
                 lift<A::make_null, token_of<TokenKind::SColon>>>(in);
 }
 

@@ -5,6 +5,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
+#include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -93,7 +94,10 @@ Parsed<NonPortProgramItem*> non_port_program_item_parser(ParserInput& in) {
 // program_generate_item ::= loop_generate_construct | conditional_generate_construct
 //   | generate_region | elaboration_severity_system_task
 Parsed<ProgramGenerateItem*> program_generate_item_parser(ParserInput& in) {
-  return choice<elaboration_severity_item<ProgramGenerateItem>>(in);
+  using G = ProgramGenerateItem;
+  return choice<lift<G::make_loop_generate_construct, loop_generate_construct_parser>,
+                lift<G::make_conditional_generate_construct, conditional_generate_construct_parser>,
+                lift<G::make_generate_region, generate_region_parser>, elaboration_severity_item<G>>(in);
 }
 
 }  // namespace kolva_parser

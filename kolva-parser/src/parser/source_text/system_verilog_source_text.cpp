@@ -3,12 +3,17 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/checker_items.hpp"
+#include "kolva-parser/src/parser/source_text/class_items.hpp"
 #include "kolva-parser/src/parser/source_text/configuration_source_text.hpp"
 #include "kolva-parser/src/parser/source_text/interface_items.hpp"
 #include "kolva-parser/src/parser/source_text/module_items.hpp"
@@ -318,6 +323,38 @@ Parsed<AttributedPackageItem> attributed_package_item(ParserInput& in) {
   return AttributedPackageItem{attributes, item};
 }
 
+// keyword interface_class_type { , interface_class_type }
+template <TokenKind keyword>
+Parsed<ClassDeclaration::implements_t> interface_class_type_list(ParserInput& in) {
+  KOLVA_TRY(introducer, token(in, keyword));
+  KOLVA_TRY(first, interface_class_type_parser(in));
+  KOLVA_TRY(rest, interface_class_type_repeat(in));
+  return tuple(in.arena, introducer, first, rest);
+}
+
+// [ keyword interface_class_type { , interface_class_type } ]: the implements list of a class and
+// the extends list of an interface class.
+template <TokenKind keyword>
+Parsed<ClassDeclaration::implements_t> optional_interface_class_type_list(ParserInput& in) {
+  return opt_note(in, interface_class_type_list<keyword>);
+}
+
+// ( list_of_arguments | default ): the arguments handed to the base class's constructor.
+Parsed<ClassDeclaration::extends_2_t> extension_arguments(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(arguments, class_declaration_extension_arguments_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return tuple(in.arena, open, arguments, close);
+}
+
+// extends class_type [ ( [ list_of_arguments | default ] ) ]
+Parsed<ClassDeclaration::extends_t> class_extends(ParserInput& in) {
+  KOLVA_TRY(extends, token(in, TokenKind::Extends));
+  KOLVA_TRY(base, class_type_parser(in));
+  KOLVA_TRY(arguments, opt_note(in, extension_arguments));
+  return tuple(in.arena, extends, base, arguments);
+}
+
 }  // namespace
 
 // source_text ::= [ timeunits_declaration ] { description }
@@ -513,6 +550,59 @@ Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
   KOLVA_TRY(endchecker, token(in, TokenKind::Endchecker));
   KOLVA_TRY(label, optional_end_label_as<CheckerIdentifier>(in, TokenKind::Colon));
   return in.arena.make<CheckerDeclaration>(checker, name, ports, semicolon, items, endchecker, label);
+}
+
+// class_declaration ::= [ virtual ] class [ final_specifier ] class_identifier [ parameter_port_list ]
+//     [ extends class_type [ ( [ list_of_arguments | default ] ) ] ]
+//     [ implements interface_class_type { , interface_class_type } ] ; { class_item }
+//     endclass [ : class_identifier ]
+Parsed<ClassDeclaration*> class_declaration_parser(ParserInput& in) {
+  // Classes nest through their items.
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<class_declaration_parser>()) return nesting.fail();
+  KOLVA_TRY(virtual_, optional_token(in, TokenKind::Virtual));
+  KOLVA_TRY(class_, token(in, TokenKind::Class));
+  KOLVA_TRY(final, opt_note(in, final_specifier_parser));
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(extends, opt_note(in, class_extends));
+  KOLVA_TRY(implements, optional_interface_class_type_list<TokenKind::Implements>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, class_item_repeat(in));
+  KOLVA_TRY(endclass, token(in, TokenKind::Endclass));
+  KOLVA_TRY(label, optional_end_label_as<ClassIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<ClassDeclaration>(virtual_, class_, final, name, parameters, extends, implements, semicolon,
+                                         items, endclass, label);
+}
+
+// list_of_arguments | default
+Parsed<ClassDeclarationExtensionArguments*> class_declaration_extension_arguments_parser(ParserInput& in) {
+  using A = ClassDeclarationExtensionArguments;
+  // `default` first: the list takes an empty argument list anywhere.
+  return choice<lift<A::make_default, token_of<TokenKind::Default>>,
+                lift<A::make_list_of_arguments, list_of_arguments_parser>>(in);
+}
+
+// { , interface_class_type }
+Parsed<List<Tuple2<Metadata, InterfaceClassType*>>> interface_class_type_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<InterfaceClassType*, interface_class_type_parser>);
+}
+
+// interface_class_declaration ::= interface class class_identifier [ parameter_port_list ]
+//     [ extends interface_class_type { , interface_class_type } ] ; { interface_class_item }
+//     endclass [ : class_identifier ]
+Parsed<InterfaceClassDeclaration*> interface_class_declaration_parser(ParserInput& in) {
+  KOLVA_TRY(interface, token(in, TokenKind::Interface));
+  KOLVA_TRY(class_, token(in, TokenKind::Class));
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(extends, optional_interface_class_type_list<TokenKind::Extends>(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  KOLVA_TRY(items, interface_class_item_repeat(in));
+  KOLVA_TRY(endclass, token(in, TokenKind::Endclass));
+  KOLVA_TRY(label, optional_end_label_as<ClassIdentifier>(in, TokenKind::Colon));
+  return in.arena.make<InterfaceClassDeclaration>(interface, class_, name, parameters, extends, semicolon, items,
+                                                  endclass, label);
 }
 
 // package_declaration ::= { attribute_instance } package [ lifetime ] package_identifier ;

@@ -48,6 +48,15 @@ Parsed<kolva_syntax::ProgramAnsiHeader*> program_ansi_header_parser(ParserInput&
 Parsed<kolva_syntax::CheckerDeclaration*> checker_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::PackageDeclaration*> package_declaration_parser(ParserInput& in);
 
+Parsed<kolva_syntax::ClassDeclaration*> class_declaration_parser(ParserInput& in);
+Parsed<kolva_syntax::ClassDeclarationExtensionArguments*> class_declaration_extension_arguments_parser(
+    ParserInput& in);
+Parsed<kolva_syntax::InterfaceClassDeclaration*> interface_class_declaration_parser(ParserInput& in);
+
+// { , interface_class_type }: never backtracks.
+Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::InterfaceClassType*>>>
+interface_class_type_repeat(ParserInput& in);
+
 // { { attribute_instance } package_item }: never backtracks.
 Parsed<kolva_syntax::List<kolva_syntax::PackageDeclaration::items_item>>
 package_item_repeat(ParserInput& in);

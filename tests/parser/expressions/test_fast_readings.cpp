@@ -1,0 +1,56 @@
+// The fast pass reads a primary, a constant primary and an operand with the tries after the cast
+// or the increment first, where those cannot begin: over operands at the edges of that reading,
+// the fast parse must give what the plain one gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/preprocessor/mod.hpp"
+#include "tests/parser/differential.hpp"
+
+namespace kolva_parser {
+namespace {
+
+// Each operand as a run-time expression, as a constant one, and as each with a token dropped.
+constexpr const char* kOperands[] = {
+    "(a).m()",       "(a).m()'(x)",  "(a)'(x)",      "((a))'(b)",   "(a)[1]",        "(type(int))'(x)",
+    "(a = 1)",       "(a, b)",       "{a}.m()",      "{a}.m()'(x)", "{a}[1]'(b)",    "{2{a}}'(b)",
+    "{}'(x)",        "{>>{a}}++",    "{>>{a}}.m()",  "8'(a)",       "8'(a)++",       "10ns",
+    "\"s\".len()",   "\"s\"'(x)",    "$clog2(a)'(b)", "$clog2(a)[1]", "null'(x)",     "null",
+    "$",             "a++",          "a[1]++",       "a.b[2].c--",  "{a, b}++",      "'{a, b}++",
+    "T'{a}++",       "T'(a)++",      "a (* k *) ++", "f(x)++",      "f(x) (* k *)",  "this.a++",
+    "local::a++",    "p::a++",       "++a",          "-a++",        "a ? b++ : c--", "int'(x)",
+    "type(a)'(b)",   "signed'(a)",   "tagged m (a)", "a inside {b}", "{a, b}",       "a.m() with (b)",
+};
+
+struct Preprocessed {
+  preprocessor::PreprocessorCache cache;
+  std::string text;
+  std::vector<SpannedToken> tokens;
+};
+
+// The operand's first token is the seventh of the file (module m ; initial x =).
+void check(const std::string& source, const std::string& name) {
+  for (const bool drop : {false, true}) {
+    Preprocessed file;
+    preprocessor::PreprocessorState state({}, {});
+    file.text = source;
+    preprocessor::preprocess_text(file.text, "operand.sv", state, file.cache, file.tokens);
+    // The operand's second token dropped.
+    if (drop) file.tokens.erase(file.tokens.begin() + 7);
+    const std::string what = drop ? name + " without its second token" : name;
+    testing::expect_same_outcome(file.tokens, {}, what);
+    testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 2}, what + " nested at most 2 deep");
+  }
+}
+
+TEST(FastReadings, GiveThePlainOutcome) {
+  for (const char* operand : kOperands) {
+    check(std::string("module m; initial x = ") + operand + "; endmodule", operand);
+    check(std::string("module m; localparam p = ") + operand + "; endmodule", std::string("constant ") + operand);
+  }
+}
+
+}  // namespace
+}  // namespace kolva_parser
