@@ -16,7 +16,7 @@ def nested(before, open_, middle, close, after, depth=DEPTH):
 
 GRAMMAR = [
     pytest.param(nested("module m; localparam p = ", "(", "1", ")", "; endmodule"), id="parentheses"),
-    pytest.param(nested("module m; localparam p = ", "1 ? 2 : ", "3", "", "; endmodule"), id="conditional operators"),
+    pytest.param(nested("module m; localparam p = ", "1 ? ", "2", " : 3", "; endmodule"), id="conditional operators"),
     pytest.param(nested("module m; localparam p = ", "- (* a = ", "1", " *) 1", "; endmodule"), id="attribute values"),
     pytest.param(nested("", "module m; ", "", "endmodule ", ""), id="modules"),
     pytest.param(nested("", "checker c; ", "", "endchecker ", ""), id="checkers"),

@@ -176,6 +176,15 @@ VerboseError* set_notes_aside(ParserInput& in) {
   return &before;
 }
 
+void restore_notes(ParserInput& in, VerboseError* before, bool keep) {
+  std::optional<VerboseError> own = in.take_noted_error();
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (keep && own) in.note(std::move(*own));
+}
+
 uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed) {
   MemoErrors errors{{}, in.take_noted_error()};
   if (before != nullptr) {

@@ -42,6 +42,14 @@ struct Failure {
   ParseError::Mode mode;
 };
 
+// Bytes that fill what would be padding in a Parsed.
+template <size_t N>
+struct ParsedPadding {
+  uint8_t bytes[N] = {};
+};
+template <>
+struct ParsedPadding<0> {};
+
 template <class T>
 class [[nodiscard]] Parsed {
  public:
@@ -55,9 +63,16 @@ class [[nodiscard]] Parsed {
   Failure failure() const { return Failure{mode_}; }
 
  private:
+  static constexpr size_t kUsed = sizeof(T) + sizeof(ParseError::Mode) + sizeof(bool);
+  static constexpr size_t kPadding = (kUsed + alignof(T) - 1) / alignof(T) * alignof(T) - kUsed;
+
   T value_{};
   ParseError::Mode mode_ = ParseError::Mode::Backtrack;
   bool failed_ = false;
+  // Padding of its own, set: with unset padding the compiler copies a result field by field and
+  // cannot hand it on as the very call that made it, so each production that only passes on a
+  // result would keep its frame below that call, at every level of nesting.
+  [[no_unique_address]] ParsedPadding<kPadding> padding_;
 };
 
 template <class T>
