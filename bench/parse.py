@@ -1,8 +1,10 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
 (packages, modules, interfaces and programs in every header form, checkers, assertions, cells
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
+user-defined primitive and a module of generate constructs, instances, gates and switches, a
 package of expressions of every form, covergroups in a class and a module with a randsequence,
-a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes
+says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -192,6 +194,56 @@ module rtl_{n} #(parameter int unsigned N = 4) (input logic clk_i, rst_ni, input
     end
   end
 endmodule : rtl_{n}
+
+primitive mux_{n} (y, s, a, b);
+  output y;
+  input s, a, b;
+  table
+    00? : 0 ;
+    01? : 1 ;
+    1?0 : 0 ;
+    1?1 : 1 ;
+  endtable
+endprimitive
+
+module gen_{n} #(parameter int N = 4, parameter bit FAST = 1'b1) (input logic clk, input logic [N-1:0] a, b,
+    output logic [N-1:0] y);
+  wire [N-1:0] w, x;
+  wire io1, io2, io3, o1, o2;
+  genvar i;
+  generate
+    for (i = 0; i < N; i = i + 1) begin : g_bit
+      and g_and (y[i], a[i], b[i]);
+      mux_{n} #1 u_mux (x[i], a[i], b[i], w[i]);
+    end
+  endgenerate
+  for (genvar j = 0; j < N; j++) begin : g_stage
+    if (j == 0) begin : g_first
+      rtl_{n} #(.N(N)) u_rtl (.clk_i(clk), .rst_ni(1'b1), .req_i(a), .gnt_o());
+    end else if (FAST) begin : g_fast
+      buf #1 (w[j], x[j], a[j]);
+    end else begin : g_slow
+      mux_{n} u_mux (w[j], a[j], clk, b[j]);
+    end
+  end
+  case (N)
+    1: begin : g_one
+      assign o1 = a[0];
+    end
+    default: begin : g_many
+      bufif1 (strong0, weak1) #(1, 2, 3) u_tri (o1, a[N-1], b[0]);
+    end
+  endcase
+  nmos (o2, a[0], b[0]);
+  cmos c1 (o2, a[1], b[1], b[2]);
+  tranif0 #2 (io1, io2, a[0]);
+  tran (io1, io3);
+  pullup (strong1) (io1);
+  pulldown (io2);
+  ansi_{n} #(8, 2, logic) u_ansi [1:0] (.*);
+  bus_if_{n} #(.DEPTH(8)) u_bus (.clk);
+  cell_{n} u_cell (.a, .b(a[1]), .clk(clk), .d(), .en(1'b1), .rst_n(1'b1), .bus(a), .q(o1), .qn(), .y(w[0]));
+endmodule : gen_{n}
 
 module tb_{n};
   logic clk, rst_n, busy;
@@ -465,6 +517,7 @@ IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
 IN_CONSTRAINT = "class c_{i};\nconstraint k {{ {nested} }}\nendclass\n"
+IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
 IN_CROSS = "package p_{i};\ncovergroup cg; cross a, b {{ bins s = {nested}; }} endgroup\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
@@ -475,6 +528,9 @@ NESTED = {
     "fork blocks": ("fork : f ", "wait fork;", " join_none", IN_INITIAL),
     "loops": ("repeat (2) ", "return;", "", IN_INITIAL),
     "case statements": ("case (s) 1: ", "break;", " endcase", IN_INITIAL),
+    "if-generate blocks": ("if (c) begin ", "assign a = b;", " end", IN_MODULE),
+    "loop generate blocks": ("for (genvar i = 0; i < 2; i++) begin : g ", "assign a = b;", " end", IN_MODULE),
+    "case generate constructs": ("case (p) 0: ", "assign a = b;", " endcase", IN_MODULE),
     "event expressions": ("(", "posedge clk or negedge rst_n", ")", IN_EVENT),
     "parenthesised properties": ("(", "a |-> b", ")", IN_ASSERTION),
     "parenthesised sequences": ("(", "a ##1 b", ")", IN_ASSERTION),
