@@ -13,18 +13,19 @@
 
 namespace kolva_parser::testing {
 
-// A whole tree, one node a line with its kind and byte range, and an identifier's text.
-inline void describe(kolva_syntax::Node node, std::string& out) {
+// A whole tree, one node a line with its kind and byte range, and an identifier's text. The
+// spans come from one table, so that a long list or a deep nest costs its size once.
+inline void describe(kolva_syntax::Node node, std::string& out, kolva_syntax::SpanTable& spans) {
   out += node.name();
   if (node.kind == kolva_syntax::NodeKind::Identifier) {
     const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
     out += ' ';
     out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
   }
-  const kolva_syntax::Span span = node.span();
+  const kolva_syntax::Span span = spans.span(node);
   out += ' ' + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
   out += '(';
-  for (const kolva_syntax::Node& child : node.children()) describe(child, out);
+  for (const kolva_syntax::Node& child : node.children()) describe(child, out, spans);
   out += ')';
 }
 
@@ -45,7 +46,8 @@ inline std::string describe(const VerboseError& error) {
 inline std::string describe(const ParseOutcome& outcome) {
   if (outcome.source_text == nullptr) return "error " + describe(outcome.error);
   std::string out;
-  describe(kolva_syntax::Node(outcome.source_text), out);
+  kolva_syntax::SpanTable spans;
+  describe(kolva_syntax::Node(outcome.source_text), out, spans);
   return out;
 }
 
