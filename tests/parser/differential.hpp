@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
@@ -13,19 +14,36 @@
 
 namespace kolva_parser::testing {
 
-// A whole tree, one node a line with its kind and byte range, and an identifier's text.
-inline void describe(kolva_syntax::Node node, std::string& out) {
-  out += node.name();
-  if (node.kind == kolva_syntax::NodeKind::Identifier) {
-    const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-    out += ' ';
-    out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+// A whole tree, one node a line with its kind and byte range, and an identifier's text. The
+// spans come from one table and the walk keeps its own stack, so that a long list or a deep nest
+// (an else-if chain of 10,000 constraints) costs its size once and no C stack.
+inline void describe(kolva_syntax::Node root, std::string& out, kolva_syntax::SpanTable& spans) {
+  struct Pending {
+    kolva_syntax::Node node;
+    bool closing;
+  };
+  std::vector<Pending> stack{{root, false}};
+  while (!stack.empty()) {
+    const Pending top = stack.back();
+    stack.pop_back();
+    if (top.closing) {
+      out += ')';
+      continue;
+    }
+    const kolva_syntax::Node node = top.node;
+    out += node.name();
+    if (node.kind == kolva_syntax::NodeKind::Identifier) {
+      const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
+      out += ' ';
+      out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+    }
+    const kolva_syntax::Span span = spans.span(node);
+    out += ' ' + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
+    out += '(';
+    stack.push_back({node, true});
+    const kolva_syntax::NodeIter children = node.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, false});
   }
-  const kolva_syntax::Span span = node.span();
-  out += ' ' + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
-  out += '(';
-  for (const kolva_syntax::Node& child : node.children()) describe(child, out);
-  out += ')';
 }
 
 // An error as text: where it lies, the token found, and every expectation in order.
@@ -45,7 +63,8 @@ inline std::string describe(const VerboseError& error) {
 inline std::string describe(const ParseOutcome& outcome) {
   if (outcome.source_text == nullptr) return "error " + describe(outcome.error);
   std::string out;
-  describe(kolva_syntax::Node(outcome.source_text), out);
+  kolva_syntax::SpanTable spans;
+  describe(kolva_syntax::Node(outcome.source_text), out, spans);
   return out;
 }
 
