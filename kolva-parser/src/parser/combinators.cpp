@@ -6,13 +6,13 @@ namespace kolva_parser {
 
 void AlternativeErrors::add_recorded(ParserInput& in) {
   if (any_) {
-    merged_.or_in_place(std::move(in.failure()));
+    in.merge(merged_, std::move(in.recorded_failure()));
   } else {
-    std::swap(merged_, in.failure());
+    std::swap(merged_, in.recorded_failure());
     any_ = true;
   }
 }
 
-void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.failure(), merged_); }
+void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.recorded_failure(), merged_); }
 
 }  // namespace kolva_parser

@@ -32,21 +32,31 @@ class AlternativeErrors {
   void add_recorded(ParserInput& in);
   void fail_recorded(ParserInput& in);
 
-  VerboseError merged_;
+  RecordedError merged_;
   bool any_ = false;
 };
 
 // Runs every alternative, `run(i)` running the i-th, in order from where the choice began; the
 // first success wins and a Cut ends the choice at once. When all backtrack, their errors are
-// merged in try order. Kept out of line: the merged error is large, and the fast mode, which
-// every parse runs first, should not carry it on the stack of each nested choice.
+// merged in try order. With `starts` and `failures`, an alternative that cannot begin with the
+// token at the cursor is not run: its failure there is recorded as running it would have left
+// it. Kept out of line, so that the fast mode, which every parse runs first, does not carry
+// the merging on the stack of each nested choice.
 template <class T, class Run>
-[[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, size_t count, const Run& run) {
+[[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, size_t count, const Run& run,
+                                                  const FirstSet* starts = nullptr,
+                                                  const FailureAtStart* failures = nullptr) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const size_t kind = in.current_kind();
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
+    if (failures != nullptr && !starts[i].has(kind)) {
+      in.fail_at_start(failures[i]);
+      errors.add(in);
+      continue;
+    }
     const Parsed<T> result = run(i);
     if (result || result.is_cut()) return result;
     in.give_back(built);
@@ -81,20 +91,33 @@ template <auto... alternatives>
   return starts.data();
 }
 
+// How each alternative fails at a token it cannot begin with, learnt once and out of line as
+// the sets are; nothing for one that can begin with any token, which always runs.
+template <auto... alternatives>
+[[gnu::noinline]] const FailureAtStart* failures_at_start_of() {
+  const auto of = [](auto parser, const FirstSet& starts) {
+    return starts == FirstSet::all() ? FailureAtStart{} : ParserInput::failure_at_start_of(parser);
+  };
+  static const std::array<FailureAtStart, sizeof...(alternatives)> failures = {
+      of(alternatives, first_set<alternatives>())...};
+  return failures.data();
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
-// at the cursor; every other mode runs them all.
+// at the cursor; the recording mode records the failure it would leave there instead of running
+// it; a probe runs them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
   static constexpr Parser<T> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
   const auto run = [&](size_t i) { return kAlternatives[i](in); };
-  if (in.mode() == ParseMode::Fast) {
-    static const FirstSet* const starts = alternative_starts<first, rest...>();
-    return run_choice<T>(in, n, starts, run);
-  }
-  return run_choice<T>(in, n, nullptr, run);
+  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, n, run);
+  static const FirstSet* const starts = alternative_starts<first, rest...>();
+  if (in.mode() == ParseMode::Fast) return run_choice<T>(in, n, starts, run);
+  static const FailureAtStart* const failures = failures_at_start_of<first, rest...>();
+  return run_every_alternative<T>(in, n, run, starts, failures);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning

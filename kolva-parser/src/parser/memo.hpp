@@ -25,8 +25,8 @@ struct MemoEntry {
 };
 
 struct MemoErrors {
-  VerboseError failure;
-  std::optional<VerboseError> noted;
+  RecordedError failure;
+  std::optional<RecordedError> noted;
 };
 
 // The remembered runs of one parse, by position, parser and parameter: one open-addressed table
@@ -79,19 +79,19 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 }
 
 // The first run at a position when recording, which keeps what it noted and the failure it
-// left. Kept out of line: its errors are large, and the fast mode, which every parse runs first,
-// should not carry them on the stack of each nested remembered call.
+// left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
+// its bookkeeping on the stack of each nested remembered call.
 template <auto run, class T, class Run>
 [[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, const Run& call) {
   const size_t position = in.position();
   // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
   // can be kept apart and merged into what was noted before in one step.
-  std::optional<VerboseError> before = in.take_noted_error();
+  std::optional<RecordedError> before = in.take_noted_error();
   const Parsed<T> result = call(in);
   MemoErrors errors{{}, in.take_noted_error()};
   if (before) in.note(std::move(*before));
-  if (errors.noted) in.note(VerboseError(*errors.noted));
-  if (!result) errors.failure = in.failure();
+  if (errors.noted) in.note(RecordedError(*errors.noted));
+  if (!result) errors.failure = in.recorded_failure();
   MemoEntry entry = memo_entry_of(in, result);
   entry.errors = in.memo().keep_errors(std::move(errors));
   in.memo().insert(position, &kMemoKey<run>, parameter, entry);
@@ -108,8 +108,8 @@ Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
   if (const MemoEntry* entry = memo.find(position, &kMemoKey<run>, parameter)) {
     if (in.recording()) {
       const MemoErrors& errors = memo.errors(entry->errors);
-      if (errors.noted) in.note(VerboseError(*errors.noted));
-      if (entry->failed) in.failure() = errors.failure;
+      if (errors.noted) in.note(RecordedError(*errors.noted));
+      if (entry->failed) in.recorded_failure() = errors.failure;
     }
     in.reset(entry->end);
     if (entry->failed) return entry->failure;

@@ -29,6 +29,7 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
       mode_(mode),
+      recording_(mode == ParseMode::Recording),
       kept_(arena.mark()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
@@ -49,9 +50,20 @@ ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe))
 
 ParserInput::Probe::~Probe() { delete in_; }
 
-void ParserInput::Probe::start(FirstSet& set) {
+void ParserInput::Probe::start(FirstSet& set, bool recording) {
   in_->first_ = &set;
   in_->opaque_ = false;
+  in_->recording_ = recording;
+}
+
+void ParserInput::fail_at_start(const FailureAtStart& failure) {
+  if (failure.notes) {
+    fail();
+    expectations_.expect_all(failure_, failure.noted);
+    note_failure();
+  }
+  fail();
+  expectations_.expect_all(failure_, failure.expected);
 }
 
 void ParserInput::locate(VerboseError& error) const {
@@ -66,23 +78,27 @@ void ParserInput::locate(VerboseError& error) const {
 }
 
 ParseError ParserInput::take_failure(Failure failure) {
-  ParseError error{failure.mode, {}};
-  std::swap(error.error, failure_);
+  ParseError error{failure.mode, ParserInput::failure()};
+  failure_ = RecordedError();
   return error;
 }
 
-std::optional<VerboseError> ParserInput::take_noted_error() {
-  std::optional<VerboseError> noted;
+const std::optional<VerboseError> ParserInput::noted_error() {
+  if (!noted_) return std::nullopt;
+  return expectations_.error_of(*noted_, end_of_input_);
+}
+
+std::optional<RecordedError> ParserInput::take_noted_error() {
+  std::optional<RecordedError> noted;
   std::swap(noted, noted_);
   return noted;
 }
 
-void ParserInput::note(VerboseError&& error) {
+void ParserInput::note(RecordedError&& error) {
   if (noted_.has_value()) {
-    noted_->or_in_place(std::move(error));
+    expectations_.merge(*noted_, std::move(error));
   } else {
-    noted_.emplace();
-    std::swap(*noted_, error);
+    noted_.emplace(std::move(error));
   }
 }
 
