@@ -4,15 +4,22 @@
 
 namespace kolva_parser {
 
+RecordedError& AlternativeErrors::merged(ParserInput& in) {
+  if (merged_ == nullptr) {
+    in_ = &in;
+    merged_ = &in.borrow_error();
+  }
+  return *merged_;
+}
+
 void AlternativeErrors::add_recorded(ParserInput& in) {
-  if (any_) {
-    in.merge(merged_, std::move(in.recorded_failure()));
+  if (merged_ != nullptr) {
+    in.merge(*merged_, std::move(in.recorded_failure()));
   } else {
-    std::swap(merged_, in.recorded_failure());
-    any_ = true;
+    std::swap(merged(in), in.recorded_failure());
   }
 }
 
-void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.recorded_failure(), merged_); }
+void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.recorded_failure(), merged(in)); }
 
 }  // namespace kolva_parser

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/stack.hpp"
 
 namespace kolva_parser {
 
@@ -77,6 +78,18 @@ void ParserInput::locate(VerboseError& error) const {
   }
 }
 
+RecordedError& ParserInput::borrow_error() {
+  if (free_errors_.empty()) return *lent_errors_.emplace_back(std::make_unique<RecordedError>());
+  RecordedError& error = *free_errors_.back();
+  free_errors_.pop_back();
+  return error;
+}
+
+void ParserInput::return_error(RecordedError& error) {
+  error = RecordedError();
+  free_errors_.push_back(&error);
+}
+
 ParseError ParserInput::take_failure(Failure failure) {
   ParseError error{failure.mode, ParserInput::failure()};
   failure_ = RecordedError();
@@ -104,7 +117,7 @@ void ParserInput::note(RecordedError&& error) {
 
 Failure NestingGuard::fail() const {
   const Failure failure = in_.fail(ParseError::Mode::Cut);
-  in_.expect(Expectation::of_label("less deeply nested code"));
+  in_.expect(Expectation::of_label(kTooDeeplyNestedLabel));
   return failure;
 }
 
@@ -166,6 +179,34 @@ void MemoTable::grow() {
     slot->generation = generation_;
     ++used_;
   }
+}
+
+RecordedError* set_notes_aside(ParserInput& in) {
+  std::optional<RecordedError> noted = in.take_noted_error();
+  if (!noted) return nullptr;
+  RecordedError& before = in.borrow_error();
+  std::swap(before, *noted);
+  return &before;
+}
+
+void restore_notes(ParserInput& in, RecordedError* before, bool keep) {
+  std::optional<RecordedError> own = in.take_noted_error();
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (keep && own) in.note(std::move(*own));
+}
+
+uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed) {
+  MemoErrors errors{{}, in.take_noted_error()};
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (errors.noted) in.note(RecordedError(*errors.noted));
+  if (failed) errors.failure = in.recorded_failure();
+  return in.memo().keep_errors(std::move(errors));
 }
 
 uint32_t MemoTable::keep_errors(MemoErrors&& errors) {
