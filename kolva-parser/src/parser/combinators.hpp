@@ -50,26 +50,17 @@ template <class T, class... Argument>
 using Alternative = Parsed<T> (*)(ParserInput&, Argument...);
 
 // Runs every alternative in order from where the choice began; the first success wins and a Cut
-// ends the choice at once. When all backtrack, their errors are merged in try order. With
-// `starts` and `failures`, an alternative that cannot begin with the token at the cursor is not
-// run: the failure it would leave there is recorded instead. Kept out of line and called last,
-// so that a choice nested at every level of input leaves no frame of its own below the
-// alternative it runs, and the fast mode never carries the merge.
+// ends the choice at once. When all backtrack, their errors are merged in try order. Kept out of
+// line and called last, so that a choice nested at every level of input leaves no frame of its
+// own below the alternative it runs, and the fast mode never carries the merge.
 template <class T, class... Argument>
 [[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, const Alternative<T, Argument...>* alternatives,
-                                                  const FirstSet* starts, const FailureAtStart* failures,
                                                   size_t count, Argument... argument) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const size_t kind = in.current_kind();
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    if (failures != nullptr && !starts[i].has(kind)) {
-      in.fail_at_start(failures[i]);
-      errors.add(in);
-      continue;
-    }
     const Parsed<T> result = alternatives[i](in, argument...);
     if (result || result.is_cut()) return result;
     in.give_back(built);
@@ -129,16 +120,47 @@ Parsed<T> run_starting_alternatives(ParserInput& in, const Alternative<T, Argume
   return no_alternative_begins<T>();
 }
 
-// How each alternative fails at a token it cannot begin with, learnt once and out of line as
-// the sets are; nothing for one that can begin with any token, which always runs.
-template <auto... alternatives>
-[[gnu::noinline]] const FailureAtStart* failures_at_start_of() {
+// What the recording mode needs of a choice: its alternatives, the tokens each can begin with,
+// and how each fails at a token it cannot begin with (nothing for one that can begin with any).
+template <class T>
+struct RecordedChoice {
+  const Alternative<T>* alternatives;
+  const FirstSet* starts;
+  std::vector<FailureAtStart> failures;
+};
+
+template <class T, auto... alternatives>
+[[gnu::noinline]] const RecordedChoice<T>* recorded_choice(const Alternative<T>* table) {
   const auto of = [](auto parser, const FirstSet& starts) {
     return starts == FirstSet::all() ? FailureAtStart{} : ParserInput::failure_at_start_of(parser);
   };
-  static const std::array<FailureAtStart, sizeof...(alternatives)> failures = {
-      of(alternatives, first_set<alternatives>())...};
-  return failures.data();
+  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(),
+                                        {of(alternatives, first_set<alternatives>())...}};
+  return &choice;
+}
+
+// The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
+// except that one that cannot begin with the token at the cursor is not run: the failure it
+// would leave there is recorded instead. Everything it needs behind one pointer, so that its
+// frame, which nests at every level of input, is no larger than the plain loop's.
+template <class T>
+[[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  AlternativeErrors errors;
+  for (size_t i = 0; i < count; ++i) {
+    in.reset(start);
+    if (!choice->starts[i].has(in.current_kind())) {
+      in.fail_at_start(choice->failures[i]);
+      errors.add(in);
+      continue;
+    }
+    const Parsed<T> result = choice->alternatives[i](in);
+    if (result || result.is_cut()) return result;
+    in.give_back(built);
+    errors.add(in);
+  }
+  return errors.fail(in);
 }
 
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
@@ -150,11 +172,13 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
   static constexpr Alternative<T> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
-  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, nullptr, nullptr, n);
-  static const FirstSet* const starts = alternative_starts<first, rest...>();
-  if (in.mode() == ParseMode::Fast) return run_starting_alternatives<T>(in, kAlternatives, starts, n);
-  static const FailureAtStart* const failures = failures_at_start_of<first, rest...>();
-  return run_every_alternative<T>(in, kAlternatives, starts, failures, n);
+  if (in.mode() == ParseMode::Fast) {
+    static const FirstSet* const starts = alternative_starts<first, rest...>();
+    return run_starting_alternatives<T>(in, kAlternatives, starts, n);
+  }
+  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
+  static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
+  return run_recorded_alternatives<T>(in, recorded, n);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning
@@ -176,7 +200,7 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
     static const FirstSet* const starts = alternative_starts<without_argument<first>, without_argument<rest>...>();
     return run_starting_alternatives<T, Argument>(in, kAlternatives, starts, n, argument);
   }
-  return run_every_alternative<T, Argument>(in, kAlternatives, nullptr, nullptr, n, argument);
+  return run_every_alternative<T, Argument>(in, kAlternatives, n, argument);
 }
 
 // One alternative of a choice node taken from another production: `parser`'s value made

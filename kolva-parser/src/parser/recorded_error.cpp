@@ -176,14 +176,19 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
     hold(held, join(left, right), size);
     return;
   }
+  // The rule only ever appends to the held list: what it appends joins the held list's node.
   std::vector<Expectation> expected;
   std::vector<Expectation> more;
   flatten(held.list_, expected);
   flatten(next.list_, more);
   next.drop();
+  const size_t kept = expected.size();
   join_expectations(expected, more);
+  if (expected.size() == kept) return;
+  const std::vector<Expectation> appended(expected.begin() + static_cast<std::ptrdiff_t>(kept), expected.end());
+  const uint32_t left = std::exchange(held.list_, 0);
   held.drop();
-  hold(held, list_of(expected), static_cast<uint32_t>(expected.size()));
+  hold(held, join(left, list_of(appended)), static_cast<uint32_t>(expected.size()));
 }
 
 VerboseError ExpectationStore::error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input) {
