@@ -3,7 +3,8 @@
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
 user-defined primitive and a module of generate constructs, instances, gates and switches, a
 package of expressions of every form, covergroups in a class and a module with a randsequence,
-a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes
+says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
