@@ -186,11 +186,20 @@ def _recording(function, record):
     return recorded
 
 
+# The C++ differential test checks the shared corpus, file by file with mutations, itself.
+CORPUS_PART = os.sep + os.path.join("shared", "corpus") + os.sep
+
+
+def _of_the_corpus(file_name, include_paths):
+    return any(CORPUS_PART in os.fspath(p) for p in [file_name, *include_paths])
+
+
 def _record_source(seen, arguments):
     # A source with its include directories; calls with defines are left out, since the check
-    # preprocesses without them.
+    # preprocesses without them, and so are the corpus's files and their variations.
     src, include_paths = arguments["src"], arguments["include_paths"]
-    if isinstance(src, str) and not isinstance(include_paths, str) and not list(arguments["defines"]):
+    if (isinstance(src, str) and not isinstance(include_paths, str) and not list(arguments["defines"])
+            and not _of_the_corpus(arguments["file_name"], include_paths)):
         paths = "".join(os.fspath(p) + "\n" for p in include_paths)
         _keep(seen, _encoded(src + "\0" + paths), {".sv": _encoded(src), ".paths": _encoded(paths)})
 
