@@ -3,7 +3,8 @@
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
 user-defined primitive and a module of generate constructs, instances, gates and switches, a
 package of expressions of every form, covergroups in a class and a module with a randsequence,
-a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes
+says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -597,6 +598,7 @@ def main():
     print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
           "Peak memory, peer | Arena bytes per input byte |")
     print("|---|---|---|---|---|---|---|---|")
+    failing = []
     with tempfile.TemporaryDirectory() as tmp:
         for megabytes in args.sizes:
             path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
@@ -609,6 +611,9 @@ def main():
             print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
                   f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
                   f"{int(ours['arena_bytes']) / size:.1f} |")
+            failing.append(f"{mb:.1f} MB: {float(ours['error_at_end_mb_per_s']):.1f} MB/s against {alone:.1f} MB/s")
+    print("the same files with one error at their end (the fast pass, then the recording pass over the whole "
+          "file), parse alone: " + "; ".join(failing))
     with tempfile.TemporaryDirectory() as tmp:
         path = pathlib.Path(tmp) / "coverage.sv"
         size, _ = make_input(args.coverage_mb, path, COVERAGE)

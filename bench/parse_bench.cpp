@@ -1,6 +1,8 @@
 // The C++ front end over one file, as a user calls it: lexing, preprocessing and parsing the
 // text (the work of the peer's SyntaxTree.fromText), and the parse alone over the preprocessed
-// tokens. Prints the best pass of each in seconds and MB/s, the tree's arena and the tokens.
+// tokens, and a parse that fails at the end of the file (the fast pass, then the recording pass
+// over the whole file). Prints the best pass of each in seconds and MB/s, the tree's arena and
+// the tokens.
 // With the word `memory` after the pass count it runs one whole call and prints the peak
 // resident memory of the process, so that no timing pass inflates it.
 #include <cstdio>
@@ -42,6 +44,14 @@ bool parsed(const std::vector<SpannedToken>& tokens, Parsed& out) {
   return true;
 }
 
+// The tokens with a stray `module` after the last one: the fast pass fails at the end of the
+// file, so the parse runs the recording pass over all of it to build the error.
+std::vector<SpannedToken> with_error_at_end(const std::vector<SpannedToken>& tokens) {
+  std::vector<SpannedToken> out = tokens;
+  if (!out.empty()) out.push_back(SpannedToken{kolva_parser::Token{kolva_parser::TokenKind::Module}, out.back().span});
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,11 +90,20 @@ int main(int argc, char** argv) {
     parse_alone.stop();
   }
 
+  const std::vector<SpannedToken> failing = with_error_at_end(tokens);
+  kolva_bench::BestTime error_at_end;
+  for (int pass = 0; pass < input.passes; ++pass) {
+    error_at_end.start();
+    kolva_syntax::Arena arena;
+    if (kolva_parser::parse(failing, arena).source_text != nullptr) return 1;
+    error_at_end.stop();
+  }
+
   const double mb = static_cast<double>(source.size()) / 1e6;
   std::printf(
       "bytes %zu tokens %zu descriptions %zu whole_seconds %.4f whole_mb_per_s %.1f parse_seconds %.4f "
-      "parse_mb_per_s %.1f arena_bytes %zu\n",
+      "parse_mb_per_s %.1f arena_bytes %zu error_at_end_seconds %.4f error_at_end_mb_per_s %.1f\n",
       source.size(), tokens.size(), tree.descriptions, whole.seconds(), mb / whole.seconds(), parse_alone.seconds(),
-      mb / parse_alone.seconds(), tree.arena_bytes);
+      mb / parse_alone.seconds(), tree.arena_bytes, error_at_end.seconds(), mb / error_at_end.seconds());
   return 0;
 }

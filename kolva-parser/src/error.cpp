@@ -60,31 +60,36 @@ void append_new_expectations(std::vector<Expectation>& expected, const std::vect
 
 }  // namespace
 
+MergeStep merge_step(const kolva_syntax::Span* held, const kolva_syntax::Span* next) {
+  if (held == nullptr) return next == nullptr ? MergeStep::Join : MergeStep::KeepHeld;
+  if (next == nullptr) return MergeStep::TakeNew;
+  if (held == next) return MergeStep::Join;
+  switch (kolva_syntax::compare(*held, *next)) {
+    case kolva_syntax::SpanOrder::Before: return MergeStep::TakeNew;
+    case kolva_syntax::SpanOrder::After: return MergeStep::KeepHeld;
+    case kolva_syntax::SpanOrder::Same: return MergeStep::Join;
+  }
+  return MergeStep::Join;
+}
+
+void join_expectations(std::vector<Expectation>& expected, std::vector<Expectation>& more) {
+  if (expected.empty()) {
+    expected.swap(more);
+    return;
+  }
+  const size_t room = kMaxExpectations - std::min(expected.size(), kMaxExpectations);
+  const size_t taken = std::min(room, more.size());
+  expected.insert(expected.end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(taken));
+  if (taken < more.size()) append_new_expectations(expected, more, taken);
+}
+
 // The loser's list is dropped, never copied; when `b` wins the two errors swap, so the list
 // storage `b` leaves behind can be reused by whoever refills it.
 void VerboseError::or_in_place(VerboseError&& b) {
-  const auto append = [this](std::vector<Expectation>& more) {
-    if (expected.empty()) {
-      expected.swap(more);
-      return;
-    }
-    const size_t room = kMaxExpectations - std::min(expected.size(), kMaxExpectations);
-    const size_t taken = std::min(room, more.size());
-    expected.insert(expected.end(), more.begin(), more.begin() + taken);
-    if (taken < more.size()) append_new_expectations(expected, more, taken);
-  };
-  if (!found.has_value()) {
-    if (!b.found.has_value()) append(b.expected);
-    return;
-  }
-  if (!b.found.has_value()) {
-    std::swap(*this, b);
-    return;
-  }
-  switch (kolva_syntax::compare(span, b.span)) {
-    case kolva_syntax::SpanOrder::Before: std::swap(*this, b); return;
-    case kolva_syntax::SpanOrder::After: return;
-    case kolva_syntax::SpanOrder::Same: append(b.expected); return;
+  switch (merge_step(found ? &span : nullptr, b.found ? &b.span : nullptr)) {
+    case MergeStep::KeepHeld: return;
+    case MergeStep::TakeNew: std::swap(*this, b); return;
+    case MergeStep::Join: join_expectations(expected, b.expected); return;
   }
 }
 

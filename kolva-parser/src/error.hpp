@@ -32,6 +32,16 @@ struct Expectation {
 // and still names everything that was expected, what the enclosing constructs wanted included.
 inline constexpr size_t kMaxExpectations = 1024;
 
+// What the merge rule does with the error held so far and a new one, given where each lies (null
+// at end of input): keep the held one, take the new one, or join the new one's expectations to
+// the held ones.
+enum class MergeStep : uint8_t { KeepHeld, TakeNew, Join };
+MergeStep merge_step(const kolva_syntax::Span* held, const kolva_syntax::Span* next);
+
+// Joins the expectations of `more` to `expected` at one position, using up `more`, within the
+// bound above.
+void join_expectations(std::vector<Expectation>& expected, std::vector<Expectation>& more);
+
 struct VerboseError {
   std::optional<Token> found;  // absent at end of input
   std::vector<Expectation> expected;

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
@@ -13,19 +14,48 @@
 
 namespace kolva_parser::testing {
 
-// A whole tree, one node a line with its kind and byte range, and an identifier's text.
-inline void describe(kolva_syntax::Node node, std::string& out) {
-  out += node.name();
-  if (node.kind == kolva_syntax::NodeKind::Identifier) {
-    const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-    out += ' ';
-    out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+// A whole tree: each node's kind, an identifier's text, its children in parentheses, then its
+// byte range. Walked with stacks of its own, since the trees of long chains are as deep as the
+// chains are long, and each span folded from those of the children just described, since a
+// node's span worked out on its own takes its whole subtree.
+inline void describe(kolva_syntax::Node root, std::string& out) {
+  struct Open {
+    kolva_syntax::Node node;
+    size_t begin;  // the node's children in `children`
+    size_t end;
+    size_t next;
+  };
+  std::vector<Open> open;
+  std::vector<kolva_syntax::Node> children;
+  std::vector<kolva_syntax::Span> spans;  // of the children described so far of every open node
+  const auto enter = [&](kolva_syntax::Node node) {
+    out += node.name();
+    if (node.kind == kolva_syntax::NodeKind::Identifier) {
+      const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
+      out += ' ';
+      out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+    }
+    out += '(';
+    const size_t begin = children.size();
+    kolva_syntax::append_children(node, children);
+    open.push_back({node, begin, children.size(), begin});
+  };
+  enter(root);
+  while (!open.empty()) {
+    const Open top = open.back();
+    if (top.next != top.end) {
+      ++open.back().next;
+      enter(children[top.next]);
+      continue;
+    }
+    open.pop_back();
+    const size_t count = top.end - top.begin;
+    const kolva_syntax::Span span = kolva_syntax::fold_span_from_children(top.node, spans.data() + spans.size() - count);
+    spans.resize(spans.size() - count);
+    spans.push_back(span);
+    children.erase(children.begin() + static_cast<std::ptrdiff_t>(top.begin), children.end());
+    out += ") " + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
   }
-  const kolva_syntax::Span span = node.span();
-  out += ' ' + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
-  out += '(';
-  for (const kolva_syntax::Node& child : node.children()) describe(child, out);
-  out += ')';
 }
 
 // An error as text: where it lies, the token found, and every expectation in order.
@@ -56,16 +86,19 @@ inline std::string parsed_with(std::span<const SpannedToken> tokens, ParseOption
 }
 
 // Parses `tokens` as `parse` does and the plain way, and expects the same outcome; and the fast
-// pass alone must succeed with the same tree exactly when the plain one succeeds, so that no
-// skipped alternative costs a second pass. `name` says which input.
+// pass alone must succeed exactly when the plain one succeeds, so that no skipped alternative
+// costs a second pass. (Where it succeeds, its tree is the one `parse` gave, compared already.)
+// `name` says which input.
 inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptions options, const std::string& name) {
   const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
   const std::string both = parsed_with(tokens, options, ParsePasses::FastThenPlain);
   if (both != plain) ADD_FAILURE() << name << ": the parse gives\n" << both << "\nand the plain one\n" << plain;
-  const std::string fast = parsed_with(tokens, options, ParsePasses::Fast);
+  kolva_syntax::Arena arena;
+  options.passes = ParsePasses::Fast;
+  const ParseOutcome fast = parse(tokens, arena, options);
   const bool plain_failed = plain.starts_with("error ");
-  if (plain_failed ? !fast.starts_with("error ") : fast != plain) {
-    ADD_FAILURE() << name << ": the fast pass alone gives\n" << fast << "\nand the plain one\n" << plain;
+  if (plain_failed != (fast.source_text == nullptr)) {
+    ADD_FAILURE() << name << ": the fast pass alone gives\n" << describe(fast) << "\nand the plain one\n" << plain;
   }
 }
 

@@ -231,7 +231,8 @@ TEST(OptionalEndLabel, ColonAndNameOrNeither) {
 Failure note_far_fail_near(Stream& s, ParseError::Mode mode) {
   const Cursor start = s.in.checkpoint();
   for (int i = 0; i < 6; ++i) s.in.advance();
-  s.in.note(VerboseError{s.in.current()->token, {Expectation::of_label("far")}, s.in.current()->span});
+  static_cast<void>(fail_with_label(s.in, "far"));
+  s.in.note_failure();
   s.in.reset(start);
   for (int i = 0; i < 3; ++i) s.in.advance();
   return s.in.fail(mode);

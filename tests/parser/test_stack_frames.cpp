@@ -101,6 +101,9 @@ const DeepCase kDeepCases[] = {
     // Design units and classes.
     {"classes", "package p; ", "class c; ", "", "endclass ", "endpackage"},
     {"class_constraints", "class c; constraint k { ", "if (a) { ", "x < 1;", " }", " } endclass"},
+    {"classes_with_methods", "", "class c; function void f(); endfunction ", "", "endclass ", ""},
+    {"class_constraint_loops", "class c; constraint k { ", "foreach (q[i]) ", "q[i] > 0;", "", " } endclass"},
+    {"class_constraint_implications", "class c; constraint k { ", "a -> { ", "x < 1;", " }", " } endclass"},
     {"modules", "", "module m; ", "", "endmodule ", ""},
     {"interfaces", "", "interface i; ", "", "endinterface ", ""},
     {"checkers", "", "checker c; ", "", "endchecker ", ""},
@@ -197,6 +200,7 @@ const DeepCase kLongChains[] = {
     {"property_ors", "package p; property q; ", "not a or ", "b", "", "; endproperty endpackage"},
     {"constraint_implications", "package p; int x = o.randomize() with { ", "a -> ", "x < 1;", "",
      " }; endpackage"},
+    {"constraint_else_if", "class c; constraint k { ", "if (a) x == 1; else ", "x == 2;", "", " } endclass"},
     {"event_ors", "module m; initial @(", "a or ", "b", "", ") disable fork; endmodule"},
     {"items", "module m; ", "wire w; ", "", "", "endmodule"},
     {"statements", "module m; initial begin ", "x = 1; ", "", "", "end endmodule"},

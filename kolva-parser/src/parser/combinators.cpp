@@ -4,7 +4,7 @@
 
 namespace kolva_parser {
 
-VerboseError& AlternativeErrors::merged(ParserInput& in) {
+RecordedError& AlternativeErrors::merged(ParserInput& in) {
   if (merged_ == nullptr) {
     in_ = &in;
     merged_ = &in.borrow_error();
@@ -14,12 +14,12 @@ VerboseError& AlternativeErrors::merged(ParserInput& in) {
 
 void AlternativeErrors::add_recorded(ParserInput& in) {
   if (merged_ != nullptr) {
-    merged_->or_in_place(std::move(in.failure()));
+    in.merge(*merged_, std::move(in.recorded_failure()));
   } else {
-    std::swap(merged(in), in.failure());
+    std::swap(merged(in), in.recorded_failure());
   }
 }
 
-void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.failure(), merged(in)); }
+void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.recorded_failure(), merged(in)); }
 
 }  // namespace kolva_parser

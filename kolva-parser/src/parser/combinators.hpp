@@ -39,10 +39,10 @@ class AlternativeErrors {
   void add_recorded(ParserInput& in);
   void fail_recorded(ParserInput& in);
 
-  VerboseError& merged(ParserInput& in);
+  RecordedError& merged(ParserInput& in);
 
   ParserInput* in_ = nullptr;
-  VerboseError* merged_ = nullptr;  // borrowed with the first failure
+  RecordedError* merged_ = nullptr;  // borrowed with the first failure
 };
 
 // One alternative of a choice: a parser, given the value read in front of the choice if any.
@@ -120,9 +120,53 @@ Parsed<T> run_starting_alternatives(ParserInput& in, const Alternative<T, Argume
   return no_alternative_begins<T>();
 }
 
+// What the recording mode needs of a choice: its alternatives, the tokens each can begin with,
+// and how each fails at a token it cannot begin with (nothing for one that can begin with any).
+template <class T>
+struct RecordedChoice {
+  const Alternative<T>* alternatives;
+  const FirstSet* starts;
+  std::vector<FailureAtStart> failures;
+};
+
+template <class T, auto... alternatives>
+[[gnu::noinline]] const RecordedChoice<T>* recorded_choice(const Alternative<T>* table) {
+  const auto of = [](auto parser, const FirstSet& starts) {
+    return starts == FirstSet::all() ? FailureAtStart{} : ParserInput::failure_at_start_of(parser);
+  };
+  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(),
+                                        {of(alternatives, first_set<alternatives>())...}};
+  return &choice;
+}
+
+// The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
+// except that one that cannot begin with the token at the cursor is not run: the failure it
+// would leave there is recorded instead. Everything it needs behind one pointer, so that its
+// frame, which nests at every level of input, is no larger than the plain loop's.
+template <class T>
+[[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  AlternativeErrors errors;
+  for (size_t i = 0; i < count; ++i) {
+    in.reset(start);
+    if (!choice->starts[i].has(in.current_kind())) {
+      in.fail_at_start(choice->failures[i]);
+      errors.add(in);
+      continue;
+    }
+    const Parsed<T> result = choice->alternatives[i](in);
+    if (result || result.is_cut()) return result;
+    in.give_back(built);
+    errors.add(in);
+  }
+  return errors.fail(in);
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
-// at the cursor; every other mode runs them all.
+// at the cursor; the recording mode records the failure it would leave there instead of running
+// it; a probe runs them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
@@ -132,7 +176,9 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
     static const FirstSet* const starts = alternative_starts<first, rest...>();
     return run_starting_alternatives<T>(in, kAlternatives, starts, n);
   }
-  return run_every_alternative<T>(in, kAlternatives, n);
+  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
+  static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
+  return run_recorded_alternatives<T>(in, recorded, n);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning

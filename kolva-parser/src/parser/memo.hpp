@@ -25,8 +25,8 @@ struct MemoEntry {
 };
 
 struct MemoErrors {
-  VerboseError failure;
-  std::optional<VerboseError> noted;
+  RecordedError failure;
+  std::optional<RecordedError> noted;
 };
 
 // The remembered runs of one parse, by position, parser and parameter: one open-addressed table
@@ -82,12 +82,12 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 // so that the run's own notes can be kept apart and merged into them in one step (notes are
 // merged by a rule that does not care how they are grouped). Out of line, and holding only what
 // the input lends, so that the frames of nested remembered calls stay small.
-[[gnu::noinline]] VerboseError* set_notes_aside(ParserInput& in);
+[[gnu::noinline]] RecordedError* set_notes_aside(ParserInput& in);
 // After a reading tried around set_notes_aside: the notes set aside come back, then the
 // reading's own if `keep`.
-[[gnu::noinline]] void restore_notes(ParserInput& in, VerboseError* before, bool keep);
+[[gnu::noinline]] void restore_notes(ParserInput& in, RecordedError* before, bool keep);
 // After the run: merges the notes back and keeps the run's errors; gives their index.
-[[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed);
+[[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed);
 
 // The first run at a position when recording, which keeps what it noted and the failure it
 // left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
@@ -95,7 +95,7 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 template <auto run, class T, class Run>
 [[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, Run call) {
   const size_t position = in.position();
-  VerboseError* before = set_notes_aside(in);
+  RecordedError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
   const uint32_t errors = keep_recorded_errors(in, before, !result);
   MemoEntry entry = memo_entry_of(in, result);
@@ -118,8 +118,8 @@ template <class T>
 [[gnu::noinline]] Parsed<T> replayed_run(ParserInput& in, const MemoEntry& entry) {
   if (in.recording()) {
     const MemoErrors& errors = in.memo().errors(entry.errors);
-    if (errors.noted) in.note(VerboseError(*errors.noted));
-    if (entry.failed) in.failure() = errors.failure;
+    if (errors.noted) in.note(RecordedError(*errors.noted));
+    if (entry.failed) in.recorded_failure() = errors.failure;
   }
   in.reset(entry.end);
   if (entry.failed) return entry.failure;

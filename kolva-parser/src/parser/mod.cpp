@@ -35,11 +35,10 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {
   if (source_text) return ParseOutcome{*source_text, {}};
-  ParseError failure = in.take_failure(source_text.failure());
-  if (!failure.is_cut()) {
-    if (std::optional<VerboseError> noted = in.take_noted_error()) failure.error.or_in_place(std::move(*noted));
+  if (!source_text.is_cut()) {
+    if (std::optional<RecordedError> noted = in.take_noted_error()) in.merge(in.recorded_failure(), std::move(*noted));
   }
-  return ParseOutcome{nullptr, std::move(failure.error)};
+  return ParseOutcome{nullptr, in.take_failure(source_text.failure()).error};
 }
 
 }  // namespace kolva_parser

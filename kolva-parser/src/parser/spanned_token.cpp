@@ -30,6 +30,7 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
       mode_(mode),
+      recording_(mode == ParseMode::Recording),
       kept_(arena.mark()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
@@ -50,9 +51,20 @@ ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe))
 
 ParserInput::Probe::~Probe() { delete in_; }
 
-void ParserInput::Probe::start(FirstSet& set) {
+void ParserInput::Probe::start(FirstSet& set, bool recording) {
   in_->first_ = &set;
   in_->opaque_ = false;
+  in_->recording_ = recording;
+}
+
+void ParserInput::fail_at_start(const FailureAtStart& failure) {
+  if (failure.notes) {
+    fail();
+    expectations_.expect_all(failure_, failure.noted);
+    note_failure();
+  }
+  fail();
+  expectations_.expect_all(failure_, failure.expected);
 }
 
 void ParserInput::locate(VerboseError& error) const {
@@ -66,39 +78,40 @@ void ParserInput::locate(VerboseError& error) const {
   }
 }
 
-VerboseError& ParserInput::borrow_error() {
-  if (free_errors_.empty()) return *lent_errors_.emplace_back(std::make_unique<VerboseError>());
-  VerboseError& error = *free_errors_.back();
+RecordedError& ParserInput::borrow_error() {
+  if (free_errors_.empty()) return *lent_errors_.emplace_back(std::make_unique<RecordedError>());
+  RecordedError& error = *free_errors_.back();
   free_errors_.pop_back();
   return error;
 }
 
-void ParserInput::return_error(VerboseError& error) {
-  // Its list keeps its capacity for the next borrower.
-  error.expected.clear();
-  error.found.reset();
-  error.span = {};
+void ParserInput::return_error(RecordedError& error) {
+  error = RecordedError();
   free_errors_.push_back(&error);
 }
 
 ParseError ParserInput::take_failure(Failure failure) {
-  ParseError error{failure.mode, {}};
-  std::swap(error.error, failure_);
+  ParseError error{failure.mode, ParserInput::failure()};
+  failure_ = RecordedError();
   return error;
 }
 
-std::optional<VerboseError> ParserInput::take_noted_error() {
-  std::optional<VerboseError> noted;
+const std::optional<VerboseError> ParserInput::noted_error() {
+  if (!noted_) return std::nullopt;
+  return expectations_.error_of(*noted_, end_of_input_);
+}
+
+std::optional<RecordedError> ParserInput::take_noted_error() {
+  std::optional<RecordedError> noted;
   std::swap(noted, noted_);
   return noted;
 }
 
-void ParserInput::note(VerboseError&& error) {
+void ParserInput::note(RecordedError&& error) {
   if (noted_.has_value()) {
-    noted_->or_in_place(std::move(error));
+    expectations_.merge(*noted_, std::move(error));
   } else {
-    noted_.emplace();
-    std::swap(*noted_, error);
+    noted_.emplace(std::move(error));
   }
 }
 
@@ -168,16 +181,16 @@ void MemoTable::grow() {
   }
 }
 
-VerboseError* set_notes_aside(ParserInput& in) {
-  std::optional<VerboseError> noted = in.take_noted_error();
+RecordedError* set_notes_aside(ParserInput& in) {
+  std::optional<RecordedError> noted = in.take_noted_error();
   if (!noted) return nullptr;
-  VerboseError& before = in.borrow_error();
+  RecordedError& before = in.borrow_error();
   std::swap(before, *noted);
   return &before;
 }
 
-void restore_notes(ParserInput& in, VerboseError* before, bool keep) {
-  std::optional<VerboseError> own = in.take_noted_error();
+void restore_notes(ParserInput& in, RecordedError* before, bool keep) {
+  std::optional<RecordedError> own = in.take_noted_error();
   if (before != nullptr) {
     in.note(std::move(*before));
     in.return_error(*before);
@@ -185,14 +198,14 @@ void restore_notes(ParserInput& in, VerboseError* before, bool keep) {
   if (keep && own) in.note(std::move(*own));
 }
 
-uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed) {
+uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed) {
   MemoErrors errors{{}, in.take_noted_error()};
   if (before != nullptr) {
     in.note(std::move(*before));
     in.return_error(*before);
   }
-  if (errors.noted) in.note(VerboseError(*errors.noted));
-  if (failed) errors.failure = in.failure();
+  if (errors.noted) in.note(RecordedError(*errors.noted));
+  if (failed) errors.failure = in.recorded_failure();
   return in.memo().keep_errors(std::move(errors));
 }
 

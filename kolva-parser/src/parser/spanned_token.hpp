@@ -1,7 +1,7 @@
 // The token stream every parser reads, and what a parser returns.
 //
 // A parser takes the ParserInput and returns Parsed<T>: its value, or the mode of its failure.
-// The failure's VerboseError is left in the input's failure slot, where the caller reads it
+// The failure's error is left in the input's failure slot, where the caller reads it
 // before running the next parser (a choice merges it, an optional part notes it, a sequence
 // passes it on by returning at once). So results are a value and a byte, cheap to return and
 // free to copy, and a failed alternative moves no expectation list.
@@ -26,6 +26,7 @@
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-parser/src/parser/recorded_error.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
@@ -98,6 +99,15 @@ class FirstSet {
 
 enum class ParseMode : uint8_t { Fast, Recording, Probe };
 
+// What a parser does at a token it cannot begin with: it consumes nothing and fails there,
+// expecting `expected`, after noting there `noted` when `notes`. Its first steps decide it
+// alone, whatever that token is, as they decide its first-token set.
+struct FailureAtStart {
+  std::vector<Expectation> expected;
+  std::vector<Expectation> noted;
+  bool notes = false;
+};
+
 class MemoTable;
 
 // Recursive productions nest at most this deep unless the caller sets another limit; parse()
@@ -115,7 +125,8 @@ class ParserInput {
   kolva_syntax::Arena& arena;
 
   ParseMode mode() const { return mode_; }
-  bool recording() const { return mode_ == ParseMode::Recording; }
+  // Whether failures are recorded: in the recording mode, and in a probe that learns a failure.
+  bool recording() const { return recording_; }
   bool probing() const { return mode_ == ParseMode::Probe; }
 
   // The token at the cursor, or null at end of input. A parser that reads it before consuming
@@ -158,26 +169,33 @@ class ParserInput {
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.
   Failure fail(ParseError::Mode mode = ParseError::Mode::Backtrack) {
-    if (recording()) locate(failure_);
+    if (recording()) expectations_.locate(failure_, cursor_.remaining != 0 ? cursor_.next : nullptr);
     return Failure{mode};
   }
   // Appends to the failure slot's expectations when recording.
   void expect(const Expectation& expectation) {
-    if (recording()) failure_.expected.push_back(expectation);
+    if (recording()) expectations_.expect(failure_, expectation);
   }
-  VerboseError& failure() { return failure_; }
-  const VerboseError& failure() const { return failure_; }
+  // Records what a parser that cannot begin at the cursor would have noted and failed with,
+  // as running it would.
+  void fail_at_start(const FailureAtStart& failure);
+  // The failure slot, for the combinators that merge, set aside and replay failures.
+  RecordedError& recorded_failure() { return failure_; }
+  // The failure slot's error as its own value.
+  const VerboseError failure() { return expectations_.error_of(failure_, end_of_input_); }
   ParseError take_failure(Failure failure);
 
   // The furthest failure of an optional or repeated part given up so far. It only ever grows
   // by the merge rule; a memo can swap it out around a call and merge it back afterwards.
-  const std::optional<VerboseError>& noted_error() const { return noted_; }
-  std::optional<VerboseError> take_noted_error();
-  void note(VerboseError&& error);
+  const std::optional<VerboseError> noted_error();
+  std::optional<RecordedError> take_noted_error();
+  void note(RecordedError&& error);
   // Notes the error in the failure slot, when recording.
   void note_failure() {
     if (recording()) note(std::move(failure_));
   }
+  // The merge rule over recorded errors: makes `held` the merge of `held` and `next`.
+  void merge(RecordedError& held, RecordedError&& next) { expectations_.merge(held, std::move(next)); }
 
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
@@ -185,8 +203,8 @@ class ParserInput {
   // An empty error to hold while nested parsers run (the failures of a choice's alternatives
   // merged so far, the notes set aside around a remembered run): lent by the input rather than
   // kept in frames that nest as deeply as the input does. Lent and returned in any order.
-  VerboseError& borrow_error();
-  void return_error(VerboseError& error);
+  RecordedError& borrow_error();
+  void return_error(RecordedError& error);
 
   // Gives back what the arena holds beyond `mark`, built by a step that failed, except what a
   // remembered result may still refer to.
@@ -204,6 +222,9 @@ class ParserInput {
   // next_of.
   template <class T>
   static FirstSet first_set_of(Parser<T> p);
+  // Runs `p` in probe mode, recording, and gives how it fails at a token it cannot begin with.
+  template <class T>
+  static FailureAtStart failure_at_start_of(Parser<T> p);
 
  private:
   friend class NestingGuard;
@@ -213,16 +234,19 @@ class ParserInput {
   MemoTable* memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
-  VerboseError failure_;
-  std::optional<VerboseError> noted_;
+  // Declared before the errors that hold its lists.
+  ExpectationStore expectations_;
+  RecordedError failure_;
+  std::optional<RecordedError> noted_;
   size_t nesting_ = 0;
   size_t nesting_limit_;
   ParseMode mode_;
+  bool recording_;
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;
-  std::vector<std::unique_ptr<VerboseError>> lent_errors_;
-  std::vector<VerboseError*> free_errors_;
+  std::vector<std::unique_ptr<RecordedError>> lent_errors_;
+  std::vector<RecordedError*> free_errors_;
 };
 
 // The set a probe run fills, and whether it must give up on it.
@@ -231,8 +255,8 @@ class ParserInput::Probe {
   Probe();
   ~Probe();
   ParserInput& input() { return *in_; }
-  // Starts a run that records into `set`.
-  void start(FirstSet& set);
+  // Starts a run that records into `set`, and records failures when `recording`.
+  void start(FirstSet& set, bool recording = false);
   bool opaque() const { return in_->opaque_; }
 
  private:
@@ -250,6 +274,20 @@ template <class T>
   const Parsed<T> result = p(probe.input());
   if (result || result.is_cut() || probe.opaque()) return FirstSet::all();
   return set;
+}
+
+template <class T>
+[[gnu::noinline, gnu::cold]] FailureAtStart ParserInput::failure_at_start_of(Parser<T> p) {
+  FirstSet set;
+  Probe probe;
+  probe.start(set, true);
+  static_cast<void>(p(probe.input()));
+  FailureAtStart failure{probe.input().failure().expected, {}, false};
+  if (std::optional<VerboseError> noted = probe.input().noted_error()) {
+    failure.noted = std::move(noted->expected);
+    failure.notes = true;
+  }
+  return failure;
 }
 
 // The value type of a parser function.

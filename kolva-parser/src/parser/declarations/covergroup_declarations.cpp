@@ -464,9 +464,9 @@ constexpr uint8_t kShortOfMatches = 9;
 // set that does not parse fails as the whole expression did.
 Parsed<SelectExpression*> cross_set_with_count(ParserInput& in) {
   const Cursor start = in.checkpoint();
-  std::optional<VerboseError> noted = in.take_noted_error();
-  VerboseError failure;
-  if (in.recording()) failure = in.failure();
+  std::optional<RecordedError> noted = in.take_noted_error();
+  RecordedError failure;
+  if (in.recording()) failure = in.recorded_failure();
   const Parsed<Expression*> expression = expression_bp_parser(in, kShortOfMatches);
   const Parsed<SelectExpression::CrossSet_1_t> count =
       expression ? matches_part(in) : Parsed<SelectExpression::CrossSet_1_t>(expression.failure());
@@ -475,7 +475,7 @@ Parsed<SelectExpression*> cross_set_with_count(ParserInput& in) {
   if (count) return cross_set_of(in, *expression, *count);
   if (count.is_cut()) return count.failure();
   in.reset(start);
-  if (in.recording()) in.failure() = std::move(failure);
+  if (in.recording()) in.recorded_failure() = std::move(failure);
   return Failure{ParseError::Mode::Backtrack};
 }
 

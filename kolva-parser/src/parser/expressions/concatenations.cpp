@@ -48,7 +48,7 @@ Parsed<StreamingConcatenation*> streaming_body(ParserInput& in, Metadata open, S
 // readings in the grammar's order note what they always note.
 Parsed<StreamingConcatenation*> unsized_first(ParserInput& in, Metadata open, StreamOperator* op) {
   if (!in.recording()) return streaming_body(in, open, op, nullptr);
-  VerboseError* before = set_notes_aside(in);
+  RecordedError* before = set_notes_aside(in);
   const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
   restore_notes(in, before, unsized || unsized.is_cut());
   return unsized;

@@ -351,7 +351,7 @@ Parsed<Primary*> member_of_this(ParserInput& in) {
   if (in.next_of(TokenKind::This) == nullptr) return in.fail();
   const Cursor start = in.checkpoint();
   const Arena::Mark built = in.arena.mark();
-  std::optional<VerboseError> noted = in.take_noted_error();
+  std::optional<RecordedError> noted = in.take_noted_error();
   const Parsed<Primary*> form = method_call_root_hierarchical_alternative(in);
   const bool kept = form && in.next_of(TokenKind::Period) != nullptr;
   if (!kept && !form.is_cut()) {

@@ -131,9 +131,9 @@ Parsed<std::optional<ElseIfLink>> else_if_link(ParserInput& in) {
   }
   const Cursor start = in.checkpoint();
   const Arena::Mark built = in.arena.mark();
-  std::optional<VerboseError> noted_before = in.take_noted_error();
+  std::optional<RecordedError> noted_before = in.take_noted_error();
   const Parsed<IfGenerateHead> head = if_generate_head(in);
-  std::optional<VerboseError> noted_by_head = in.take_noted_error();
+  std::optional<RecordedError> noted_by_head = in.take_noted_error();
   if (noted_before) in.note(std::move(*noted_before));
   if (head.is_cut()) return head.failure();
   if (!head) {

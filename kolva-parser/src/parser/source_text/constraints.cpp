@@ -94,7 +94,7 @@ Parsed<Expression*> implication_chain(ParserInput& in) {
     KOLVA_TRY(attributes, attribute_instance_repeat(in));
     links.push_back(in.checkpoint());
   }
-  std::optional<VerboseError> noted = in.take_noted_error();
+  std::optional<RecordedError> noted = in.take_noted_error();
   Parsed<Expression*> chain = Failure{ParseError::Mode::Backtrack};
   for (size_t i = links.size(); i-- > 0;) {
     in.reset(links[i]);

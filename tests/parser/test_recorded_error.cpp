@@ -1,0 +1,98 @@
+// Recorded errors against the merge rule on whole lists: the store must give what merging the
+// errors' own lists gives, past the bound on long lists included, and copies must keep their lists.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/parser/recorded_error.hpp"
+#include "tests/parser/token_list.hpp"
+
+namespace kolva_parser {
+namespace {
+
+const kolva_syntax::Span kEnd{"top.sv", {90, 90}};
+
+// Tokens 0 and 1 share a span, as a doubled token does: errors there lie at one position.
+std::vector<SpannedToken> tokens() {
+  std::vector<SpannedToken> out = testing::token_list({testing::id("a"), testing::id("b"), testing::id("c")});
+  out[1].span = out[0].span;
+  return out;
+}
+
+constexpr const char* kLabels[] = {"a label", "another label", "a third label"};
+
+Expectation expectation(uint64_t n) {
+  if (n % 4 == 3) return Expectation::of_label(kLabels[n % 3]);
+  return Expectation::of_token(Token{static_cast<TokenKind>(n % 7 + 1)});
+}
+
+VerboseError plain(const SpannedToken* at, const std::vector<Expectation>& expected) {
+  return at != nullptr ? VerboseError{at->token, expected, at->span} : VerboseError{std::nullopt, expected, kEnd};
+}
+
+std::string text(const VerboseError& e) {
+  std::string out = e.found ? std::to_string(e.span.bytes.start) : "end";
+  for (const Expectation& x : e.expected) {
+    out += x.kind == Expectation::Kind::Label ? " " + std::string(x.label) : " #" + std::to_string(static_cast<int>(x.token.kind));
+  }
+  return out;
+}
+
+// Folds errors of random positions and lengths, some long enough to pass the bound, in both
+// representations.
+TEST(RecordedError, MergesAsWholeListsDo) {
+  const std::vector<SpannedToken> list = tokens();
+  uint64_t state = 7;
+  const auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 40; ++round) {
+    ExpectationStore store;
+    RecordedError held;
+    VerboseError reference;
+    for (int step = 0; step < 30; ++step) {
+      const uint64_t where = next(4);
+      const SpannedToken* at = where == 3 ? nullptr : &list[where];
+      const size_t length = next(5) == 0 ? 300 + next(900) : next(6);
+      std::vector<Expectation> expected;
+      RecordedError error;
+      store.locate(error, at);
+      for (size_t i = 0; i < length; ++i) {
+        expected.push_back(expectation(next(40)));
+        store.expect(error, expected.back());
+      }
+      if (step == 0) {
+        held = std::move(error);
+        reference = plain(at, expected);
+        continue;
+      }
+      store.merge(held, std::move(error));
+      reference.or_in_place(plain(at, expected));
+      ASSERT_EQ(text(store.error_of(held, kEnd)), text(reference)) << "round " << round << ", step " << step;
+    }
+  }
+}
+
+TEST(RecordedError, ACopyKeepsItsListWhenTheOriginalGrows) {
+  const std::vector<SpannedToken> list = tokens();
+  ExpectationStore store;
+  RecordedError error;
+  store.locate(error, &list[0]);
+  store.expect(error, Expectation::of_label("first"));
+  const RecordedError copy = error;
+  RecordedError more;
+  store.locate(more, &list[1]);
+  static const Expectation kLasting[] = {Expectation::of_label("second"), Expectation::of_label("third")};
+  store.expect_all(more, kLasting);
+  store.merge(error, std::move(more));
+  EXPECT_EQ(text(store.error_of(copy, kEnd)), text(plain(&list[0], {Expectation::of_label("first")})));
+  EXPECT_EQ(text(store.error_of(error, kEnd)),
+            text(plain(&list[0], {Expectation::of_label("first"), Expectation::of_label("second"),
+                                  Expectation::of_label("third")})));
+}
+
+}  // namespace
+}  // namespace kolva_parser
