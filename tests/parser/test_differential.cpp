@@ -177,9 +177,6 @@ TEST(Differential, RecordedInputs) {
   size_t sources = 0;
   for (const fs::path& path : files_in(directory)) {
     ++sources;
-    // The suite's generated long inputs: the plain pass takes a minute over one of them, and the
-    // tests that made them check their outcome.
-    if (fs::file_size(path) > kMutatedSourceLimit) continue;
     std::vector<std::string> include_paths;
     std::istringstream lines(read_file(fs::path(path).replace_extension(".paths")));
     for (std::string line; std::getline(lines, line);) include_paths.push_back(line);
