@@ -3,7 +3,7 @@
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
 user-defined primitive and a module of generate constructs, instances, gates and switches, a
 package of expressions of every form, covergroups in a class and a module with a randsequence,
-and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -364,6 +364,58 @@ module cov_tb_{n} (input logic clk, input logic [1:0] mode);
   end
 endmodule : cov_tb_{n}
 
+package cls_{n};
+  interface class reporter_{n} #(type T = int);
+    pure virtual function void report(T value);
+  endclass : reporter_{n}
+  class item_{n} extends base_item #(8);
+    typedef enum bit [1:0] {{READ, WRITE, IDLE}} kind_e;
+    rand kind_e kind;
+    rand bit [7:0] addr;
+    randc bit [3:0] tag;
+    rand bit [31:0] data [];
+    const static int unsigned MAX_LEN = 16;
+    local int unsigned serial;
+    protected static int count = 0;
+    constraint c_addr {{ addr inside {{[8'h10:8'hef]}}; soft addr[1:0] == 2'b00; }}
+    constraint c_len {{
+      data.size() dist {{ [1:4] := 8, [5:MAX_LEN] :/ 2 }};
+      kind == IDLE -> data.size() == 1;
+      if (kind == WRITE) {{ foreach (data[i]) data[i] != 0; }} else {{ unique {{tag, addr[3:0]}}; }}
+      solve kind before data;
+    }}
+    extern constraint c_tag;
+    function new(string name = "item_{n}");
+      super.new(name);
+      serial = count++;
+    endfunction : new
+    virtual function string describe();
+      return $sformatf("%s addr=%0h", kind.name(), addr);
+    endfunction
+    extern virtual function bit same(item_{n} other);
+    pure virtual task drive();
+  endclass : item_{n}
+  constraint item_{n}::c_tag {{ tag != 4'hf; disable soft addr; }}
+  function bit item_{n}::same(item_{n} other);
+    return addr == other.addr && kind == other.kind;
+  endfunction
+  virtual class driver_{n} #(int W = 32) extends component #(item_{n}) implements reporter_{n} #(item_{n});
+    virtual bus_if #(.W(W)) vif;
+    item_{n} pending [$];
+    function new(string name, component parent = null);
+      super.new(name, parent);
+    endfunction
+    virtual function void report(item_{n} value);
+      pending.push_back(value);
+    endfunction
+    task run();
+      item_{n} next = new("next");
+      if (!next.randomize() with {{ kind != IDLE; addr < 8'h80; }}) $error("randomize failed");
+      report(next);
+    endtask
+  endclass
+endpackage : cls_{n}
+
 config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
@@ -464,6 +516,7 @@ IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
 IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
+IN_CONSTRAINT = "class c_{i};\nconstraint k {{ {nested} }}\nendclass\n"
 IN_CROSS = "package p_{i};\ncovergroup cg; cross a, b {{ bins s = {nested}; }} endgroup\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
@@ -490,6 +543,10 @@ NESTED = {
     "assignment patterns": ("'{", "a", "}", IN_ASSIGNMENT),
     "parenthesised select expressions": ("(", "binsof(a) && x", ")", IN_CROSS),
     "randsequences in code blocks": ("randsequence () m : { ", "x = 1;", " } ; endsequence", IN_INITIAL),
+    "classes": ("class c; ", "rand int x; ", "endclass ", ALONE),
+    "constraint ifs": ("if (a) { ", "x == 1;", " }", IN_CONSTRAINT),
+    "implications": ("a -> ", "{ x == 1; }", "", IN_CONSTRAINT),
+    "foreach constraints": ("foreach (q[i]) ", "q[i] > 0;", "", IN_CONSTRAINT),
 }
 
 

@@ -3,7 +3,7 @@ classes, parameters and empty items, and the items a class body refuses."""
 import pytest
 
 from class_trees import spelled_items
-from trees import error, expects, find, root
+from trees import error, expects, find, find_all, root, text
 
 CONSTANT = "ClassItem(ClassProperty(%s))"
 
@@ -88,3 +88,9 @@ def test_class_item_failures(items, rest, wanted):
     err = error(src)
     assert src.encode()[err.span.bytes.start:].decode().startswith(rest)
     expects(err, *wanted)
+
+
+def test_a_property_of_a_class_of_the_built_in_package():
+    # std is a keyword of its own, for std::randomize, and names the built-in package as well.
+    src = "class C; std::semaphore lock; std::mailbox #(int) box; endclass"
+    assert [text(src, n) for n in find_all(root(src), "PackageIdentifier")] == ["std", "std"]
