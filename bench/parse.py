@@ -525,8 +525,8 @@ IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
 IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
-IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
 IN_CONSTRAINT = "class c_{i};\nconstraint k {{ {nested} }}\nendclass\n"
+IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
 IN_CROSS = "package p_{i};\ncovergroup cg; cross a, b {{ bins s = {nested}; }} endgroup\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),

@@ -27,11 +27,7 @@ PROJECTS = {
 
 # Files that stop on a construct still being built: file -> (the issue that builds it, the text of
 # that construct on the line they stop on). Whoever publishes the construct removes its files.
-WAITING_ON_ISSUE = {
-    "axi/src/axi_test.sv": (16, "this.allowed_bursts.push_back("),
-    "axi/test/tb_axi_dw_pkg.sv": (16, "this.act_slv_port_w_queue.push_back("),
-    "axi/test/tb_axi_xbar_pkg.sv": (16, "this.exp_aw_queue[to_slave_idx].push("),
-}
+WAITING_ON_ISSUE = {}
 
 
 def include_paths(name):
