@@ -319,58 +319,6 @@ package expr_{n};
   endfunction
 endpackage : expr_{n}
 
-package cls_{n};
-  interface class reporter_{n} #(type T = int);
-    pure virtual function void report(T value);
-  endclass : reporter_{n}
-  class item_{n} extends base_item #(8);
-    typedef enum bit [1:0] {{READ, WRITE, IDLE}} kind_e;
-    rand kind_e kind;
-    rand bit [7:0] addr;
-    randc bit [3:0] tag;
-    rand bit [31:0] data [];
-    const static int unsigned MAX_LEN = 16;
-    local int unsigned serial;
-    protected static int count = 0;
-    constraint c_addr {{ addr inside {{[8'h10:8'hef]}}; soft addr[1:0] == 2'b00; }}
-    constraint c_len {{
-      data.size() dist {{ [1:4] := 8, [5:MAX_LEN] :/ 2 }};
-      kind == IDLE -> data.size() == 1;
-      if (kind == WRITE) {{ foreach (data[i]) data[i] != 0; }} else {{ unique {{tag, addr[3:0]}}; }}
-      solve kind before data;
-    }}
-    extern constraint c_tag;
-    function new(string name = "item_{n}");
-      super.new(name);
-      serial = count++;
-    endfunction : new
-    virtual function string describe();
-      return $sformatf("%s addr=%0h", kind.name(), addr);
-    endfunction
-    extern virtual function bit same(item_{n} other);
-    pure virtual task drive();
-  endclass : item_{n}
-  constraint item_{n}::c_tag {{ tag != 4'hf; disable soft addr; }}
-  function bit item_{n}::same(item_{n} other);
-    return addr == other.addr && kind == other.kind;
-  endfunction
-  virtual class driver_{n} #(int W = 32) extends component #(item_{n}) implements reporter_{n} #(item_{n});
-    virtual bus_if #(.W(W)) vif;
-    item_{n} pending [$];
-    function new(string name, component parent = null);
-      super.new(name, parent);
-    endfunction
-    virtual function void report(item_{n} value);
-      pending.push_back(value);
-    endfunction
-    task run();
-      item_{n} next = new("next");
-      if (!next.randomize() with {{ kind != IDLE; addr < 8'h80; }}) $error("randomize failed");
-      report(next);
-    endtask
-  endclass
-endpackage : cls_{n}
-
 """
 
 # Covergroups in a class and a module, and a randsequence: part of every group, and measured alone too.
@@ -424,7 +372,59 @@ endmodule : cov_tb_{n}
 
 """
 
-CONFIGURATION = """\
+UNITS += COVERAGE + """\
+package cls_{n};
+  interface class reporter_{n} #(type T = int);
+    pure virtual function void report(T value);
+  endclass : reporter_{n}
+  class item_{n} extends base_item #(8);
+    typedef enum bit [1:0] {{READ, WRITE, IDLE}} kind_e;
+    rand kind_e kind;
+    rand bit [7:0] addr;
+    randc bit [3:0] tag;
+    rand bit [31:0] data [];
+    const static int unsigned MAX_LEN = 16;
+    local int unsigned serial;
+    protected static int count = 0;
+    constraint c_addr {{ addr inside {{[8'h10:8'hef]}}; soft addr[1:0] == 2'b00; }}
+    constraint c_len {{
+      data.size() dist {{ [1:4] := 8, [5:MAX_LEN] :/ 2 }};
+      kind == IDLE -> data.size() == 1;
+      if (kind == WRITE) {{ foreach (data[i]) data[i] != 0; }} else {{ unique {{tag, addr[3:0]}}; }}
+      solve kind before data;
+    }}
+    extern constraint c_tag;
+    function new(string name = "item_{n}");
+      super.new(name);
+      serial = count++;
+    endfunction : new
+    virtual function string describe();
+      return $sformatf("%s addr=%0h", kind.name(), addr);
+    endfunction
+    extern virtual function bit same(item_{n} other);
+    pure virtual task drive();
+  endclass : item_{n}
+  constraint item_{n}::c_tag {{ tag != 4'hf; disable soft addr; }}
+  function bit item_{n}::same(item_{n} other);
+    return addr == other.addr && kind == other.kind;
+  endfunction
+  virtual class driver_{n} #(int W = 32) extends component #(item_{n}) implements reporter_{n} #(item_{n});
+    virtual bus_if #(.W(W)) vif;
+    item_{n} pending [$];
+    function new(string name, component parent = null);
+      super.new(name, parent);
+    endfunction
+    virtual function void report(item_{n} value);
+      pending.push_back(value);
+    endfunction
+    task run();
+      item_{n} next = new("next");
+      if (!next.randomize() with {{ kind != IDLE; addr < 8'h80; }}) $error("randomize failed");
+      report(next);
+    endtask
+  endclass
+endpackage : cls_{n}
+
 config cfg_{n};
   localparam SPEED = 2;
   design work.ansi_{n} work.nonansi_{n};
@@ -434,8 +434,6 @@ config cfg_{n};
 endconfig : cfg_{n}
 
 """
-
-UNITS += COVERAGE + CONFIGURATION
 
 
 def make_input(megabytes, path, units=UNITS):
