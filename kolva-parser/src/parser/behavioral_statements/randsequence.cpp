@@ -148,11 +148,6 @@ Parsed<RsWeightSpecification*> rs_weight_specification_parser(ParserInput& in) {
 
 // rs_code_block ::= { { data_declaration } { statement_or_null } }
 Parsed<RsCodeBlock*> rs_code_block_parser(ParserInput& in) {
-  // Randsequences nest through their code blocks, a level taking about twice the stack of a
-  // plain statement's: the block counts as a level of its own, so that the nesting limit is
-  // met before a small stack runs out.
-  const NestingGuard nesting(in);
-  if (nesting.too_deep<rs_code_block_parser>()) return nesting.fail();
   // Every declaration comes before every statement: a declaration after a statement is left
   // in front of }.
   KOLVA_TRY(open, token(in, TokenKind::Brace));
