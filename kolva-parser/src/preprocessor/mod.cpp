@@ -301,9 +301,10 @@ bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache
 bool preprocess_text(std::string_view text, std::string_view file, PreprocessorState& state,
                      PreprocessorCache& cache, std::vector<SpannedToken>& out) {
   state.set_main_source(file, text);
-  // Most text yields a token for every few bytes; reserving for that spares the early regrowths.
-  constexpr size_t kMostReserved = size_t{1} << 22;
-  out.reserve(out.size() + std::min(text.size() / 4, kMostReserved));
+  // Code yields a token for every three to four bytes. Reserving room for one every three costs
+  // only address space where fewer come, and spares the copies of regrowth.
+  constexpr size_t kMostReserved = size_t{1} << 24;
+  out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
   LexerSource source(text, file, nullptr);
   return preprocess(source, state, cache, out);
 }
