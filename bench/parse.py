@@ -1,7 +1,9 @@
 """Parse benchmark, side by side with the peer in one run: a generated file of design units
 (packages, modules, interfaces and programs in every header form, checkers, assertions, cells
 with specify blocks, RTL with always blocks, case statements and loops and its testbench, a
-package of expressions of every form, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
+user-defined primitive and a module of generate constructs, instances, gates and switches, a
+package of expressions of every form, covergroups in a class and a module with a randsequence,
+a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes says otherwise.
 
 For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
 peer's call), our parse alone over the preprocessed tokens, the peer's
@@ -192,6 +194,56 @@ module rtl_{n} #(parameter int unsigned N = 4) (input logic clk_i, rst_ni, input
   end
 endmodule : rtl_{n}
 
+primitive mux_{n} (y, s, a, b);
+  output y;
+  input s, a, b;
+  table
+    00? : 0 ;
+    01? : 1 ;
+    1?0 : 0 ;
+    1?1 : 1 ;
+  endtable
+endprimitive
+
+module gen_{n} #(parameter int N = 4, parameter bit FAST = 1'b1) (input logic clk, input logic [N-1:0] a, b,
+    output logic [N-1:0] y);
+  wire [N-1:0] w, x;
+  wire io1, io2, io3, o1, o2;
+  genvar i;
+  generate
+    for (i = 0; i < N; i = i + 1) begin : g_bit
+      and g_and (y[i], a[i], b[i]);
+      mux_{n} #1 u_mux (x[i], a[i], b[i], w[i]);
+    end
+  endgenerate
+  for (genvar j = 0; j < N; j++) begin : g_stage
+    if (j == 0) begin : g_first
+      rtl_{n} #(.N(N)) u_rtl (.clk_i(clk), .rst_ni(1'b1), .req_i(a), .gnt_o());
+    end else if (FAST) begin : g_fast
+      buf #1 (w[j], x[j], a[j]);
+    end else begin : g_slow
+      mux_{n} u_mux (w[j], a[j], clk, b[j]);
+    end
+  end
+  case (N)
+    1: begin : g_one
+      assign o1 = a[0];
+    end
+    default: begin : g_many
+      bufif1 (strong0, weak1) #(1, 2, 3) u_tri (o1, a[N-1], b[0]);
+    end
+  endcase
+  nmos (o2, a[0], b[0]);
+  cmos c1 (o2, a[1], b[1], b[2]);
+  tranif0 #2 (io1, io2, a[0]);
+  tran (io1, io3);
+  pullup (strong1) (io1);
+  pulldown (io2);
+  ansi_{n} #(8, 2, logic) u_ansi [1:0] (.*);
+  bus_if_{n} #(.DEPTH(8)) u_bus (.clk);
+  cell_{n} u_cell (.a, .b(a[1]), .clk(clk), .d(), .en(1'b1), .rst_n(1'b1), .bus(a), .q(o1), .qn(), .y(w[0]));
+endmodule : gen_{n}
+
 module tb_{n};
   logic clk, rst_n, busy;
   logic [3:0] req;
@@ -264,6 +316,105 @@ package expr_{n};
     x = this.limit + super.offset + local::count + pkg_{n}::WIDTH + ring[x].next.value;
   endfunction
 endpackage : expr_{n}
+
+package cov_{n};
+  class txn_{n};
+    rand bit [7:0] a, b;
+    rand bit [2:0] op;
+    covergroup cg_{n} with function sample(bit [7:0] a, bit [2:0] op);
+      option.per_instance = 1;
+      type_option.weight = 2;
+      op_cp : coverpoint op {{
+        bins arith[] = {{0, 1}};
+        bins logic_ops = {{[2:4]}};
+        bins seqs = (0 => 1 => 2), (3 [*2] => 4 [->1:2]);
+        illegal_bins bad = default;
+      }}
+      a_cp : coverpoint a iff (op != 7) {{
+        bins zero = {{0}};
+        bins mid[4] = {{[1:254]}} with (item % 2 == 0);
+        wildcard bins odd = {{8'b???????1}};
+        ignore_bins top = {{[255:$]}};
+      }}
+      op_x_a : cross op_cp, a_cp {{
+        bins arith_zero = binsof(op_cp.arith) && binsof(a_cp.zero);
+        ignore_bins odd_logic = binsof(op_cp) intersect {{[2:4]}} || !binsof(a_cp.odd);
+      }}
+    endgroup
+    function new();
+      cg_{n} = new;
+    endfunction
+  endclass
+endpackage : cov_{n}
+
+module cov_tb_{n} (input logic clk, input logic [1:0] mode);
+  covergroup mode_cg @(posedge clk);
+    coverpoint mode {{ bins rise = (0 => 1); bins hold = (2 [*3:5]); }}
+  endgroup
+  mode_cg cov = new;
+  initial begin
+    int count;
+    randsequence (main)
+      main : setup body := 3 | body ;
+      setup : {{ count = 0; }} ;
+      body : repeat (4) step | rand join (0.5) step done | if (count > 2) done else step ;
+      step : case (count % 2) 0 : done ; default : done ; endcase ;
+      done : {{ count++; }} ;
+    endsequence
+  end
+endmodule : cov_tb_{n}
+
+package cls_{n};
+  interface class reporter_{n} #(type T = int);
+    pure virtual function void report(T value);
+  endclass : reporter_{n}
+  class item_{n} extends base_item #(8);
+    typedef enum bit [1:0] {{READ, WRITE, IDLE}} kind_e;
+    rand kind_e kind;
+    rand bit [7:0] addr;
+    randc bit [3:0] tag;
+    rand bit [31:0] data [];
+    const static int unsigned MAX_LEN = 16;
+    local int unsigned serial;
+    protected static int count = 0;
+    constraint c_addr {{ addr inside {{[8'h10:8'hef]}}; soft addr[1:0] == 2'b00; }}
+    constraint c_len {{
+      data.size() dist {{ [1:4] := 8, [5:MAX_LEN] :/ 2 }};
+      kind == IDLE -> data.size() == 1;
+      if (kind == WRITE) {{ foreach (data[i]) data[i] != 0; }} else {{ unique {{tag, addr[3:0]}}; }}
+      solve kind before data;
+    }}
+    extern constraint c_tag;
+    function new(string name = "item_{n}");
+      super.new(name);
+      serial = count++;
+    endfunction : new
+    virtual function string describe();
+      return $sformatf("%s addr=%0h", kind.name(), addr);
+    endfunction
+    extern virtual function bit same(item_{n} other);
+    pure virtual task drive();
+  endclass : item_{n}
+  constraint item_{n}::c_tag {{ tag != 4'hf; disable soft addr; }}
+  function bit item_{n}::same(item_{n} other);
+    return addr == other.addr && kind == other.kind;
+  endfunction
+  virtual class driver_{n} #(int W = 32) extends component #(item_{n}) implements reporter_{n} #(item_{n});
+    virtual bus_if #(.W(W)) vif;
+    item_{n} pending [$];
+    function new(string name, component parent = null);
+      super.new(name, parent);
+    endfunction
+    virtual function void report(item_{n} value);
+      pending.push_back(value);
+    endfunction
+    task run();
+      item_{n} next = new("next");
+      if (!next.randomize() with {{ kind != IDLE; addr < 8'h80; }}) $error("randomize failed");
+      report(next);
+    endtask
+  endclass
+endpackage : cls_{n}
 
 config cfg_{n};
   localparam SPEED = 2;
@@ -364,6 +515,9 @@ IN_INITIAL = "module m_{i};\ninitial {nested}\nendmodule\n"
 IN_EVENT = "module m_{i};\ninitial @({nested}) ;\nendmodule\n"
 IN_ASSERTION = "module m_{i};\nassert property ({nested});\nendmodule\n"
 IN_ASSIGNMENT = "package p_{i};\nint x = {nested};\nendpackage\n"
+IN_CONSTRAINT = "class c_{i};\nconstraint k {{ {nested} }}\nendclass\n"
+IN_MODULE = "module m_{i};\n{nested}\nendmodule\n"
+IN_CROSS = "package p_{i};\ncovergroup cg; cross a, b {{ bins s = {nested}; }} endgroup\nendpackage\n"
 NESTED = {
     "type references": ("type(", "int", ")", IN_TYPEDEF),
     "structs": ("struct { ", "int", " a; }", IN_TYPEDEF),
@@ -373,6 +527,9 @@ NESTED = {
     "fork blocks": ("fork : f ", "wait fork;", " join_none", IN_INITIAL),
     "loops": ("repeat (2) ", "return;", "", IN_INITIAL),
     "case statements": ("case (s) 1: ", "break;", " endcase", IN_INITIAL),
+    "if-generate blocks": ("if (c) begin ", "assign a = b;", " end", IN_MODULE),
+    "loop generate blocks": ("for (genvar i = 0; i < 2; i++) begin : g ", "assign a = b;", " end", IN_MODULE),
+    "case generate constructs": ("case (p) 0: ", "assign a = b;", " endcase", IN_MODULE),
     "event expressions": ("(", "posedge clk or negedge rst_n", ")", IN_EVENT),
     "parenthesised properties": ("(", "a |-> b", ")", IN_ASSERTION),
     "parenthesised sequences": ("(", "a ##1 b", ")", IN_ASSERTION),
@@ -384,6 +541,12 @@ NESTED = {
     "calls": ("f(", "a", ")", IN_ASSIGNMENT),
     "streaming concatenations": ("{>>{", "a", "}}", IN_ASSIGNMENT),
     "assignment patterns": ("'{", "a", "}", IN_ASSIGNMENT),
+    "parenthesised select expressions": ("(", "binsof(a) && x", ")", IN_CROSS),
+    "randsequences in code blocks": ("randsequence () m : { ", "x = 1;", " } ; endsequence", IN_INITIAL),
+    "classes": ("class c; ", "rand int x; ", "endclass ", ALONE),
+    "constraint ifs": ("if (a) { ", "x == 1;", " }", IN_CONSTRAINT),
+    "implications": ("a -> ", "{ x == 1; }", "", IN_CONSTRAINT),
+    "foreach constraints": ("foreach (q[i]) ", "q[i] > 0;", "", IN_CONSTRAINT),
 }
 
 

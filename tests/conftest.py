@@ -49,7 +49,11 @@ def check_lexing(src, tokens, file_name):
             assert covered == b","
         elif hasattr(t.token, "text"):
             opener, closer = DELIMITERS.get(name, (b"", b""))
-            assert covered == opener + t.token.text.encode() + closer
+            text = t.token.text.encode()
+            if name == "BlockComment" and covered.startswith(b"/``*"):  # pasted in a macro text
+                assert covered in (b"/``*" + text + b"*/", b"/``*" + text + b"*``/")
+            else:
+                assert covered == opener + text + closer
         else:
             assert covered == str(t.token).encode()
         position = end

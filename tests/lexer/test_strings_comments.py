@@ -23,12 +23,17 @@ PTSTR = "PreprocessorTripleQuoteStringLiteral"
     ("/* a **/", [("BlockComment", " a *")]),
     ("/* a\nb\r\n */", [("BlockComment", " a\nb\r\n ")]),
     ("/* // */x", [("BlockComment", " // "), (S, "x")]),
+    # A macro text pastes a comment out of "/``*" and "*``/" (or "*/").
+    ("/``* a *``/x", [("BlockComment", " a "), (S, "x")]),
+    ("/``* a */x", [("BlockComment", " a "), (S, "x")]),
+    ("/* a *``/ x */", [("BlockComment", " a *``/ x ")]),
+    ("/``x", ["Slash", ("PreprocessorIdentifier", "``x")]),
 ], ids=repr)
 def test_comments(src, expected):
     assert shape(lex(src)) == expected
 
 
-@pytest.mark.parametrize("src", ["/*", "/*/", "/* a *", "/* a\n b"], ids=repr)
+@pytest.mark.parametrize("src", ["/*", "/*/", "/* a *", "/* a\n b", "/``* a *`/"], ids=repr)
 def test_unterminated_block_comment_is_one_error_to_the_end(src):
     tokens = lex(src)
     assert shape(tokens) == ["Error"]

@@ -78,7 +78,11 @@ def test_word_boundaries(src, expected):
     ("a``b`", [(P, "a``b"), "Error"]),
     ("a`` b", [(P, "a``"), (S, "b")]),
     ("a``\\b", [(P, "a``"), (E, "\\b")]),
-    ("x ``y", [(S, "x"), "Error", (M, "y")]),
+    # A "``" delimits tokens anywhere in a macro text, so a pasted identifier may begin with one.
+    ("x ``y", [(S, "x"), (P, "``y")]),
+    (".``pat``_id", ["Period", (P, "``pat``_id")]),
+    ("``a``", [(P, "``a``")]),
+    ("``1", ["Error", "Error", ("UnsignedNumber", "1")]),
 ], ids=repr)
 def test_pasted_identifiers(src, expected):
     assert shape(lex(src)) == expected
@@ -133,7 +137,7 @@ def test_each_directive_and_longer_names(name):
     ("`a$", [(M, "a$")]),
     ("`\\bus+index", [(M, "\\bus+index")]),
     ("`\\`\"", [(M, "\\`\"")]),
-    ("`a``b", [(M, "a"), "Error", (M, "b")]),
+    ("`a``b", [(M, "a"), (P, "``b")]),
 ], ids=repr)
 def test_text_macros(src, expected):
     assert shape(lex(src)) == expected

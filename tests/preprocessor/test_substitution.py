@@ -36,6 +36,19 @@ def test_substitution(src, expected):
     assert tokens(src) == expected
 
 
+# A "``" delimits tokens anywhere in a macro text: axi's flat-port macros begin a name with one,
+# and common_cells' register macros paste a comment out of "/``*" and "*``/".
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define C(pat) .``pat``_valid(v)\n`C(slv)", ". slv_valid ( v )", id="name pasted to a dot"),
+    pytest.param("`define C(pat) .``pat(v)\n`C(slv)", ". slv ( v )", id="formal pasted to a dot"),
+    pytest.param("`define F(q, c) /``* sync_set_reset `\"c`\" *``/ q <= 0;\n`F(a, clr)", "a <= 0 ;",
+                 id="pasted comment"),
+    pytest.param("`define F(q) /``* a \\\n b *``/ \\\n q\n`F(x)", "x", id="pasted comment over continued lines"),
+])
+def test_pasting_at_a_token_start(src, expected):
+    assert tokens(src) == expected
+
+
 def test_pasted_text_is_one_identifier():
     assert kinds("`define P(x,y) x``y\n`P(1,2)") == ["SimpleIdentifier"]
 

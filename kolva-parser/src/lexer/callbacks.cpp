@@ -94,13 +94,14 @@ CallbackResult oneline_comment(std::string_view s, size_t body) {
   return CallbackResult{body + length, true, s.substr(body, length), {}};
 }
 
-CallbackResult block_comment(std::string_view s, size_t body) {
+CallbackResult block_comment(std::string_view s, size_t body, bool pasted) {
   size_t p = body;
   while (p < s.size()) {
     const void* star = std::memchr(s.data() + p, '*', s.size() - p);
     if (star == nullptr) break;
     p = static_cast<size_t>(static_cast<const char*>(star) - s.data());
     if (byte(s, p + 1) == '/') return done(s, body, p, 2);
+    if (pasted && s.substr(p + 1, 3) == "``/") return done(s, body, p, 4);
     ++p;
   }
   return fail(s.size(), "Unterminated block comment");

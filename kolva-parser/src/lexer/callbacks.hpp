@@ -17,7 +17,8 @@ struct CallbackResult {
 
 // Each takes the source and the offset just after the opener.
 CallbackResult oneline_comment(std::string_view source, size_t body);
-CallbackResult block_comment(std::string_view source, size_t body);
+// A `pasted` comment (opened by "/``*") also closes at "*``/".
+CallbackResult block_comment(std::string_view source, size_t body, bool pasted);
 CallbackResult string_literal(std::string_view source, size_t body);
 CallbackResult multiline_string_literal(std::string_view source, size_t body);
 CallbackResult preprocessor_string_literal(std::string_view source, size_t body);

@@ -233,18 +233,21 @@ bool Lexer::next(SpannedToken& out) {
 [[gnu::always_inline]] inline LexResult Lexer::word(size_t start) {
   size_t p = start + 1;
   while (kIdentContinue[at(p)]) ++p;
-  if (at(p) == '`' && at(p + 1) == '`') {
-    while (at(p) == '`' && at(p + 1) == '`') {
-      p += 2;
-      if (kIdentStart[at(p)]) {
-        ++p;
-        while (kIdentContinue[at(p)]) ++p;
-      }
-    }
-    return text_token(TokenKind::PreprocessorIdentifier, start, p);
-  }
+  if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
   if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
   return text_token(TokenKind::SimpleIdentifier, start, p);
+}
+
+// The groups of a pasted identifier from `p`: each a "``" and the identifier piece after it, if any.
+LexResult Lexer::pasted(size_t start, size_t p) {
+  while (at(p) == '`' && at(p + 1) == '`') {
+    p += 2;
+    if (kIdentStart[at(p)]) {
+      ++p;
+      while (kIdentContinue[at(p)]) ++p;
+    }
+  }
+  return text_token(TokenKind::PreprocessorIdentifier, start, p);
 }
 
 LexResult Lexer::backslash(size_t start) {
@@ -254,9 +257,12 @@ LexResult Lexer::backslash(size_t start) {
   return text_token(TokenKind::EscapedIdentifier, start, p);
 }
 
-// A directive, a text macro use, a preprocessor string, or an error.
+// A directive, a text macro use, a preprocessor string, a pasted identifier, or an error.
 LexResult Lexer::backtick(size_t start) {
   const unsigned char c = at(start + 1);
+  // A "``" delimits tokens anywhere in a macro text: before a name it joins the name to the token
+  // in front (".``pat``_id"), and the pasted identifier begins with an empty piece.
+  if (c == '`' && kIdentStart[at(start + 2)]) return pasted(start, start);
   if (kIdentStart[c]) {
     size_t p = start + 2;
     while (kIdentContinue[at(p)]) ++p;
@@ -377,7 +383,13 @@ LexResult Lexer::quote(size_t start) {
 LexResult Lexer::slash(size_t start) {
   switch (at(start + 1)) {
     case '/': return callback(TokenKind::OnelineComment, oneline_comment(source_, start + 2));
-    case '*': return callback(TokenKind::BlockComment, block_comment(source_, start + 2));
+    case '*': return callback(TokenKind::BlockComment, block_comment(source_, start + 2, false));
+    case '`':
+      // "/``*" pastes a comment opener in a macro text; its comment may close with "*``/".
+      if (at(start + 2) == '`' && at(start + 3) == '*') {
+        return callback(TokenKind::BlockComment, block_comment(source_, start + 4, true));
+      }
+      return token(TokenKind::Slash, start + 1);
     case '=': return token(TokenKind::SlashEq, start + 2);
     default: return token(TokenKind::Slash, start + 1);
   }

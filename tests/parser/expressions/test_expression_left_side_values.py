@@ -1,7 +1,8 @@
-"""Variable lvalues, reached from expressions through increment and decrement."""
+"""Variable lvalues, reached from expressions through increment and decrement, and net lvalues,
+reached through continuous assignments."""
 import pytest
 
-from trees import brief, shape
+from trees import at, brief, find, root, shape
 from kolva_python import Token
 from test_expressions import EXPRESSION, error, expression_source, tree
 
@@ -61,3 +62,45 @@ def test_an_lvalue_spans_its_prefix_and_its_selects(text, lvalue):
 ], ids=["typed_by_a_name", "trailing_comma", "empty_braces", "scope_without_name"])
 def test_variable_lvalue_failures(text, found):
     assert error(expression_source(text)).found == found
+
+
+def assignment_source(lvalue):
+    return "module m; assign %s = c; endmodule" % lvalue
+
+
+def net_lvalue(src):
+    return at(find(root(src), "NetAssignment"), "NetLvalue")
+
+
+NET = "SelectionNetLvalue(PsOrHierarchicalNetIdentifier(HierarchicalNetIdentifier(HierarchicalIdentifier({}))) " \
+      "ConstantSelect(ConstantBitSelect))"
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("a", "NetLvalue(" + NET.format("Identifier") + ")"),
+    ("p::n", "NetLvalue(SelectionNetLvalue(PsOrHierarchicalNetIdentifier(PackageScope(PackageIdentifier(Identifier)) "
+             "NetIdentifier(Identifier)) ConstantSelect(ConstantBitSelect)))"),
+    ("$root.top.n", "NetLvalue(" + NET.format("Identifier ConstantBitSelect Identifier") + ")"),
+    ("{a, {x, y}}", "NetLvalue(NestedNetLvalue(NetLvalue(" + NET.format("Identifier") + ") NetLvalue(NestedNetLvalue("
+                    "NetLvalue(" + NET.format("Identifier") + ") NetLvalue(" + NET.format("Identifier") + ")))))"),
+    ("int'{a}", "NetLvalue(AssignmentNetLvalue(AssignmentPatternExpressionType(IntegerAtomType) "
+                "AssignmentPatternNetLvalue(NetLvalue(" + NET.format("Identifier") + "))))"),
+], ids=["name", "package_scoped", "root_path", "nested", "assignment_pattern"])
+def test_net_lvalue_node_names(text, expected):
+    assert shape(net_lvalue(assignment_source(text))) == expected
+
+
+@pytest.mark.parametrize(("text", "lvalue"), [("a[3:0]", "a[3:0]"), ("{a, b[1]}", "{a, b[1]}"), ("'{a, b}", "'{a, b}")])
+def test_a_net_lvalue_spans_its_text(text, lvalue):
+    src = assignment_source(text)
+    node = net_lvalue(src)
+    assert src[node.span.bytes.start:node.span.bytes.end] == lvalue
+
+
+@pytest.mark.parametrize(("text", "found"), [
+    # A typed pattern of a name is read as the name, and the apostrophe then stops the assignment.
+    ("T'{a, b}", Token.Apost()),
+    ("{}", Token.EBrace()),
+], ids=["typed_by_a_name", "empty_braces"])
+def test_net_lvalue_failures(text, found):
+    assert error(assignment_source(text)).found == found

@@ -80,6 +80,12 @@ def test_call_node_names(text, expected):
     ("a.b[0].m()", "MethodCall(Primary(a Select(b 0)) m)"),
     ("a.b[0].d.m()", "MethodCall(Primary(a Select(b 0 d)) m)"),
     ("(a).m()", "MethodCall(a m)"),
+    ("this.m(1)", "MethodCall(this MethodCallBody(m 1))"),
+    ("this.q.push_back(x)", "MethodCall(Primary(this q) MethodCallBody(push_back x))"),
+    ("this.q[i].push(x)", "MethodCall(Primary(this q i) MethodCallBody(push x))"),
+    ("this.a.b.m()", "MethodCall(Primary(this HierarchicalIdentifier(a b)) m)"),
+    ("this.super.a.m()", "MethodCall(Primary(this.super a) m)"),
+    ("this.q.and", "MethodCall(Primary(this q) and)"),
     ("arr.unique", "MethodCall(arr unique)"),
     ("arr.and", "MethodCall(arr and)"),
     ("arr.unique with (item.x)", "MethodCall(arr ArrayManipulationCall(unique HierarchicalIdentifier(item x)))"),
@@ -92,7 +98,8 @@ def test_call_node_names(text, expected):
     ("$rose(a, @clk)", "SystemTfCall($rose a clk)"),
 ], ids=["system_arguments", "system_name_argument", "method_arguments", "method_attribute", "dotted_root",
         "root_with_a_selected_segment", "root_with_a_member_select", "root_with_a_member_chain",
-        "parenthesised_root", "unique", "and", "unique_with",
+        "parenthesised_root", "method_of_this", "method_of_a_member_of_this", "method_of_a_selected_member_of_this",
+        "method_of_a_path_below_this", "method_of_a_member_of_this_super", "reduction_of_a_member_of_this", "unique", "and", "unique_with",
         "named_method_with", "arguments_and_with", "randomize_names", "randomize_with_names", "randomize_without_receiver", "system_call_with_a_clocking_event",
         "clocking_event_of_a_name"])
 def test_call_trees(text, expected):

@@ -1,9 +1,10 @@
 """Constraint blocks, constraint expressions and distributions, reached through the inline
-constraints of randomize ... with."""
+constraints of randomize ... with and through the constraints of classes."""
 import pytest
 
+from class_trees import spell
 from kolva_python import Expectation, Token
-from trees import at, brief, error, find, root, shape, text
+from trees import at, brief, error, expects, find, find_all, root, shape, text
 
 EXPRESSION = ("Description", "PackageDeclaration", "PackageItem", "PackageOrGenerateItemDeclaration", "DataDeclaration",
               "ListOfVariableDeclAssignments", "VariableDeclAssignment", "Expression")
@@ -85,3 +86,130 @@ def test_constraint_failures(items, found, wanted):
     assert err.found == found
     remaining = iter(err.expected)
     assert all(w in remaining for w in wanted)
+
+
+# Constraint declarations and prototypes, and what the constraints of a class hold.
+
+def class_constraints(items):
+    src = "class C; %s endclass" % items
+    return [spell(src, n) for n in find_all(root(src), "ClassConstraint")]
+
+
+@pytest.mark.parametrize(("items", "spelled"), [
+    ("constraint c1;", "ClassConstraint(ConstraintPrototype(ConstraintIdentifier<c1>))"),
+    ("extern constraint c1;",
+     "ClassConstraint(ConstraintPrototype(ConstraintPrototypeQualifier<extern> ConstraintIdentifier<c1>))"),
+    ("pure constraint c1;",
+     "ClassConstraint(ConstraintPrototype(ConstraintPrototypeQualifier<pure> ConstraintIdentifier<c1>))"),
+    ("extern static constraint c1;",
+     "ClassConstraint(ConstraintPrototype(ConstraintPrototypeQualifier<extern> ConstraintIdentifier<c1>))"),
+    ("static constraint c1 { }",
+     "ClassConstraint(ConstraintDeclaration(ConstraintIdentifier<c1> ConstraintBlock<{ }>))"),
+    ("constraint :initial c1 { }", "ClassConstraint(ConstraintDeclaration(DynamicOverrideSpecifiers<:initial> "
+                                   "ConstraintIdentifier<c1> ConstraintBlock<{ }>))"),
+    ("constraint :extends :final c1;", "ClassConstraint(ConstraintPrototype(DynamicOverrideSpecifiers<:extends :final> "
+                                       "ConstraintIdentifier<c1>))"),
+    ("constraint c { data inside {[0:15]}; }",
+     "ClassConstraint(ConstraintDeclaration(ConstraintIdentifier<c> ConstraintBlock(ConstraintBlockItem("
+     "ConstraintExpression(ExpressionOrDist(Expression<data inside {[0:15]}>))))))"),
+], ids=["prototype", "extern_prototype", "pure_prototype", "extern_static_prototype", "static_declaration",
+        "initial_specifier", "extends_and_final_specifiers", "inside_range"])
+def test_class_constraints(items, spelled):
+    assert class_constraints(items) == [spelled]
+
+
+def test_static_stands_in_the_span_of_a_constraint():
+    src = "class C; extern static constraint c1; endclass"
+    assert text(src, find(root(src), "ConstraintPrototype")) == "extern static constraint c1;"
+
+
+@pytest.mark.parametrize("src", [
+    "constraint Cls::c1 { x > 0; }",
+    "package p; static constraint Cls::c1 { x > 0; } endpackage",
+], ids=["top_level", "package"])
+def test_constraints_outside_their_class(src):
+    [spelled] = [spell(src, n) for n in find_all(root(src), "ExternConstraintDeclaration")]
+    assert spelled == ("ExternConstraintDeclaration(ClassScope<Cls::> ConstraintIdentifier<c1> ConstraintBlock("
+                       "ConstraintBlockItem(ConstraintExpression(ExpressionOrDist(Expression<x > 0>)))))")
+
+
+@pytest.mark.parametrize(("src", "rest", "wanted"), [
+    ("class C; static extern constraint c1; endclass", "extern", ["Constraint"]),
+    ("class C; constraint c1 :initial { } endclass", ":initial", ["SColon", "Brace"]),
+    ("package p; constraint c1 { } endpackage", "{ }", ["ColonColon"]),
+    ("class C; constraint c1 { x > 0 } endclass", "}", ["SColon", "MinusGt"]),
+], ids=["qualifier_after_static", "specifier_after_the_name", "package_constraint_without_scope",
+        "expression_without_semicolon"])
+def test_constraint_declaration_failures(src, rest, wanted):
+    err = error(src)
+    assert src.encode()[err.span.bytes.start:].decode().startswith(rest)
+    expects(err, *wanted)
+
+
+def constraint_items(items):
+    src = "class C; constraint c { %s } endclass" % items
+    return [spell(src, n) for n in find(root(src), "ConstraintBlock").children]
+
+
+@pytest.mark.parametrize(("items", "spelled"), [
+    ("a -> if (k) d == 1;",
+     "ConstraintBlockItem(ConstraintExpression(Expression<a> ConstraintSet(ConstraintExpression(Expression<k> "
+     "ConstraintSet(ConstraintExpression(ExpressionOrDist(Expression<d == 1>)))))))"),
+    ("(a <-> b) -> { k; }",
+     "ConstraintBlockItem(ConstraintExpression(Expression<(a <-> b)> ConstraintSet(ConstraintExpression("
+     "ExpressionOrDist(Expression<k>)))))"),
+    ("if (a) {x == 1;} else {}",
+     "ConstraintBlockItem(ConstraintExpression(Expression<a> ConstraintSet(ConstraintExpression(ExpressionOrDist("
+     "Expression<x == 1>))) ConstraintSet<{}>))"),
+    ("foreach (m[, j]) m[0][j] > 0;",
+     "ConstraintBlockItem(ConstraintExpression(PsOrHierarchicalArrayIdentifier<m> LoopVariables<, j> "
+     "ConstraintSet(ConstraintExpression(ExpressionOrDist(Expression<m[0][j] > 0>)))))"),
+    ("s ? a : b dist { 1 };",
+     "ConstraintBlockItem(ConstraintExpression(ExpressionOrDist(Expression<s ? a : b> DistList(DistItem("
+     "ValueRange<1>)))))"),
+    ("x dist { [0:$] :/ 1, [$:3] := 2, [1 +/- 2] };",
+     "ConstraintBlockItem(ConstraintExpression(ExpressionOrDist(Expression<x> DistList(DistItem(ValueRange<[0:$]> "
+     "DistWeight(Expression<1>)) DistItem(ValueRange<[$:3]> DistWeight(Expression<2>)) "
+     "DistItem(ValueRange<[1 +/- 2]>)))))"),
+    ("if (a) x == 1; else if (b) x == 2; else x == 3;",
+     "ConstraintBlockItem(ConstraintExpression(Expression<a> ConstraintSet(ConstraintExpression(ExpressionOrDist("
+     "Expression<x == 1>))) ConstraintSet(ConstraintExpression(Expression<b> ConstraintSet(ConstraintExpression("
+     "ExpressionOrDist(Expression<x == 2>))) ConstraintSet(ConstraintExpression(ExpressionOrDist("
+     "Expression<x == 3>)))))))"),
+    ("if (a) x == 1; else if (b) if (c) x == 2; else x == 3; else x == 4;",
+     "ConstraintBlockItem(ConstraintExpression(Expression<a> ConstraintSet(ConstraintExpression(ExpressionOrDist("
+     "Expression<x == 1>))) ConstraintSet(ConstraintExpression(Expression<b> ConstraintSet(ConstraintExpression("
+     "Expression<c> ConstraintSet(ConstraintExpression(ExpressionOrDist(Expression<x == 2>))) ConstraintSet("
+     "ConstraintExpression(ExpressionOrDist(Expression<x == 3>))))) ConstraintSet(ConstraintExpression("
+     "ExpressionOrDist(Expression<x == 4>)))))))"),
+], ids=["implication_of_an_if", "parenthesised_antecedent", "empty_else", "foreach_without_first_variable",
+        "distribution_of_a_conditional", "ranges_with_dollars", "else_if_chain", "else_if_holding_an_if_else"])
+def test_constraint_expressions_in_classes(items, spelled):
+    assert constraint_items(items) == [spelled]
+
+
+@pytest.mark.parametrize(("items", "rest", "wanted"), [
+    ("if (a) x == 1; else", "} endclass", []),
+    ("if (a) x == 1; else if (b) }", "} } endclass", ["Soft"]),
+    ("soft disable soft x;", "disable", []),
+    ("unique {a, b}", "} endclass", ["SColon"]),
+    ("x dist { 1, };", "}; } endclass", []),
+    ("x dist { 1 := };", "}; } endclass", []),
+    ("x dist { 1 := 2 } dist { 3 };", "dist { 3 }", ["SColon"]),
+], ids=["else_without_set", "else_if_without_set", "soft_before_disable", "uniqueness_without_semicolon",
+        "distribution_with_trailing_comma", "weight_without_expression", "second_distribution"])
+def test_constraint_expression_failures(items, rest, wanted):
+    src = "class C; constraint c { %s } endclass" % items
+    err = error(src)
+    assert src.encode()[err.span.bytes.start:].decode().startswith(rest)
+    expects(err, *wanted)
+
+
+def test_a_long_else_if_chain_nests_in_the_tree_only():
+    # Read by a loop, the chain meets no nesting limit.
+    chain = " else ".join("if (x == %d) y == %d;" % (i, i) for i in range(10000))
+    src = "class C; constraint c { %s } endclass" % chain
+    depth, node = 0, find(root(src), "ConstraintExpression")
+    while len(node.children) == 3:
+        depth, node = depth + 1, node.children[2].children[0]
+    assert depth == 9999

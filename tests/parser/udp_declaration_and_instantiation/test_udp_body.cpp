@@ -168,11 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"an unsigned number", "Quest"}},
         ErrorCase{"escaped_pair", primitive_with("table (\\x1 ) 0 : 0 : 1 ; endtable"), kBody + 2,
                   {"an unsigned number", "Quest"}},
-        // Outside the parentheses joined symbols are never split.
-        ErrorCase{"joined_digits", primitive_with("table 00 : 0 ; endtable"), kBody + 1,
-                  {"an identifier", "Quest", "Paren", "an identifier", "Star"}, false},
-        ErrorCase{"joined_letters", primitive_with("table x1 : 0 ; endtable"), kBody + 1,
-                  {"an unsigned number", "Quest", "Paren", "Star"}, false},
         ErrorCase{"table_without_rows", primitive_with("table endtable"), kBody + 1,
                   {"an identifier", "an unsigned number", "Quest", "Paren"}, false},
         ErrorCase{"edge_as_current_state", primitive_with("table 0 : r : 1 ; endtable"), kBody + 3,

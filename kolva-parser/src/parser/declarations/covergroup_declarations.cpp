@@ -481,8 +481,13 @@ Parsed<SelectExpression*> cross_set_with_count(ParserInput& in) {
 
 // cross_set_expression [ matches integer_covergroup_expression ]
 Parsed<SelectExpression*> cross_set(ParserInput& in) {
+  const Cursor start = in.checkpoint();
   const Parsed<Expression*> expression = whole_expression(in);
-  if (!expression) return expression.is_cut() ? expression.failure() : cross_set_with_count(in);
+  if (!expression) {
+    if (expression.is_cut()) return expression.failure();
+    in.reset(start);
+    return cross_set_with_count(in);
+  }
   KOLVA_TRY(matches, optional_matches(in));
   return cross_set_of(in, *expression, matches);
 }

@@ -30,17 +30,6 @@ constexpr TokenAlternative<ChargeStrengthSize> kChargeStrengthSizes[] = {
     {TokenKind::Large, ChargeStrengthSize::make_large},
 };
 
-// ( first , second ): one form of a drive strength, each side a strength or a highz keyword.
-template <class Form, DriveStrength* (*make)(Arena&, Form), auto first, auto second>
-Parsed<DriveStrength*> strength_pair(ParserInput& in) {
-  KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(left, first(in));
-  KOLVA_TRY(comma, token(in, TokenKind::Comma));
-  KOLVA_TRY(right, second(in));
-  KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return make(in.arena, tuple(in.arena, open, left, comma, right, close));
-}
-
 Parsed<ChargeStrengthSize*> charge_strength_size(ParserInput& in) {
   return token_alternatives(in, kChargeStrengthSizes);
 }
@@ -51,15 +40,15 @@ Parsed<ChargeStrengthSize*> charge_strength_size(ParserInput& in) {
 //   | ( strength1 , highz0 ) | ( highz0 , strength1 ) | ( highz1 , strength0 )
 Parsed<DriveStrength*> drive_strength_parser(ParserInput& in) {
   using D = DriveStrength;
-  return choice<strength_pair<D::Strength01_t, D::make_strength01, strength0_parser, strength1_parser>,
-                strength_pair<D::Strength10_t, D::make_strength10, strength1_parser, strength0_parser>,
-                strength_pair<D::Strength0Highz1_t, D::make_strength0_highz1, strength0_parser,
+  return choice<strength_pair<DriveStrength, D::Strength01_t, D::make_strength01, strength0_parser, strength1_parser>,
+                strength_pair<DriveStrength, D::Strength10_t, D::make_strength10, strength1_parser, strength0_parser>,
+                strength_pair<DriveStrength, D::Strength0Highz1_t, D::make_strength0_highz1, strength0_parser,
                               token_of<TokenKind::Highz1>>,
-                strength_pair<D::Strength1Highz0_t, D::make_strength1_highz0, strength1_parser,
+                strength_pair<DriveStrength, D::Strength1Highz0_t, D::make_strength1_highz0, strength1_parser,
                               token_of<TokenKind::Highz0>>,
-                strength_pair<D::Highz0Strength1_t, D::make_highz0_strength1, token_of<TokenKind::Highz0>,
+                strength_pair<DriveStrength, D::Highz0Strength1_t, D::make_highz0_strength1, token_of<TokenKind::Highz0>,
                               strength1_parser>,
-                strength_pair<D::Highz1Strength0_t, D::make_highz1_strength0, token_of<TokenKind::Highz1>,
+                strength_pair<DriveStrength, D::Highz1Strength0_t, D::make_highz1_strength0, token_of<TokenKind::Highz1>,
                               strength0_parser>>(in);
 }
 

@@ -341,12 +341,38 @@ Parsed<MethodCallRoot*> method_call_root_parser(ParserInput& in) {
                 lift<MethodCallRoot::make_implicit_class_handle, implicit_class_handle_parser>>(in);
 }
 
+namespace {
+
+// this . name, qualified as a hierarchical form, where a . follows it for the method: the
+// receiver of this.q.push_back(x) is the member q, not this, whose method q would leave the
+// rest of the call unread. Where no . follows, nothing is kept, not even what it noted, so the
+// tree and errors are those of this alone.
+Parsed<Primary*> member_of_this(ParserInput& in) {
+  if (in.next_of(TokenKind::This) == nullptr) return in.fail();
+  const Cursor start = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  std::optional<VerboseError> noted = in.take_noted_error();
+  const Parsed<Primary*> form = method_call_root_hierarchical_alternative(in);
+  const bool kept = form && in.next_of(TokenKind::Period) != nullptr;
+  if (!kept && !form.is_cut()) {
+    in.take_noted_error();
+    in.reset(start);
+    in.give_back(built);
+  }
+  if (noted.has_value()) in.note(std::move(*noted));
+  if (kept || form.is_cut()) return form;
+  return in.fail();
+}
+
+}  // namespace
+
 // The primary of a method call root
 Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
   // The keywords first, so that this.m() is called on this and not on a qualified name.
   using P = Primary;
   return choice<lift<P::make_dollar, token_of<TokenKind::Dollar>>,
                 lift<P::make_null, token_of<TokenKind::Null>>,
+                member_of_this,
                 lift<P::make_this, token_of<TokenKind::This>>,
                 lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
                 lift<P::make_primary_literal, primary_literal_parser>,

@@ -40,6 +40,18 @@ Parsed<PackageScope*> named_package_scope(ParserInput& in) {
   return PackageScope::make_package(in.arena, package, colons);
 }
 
+// std :: : the built-in package is named by a keyword of its own, kept for std::randomize. It
+// expects nothing of its own, so that what a failed package scope expects stays the package name.
+Parsed<PackageScope*> std_package_scope(ParserInput& in) {
+  const SpannedToken* std_ = in.next_of(TokenKind::Std);
+  if (std_ == nullptr) return in.fail();
+  in.advance();
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  Identifier* name =
+      Identifier::make_simple(in.arena, tuple(in.arena, Text(Token{TokenKind::Std}.as_str()), Metadata{&std_->span}));
+  return PackageScope::make_package(in.arena, in.arena.make<PackageIdentifier>(name), colons);
+}
+
 // $unit ::
 Parsed<PackageScope*> unit_package_scope(ParserInput& in) {
   KOLVA_TRY(unit, token(in, TokenKind::DollarUnit));
@@ -195,7 +207,7 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
-  return choice<named_package_scope, unit_package_scope>(in);
+  return choice<named_package_scope, std_package_scope, unit_package_scope>(in);
 }
 
 // ps_identifier ::= [ package_scope ] identifier

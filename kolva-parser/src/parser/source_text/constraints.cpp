@@ -1,15 +1,23 @@
 #include "kolva-parser/src/parser/source_text/constraints.hpp"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/source_text/constraints.hpp"
 
 namespace kolva_parser {
@@ -39,6 +47,76 @@ Parsed<ConstraintBlockItem*> solve_item(ParserInput& in) {
   return ConstraintBlockItem::make_solve(in.arena, solve, first, before, second, semicolon);
 }
 
+// The consequent of an implication whose antecedent is no constraint of its own begins with an
+// expression that the failed constraint read already, as the rest of its own expression after the
+// ->. So the expression of an expression constraint is read as a chain of links, the part at
+// binding power 3 and then -> or <-> and the next link: these two bind least and group to the
+// right, so the chain is the expression read at 0, and each link is remembered where it begins.
+// A nest of implications then reads its expressions once instead of once per level.
+
+// The row of -> or <-> among the binary operators.
+constexpr uint8_t binary_operator_row(TokenKind kind) {
+  for (size_t i = 0; i < kBinaryOperators.size(); ++i) {
+    if (kBinaryOperators[i].token == kind) return static_cast<uint8_t>(i);
+  }
+  return 0;
+}
+
+Parsed<Expression*> implication_chain(ParserInput& in);
+Parsed<ExpressionOrDist::distribution_t> distribution(ParserInput& in);
+
+// One link: expression at 3 [ ( -> | <-> ) { attribute_instance } link ]
+Parsed<Expression*> implication_chain_link(ParserInput& in) {
+  KOLVA_TRY(left, expression_bp_parser(in, 3));
+  const SpannedToken* op = in.next_of({TokenKind::MinusGt, TokenKind::LtMinusGt});
+  if (op == nullptr) return left;
+  in.advance();
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(right, implication_chain(in));
+  BinaryOperator* binary = make_binary_operator(in.arena, binary_operator_row(op->token.kind), Metadata{&op->span});
+  return Expression::make_binary(in.arena, left, binary, attributes, right);
+}
+
+// The expression at the cursor, read at 0 as a chain of links. A chain not met before is read
+// link by link first, then remembered from its last link back, each link finding its rest
+// remembered: so a long chain takes no stack, and what it notes is what one reading notes.
+Parsed<Expression*> implication_chain(ParserInput& in) {
+  if (in.probing() || in.memo().find(in.position(), &kMemoKey<implication_chain_link>, 0) != nullptr) {
+    return remembered<implication_chain_link>(in);
+  }
+  std::vector<Cursor> links{in.checkpoint()};
+  for (;;) {
+    const Parsed<Expression*> left = expression_bp_parser(in, 3);
+    if (left.is_cut()) return left;
+    if (!left) break;
+    if (in.next_of({TokenKind::MinusGt, TokenKind::LtMinusGt}) == nullptr) break;
+    in.advance();
+    KOLVA_TRY(attributes, attribute_instance_repeat(in));
+    links.push_back(in.checkpoint());
+  }
+  std::optional<VerboseError> noted = in.take_noted_error();
+  Parsed<Expression*> chain = Failure{ParseError::Mode::Backtrack};
+  for (size_t i = links.size(); i-- > 0;) {
+    in.reset(links[i]);
+    chain = remembered<implication_chain_link>(in);
+  }
+  in.take_noted_error();
+  if (noted) in.note(std::move(*noted));
+  return chain;
+}
+
+// dist { dist_list }, remembered: the expression constraints of a nest of implications end alike.
+Parsed<ExpressionOrDist::distribution_t> remembered_distribution(ParserInput& in) {
+  return remembered<distribution>(in);
+}
+
+// expression_or_dist, its expression read as a chain
+Parsed<ExpressionOrDist*> constraint_expression_or_dist(ParserInput& in) {
+  KOLVA_TRY(expression, implication_chain(in));
+  KOLVA_TRY(dist, opt_note(in, remembered_distribution));
+  return in.arena.make<ExpressionOrDist>(expression, dist);
+}
+
 // uniqueness_constraint ;
 Parsed<ConstraintExpression*> uniqueness_item(ParserInput& in) {
   KOLVA_TRY(constraint, uniqueness_constraint_parser(in));
@@ -53,15 +131,69 @@ Parsed<E::IfElse_5_t> else_set(ParserInput& in) {
   return tuple(in.arena, else_, set);
 }
 
-// if ( expression ) constraint_set [ else constraint_set ]; an else goes to the nearest if.
-Parsed<ConstraintExpression*> if_else(ParserInput& in) {
+// if ( expression ) constraint_set: an if-else constraint up to its else.
+struct IfHead {
+  Metadata if_;
+  Metadata open;
+  Expression* condition;
+  Metadata close;
+  ConstraintSet* set;
+};
+
+Parsed<IfHead> if_head(ParserInput& in) {
   KOLVA_TRY(if_, token(in, TokenKind::If));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(condition, expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(set, constraint_set_parser(in));
+  return IfHead{if_, open, condition, close, set};
+}
+
+// The constraint of `first` and its chain of else ifs, each holding the next in its else, the last
+// holding `otherwise`.
+Parsed<ConstraintExpression*> nest_else_if_chain(ParserInput& in, const IfHead& first,
+                                                 const std::vector<std::pair<Metadata, IfHead>>& chain,
+                                                 E::IfElse_5_t otherwise) {
+  const auto make = [&](const IfHead& head, E::IfElse_5_t else_part) {
+    return E::make_if_else(in.arena, head.if_, head.open, head.condition, head.close, head.set, else_part);
+  };
+  for (size_t i = chain.size(); i-- > 0;) {
+    ConstraintExpression* inner = make(chain[i].second, otherwise);
+    otherwise = tuple(in.arena, chain[i].first, ConstraintSet::make_constraint_expression(in.arena, inner));
+  }
+  return make(first, otherwise);
+}
+
+// if ( expression ) constraint_set [ else constraint_set ]; an else goes to the nearest if.
+// An else-if chain is read by a loop and nested from its last branch back, as reading each
+// else's set in turn would nest it, so that a long chain takes no stack.
+Parsed<ConstraintExpression*> if_else(ParserInput& in) {
+  KOLVA_TRY(first, if_head(in));
+  std::vector<std::pair<Metadata, IfHead>> chain;  // each else if, with its else
+  for (;;) {
+    const Cursor before_else = in.checkpoint();
+    const SpannedToken* else_ = in.next_of(TokenKind::Else);
+    if (else_ == nullptr) break;
+    in.advance();
+    if (in.next_of(TokenKind::If) == nullptr) {
+      in.reset(before_else);
+      break;
+    }
+    const kolva_syntax::Arena::Mark built = in.arena.mark();
+    const Parsed<IfHead> head = if_head(in);
+    if (head) {
+      chain.emplace_back(Metadata{&else_->span}, *head);
+      continue;
+    }
+    if (head.is_cut()) return head.failure();
+    // An else whose if fails is left out whole, as an else whose set fails.
+    in.reset(before_else);
+    in.give_back(built);
+    in.note_failure();
+    return nest_else_if_chain(in, first, chain, nullptr);
+  }
   KOLVA_TRY(otherwise, opt_note(in, else_set));
-  return E::make_if_else(in.arena, if_, open, condition, close, set, otherwise);
+  return nest_else_if_chain(in, first, chain, otherwise);
 }
 
 // foreach ( ps_or_hierarchical_array_identifier [ loop_variables ] ) constraint_set
@@ -89,7 +221,7 @@ Parsed<ConstraintExpression*> disable_soft(ParserInput& in) {
 // [ soft ] expression_or_dist ;
 Parsed<ConstraintExpression*> expression_constraint(ParserInput& in) {
   KOLVA_TRY(soft, optional_token(in, TokenKind::Soft));
-  KOLVA_TRY(expression, expression_or_dist_parser(in));
+  KOLVA_TRY(expression, constraint_expression_or_dist(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return E::make_expression_or_dist(in.arena, soft, expression, semicolon);
 }

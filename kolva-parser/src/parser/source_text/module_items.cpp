@@ -18,11 +18,13 @@
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "kolva-parser/src/parser/instantiations/program_instantiation.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/primitive_instances/primitive_instantiation_and_instances.hpp"
 #include "kolva-parser/src/parser/source_text/constraints.hpp"
 #include "kolva-parser/src/parser/source_text/module_parameters_and_ports.hpp"
 #include "kolva-parser/src/parser/source_text/package_items.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
+#include "kolva-parser/src/parser/udp_declaration_and_instantiation/udp_instantiation.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/source_text/checker_items.hpp"
@@ -53,6 +55,18 @@ Parsed<NonPortModuleItem*> specparam_module_item(ParserInput& in) {
 Parsed<ModuleOrGenerateItem*> override_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
   KOLVA_TRY(item, parameter_override_parser(in));
   return ModuleOrGenerateItem::make_parameter_override(in.arena, attributes, item);
+}
+
+// { attribute_instance } gate_instantiation
+Parsed<ModuleOrGenerateItem*> gate_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, gate_instantiation_parser(in));
+  return ModuleOrGenerateItem::make_gate_instantiation(in.arena, attributes, item);
+}
+
+// { attribute_instance } udp_instantiation
+Parsed<ModuleOrGenerateItem*> udp_module_or_generate_item(ParserInput& in, List<AttributeInstance*> attributes) {
+  KOLVA_TRY(item, udp_instantiation_parser(in));
+  return ModuleOrGenerateItem::make_udp_instantiation(in.arena, attributes, item);
 }
 
 // { attribute_instance } module_instantiation
@@ -189,8 +203,8 @@ Parsed<ModuleOrGenerateItem*> module_or_generate_item_parser(ParserInput& in) {
   // The attribute instances are read once and belong to whichever item follows them. The
   // standard's order: parameter overrides, gate, UDP and module instantiations, common items.
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  return choice_with<override_module_or_generate_item, instantiation_module_or_generate_item,
-                     common_module_or_generate_item>(in, attributes);
+  return choice_with<override_module_or_generate_item, gate_module_or_generate_item, udp_module_or_generate_item,
+                     instantiation_module_or_generate_item, common_module_or_generate_item>(in, attributes);
 }
 
 // module_or_generate_item_declaration ::= package_or_generate_item_declaration

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -161,6 +162,89 @@ Parsed<LevelPair> joined_levels(ParserInput& in) {
   return LevelPair{joined_level(in, *next, 0), joined_level(in, *next, 1)};
 }
 
+// The symbol token at the cursor: a number or a simple identifier made only of level symbols
+// and edge letters, as the lexer joins symbols written without a blank (00, x1, x0r); null
+// otherwise.
+const SpannedToken* next_symbol_token(ParserInput& in) {
+  const SpannedToken* next = in.next_of({TokenKind::UnsignedNumber, TokenKind::SimpleIdentifier});
+  if (next == nullptr) return nullptr;
+  for (size_t i = 0; i < next->token.text.size(); ++i) {
+    const std::string_view symbol = next->token.text.substr(i, 1);
+    if (spelled(kLevelSymbols, symbol) == nullptr && spelled(kEdgeSymbols, symbol) == nullptr) return nullptr;
+  }
+  return next;
+}
+
+// How many of a symbol token's characters are edge letters.
+size_t edge_letters_in(std::string_view text) {
+  size_t edges = 0;
+  for (size_t i = 0; i < text.size(); ++i) edges += spelled(kEdgeSymbols, text.substr(i, 1)) != nullptr;
+  return edges;
+}
+
+// The Metadata of character `index` of a symbol token: the token's own span when it is one
+// character, else that one byte of it (or the whole span, where a macro made the token's text
+// differ in length from its span).
+Metadata symbol_metadata(ParserInput& in, const SpannedToken& symbols, size_t index) {
+  const Span& span = symbols.span;
+  if (symbols.token.text.size() == 1 || span.bytes.end - span.bytes.start != symbols.token.text.size()) {
+    return Metadata{&span};
+  }
+  Span* byte = in.arena.make<Span>(span);
+  byte->bytes.start = span.bytes.start + index;
+  byte->bytes.end = byte->bytes.start + 1;
+  return Metadata{byte};
+}
+
+// Symbol `index` of a symbol token, as a symbol of `spellings`.
+template <class Symbol, size_t N>
+Symbol* symbol_at(ParserInput& in, const SymbolSpelling<Symbol> (&spellings)[N], const SpannedToken& symbols,
+                  size_t index) {
+  return spelled(spellings, symbols.token.text.substr(index, 1))->make(in.arena, symbol_metadata(in, symbols, index));
+}
+
+// Reads the token at the cursor when it is level symbols only: a `?`, or a symbol token without
+// an edge letter, one symbol per character. Otherwise consumes nothing and returns false.
+bool take_level_symbols(ParserInput& in, std::vector<LevelSymbol*>& levels) {
+  if (const SpannedToken* quest = in.next_of(TokenKind::Quest)) {
+    in.advance();
+    levels.push_back(LevelSymbol::make_quest(in.arena, Metadata{&quest->span}));
+    return true;
+  }
+  const SpannedToken* symbols = next_symbol_token(in);
+  if (symbols == nullptr || edge_letters_in(symbols->token.text) != 0) return false;
+  in.advance();
+  for (size_t i = 0; i < symbols->token.text.size(); ++i) levels.push_back(symbol_at(in, kLevelSymbols, *symbols, i));
+  return true;
+}
+
+// { level_symbol } onto `levels`; the token that ends it fails as a level symbol, and that
+// failure is noted.
+void read_level_symbols(ParserInput& in, std::vector<LevelSymbol*>& levels) {
+  while (take_level_symbols(in, levels)) {
+  }
+  const Parsed<LevelSymbol*> end = level_symbol_parser(in);
+  if (!end) in.note_failure();
+}
+
+// An edge written inside a symbol token (r0, x0r, 1f): the levels before its letter join
+// `before`, those after it begin `after`. Null, consuming nothing, where the token at the cursor
+// is no symbol token of exactly one edge letter.
+EdgeIndicator* take_joined_edge(ParserInput& in, std::vector<LevelSymbol*>& before, std::vector<LevelSymbol*>& after) {
+  const SpannedToken* symbols = next_symbol_token(in);
+  if (symbols == nullptr || edge_letters_in(symbols->token.text) != 1) return nullptr;
+  in.advance();
+  EdgeIndicator* edge = nullptr;
+  for (size_t i = 0; i < symbols->token.text.size(); ++i) {
+    if (spelled(kEdgeSymbols, symbols->token.text.substr(i, 1)) != nullptr) {
+      edge = EdgeIndicator::make_edge_symbol(in.arena, symbol_at(in, kEdgeSymbols, *symbols, i));
+    } else {
+      (edge == nullptr ? before : after).push_back(symbol_at(in, kLevelSymbols, *symbols, i));
+    }
+  }
+  return edge;
+}
+
 }  // namespace
 
 // udp_body ::= combinational_body | sequential_body
@@ -230,17 +314,24 @@ Parsed<SeqInputList*> seq_input_list_parser(ParserInput& in) {
 
 // level_input_list ::= level_symbol { level_symbol }
 Parsed<LevelInputList*> level_input_list_parser(ParserInput& in) {
-  KOLVA_TRY(first, level_symbol_parser(in));
-  KOLVA_TRY(rest, level_symbol_repeat(in));
-  return in.arena.make<LevelInputList>(first, rest);
+  std::vector<LevelSymbol*> levels;
+  if (!take_level_symbols(in, levels)) return level_symbol_parser(in).failure();
+  read_level_symbols(in, levels);
+  return in.arena.make<LevelInputList>(levels.front(), in.arena.list(levels.data() + 1, levels.size() - 1));
 }
 
 // edge_input_list ::= { level_symbol } edge_indicator { level_symbol }
 Parsed<EdgeInputList*> edge_input_list_parser(ParserInput& in) {
-  KOLVA_TRY(before, level_symbol_repeat(in));
-  KOLVA_TRY(edge, edge_indicator_parser(in));
-  KOLVA_TRY(after, level_symbol_repeat(in));
-  return in.arena.make<EdgeInputList>(before, edge, after);
+  std::vector<LevelSymbol*> before;
+  std::vector<LevelSymbol*> after;
+  read_level_symbols(in, before);
+  EdgeIndicator* edge = take_joined_edge(in, before, after);
+  if (edge == nullptr) {
+    KOLVA_TRY(indicator, edge_indicator_parser(in));
+    edge = indicator;
+  }
+  read_level_symbols(in, after);
+  return in.arena.make<EdgeInputList>(in.arena.list(before), edge, in.arena.list(after));
 }
 
 // edge_indicator ::= ( level_symbol level_symbol ) | edge_symbol
@@ -270,7 +361,11 @@ Parsed<EdgeSymbol*> edge_symbol_parser(ParserInput& in) { return choice<edge_let
                                                                         lift<EdgeSymbol::make_star, token_of<TokenKind::Star>>>(in); }
 
 // { level_symbol }
-Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) { return fold_repeat0_(in, level_symbol_parser); }
+Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) {
+  std::vector<LevelSymbol*> levels;
+  read_level_symbols(in, levels);
+  return in.arena.list(levels);
+}
 
 // { combinational_entry }
 Parsed<List<CombinationalEntry*>> combinational_entry_repeat(ParserInput& in) {

@@ -1,7 +1,8 @@
 // User-defined primitive bodies (IEEE 1800 Annex A.5.3): the two kinds of state table, their
 // rows, and the table symbols. There is no lexer mode for tables: a symbol is an ordinary
-// token recognised by its kind and exact text, so symbols written together arrive as one token
-// (00, x1) and are no symbols, except as the level pair of a parenthesised edge.
+// token recognised by its kind and exact text. Symbols written together arrive as one token
+// (00, x1), which the input lists of a row and the level pair of a parenthesised edge read one
+// symbol per character, as old cell libraries write them.
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -34,7 +35,8 @@ Parsed<kolva_syntax::OutputSymbol*> output_symbol_parser(ParserInput& in);
 Parsed<kolva_syntax::LevelSymbol*> level_symbol_parser(ParserInput& in);
 Parsed<kolva_syntax::EdgeSymbol*> edge_symbol_parser(ParserInput& in);
 
-// { level_symbol }, { combinational_entry } and { sequential_entry }: never backtrack.
+// { level_symbol }, { combinational_entry } and { sequential_entry }: never backtrack. A joined
+// token is taken whole or not at all.
 Parsed<kolva_syntax::List<kolva_syntax::LevelSymbol*>> level_symbol_repeat(ParserInput& in);
 Parsed<kolva_syntax::List<kolva_syntax::CombinationalEntry*>> combinational_entry_repeat(ParserInput& in);
 Parsed<kolva_syntax::List<kolva_syntax::SequentialEntry*>> sequential_entry_repeat(ParserInput& in);

@@ -1,0 +1,68 @@
+"""Every design and testbench file of the shared corpus's common_cells and axi code bases
+preprocesses and parses with `Ok`, but the files that the README lists as refused on purpose and
+those that `WAITING_ON_ISSUE` lists as waiting on a construct still being built. A listed file
+must still stop on its construct, so that both lists only shrink."""
+import re
+
+import pytest
+
+import kolva_python as kp
+from corpus_files import ABSENT, CORPUS, ROOT, WAITING_ON_ISSUE, design_files, line_and_column, parse
+
+if CORPUS is None:
+    pytest.skip(ABSENT, allow_module_level=True)
+
+README_HEADING = "### Corpus files refused on purpose"
+ROW = re.compile(r"^\| `(?P<file>[^`]+)` \| `(?P<construct>[^`]+)` \| (?P<reason>.+) \|$")
+
+def refused_in_readme():
+    """The README's table of files refused on purpose: file -> the construct they stop on."""
+    lines = (ROOT / "README.md").read_text(encoding="utf-8").splitlines()
+    rows = {}
+    for line in lines[lines.index(README_HEADING) + 1:]:
+        if line.startswith("#"):
+            break
+        if match := ROW.match(line):
+            rows[match["file"]] = match["construct"]
+    return rows
+
+
+REFUSED = refused_in_readme()
+FILES = design_files()
+
+
+def stop(name, result):
+    """Where a failed parse stopped (`file:line:column`, found and expected), the line's text, and
+    the token found."""
+    if isinstance(result, kp.ParserResult.PreprocessorErr):
+        return f"{name}: the preprocessor reports {result.errors[0]!r}", "", None
+    error = result.error
+    where = CORPUS / name if error.span.file == str(CORPUS / name) else error.span.file
+    data = open(where, "rb").read()
+    line, column = line_and_column(data, error.span.bytes.start)
+    text = data.splitlines()[line - 1].decode().strip() if data else ""
+    found = "the end of the input" if error.found is None else str(error.found)
+    expected = ", ".join(str(e.token) if isinstance(e, kp.Expectation.Token) else e.label for e in error.expected[:8])
+    return f"{where}:{line}:{column}: found {found}, expected {expected}", text, found
+
+
+@pytest.mark.parametrize("name", FILES)
+def test_file_parses(name):
+    result = parse(name)
+    listed = REFUSED.get(name) or WAITING_ON_ISSUE.get(name, (None, None))[1]
+    if listed is None:
+        assert isinstance(result, kp.ParserResult.Ok), ": ".join(stop(name, result)[:2])
+        return
+    assert not isinstance(result, kp.ParserResult.Ok), f"{name} parses now: take it off its list"
+    where, line, _ = stop(name, result)
+    assert listed in line, f"{name} is listed as stopping on {listed}, but stops at {where}: {line}"
+
+
+def test_listed_files_are_files_of_the_corpus():
+    assert set(REFUSED) | set(WAITING_ON_ISSUE) <= set(FILES)
+    assert not set(REFUSED) & set(WAITING_ON_ISSUE)
+
+
+def test_the_corpus_holds_both_code_bases():
+    assert sum(n.startswith("common_cells/") for n in FILES) > 200
+    assert sum(n.startswith("axi/") for n in FILES) > 80
