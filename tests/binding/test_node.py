@@ -239,3 +239,17 @@ def test_a_parsed_span_joins_a_list_as_one_part(tmp_path):
     assert (root.span.file, root.span.bytes.start, root.span.bytes.end) == (top, 0, 13)
     assert timeunit.span == root.span
     assert (included.span.file, own.span.file) == (str(tmp_path / "a.svh"), top)
+
+
+def test_nodes_made_after_others_were_dropped_stand_alone():
+    # A walk drops one object a step and the next ones reuse them: none may share or leak.
+    root = kolva_python.parse("module m; wire a, b; endmodule", "top.sv", [], []).root
+    held = list(root)
+    type_refs = sys.getrefcount(Node)
+    walked = [(n.name, n.span.bytes.start) for n in root]
+    for _ in range(3):
+        assert [(n.name, n.span.bytes.start) for n in root] == walked
+    assert sys.getrefcount(Node) == type_refs
+    assert [(n.name, n.span.bytes.start) for n in held] == walked
+    held[1].name = "changed"
+    assert [n.name for n in root] == [name for name, _ in walked]
