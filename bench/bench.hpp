@@ -1,8 +1,9 @@
 // What the benchmark programs share: the input file and pass count from the command line, the
-// fastest of the timed passes, and the peak resident memory of the process.
+// fastest of the timed passes, and the resident memory of the process, now and at its peak.
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +52,14 @@ class BestTime {
   std::chrono::steady_clock::time_point start_;
   double best_ = 1e30;
 };
+
+// The resident memory now, from /proc/self/statm (0 where that cannot be read).
+inline double current_rss_mb() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 inline double peak_rss_mb() {
   rusage usage{};

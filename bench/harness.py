@@ -11,6 +11,9 @@ BUILD = ROOT / "build" / "bench"
 # The peers run in an environment of their own: they are measured beside kolva, never used by it.
 PEER_ENV = ROOT / "build" / "bench-peer"
 PEER_PACKAGES = ("pyslang",)
+# The shared corpus of real code stands beside the checkout, or beside the folder of worktrees.
+CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
+              ROOT.parent / "shared" / "corpus")
 
 # Put before the code of every child: `with measured() as m:` gives the seconds the block took
 # (m.took) and the peak RSS in MB before it (m.before) and after it (m.peak).

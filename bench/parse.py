@@ -12,14 +12,16 @@ memory of each in a process of its own. The peer must report no diagnostics on t
 figures would compare a parse with an error recovery. Builds the C++ bench program in
 build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
 
-Then it parses files of constructs nested 10, 100 and 400 deep (--depths) and prints our parse
-alone at each depth.
+Then it measures a file of the covergroups and the randsequence alone (--coverage-mb, 5 MB) the
+same way, and parses files of constructs nested 10, 100 and 400 deep (--depths) and prints our
+parse alone at each depth.
 
 With --corpus DIR (such as ../shared/corpus) it also parses every file of the corpus's code bases
 with their include directories, and counts the files that parse and, for the others, the token
 the line each stops on.
 
-    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--depths 10 100 400] [--corpus DIR] [--no-build]
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--coverage-mb 5] [--depths 10 100 400] [--corpus DIR]
+                           [--no-build]
 """
 import pathlib
 import subprocess
@@ -317,6 +319,10 @@ package expr_{n};
   endfunction
 endpackage : expr_{n}
 
+"""
+
+# Covergroups in a class and a module, and a randsequence: part of every group, and measured alone too.
+COVERAGE = """\
 package cov_{n};
   class txn_{n};
     rand bit [7:0] a, b;
@@ -364,6 +370,9 @@ module cov_tb_{n} (input logic clk, input logic [1:0] mode);
   end
 endmodule : cov_tb_{n}
 
+"""
+
+UNITS += COVERAGE + """\
 package cls_{n};
   interface class reporter_{n} #(type T = int);
     pure virtual function void report(T value);
@@ -427,13 +436,12 @@ endconfig : cfg_{n}
 """
 
 
-
-def make_input(megabytes, path):
+def make_input(megabytes, path, units=UNITS):
     parts = []
     size = 0
     n = 0
     while size < megabytes * 1_000_000:
-        text = UNITS.format(n=n)
+        text = units.format(n=n)
         parts.append(text)
         size += len(text)
         n += 1
@@ -584,6 +592,7 @@ def main():
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--corpus", type=pathlib.Path)
     parser.add_argument("--depths", type=int, nargs="+", default=[10, 100, 400])
+    parser.add_argument("--coverage-mb", type=int, default=5)
     args = ready(parser, "kolva_parse_bench", "kolva_python")
     print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
           "Peak memory, peer | Arena bytes per input byte |")
@@ -600,6 +609,14 @@ def main():
             print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
                   f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
                   f"{int(ours['arena_bytes']) / size:.1f} |")
+    with tempfile.TemporaryDirectory() as tmp:
+        path = pathlib.Path(tmp) / "coverage.sv"
+        size, _ = make_input(args.coverage_mb, path, COVERAGE)
+        ours, ours_peak, peer_seconds, _, peer_peak = measure(path, args.passes)
+        whole, peer = float(ours["whole_mb_per_s"]), size / 1e6 / peer_seconds
+        print(f"covergroups and randsequence alone, {size / 1e6:.1f} MB: ours {whole:.1f} MB/s "
+              f"(parse alone {float(ours['parse_mb_per_s']):.1f} MB/s, peak {ours_peak:.0f} MB), "
+              f"peer {peer:.1f} MB/s (peak {peer_peak:.0f} MB), {whole / peer:.2f}x")
     depths(args.depths, args.passes)
     if args.corpus is not None:
         corpus(args.corpus)

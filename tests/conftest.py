@@ -1,5 +1,11 @@
 """Shared helpers of the Python test suite."""
+import functools
+import hashlib
+import inspect
 import os
+import pathlib
+import shutil
+import threading
 
 import pytest
 
@@ -60,6 +66,29 @@ def check_lexing(src, tokens, file_name):
     assert data[position:].strip(BLANKS) == b""
 
 
+def on_small_stack(work, size=256 * 1024):
+    """work() run on a thread with `size` bytes of stack, as a user's thread may have: its
+    result, or its exception raised again here."""
+    outcome = {}
+
+    def run():
+        try:
+            outcome["value"] = work()
+        except BaseException as e:
+            outcome["error"] = e
+
+    previous = threading.stack_size(size)
+    try:
+        thread = threading.Thread(target=run)
+        thread.start()
+    finally:
+        threading.stack_size(previous)
+    thread.join()
+    if "error" in outcome:
+        raise outcome["error"]
+    return outcome["value"]
+
+
 def lex(src, file_name="t.sv"):
     """lex() with the invariant checked on its result."""
     tokens = kolva_python.lex(src, file_name)
@@ -116,3 +145,89 @@ def parse_error():
 def error():
     """The error of a parse that fails at its one token."""
     return _parse_error("endmodule")
+
+
+# ---- every source the session parses, for the C++ differential check of the parser's modes
+
+BUILD = pathlib.Path(kolva_python.__file__).resolve().parent.parent
+RECORDED = BUILD / "recorded-inputs"
+# The C++ tests of the build the module comes from; an installed module records nothing.
+CPP_TESTS = BUILD / "tests" / "kolva_tests"
+
+
+def _keep(seen, key_text, files):
+    """Writes `files` (suffix to bytes) once per distinct `key_text`."""
+    key = hashlib.sha1(key_text).hexdigest()
+    if key not in seen:
+        seen.add(key)
+        for suffix, data in files.items():
+            (RECORDED / f"{key}{suffix}").write_bytes(data)
+
+
+def _encoded(text):
+    return text.encode("utf-8", "surrogatepass")
+
+
+def _recording(function, record):
+    """`function` that first hands its arguments to `record`, which keeps what is new under the
+    build; whatever goes wrong there, the call itself runs as it would."""
+    seen = set()
+    signature = inspect.signature(function)
+
+    @functools.wraps(function)
+    def recorded(*args, **kwargs):
+        try:
+            record(seen, signature.bind(*args, **kwargs).arguments)
+        except Exception:
+            pass
+        return function(*args, **kwargs)
+
+    recorded.__text_signature__ = function.__text_signature__
+    return recorded
+
+
+def _record_source(seen, arguments):
+    # A source with its include directories; calls with defines are left out, since the check
+    # preprocesses without them.
+    src, include_paths = arguments["src"], arguments["include_paths"]
+    if isinstance(src, str) and not isinstance(include_paths, str) and not list(arguments["defines"]):
+        paths = "".join(os.fspath(p) + "\n" for p in include_paths)
+        _keep(seen, _encoded(src + "\0" + paths), {".sv": _encoded(src), ".paths": _encoded(paths)})
+
+
+def _record_tokens(seen, arguments):
+    # Tokens handed over from Python: kind, range, file and text of each, their parents left out.
+    tokens = arguments["tokens"]
+    if not isinstance(tokens, (list, tuple)):
+        return
+    out = bytearray()
+    for t in tokens:
+        text = _encoded(getattr(t.token, "text", ""))
+        file = _encoded(t.span.file)
+        out += f"{type(t.token).__name__} {t.span.bytes.start} {t.span.bytes.end} {len(file)} {len(text)}\n".encode()
+        out += file + text + b"\n"
+    _keep(seen, bytes(out), {".tokens": bytes(out)})
+
+
+@pytest.fixture(scope="session")
+def recorded_inputs():
+    """The C++ test program of this build and the directory of the sources the session parsed."""
+    return CPP_TESTS, RECORDED
+
+
+def pytest_sessionstart(session):
+    if not CPP_TESTS.exists():
+        return
+    shutil.rmtree(RECORDED, ignore_errors=True)
+    RECORDED.mkdir(parents=True, exist_ok=True)
+    kolva_python.parse = _recording(kolva_python.parse, _record_source)
+    kolva_python.parse_from_preprocess = _recording(kolva_python.parse_from_preprocess, _record_tokens)
+
+
+def pytest_collection_modifyitems(session, config, items):
+    # The check of the recorded sources runs once every other test has parsed its own.
+    items.sort(key=lambda item: item.get_closest_marker("after_all_parses") is not None)
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "after_all_parses: runs after every other test of the session")

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "kolva-parser/src/report/text.hpp"
+
 namespace kolva_parser {
 
 std::string_view ReportKind::name() const {
@@ -55,7 +57,8 @@ std::string include_note(const kolva_syntax::Span& span) {
       i = files.size() - kIncludeEnds - 1;
       continue;
     }
-    add(std::string(lines.empty() ? "Included from " : "╰-Included from ").append(files[i]));
+    // The note's lines are its own: a line break in a file name is drawn as a blank.
+    add(std::string(lines.empty() ? "Included from " : "╰-Included from ").append(report::drawn_text(files[i])));
   }
   std::string note = lines.front();
   for (size_t i = 1; i < lines.size(); ++i) note.append("\n").append(2 * (i - 1), ' ').append(lines[i]);

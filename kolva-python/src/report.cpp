@@ -10,12 +10,11 @@
 
 #include "kolva-parser/src/files.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 #include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-parser/src/report.hpp"
@@ -108,15 +107,11 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 
 FileText read_whole_file(const std::string& name) {
   if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  // A FIFO opened for reading would wait for a writer; without blocking it opens at once and is
-  // then refused with every other file that is not regular, which could feed the read forever.
-  kolva_parser::FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return FileText{false, os_error_text(errno)};
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) return FileText{false, os_error_text(errno)};
-  if (!S_ISREG(info.st_mode)) return FileText{false, os_error_text(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)};
+  kolva_parser::FileDescriptor file;
+  uint64_t size = 0;
+  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
   std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  text.reserve(static_cast<size_t>(size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -136,17 +131,13 @@ FileText read_whole_file(const std::string& name) {
 // and the renderer says which source it could not fetch.
 bool sources(const ReportRecord& record, const kolva_parser::Report& report, kolva_parser::report::SourceMap& map) {
   std::vector<std::pair<std::string, std::string>> list = record.includes;
-  std::vector<std::string_view> unreadable;
-  auto needs = [&](std::string_view name) {
-    for (const auto& [file, text] : list) {
-      if (file == name) return false;
-    }
-    return std::find(unreadable.begin(), unreadable.end(), name) == unreadable.end();
-  };
+  // Every name is looked at once, however many labels name it.
+  std::unordered_set<std::string_view> seen;
+  for (const auto& [file, text] : record.includes) seen.insert(file);
   std::vector<std::string_view> names{record.span.file};
   for (const ReportLabelRecord& label : record.labels) names.push_back(label.span.file);
   for (std::string_view name : names) {
-    if (!needs(name)) continue;
+    if (!seen.insert(name).second) continue;
     FileText text = read_whole_file(std::string(name));
     if (!text.ok) {
       set_os_error(text.text);
@@ -156,12 +147,9 @@ bool sources(const ReportRecord& record, const kolva_parser::Report& report, kol
   }
   for (const kolva_parser::Label& label : report.labels) {
     const std::string& name = label.location.file;
-    if (!needs(name)) continue;
+    if (!seen.insert(name).second) continue;
     FileText text = read_whole_file(name);
-    if (text.ok)
-      list.emplace_back(name, std::move(text.text));
-    else
-      unreadable.push_back(name);
+    if (text.ok) list.emplace_back(name, std::move(text.text));
   }
   for (auto& [file, text] : list) map.add(std::move(file), std::move(text));
   return true;

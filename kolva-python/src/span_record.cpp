@@ -1,7 +1,5 @@
 #include "kolva-python/src/span_record.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -205,22 +203,17 @@ uint64_t physical_memory() {
 
 FileText read_span_text(const SpanRecord& span) {
   if (span.file.find('\0') != std::string::npos) return failure("file name contained an unexpected NUL byte");
-  kolva_parser::FileDescriptor file(::open(span.file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return failure(os_error_text(errno));
+  kolva_parser::FileDescriptor file;
+  uint64_t size = 0;
+  if (const int err = kolva_parser::open_regular_file(span.file.c_str(), file, size)) return failure(os_error_text(err));
   if (span.bytes.end < span.bytes.start) return failure("the byte range ends before it starts");
   const uint64_t length = span.bytes.end - span.bytes.start;
   if (length == 0) return FileText{true, {}};
-  // A regular file tells its size, so a range past its end is refused before any buffer exists.
-  struct stat info;
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-      (span.bytes.start > static_cast<uint64_t>(info.st_size) ||
-       length > static_cast<uint64_t>(info.st_size) - span.bytes.start)) {
-    return failure("failed to fill whole buffer");
-  }
-  if (span.bytes.start > static_cast<uint64_t>(INT64_MAX)) return failure(os_error_text(EINVAL));
+  // A range past the end is refused before any buffer exists.
+  if (span.bytes.start > size || length > size - span.bytes.start) return failure("failed to fill whole buffer");
   if (::lseek(file.get(), static_cast<off_t>(span.bytes.start), SEEK_SET) < 0) return failure(os_error_text(errno));
-  // The whole range is reserved before reading: a device that never ends (/dev/zero) must not
-  // grow the buffer until the process runs out of memory, and a range too long to hold fails here.
+  // The whole range is reserved before reading, so that a range too long to hold (of a sparse
+  // file) fails here.
   if (length > physical_memory()) return failure(os_error_text(ENOMEM));
   std::string buffer;
   try {

@@ -25,6 +25,11 @@ struct List {
   const T& operator[](size_t i) const { return items[i]; }
 };
 
+// Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
+// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer.
+void advise_huge_pages(const void* data, size_t size);
+inline constexpr size_t kHugePage = size_t{2} << 20;
+
 class Arena {
  public:
   Arena() = default;
@@ -76,9 +81,24 @@ class Arena {
   void clear();
 
  private:
-  struct Block {
-    std::unique_ptr<std::byte[]> data;
-    size_t size = 0;
+  // One block of memory; large ones lie on whole huge pages.
+  class Block {
+   public:
+    Block() = default;
+    explicit Block(size_t size);
+    Block(Block&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    Block& operator=(Block&& other) noexcept {
+      std::swap(data_, other.data_);
+      std::swap(size_, other.size_);
+      return *this;
+    }
+    ~Block();
+    std::byte* data() const { return data_; }
+    size_t size() const { return size_; }
+
+   private:
+    std::byte* data_ = nullptr;
+    size_t size_ = 0;
   };
   std::vector<Block> blocks_;
   Block spare_;

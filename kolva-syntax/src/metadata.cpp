@@ -20,12 +20,46 @@ std::vector<std::vector<size_t>> Span::indeces_to_compare(const Span& span) {
 
 namespace {
 
-bool has_links(const Span& s) { return s.expanded_from != nullptr || s.included_from != nullptr; }
-
 SpanOrder order_of(size_t a, size_t b) {
   if (a < b) return SpanOrder::Before;
   if (a > b) return SpanOrder::After;
   return SpanOrder::Same;
+}
+
+// The spans of one include chain, outermost first: the path whose starts are a span's include
+// list. Gathered on the stack for the depths inclusion reaches, so comparing allocates nothing.
+class IncludePath {
+ public:
+  explicit IncludePath(const Span& span) {
+    for (const Span* s = &span; s != nullptr; s = s->included_from) ++size_;
+    if (size_ > kOnStack) {
+      deep_.resize(size_);
+      spans_ = deep_.data();
+    }
+    size_t i = size_;
+    for (const Span* s = &span; s != nullptr; s = s->included_from) spans_[--i] = s;
+  }
+  size_t size() const { return size_; }
+  size_t start(size_t i) const { return spans_[i]->bytes.start; }
+
+ private:
+  static constexpr size_t kOnStack = 64;
+  const Span* on_stack_[kOnStack];
+  const Span** spans_ = on_stack_;
+  std::vector<const Span*> deep_;
+  size_t size_ = 0;
+};
+
+// The include lists of two spans in order, the shorter first where one is a prefix of the other.
+SpanOrder compare_include_lists(const Span& a, const Span& b) {
+  if (a.included_from == nullptr && b.included_from == nullptr) return order_of(a.bytes.start, b.bytes.start);
+  const IncludePath pa(a);
+  const IncludePath pb(b);
+  const size_t common = std::min(pa.size(), pb.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (pa.start(i) != pb.start(i)) return order_of(pa.start(i), pb.start(i));
+  }
+  return order_of(pa.size(), pb.size());
 }
 
 }  // namespace
@@ -33,22 +67,15 @@ SpanOrder order_of(size_t a, size_t b) {
 // Spans from one preprocessing run always have index lists of the same shape wherever they agree.
 // For the other cases (a span against its own macro use, spans of separate runs) the order is
 // still total: the lists of lists compare lexicographically, and a list that is a prefix of the
-// other sorts first, at both levels.
+// other sorts first, at both levels. The lists are walked in place, never built.
 SpanOrder compare(const Span& a, const Span& b) {
-  if (!has_links(a) && !has_links(b)) return order_of(a.bytes.start, b.bytes.start);
-  const auto la = Span::indeces_to_compare(a);
-  const auto lb = Span::indeces_to_compare(b);
-  const size_t outer = std::min(la.size(), lb.size());
-  for (size_t i = 0; i < outer; ++i) {
-    const auto& ia = la[i];
-    const auto& ib = lb[i];
-    const size_t inner = std::min(ia.size(), ib.size());
-    for (size_t j = 0; j < inner; ++j) {
-      if (ia[j] != ib[j]) return order_of(ia[j], ib[j]);
-    }
-    if (ia.size() != ib.size()) return order_of(ia.size(), ib.size());
+  const Span* x = &a;
+  const Span* y = &b;
+  for (; x != nullptr && y != nullptr; x = x->expanded_from, y = y->expanded_from) {
+    if (const SpanOrder order = compare_include_lists(*x, *y); order != SpanOrder::Same) return order;
   }
-  return order_of(la.size(), lb.size());
+  if (x == nullptr && y == nullptr) return SpanOrder::Same;
+  return x == nullptr ? SpanOrder::Before : SpanOrder::After;
 }
 
 Span merge(const Span& acc, const Span& next) {

@@ -1,5 +1,8 @@
 """Span and Bytes as lex hands them out: copies, setters, equality, and reading a span's text."""
 import os
+import subprocess
+import sys
+import textwrap
 
 import pytest
 
@@ -179,13 +182,27 @@ def test_text_of_a_directory(tmp_path):
     assert e.value.args == ("Is a directory (os error 21)",)
 
 
-@pytest.mark.skipif(not os.path.exists("/dev/zero"), reason="needs /dev/zero")
-def test_text_of_an_endless_device_is_bounded_by_the_range():
-    assert text_of("/dev/zero", 0, 4) == "\x00" * 4
-    for end in [2**45, 2**64 - 1]:
-        with pytest.raises(OSError) as e:
-            text_of("/dev/zero", 0, end)
-        assert e.value.args == ("Cannot allocate memory (os error 12)",)
+def test_text_of_what_is_no_regular_file_is_refused_at_once(tmp_path):
+    # A FIFO would block the read until a writer came, and a device could feed it without end;
+    # a child process runs the reads, so that a read that blocks fails the test by its timeout.
+    fifo = tmp_path / "pipe.sv"
+    os.mkfifo(fifo)
+    paths = [str(fifo)] + [p for p in ["/dev/zero", "/dev/null"] if os.path.exists(p)]
+    code = textwrap.dedent(f"""\
+        from kolva_python import lex
+        for path in {paths!r}:
+            for end in [0, 4]:
+                span = lex("x", path)[0].span
+                b = span.bytes
+                b.end = end
+                span.bytes = b
+                try:
+                    print(repr(span.text))
+                except OSError as e:
+                    print(e.args)
+    """)
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, timeout=60, check=True)
+    assert done.stdout.decode().splitlines() == ["('Invalid argument (os error 22)',)"] * (2 * len(paths))
 
 
 def test_text_follows_the_file(source):

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,22 +95,28 @@ std::vector<std::vector<SpannedToken>> mutations(const std::vector<SpannedToken>
   return out;
 }
 
-// Parses every file of the set, its mutations, and both again with a nesting limit low enough
-// that real code passes it.
+// Parses the file, its mutations, and both again with a nesting limit low enough that real code
+// passes it.
+// Sources beyond this size are the suite's generated long inputs (chains and lists of 100,000
+// items): their shape is one construct repeated, so mutating them finds nothing that their small
+// cousins do not, at a cost that would dominate the suite.
+constexpr size_t kMutatedSourceLimit = 64 * 1024;
+
+void check_file(const fs::path& path, const std::vector<std::string>& include_paths, uint64_t seed) {
+  Preprocessed file;
+  preprocess_file(path, include_paths, file);
+  const std::string name = path.filename().string();
+  testing::expect_same_outcome(file.tokens, {}, name);
+  if (file.text.size() > kMutatedSourceLimit) return;
+  testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 3}, name + " nested at most 3 deep");
+  for (const std::vector<SpannedToken>& changed : mutations(file.tokens, seed)) {
+    testing::expect_same_outcome(changed, {}, name + " mutated");
+  }
+}
+
 void check_set(const SourceSet& set) {
   size_t files = 0;
-  for (const fs::path& path : files_in(set.directory)) {
-    Preprocessed file;
-    preprocess_file(path, set.include_paths, file);
-    const std::string name = path.filename().string();
-    testing::expect_same_outcome(file.tokens, {}, name);
-    testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 3}, name + " nested at most 3 deep");
-    uint64_t seed = files;
-    for (const std::vector<SpannedToken>& changed : mutations(file.tokens, ++seed)) {
-      testing::expect_same_outcome(changed, {}, name + " mutated");
-    }
-    ++files;
-  }
+  for (const fs::path& path : files_in(set.directory)) check_file(path, set.include_paths, ++files);
   EXPECT_GT(files, 0u);
 }
 
@@ -128,6 +137,62 @@ TEST(Differential, BundledFiles) {
   check_set({source / "examples", {}});
   check_set({source / "bench", {}});
   check_set({source / "tests" / "parser", {}});
+}
+
+// The kind whose name is `name`.
+std::optional<TokenKind> kind_named(std::string_view name) {
+  for (size_t k = 0; k < kTokenKindCount; ++k) {
+    if (token_kind_name(static_cast<TokenKind>(k)) == name) return static_cast<TokenKind>(k);
+  }
+  return std::nullopt;
+}
+
+// Tokens as the Python suite records them: a line "Kind start end file-length text-length", then
+// the file name and the text, then a line break.
+std::vector<SpannedToken> read_tokens(const std::string& data, preprocessor::PreprocessorCache& cache) {
+  std::vector<SpannedToken> tokens;
+  size_t at = 0;
+  while (at < data.size()) {
+    const size_t line_end = data.find('\n', at);
+    std::istringstream head(data.substr(at, line_end - at));
+    std::string name;
+    size_t start = 0, end = 0, file_size = 0, text_size = 0;
+    head >> name >> start >> end >> file_size >> text_size;
+    const std::optional<TokenKind> kind = kind_named(name);
+    EXPECT_TRUE(kind.has_value()) << name;
+    const std::string_view file = cache.retain_string(std::string_view(data).substr(line_end + 1, file_size));
+    const std::string_view text = cache.retain_string(std::string_view(data).substr(line_end + 1 + file_size, text_size));
+    tokens.push_back({Token{kind.value_or(TokenKind::Error), text}, kolva_syntax::Span{file, {start, end}}});
+    at = line_end + 1 + file_size + text_size + 1;
+  }
+  return tokens;
+}
+
+// What the Python tests parsed, as their session recorded it: sources beside the include
+// directories of their call (one a line), and token lists handed over from Python. The Python
+// suite runs this check last.
+TEST(Differential, RecordedInputs) {
+  const char* directory = std::getenv("KOLVA_RECORDED_INPUTS");
+  if (directory == nullptr) GTEST_SKIP() << "KOLVA_RECORDED_INPUTS names no directory of recorded inputs";
+  size_t sources = 0;
+  for (const fs::path& path : files_in(directory)) {
+    std::vector<std::string> include_paths;
+    std::istringstream lines(read_file(fs::path(path).replace_extension(".paths")));
+    for (std::string line; std::getline(lines, line);) include_paths.push_back(line);
+    check_file(path, include_paths, ++sources);
+  }
+  size_t token_lists = 0;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().extension() != ".tokens") continue;
+    preprocessor::PreprocessorCache cache;
+    const std::vector<SpannedToken> tokens = read_tokens(read_file(entry.path()), cache);
+    const std::string name = entry.path().filename().string();
+    testing::expect_same_outcome(tokens, {}, name);
+    for (const std::vector<SpannedToken>& changed : mutations(tokens, ++token_lists)) {
+      testing::expect_same_outcome(changed, {}, name + " mutated");
+    }
+  }
+  std::printf("%zu recorded sources, %zu recorded token lists\n", sources, token_lists);
 }
 
 // Beyond the nesting limit every mode stops at the same place, whatever alternatives it skips.

@@ -1,5 +1,7 @@
 """File inclusion: the search through the include directories, reading, nesting and its bounds."""
 import os
+import subprocess
+import sys
 import time
 
 import pytest
@@ -142,3 +144,25 @@ def test_path_objects_and_sequences_are_accepted(files):
     import pathlib
     d = files({"a.svh": "a"})
     assert tokens('`include "a.svh"', include_paths=(pathlib.Path(d),)) == "a"
+
+
+# A small file that includes a 1 MiB header of 512 Ki tokens 64 times asks for 32 Mi tokens: more
+# than a call may produce. Once the budget is spent the inclusion ends with IncludeDepth, so the
+# call fits in an address space far smaller than what the tokens would need (about 6 GB before).
+BOMB = r"""
+import resource, sys
+import kolva_python as kp
+resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
+src = open(sys.argv[1]).read()
+for result in (kp.preprocess(src, "top.sv", [sys.argv[2]], []), kp.parse(src, "top.sv", [sys.argv[2]], [])):
+    print(type(result).__name__, sorted({type(e).__name__ for e in result.errors}))
+"""
+
+
+@pytest.mark.skipif(os.environ.get("KOLVA_SANITIZED") == "1", reason="the sanitizer's shadow memory needs more address space than the limit")
+def test_include_bomb_stays_within_an_address_space_limit(files):
+    d = files({"h.svh": "a " * (1 << 19), "top.sv": '`include "h.svh"\n' * 64})
+    child = subprocess.run([sys.executable, "-c", BOMB, os.path.join(d, "top.sv"), d], capture_output=True,
+                           text=True, timeout=120)
+    assert child.returncode == 0, child.stderr
+    assert child.stdout.splitlines() == ["Err ['IncludeDepth']", "PreprocessorErr ['IncludeDepth']"]

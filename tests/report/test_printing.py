@@ -5,6 +5,7 @@ import pty
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 from report_helpers import environment
@@ -268,6 +269,29 @@ def test_refused_label_leaves_the_report_unchanged():
     assert report == Report(ReportKind.Error(), wire, "E1", "bad wire")
 
 
+def test_printing_takes_time_in_proportion_to_the_labels(tmp_path):
+    # 100,000 labels, one a line, print in a fraction of a second; drawn line by line against
+    # every label, as they once were, they took 20 seconds. The bound is generous for slow builds.
+    count = 100_000
+    path = tmp_path / "wires.sv"
+    path.write_text("".join(f"  wire w{i};\n" for i in range(count)))
+    names = [t.span for t in lex(path.read_text(), str(path)) if type(t.token).__name__ == "SimpleIdentifier"]
+    report = Report(ReportKind.Error(), names[0], "E1", "many")
+    for span in names:
+        report.label(span, ReportKind.Error(), "here")
+    saved = os.dup(1)
+    try:
+        with open(os.devnull, "wb") as sink:
+            os.dup2(sink.fileno(), 1)
+            start = time.perf_counter()
+            report.print()
+            took = time.perf_counter() - start
+    finally:
+        os.dup2(saved, 1)
+        os.close(saved)
+    assert took < 5, took
+
+
 def test_printing_twice_draws_the_same():
     done = run("""\
         report = wire_report()
@@ -297,6 +321,30 @@ def test_each_kind_has_its_heading_and_colour(kind, heading, colour):
     rows = done.stdout.decode()
     assert rows.startswith(f"\x1b[{colour}m[K1] {heading}:\x1b[0m kinds\n")
     assert f"\x1b[{colour}m╰\x1b[0m" in rows
+
+
+def test_text_from_the_input_cannot_steer_the_terminal(tmp_path):
+    # Control characters in a found token, a file name, a note and a report's own texts are drawn
+    # with the pictures of the excerpt lines, whose own escape is drawn as ␛ too.
+    (tmp_path / "bad\x1b[7m.svh").write_bytes(b'module m; localparam p = 1 "a\x1b[2J"; endmodule\n')
+    done = run(f"""\
+        import kolva_python as kp
+        result = kp.parse('`include "bad\\x1b[7m.svh"\\n', "top\\x1b]0;x\\x07.sv", [{str(tmp_path)!r}], [])
+        error = result.error
+        error.report().print()
+        report = Report(ReportKind.Error(), error.span, "E\\x1b1", "m\\x1b[31m\\tz\\nq")
+        report.label(error.span, ReportKind.Error(), "l\\x9b1m")
+        report.print()
+    """)
+    out = done.stdout.decode()
+    assert done.returncode == 0, done.stderr
+    assert "\x1b" not in out and "\x07" not in out and "\x9b" not in out
+    assert out.startswith('[P1] Error: found string "a␛[2J", expected ')
+    assert '╭─[ ' + str(tmp_path / "bad␛[7m.svh") + ':1:28 ]' in out
+    assert 'Didn\'t expect string "a␛[2J"' in out
+    assert "Note: Included from top␛]0;x␇.sv" in out
+    assert "[E␛1] Error: m␛[31m  z q\n" in out
+    assert "─ l\ufffd1m\n" in out
 
 
 def test_a_source_that_is_no_regular_file_is_not_read(tmp_path):

@@ -66,6 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(SpanCompare, Orders) { EXPECT_EQ(compare(GetParam().a, GetParam().b), GetParam().expected); }
 
+// The order the index lists give, built as lists: what compare must agree with for any shapes.
+SpanOrder by_lists(const Span& a, const Span& b) {
+  const auto la = Span::indeces_to_compare(a);
+  const auto lb = Span::indeces_to_compare(b);
+  if (la == lb) return SpanOrder::Same;
+  return la < lb ? SpanOrder::Before : SpanOrder::After;
+}
+
+TEST(SpanCompare, DeepChainsAgreeWithTheIndexLists) {
+  // Include chains deeper than any real nesting, and expansions below them, as Python can build.
+  std::vector<Span> chain;
+  chain.reserve(200);
+  chain.push_back(at(7));
+  for (size_t i = 1; i < 200; ++i) chain.push_back(at(i % 5, i % 5 + 1, nullptr, &chain.back(), "x.svh"));
+  const Span body = at(20, 21, nullptr, &chain[150], "b.svh");
+  const std::vector<Span> spans = {chain[199], chain[198], chain[70], chain[63], chain[64], chain[65],
+                                   at(3, 4, &body, &chain[199]), at(3, 4, &chain[120], &chain[199]), at(7)};
+  for (const Span& a : spans) {
+    for (const Span& b : spans) EXPECT_EQ(compare(a, b), by_lists(a, b));
+  }
+}
+
 TEST(SpanMerge, EmptyFirstTakesNextWithLinks) {
   const Span parent = at(1);
   const Span next = at(10, 14, &parent);

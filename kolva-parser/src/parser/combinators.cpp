@@ -4,15 +4,22 @@
 
 namespace kolva_parser {
 
+VerboseError& AlternativeErrors::merged(ParserInput& in) {
+  if (merged_ == nullptr) {
+    in_ = &in;
+    merged_ = &in.borrow_error();
+  }
+  return *merged_;
+}
+
 void AlternativeErrors::add_recorded(ParserInput& in) {
-  if (any_) {
-    merged_.or_in_place(std::move(in.failure()));
+  if (merged_ != nullptr) {
+    merged_->or_in_place(std::move(in.failure()));
   } else {
-    std::swap(merged_, in.failure());
-    any_ = true;
+    std::swap(merged(in), in.failure());
   }
 }
 
-void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.failure(), merged_); }
+void AlternativeErrors::fail_recorded(ParserInput& in) { std::swap(in.failure(), merged(in)); }
 
 }  // namespace kolva_parser

@@ -15,9 +15,16 @@
 namespace kolva_parser {
 
 // The failures of the alternatives of one choice, merged in try order. Only recording keeps
-// them; otherwise both steps do nothing.
+// them, in an error the input lends; otherwise both steps do nothing.
 class AlternativeErrors {
  public:
+  AlternativeErrors() = default;
+  ~AlternativeErrors() {
+    if (merged_ != nullptr) in_->return_error(*merged_);
+  }
+  AlternativeErrors(const AlternativeErrors&) = delete;
+  AlternativeErrors& operator=(const AlternativeErrors&) = delete;
+
   // Takes the failure the last alternative left in the input.
   void add(ParserInput& in) {
     if (in.recording()) add_recorded(in);
@@ -32,45 +39,34 @@ class AlternativeErrors {
   void add_recorded(ParserInput& in);
   void fail_recorded(ParserInput& in);
 
-  VerboseError merged_;
-  bool any_ = false;
+  VerboseError& merged(ParserInput& in);
+
+  ParserInput* in_ = nullptr;
+  VerboseError* merged_ = nullptr;  // borrowed with the first failure
 };
 
-// Runs every alternative, `run(i)` running the i-th, in order from where the choice began; the
-// first success wins and a Cut ends the choice at once. When all backtrack, their errors are
-// merged in try order. Kept out of line: the merged error is large, and the fast mode, which
-// every parse runs first, should not carry it on the stack of each nested choice.
-template <class T, class Run>
-[[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, size_t count, const Run& run) {
+// One alternative of a choice: a parser, given the value read in front of the choice if any.
+template <class T, class... Argument>
+using Alternative = Parsed<T> (*)(ParserInput&, Argument...);
+
+// Runs every alternative in order from where the choice began; the first success wins and a Cut
+// ends the choice at once. When all backtrack, their errors are merged in try order. Kept out of
+// line and called last, so that a choice nested at every level of input leaves no frame of its
+// own below the alternative it runs, and the fast mode never carries the merge.
+template <class T, class... Argument>
+[[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, const Alternative<T, Argument...>* alternatives,
+                                                  size_t count, Argument... argument) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    const Parsed<T> result = run(i);
+    const Parsed<T> result = alternatives[i](in, argument...);
     if (result || result.is_cut()) return result;
     in.give_back(built);
     errors.add(in);
   }
   return errors.fail(in);
-}
-
-// Runs the alternatives as `run_every_alternative` does; with `starts`, the fast mode runs only
-// the alternatives whose set holds the token at the cursor.
-template <class T, class Run>
-Parsed<T> run_choice(ParserInput& in, size_t count, const FirstSet* starts, const Run& run) {
-  if (starts == nullptr) return run_every_alternative<T>(in, count, run);
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const size_t kind = in.current_kind();
-  for (size_t i = 0; i < count; ++i) {
-    if (!starts[i].has(kind)) continue;
-    in.reset(start);
-    const Parsed<T> result = run(i);
-    if (result || result.is_cut()) return result;
-    in.give_back(built);
-  }
-  return Failure{ParseError::Mode::Backtrack};
 }
 
 // The tokens each alternative can begin with, learnt once. Kept out of line: the learning's
@@ -81,20 +77,62 @@ template <auto... alternatives>
   return starts.data();
 }
 
+// The fast mode's choice from the `first` alternative on, when another after it may begin here
+// as well: only the alternatives whose set holds the token at the cursor run.
+template <class T, class... Argument>
+[[gnu::noinline]] Parsed<T> run_starting_alternatives_from(ParserInput& in, size_t first,
+                                                           const Alternative<T, Argument...>* alternatives,
+                                                           const FirstSet* starts, size_t count, Argument... argument) {
+  const size_t kind = in.current_kind();
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  for (size_t i = first; i < count; ++i) {
+    if (!starts[i].has(kind)) continue;
+    in.reset(start);
+    const Parsed<T> result = alternatives[i](in, argument...);
+    if (result || result.is_cut()) return result;
+    in.give_back(built);
+  }
+  return Failure{ParseError::Mode::Backtrack};
+}
+
+// The failure of a choice in the fast mode when no alternative can begin at the cursor. A call of
+// its own, so that every way out of `run_starting_alternatives` is a call its caller can return
+// as it stands, leaving no frame behind.
+template <class T>
+[[gnu::noinline]] Parsed<T> no_alternative_begins() {
+  return Failure{ParseError::Mode::Backtrack};
+}
+
+// The fast mode's choice. Mostly a single alternative can begin with the token at the cursor:
+// then the choice calls it last, so that its outcome is the choice's and no frame of the choice
+// stays below it.
+template <class T, class... Argument>
+Parsed<T> run_starting_alternatives(ParserInput& in, const Alternative<T, Argument...>* alternatives,
+                                    const FirstSet* starts, size_t count, Argument... argument) {
+  const size_t kind = in.current_kind();
+  size_t first = 0;
+  while (first < count && !starts[first].has(kind)) ++first;
+  size_t next = first + 1;
+  while (next < count && !starts[next].has(kind)) ++next;
+  if (next < count) return run_starting_alternatives_from<T, Argument...>(in, first, alternatives, starts, count, argument...);
+  if (first < count) return alternatives[first](in, argument...);
+  return no_alternative_begins<T>();
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; every other mode runs them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
-  static constexpr Parser<T> kAlternatives[] = {first, rest...};
+  static constexpr Alternative<T> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
-  const auto run = [&](size_t i) { return kAlternatives[i](in); };
   if (in.mode() == ParseMode::Fast) {
     static const FirstSet* const starts = alternative_starts<first, rest...>();
-    return run_choice<T>(in, n, starts, run);
+    return run_starting_alternatives<T>(in, kAlternatives, starts, n);
   }
-  return run_choice<T>(in, n, nullptr, run);
+  return run_every_alternative<T>(in, kAlternatives, n);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning
@@ -110,14 +148,13 @@ auto without_argument(ParserInput& in) -> decltype(alternative(in, {})) {
 template <auto first, auto... rest, class Argument>
 Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument argument) {
   using T = ValueOf<without_argument<first>>;
-  static constexpr Parsed<T> (*kAlternatives[])(ParserInput&, Argument) = {first, rest...};
+  static constexpr Alternative<T, Argument> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
-  const auto run = [&](size_t i) { return kAlternatives[i](in, argument); };
   if (in.mode() == ParseMode::Fast) {
     static const FirstSet* const starts = alternative_starts<without_argument<first>, without_argument<rest>...>();
-    return run_choice<T>(in, n, starts, run);
+    return run_starting_alternatives<T, Argument>(in, kAlternatives, starts, n, argument);
   }
-  return run_choice<T>(in, n, nullptr, run);
+  return run_every_alternative<T, Argument>(in, kAlternatives, n, argument);
 }
 
 // One alternative of a choice node taken from another production: `parser`'s value made

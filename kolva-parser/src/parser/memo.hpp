@@ -78,49 +78,73 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
   return entry;
 }
 
+// Around the first run at a position when recording: the notes made before it are set aside,
+// so that the run's own notes can be kept apart and merged into them in one step (notes are
+// merged by a rule that does not care how they are grouped). Out of line, and holding only what
+// the input lends, so that the frames of nested remembered calls stay small.
+[[gnu::noinline]] VerboseError* set_notes_aside(ParserInput& in);
+// After a reading tried around set_notes_aside: the notes set aside come back, then the
+// reading's own if `keep`.
+[[gnu::noinline]] void restore_notes(ParserInput& in, VerboseError* before, bool keep);
+// After the run: merges the notes back and keeps the run's errors; gives their index.
+[[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed);
+
 // The first run at a position when recording, which keeps what it noted and the failure it
-// left. Kept out of line: its errors are large, and the fast mode, which every parse runs first,
-// should not carry them on the stack of each nested remembered call.
+// left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
+// its bookkeeping on the stack of each nested remembered call.
 template <auto run, class T, class Run>
-[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, const Run& call) {
+[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, Run call) {
   const size_t position = in.position();
-  // Notes are merged by a rule that does not care how they are grouped, so the run's own notes
-  // can be kept apart and merged into what was noted before in one step.
-  std::optional<VerboseError> before = in.take_noted_error();
+  VerboseError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
-  MemoErrors errors{{}, in.take_noted_error()};
-  if (before) in.note(std::move(*before));
-  if (errors.noted) in.note(VerboseError(*errors.noted));
-  if (!result) errors.failure = in.failure();
+  const uint32_t errors = keep_recorded_errors(in, before, !result);
   MemoEntry entry = memo_entry_of(in, result);
-  entry.errors = in.memo().keep_errors(std::move(errors));
+  entry.errors = errors;
   in.memo().insert(position, &kMemoKey<run>, parameter, entry);
   return result;
 }
 
+// The first run at a position in the fast mode.
 template <auto run, class T, class Run>
-Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, const Run& call) {
-  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
-  // A probe consumes nothing and builds nothing to keep: it runs the parser itself.
-  if (in.probing()) return call(in);
+[[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, uint8_t parameter, Run call) {
   const size_t position = in.position();
-  MemoTable& memo = in.memo();
-  if (const MemoEntry* entry = memo.find(position, &kMemoKey<run>, parameter)) {
-    if (in.recording()) {
-      const MemoErrors& errors = memo.errors(entry->errors);
-      if (errors.noted) in.note(VerboseError(*errors.noted));
-      if (entry->failed) in.failure() = errors.failure;
-    }
-    in.reset(entry->end);
-    if (entry->failed) return entry->failure;
-    T value;
-    std::memcpy(&value, &entry->value, sizeof(T));
-    return value;
+  const Parsed<T> result = call(in);
+  in.memo().insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result));
+  return result;
+}
+
+// A later run at the position: what the first left, as it left it.
+template <class T>
+[[gnu::noinline]] Parsed<T> replayed_run(ParserInput& in, const MemoEntry& entry) {
+  if (in.recording()) {
+    const MemoErrors& errors = in.memo().errors(entry.errors);
+    if (errors.noted) in.note(VerboseError(*errors.noted));
+    if (entry.failed) in.failure() = errors.failure;
+  }
+  in.reset(entry.end);
+  if (entry.failed) return entry.failure;
+  T value;
+  std::memcpy(&value, &entry.value, sizeof(T));
+  return value;
+}
+
+// A probe consumes nothing and builds nothing to keep: it runs the parser itself.
+template <class T, class Run>
+[[gnu::noinline, gnu::cold]] Parsed<T> probed_run(ParserInput& in, Run call) {
+  return call(in);
+}
+
+// Every way on is a call of its own and the last thing done, so that a remembered production,
+// which may nest at every level of input, leaves no frame of its own below its run.
+template <auto run, class T, class Run>
+Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
+  if (in.probing()) return probed_run<T>(in, call);
+  if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
+    return replayed_run<T>(in, *entry);
   }
   if (in.recording()) return remembered_recording_run<run, T>(in, parameter, call);
-  const Parsed<T> result = call(in);
-  memo.insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result));
-  return result;
+  return remembered_fast_run<run, T>(in, parameter, call);
 }
 
 // A remembered parser with a parameter (a binding-power parser's minimum).

@@ -1,31 +1,36 @@
 #include "kolva-parser/src/parser/mod.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/stack.hpp"
 
 namespace kolva_parser {
 
 namespace {
 
 ParseOutcome run(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
-                 const ParseOptions& options) {
-  ParserInput in(tokens, arena, mode, options.nesting_limit);
+                 size_t nesting_limit) {
+  ParserInput in(tokens, arena, mode, nesting_limit);
   return parse_outcome(in, source_text_parser(in));
 }
 
 }  // namespace
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options) {
+  // One limit for the whole call, so that both passes stop at the same depth.
+  const size_t limit =
+      std::min(options.nesting_limit, StackBudget::of_calling_thread().levels(kStackFrames.parser_level));
   if (options.passes != ParsePasses::Plain) {
     const kolva_syntax::Arena::Mark start = arena.mark();
-    ParseOutcome fast = run(tokens, arena, ParseMode::Fast, options);
+    ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit);
     if (fast.source_text != nullptr || options.passes == ParsePasses::Fast) return fast;
     // The fast pass took the same path as the plain one and failed as it does; its memo goes
     // with its input, and what it built is given back before the failure is recorded.
     arena.release(start);
   }
-  return run(tokens, arena, ParseMode::Recording, options);
+  return run(tokens, arena, ParseMode::Recording, limit);
 }
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {

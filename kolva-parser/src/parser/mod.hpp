@@ -32,7 +32,8 @@ enum class ParsePasses : uint8_t {
 };
 
 struct ParseOptions {
-  // How deeply recursive productions may nest in this call.
+  // How deeply recursive productions may nest in this call, at most: the stack the calling thread
+  // has left may allow fewer levels.
   size_t nesting_limit = kMaxNesting;
   ParsePasses passes = ParsePasses::FastThenPlain;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kolva-parser/src/parser/memo.hpp"
+#include "kolva-parser/src/stack.hpp"
 
 namespace kolva_parser {
 
@@ -65,6 +66,21 @@ void ParserInput::locate(VerboseError& error) const {
   }
 }
 
+VerboseError& ParserInput::borrow_error() {
+  if (free_errors_.empty()) return *lent_errors_.emplace_back(std::make_unique<VerboseError>());
+  VerboseError& error = *free_errors_.back();
+  free_errors_.pop_back();
+  return error;
+}
+
+void ParserInput::return_error(VerboseError& error) {
+  // Its list keeps its capacity for the next borrower.
+  error.expected.clear();
+  error.found.reset();
+  error.span = {};
+  free_errors_.push_back(&error);
+}
+
 ParseError ParserInput::take_failure(Failure failure) {
   ParseError error{failure.mode, {}};
   std::swap(error.error, failure_);
@@ -88,7 +104,7 @@ void ParserInput::note(VerboseError&& error) {
 
 Failure NestingGuard::fail() const {
   const Failure failure = in_.fail(ParseError::Mode::Cut);
-  in_.expect(Expectation::of_label("less deeply nested code"));
+  in_.expect(Expectation::of_label(kTooDeeplyNestedLabel));
   return failure;
 }
 
@@ -150,6 +166,34 @@ void MemoTable::grow() {
     slot->generation = generation_;
     ++used_;
   }
+}
+
+VerboseError* set_notes_aside(ParserInput& in) {
+  std::optional<VerboseError> noted = in.take_noted_error();
+  if (!noted) return nullptr;
+  VerboseError& before = in.borrow_error();
+  std::swap(before, *noted);
+  return &before;
+}
+
+void restore_notes(ParserInput& in, VerboseError* before, bool keep) {
+  std::optional<VerboseError> own = in.take_noted_error();
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (keep && own) in.note(std::move(*own));
+}
+
+uint32_t keep_recorded_errors(ParserInput& in, VerboseError* before, bool failed) {
+  MemoErrors errors{{}, in.take_noted_error()};
+  if (before != nullptr) {
+    in.note(std::move(*before));
+    in.return_error(*before);
+  }
+  if (errors.noted) in.note(VerboseError(*errors.noted));
+  if (failed) errors.failure = in.failure();
+  return in.memo().keep_errors(std::move(errors));
 }
 
 uint32_t MemoTable::keep_errors(MemoErrors&& errors) {

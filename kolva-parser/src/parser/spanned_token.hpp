@@ -17,10 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -40,6 +42,14 @@ struct Failure {
   ParseError::Mode mode;
 };
 
+// Bytes that fill what would be padding in a Parsed.
+template <size_t N>
+struct ParsedPadding {
+  uint8_t bytes[N] = {};
+};
+template <>
+struct ParsedPadding<0> {};
+
 template <class T>
 class [[nodiscard]] Parsed {
  public:
@@ -53,9 +63,16 @@ class [[nodiscard]] Parsed {
   Failure failure() const { return Failure{mode_}; }
 
  private:
+  static constexpr size_t kUsed = sizeof(T) + sizeof(ParseError::Mode) + sizeof(bool);
+  static constexpr size_t kPadding = (kUsed + alignof(T) - 1) / alignof(T) * alignof(T) - kUsed;
+
   T value_{};
   ParseError::Mode mode_ = ParseError::Mode::Backtrack;
   bool failed_ = false;
+  // Padding of its own, set: with unset padding the compiler copies a result field by field and
+  // cannot hand it on as the very call that made it, so each production that only passes on a
+  // result would keep its frame below that call, at every level of nesting.
+  [[no_unique_address]] ParsedPadding<kPadding> padding_;
 };
 
 template <class T>
@@ -83,9 +100,8 @@ enum class ParseMode : uint8_t { Fast, Recording, Probe };
 
 class MemoTable;
 
-// Recursive productions nest at most this deep unless the caller sets another limit, so that
-// no input can exhaust the C stack: one level costs up to about 2 KB of frames in a release
-// build and 8 KB under AddressSanitizer, and 500 levels leave half of an 8 MB stack to the caller.
+// Recursive productions nest at most this deep unless the caller sets another limit; parse()
+// lowers it to what the calling thread's stack can hold.
 inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
@@ -166,6 +182,12 @@ class ParserInput {
   // Fills `error` with the token at the cursor and its span, or the end-of-input location.
   void locate(VerboseError& error) const;
 
+  // An empty error to hold while nested parsers run (the failures of a choice's alternatives
+  // merged so far, the notes set aside around a remembered run): lent by the input rather than
+  // kept in frames that nest as deeply as the input does. Lent and returned in any order.
+  VerboseError& borrow_error();
+  void return_error(VerboseError& error);
+
   // Gives back what the arena holds beyond `mark`, built by a step that failed, except what a
   // remembered result may still refer to.
   void give_back(const kolva_syntax::Arena::Mark& mark) { arena.release(mark < kept_ ? kept_ : mark); }
@@ -199,6 +221,8 @@ class ParserInput {
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;
+  std::vector<std::unique_ptr<VerboseError>> lent_errors_;
+  std::vector<VerboseError*> free_errors_;
 };
 
 // The set a probe run fills, and whether it must give up on it.
@@ -216,8 +240,10 @@ class ParserInput::Probe {
   ParserInput* in_;
 };
 
+// Kept out of line: its probe input and arena would otherwise sit in the frame of every parser
+// that learns a set, however often it runs after that.
 template <class T>
-FirstSet ParserInput::first_set_of(Parser<T> p) {
+[[gnu::noinline, gnu::cold]] FirstSet ParserInput::first_set_of(Parser<T> p) {
   FirstSet set;
   Probe probe;
   probe.start(set);

@@ -44,7 +44,7 @@ bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier 
 class MacroExpressionParser {
  public:
   MacroExpressionParser(TokenIterator& stream, const PreprocessorState& state, const Span& directive)
-      : stream_(stream), state_(state), directive_(directive) {}
+      : stream_(stream), state_(state), directive_(directive), stack_(state.stack) {}
 
   // ifdef_macro_expression with minimum binding power `min`.
   Outcome expression(uint8_t min, bool& value) {
@@ -88,6 +88,8 @@ class MacroExpressionParser {
 
   Outcome nested(const SpannedToken& at, uint8_t min, bool& value) {
     if (depth_ == kMaxExpressionNesting) return verbose_error(at.token, Expectation::of_label(kTooDeepLabel), at.span);
+    const StackLevel level(stack_, kStackFrames.expression_level);
+    if (level.refused()) return verbose_error(at.token, Expectation::of_label(kTooDeeplyNestedLabel), at.span);
     ++depth_;
     Outcome e = expression(min, value);
     --depth_;
@@ -97,6 +99,8 @@ class MacroExpressionParser {
   TokenIterator& stream_;
   const PreprocessorState& state_;
   Span directive_;
+  // A condition expands no macro, so nothing else nests inside it: its own copy of the budget.
+  StackBudget stack_;
   unsigned depth_ = 0;
 };
 

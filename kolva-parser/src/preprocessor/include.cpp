@@ -83,6 +83,25 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
   return std::nullopt;
 }
 
+// The tokens of an included file, each taken from what the call may still produce: once that is
+// spent the file reads as ended.
+class IncludedSource final : public TokenSource {
+ public:
+  IncludedSource(const IncludedFile& file, const Span* included_from, PreprocessorState& state)
+      : lexer_(file.contents, file.path, included_from), state_(state) {}
+  bool next(SpannedToken& out) override {
+    if (cut_short_ || !lexer_.next(out)) return false;
+    cut_short_ = !state_.spend_produced(1);
+    return !cut_short_;
+  }
+  bool cut_short() const { return cut_short_; }
+
+ private:
+  Lexer lexer_;
+  PreprocessorState& state_;
+  bool cut_short_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
@@ -116,12 +135,14 @@ Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, 
 Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                            PreprocessorCache& cache, const Span& directive) {
   const Span* included_from = cache.retain_span(directive);
-  // Honest nesting is at most 50 deep; the inclusions and bytes of a whole call are bounded too,
-  // since files that include others twice over multiply without ever nesting deeper.
+  // Honest nesting is at most 50 deep; the inclusions, bytes and tokens of a whole call are bounded
+  // too, since files that include others twice over multiply without ever nesting deeper.
   if (state.include_depth >= kMaxIncludeDepth || state.inclusions >= kMaxInclusions ||
-      state.included_bytes >= kMaxIncludedBytes) {
+      state.included_bytes >= kMaxIncludedBytes || state.produced_left() == 0) {
     return errors::IncludeDepth{directive};
   }
+  const StackLevel level(state.stack, kStackFrames.include_level);
+  if (level.refused()) return errors::IncludeDepth{directive};
   std::string_view name;
   Span name_span;
   if (auto e = read_include_name(stream, state, cache, directive, name, name_span)) return e;
@@ -129,12 +150,13 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
   if (auto e = retain_include_file(state, cache, name, name_span, file)) return e;
   ++state.inclusions;
   state.included_bytes += file.contents.size();
-  state.grant_expansion_budget(file.contents.size());
   ++state.include_depth;
-  LexerSource source(file.contents, file.path, included_from);
+  IncludedSource source(file, included_from, state);
   TokenIterator nested(source);
   Outcome result = preprocess_helper(nested, out, state, cache);
   --state.include_depth;
+  // A file cut short by the budget ends its processing, as too deep an inclusion does.
+  if (source.cut_short()) return errors::IncludeDepth{directive};
   return result;
 }
 

@@ -14,6 +14,7 @@
 #include "kolva-parser/src/preprocessor/text_macro.hpp"
 #include "kolva-parser/src/preprocessor/timescale.hpp"
 #include "kolva-parser/src/preprocessor/unconnected.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser::preprocessor {
 
@@ -286,6 +287,7 @@ Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state,
 
 bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
                 std::vector<SpannedToken>& out) {
+  state.stack = StackBudget::of_calling_thread();
   TokenIterator stream(source);
   for (;;) {
     Outcome error = preprocess_helper(stream, out, state, cache);
@@ -302,9 +304,11 @@ bool preprocess_text(std::string_view text, std::string_view file, PreprocessorS
                      PreprocessorCache& cache, std::vector<SpannedToken>& out) {
   state.set_main_source(file, text);
   // Code yields a token for every three to four bytes. Reserving room for one every three costs
-  // only address space where fewer come, and spares the copies of regrowth.
+  // only address space where fewer come, spares the copies of regrowth, and lets the list lie in
+  // huge pages.
   constexpr size_t kMostReserved = size_t{1} << 24;
   out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
+  kolva_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(SpannedToken));
   LexerSource source(text, file, nullptr);
   return preprocess(source, state, cache, out);
 }

@@ -94,7 +94,6 @@ void PreprocessorState::reset_all(const Span& span) {
 void PreprocessorState::set_main_source(std::string_view file, std::string_view text) {
   main_file_ = file;
   main_text_ = text;
-  grant_expansion_budget(text.size());
 }
 
 std::optional<std::string_view> PreprocessorState::file_text(std::string_view file) const {
@@ -165,12 +164,6 @@ std::string_view PreprocessorState::get_line_directive_line(const Span& span, Pr
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
   return cache.retain_string(std::string_view(digits, static_cast<size_t>(end - digits)));
-}
-
-bool PreprocessorState::spend_expansion(size_t cost) {
-  if (cost > expansion_budget_) return false;
-  expansion_budget_ -= cost;
-  return true;
 }
 
 }  // namespace kolva_parser::preprocessor

@@ -14,6 +14,7 @@
 #include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-parser/src/preprocessor/error.hpp"
 #include "kolva-parser/src/preprocessor/keywords.hpp"
+#include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
 namespace kolva_parser::preprocessor {
@@ -119,8 +120,11 @@ inline constexpr size_t kMaxIncludeDepth = 50;
 inline constexpr size_t kMaxInclusions = 1 << 16;
 inline constexpr size_t kMaxIncludedBytes = size_t{1} << 28;
 inline constexpr unsigned kMaxMacroNesting = 256;
-inline constexpr size_t kExpansionBudgetBase = size_t{1} << 22;
-inline constexpr size_t kExpansionBudgetPerByte = 16;
+// The tokens that macro expansion and inclusion may produce in one call, beyond those of the text
+// passed in (spans that expansion chains add count as tokens too). A produced token costs at most
+// about 180 bytes until preprocess() has handed it to Python, so no call needs more than 3 GiB
+// for them, however its files include each other and its macros nest.
+inline constexpr size_t kMaxProducedTokens = size_t{1} << 24;
 
 class PreprocessorState {
  public:
@@ -176,13 +180,18 @@ class PreprocessorState {
   size_t inclusions = 0;
   size_t included_bytes = 0;
   unsigned macro_nesting = 0;  // macro uses whose actual arguments are being collected
+  StackBudget stack;  // what the calling thread's stack has left for includes and macro uses nested
   bool in_define = false;
   bool in_macro_arguments = false;
   KeywordStandard keyword_standard = KeywordStandard::V1800_2023;
 
-  // Takes `cost` units of the call's expansion budget; false when the budget is spent.
-  bool spend_expansion(size_t cost);
-  void grant_expansion_budget(size_t bytes_lexed) { expansion_budget_ += bytes_lexed * kExpansionBudgetPerByte; }
+  // Takes `tokens` from what the call may still produce; false, taking nothing, when too few are left.
+  bool spend_produced(size_t tokens) {
+    if (tokens > produced_budget_) return false;
+    produced_budget_ -= tokens;
+    return true;
+  }
+  size_t produced_left() const { return produced_budget_; }
 
  private:
   std::vector<std::string_view> include_paths_;
@@ -197,7 +206,7 @@ class PreprocessorState {
   std::string_view main_file_;
   std::optional<std::string_view> main_text_;
   std::unordered_map<std::string_view, LineIndex> lines_;
-  size_t expansion_budget_ = kExpansionBudgetBase;
+  size_t produced_budget_ = kMaxProducedTokens;
 };
 
 }  // namespace kolva_parser::preprocessor

@@ -372,20 +372,24 @@ Outcome bind_arguments(const std::vector<std::vector<SpannedToken>>& actuals, co
 
 // Places the expansion of a use at the use's location: each token gets the use's file, range and
 // include parent, and an expansion chain that runs from the use's own chain down to the token's
-// place in the body.
+// place in the body. Chains are kept once per call for each body token and use chain, so tokens
+// of every later expansion of the same macros in the same nesting share them.
 class SpanReplacer {
  public:
   SpanReplacer(const Span& use, PreprocessorCache& cache) : use_(use), cache_(cache) {
     for (const Span* s = use.expanded_from; s != nullptr; s = s->expanded_from) chain_.push_back(s);
   }
 
-  // The budget units placing `tokens` costs: one per token and one per span it adds to the cache.
+  // The budget placing `tokens` costs: one per token and one per span it adds to the cache.
   size_t cost(const std::vector<ExpandedToken>& tokens, const std::vector<const Span*>& bases) const {
     size_t cost = 1 + tokens.size();
-    if (!chain_.empty()) {
-      for (const ExpandedToken& t : tokens) {
-        if (bases[t.body_index] != nullptr) cost += chain_.size();
-      }
+    if (chain_.empty()) return cost;
+    const Span* last = nullptr;
+    for (const ExpandedToken& t : tokens) {
+      const Span* base = bases[t.body_index];
+      if (base == nullptr || base == last) continue;
+      last = base;
+      if (!cache_.has_shared_chain(use_.expanded_from, base)) cost += chain_.size();
     }
     return cost;
   }
@@ -401,12 +405,16 @@ class SpanReplacer {
     }
     // Tokens of one argument stand in for the same body token: they share its chain.
     if (base != last_base_) {
-      const Span* below = base;
-      for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-        below = cache_.retain_span(Span{(*it)->file, (*it)->bytes, below, (*it)->included_from});
+      const Span*& kept = cache_.shared_chain(use_.expanded_from, base);
+      if (kept == nullptr) {
+        const Span* below = base;
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+          below = cache_.retain_span(Span{(*it)->file, (*it)->bytes, below, (*it)->included_from});
+        }
+        kept = below;
       }
       last_base_ = base;
-      last_chain_ = below;
+      last_chain_ = kept;
     }
     out.expanded_from = last_chain_;
     return out;
@@ -437,7 +445,7 @@ Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, Preproce
                        const std::vector<ExpandedToken>& tokens) {
   const std::vector<const Span*>& bases = kept_spans(body, cache);
   SpanReplacer replacer(use.span, cache);
-  if (!state.spend_expansion(replacer.cost(tokens, bases))) return runaway(use, kBudgetLabel);
+  if (!state.spend_produced(replacer.cost(tokens, bases))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
     stream.push_front({it->token, replacer.span_of(bases[it->body_index])}, static_cast<uint16_t>(depth + 1));
@@ -528,6 +536,9 @@ Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, Prepro
   std::vector<std::vector<SpannedToken>> expanded_defaults;
   MacroArguments arguments;
   if (define->body.function_like()) {
+    // Reading the arguments and expanding the defaults nest further uses inside this one.
+    const StackLevel level(state.stack, kStackFrames.macro_level);
+    if (level.refused()) return runaway(use, kTooDeeplyNestedLabel);
     if (auto e = ArgumentReader(stream, state, cache, *define, use).read(actuals)) return e;
     if (auto e = bind_arguments(actuals, *define, use, depth, state, cache, expanded_defaults, arguments)) return e;
   }

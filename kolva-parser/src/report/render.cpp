@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <tuple>
+#include <unordered_map>
 
 #include "kolva-parser/src/report/text.hpp"
 
@@ -134,23 +136,25 @@ std::optional<LabelInfo> place(const Label& label, const Source& source) {
 
 std::vector<Group> source_groups(const Report& report, const SourceMap& sources, Rendering& rendering) {
   std::vector<Group> groups;
+  std::unordered_map<std::string_view, size_t> group_of;
   for (const Label& label : report.labels) {
     const std::string& file = label.location.file;
     const Source* source = sources.find(file);
     if (source == nullptr) {
-      rendering.fetch_errors.push_back("Unable to fetch source '" + file +
+      rendering.fetch_errors.push_back("Unable to fetch source '" + drawn_text(file) +
                                        "': " + quoted("Failed to fetch source '" + file + "'") + "\n");
       continue;
     }
     const std::optional<LabelInfo> info = place(label, *source);
     if (!info) continue;
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.file == file; });
-    if (group == groups.end()) {
+    const auto [at, made] = group_of.try_emplace(file, groups.size());
+    if (made) {
       groups.push_back(Group{file, source, info->start, info->end, {*info}});
     } else {
-      group->start = std::min(group->start, info->start);
-      group->end = std::max(group->end, info->end);
-      group->labels.push_back(*info);
+      Group& group = groups[at->second];
+      group.start = std::min(group.start, info->start);
+      group.end = std::max(group.end, info->end);
+      group.labels.push_back(*info);
     }
   }
   return groups;
@@ -192,6 +196,36 @@ std::vector<char32_t> chars_of(std::string_view text) {
   return chars;
 }
 
+// Where a group's labels stand, line by line, so that drawing a line looks only at the labels on
+// it: the single-line labels under each line they lie on, and the multi-line labels under the
+// lines of their first and last characters. Each list is sorted by line, then in the order the
+// labels are drawn in.
+struct LineEvents {
+  struct Event {
+    size_t line;
+    size_t label;  // into the group's labels, or into the multi-line labels
+    bool operator<(const Event& other) const { return std::tie(line, label) < std::tie(other.line, other.label); }
+  };
+  std::vector<Event> single;
+  std::vector<Event> multi;
+};
+
+// The events of one line, taken in order as the lines are drawn.
+class EventCursor {
+ public:
+  explicit EventCursor(const std::vector<LineEvents::Event>& events) : events_(events) {}
+  std::span<const LineEvents::Event> at(size_t line) {
+    while (next_ < events_.size() && events_[next_].line < line) ++next_;
+    const size_t first = next_;
+    while (next_ < events_.size() && events_[next_].line == line) ++next_;
+    return std::span<const LineEvents::Event>(events_).subspan(first, next_ - first);
+  }
+
+ private:
+  const std::vector<LineEvents::Event>& events_;
+  size_t next_ = 0;
+};
+
 // Draws the groups of one report; all groups share the width of the line-number margin.
 class GroupWriter {
  public:
@@ -201,6 +235,9 @@ class GroupWriter {
       if (info.multi) multi_.push_back(&info);
     }
     std::stable_sort(multi_.begin(), multi_.end(), [](const LabelInfo* a, const LabelInfo* b) { return a->len() > b->len(); });
+    multi_index_.assign(group.labels.size(), kNone);
+    for (size_t i = 0; i < multi_.size(); ++i) multi_index_[static_cast<size_t>(multi_[i] - group.labels.data())] = i;
+    no_rows_.assign(multi_.size(), 0);
   }
 
   void write_header(bool first, const Report& report) {
@@ -214,7 +251,7 @@ class GroupWriter {
     } else {
       reference = line_reference(source_, source_.char_line(group_.labels.front().start), false);
     }
-    out_.append(" ").append(group_.file).append(":").append(reference).append(" ");
+    out_.append(" ").append(drawn_text(group_.file)).append(":").append(reference).append(" ");
     painter_.put(out_, kMarginColour, "]");
     out_.append("\n");
     out_.append(width_ + 2, ' ');
@@ -224,19 +261,23 @@ class GroupWriter {
 
   void write_lines() {
     const LineRange range = line_range(group_);
+    const LineEvents events = line_events();
+    EventCursor singles(events.single);
+    EventCursor multis(events.multi);
+    MultiLineSpans open(multi_);
     bool is_ellipsis = false;
     for (size_t idx = range.first; idx < range.end && idx < source_.lines().size(); ++idx) {
       const Line& line = source_.lines()[idx];
-      const std::optional<LineLabel> margin_label = margin_label_of(line);
-      std::vector<LineLabel> line_labels = line_labels_of(line, margin_label);
+      const std::span<const LineEvents::Event> multi_here = multis.at(idx);
+      const std::span<const LineEvents::Event> single_here = singles.at(idx);
+      const std::optional<LineLabel> margin_label = margin_label_of(line, multi_here);
+      std::vector<LineLabel> line_labels = line_labels_of(line, margin_label, multi_here, single_here);
       if (line_labels.empty() && !margin_label) {
-        const bool within_label =
-            std::any_of(multi_.begin(), multi_.end(), [&](const LabelInfo* l) { return l->contains(line.offset); });
-        if (!is_ellipsis && within_label) {
+        if (!is_ellipsis && open.cover(line.offset)) {
           is_ellipsis = true;
         } else {
           if (!is_ellipsis) {
-            write_margin(idx, false, false, false, std::nullopt, {}, std::nullopt);
+            write_margin(idx, false, false, false, std::nullopt, no_rows_, std::nullopt);
             out_.append("\n");
           }
           is_ellipsis = true;
@@ -249,7 +290,9 @@ class GroupWriter {
         return std::make_tuple(a.info->label->order, a.col, b.info->start) <
                std::make_tuple(b.info->label->order, b.col, a.info->start);
       });
-      LineContext context{line, idx, is_ellipsis, chars_of(trim_end(source_.line_text(line))), line_labels, margin_label};
+      LineContext context{line, idx, is_ellipsis, chars_of(trim_end(source_.line_text(line))), line_labels, margin_label,
+                          {}, 0, {}, {}};
+      prepare(context);
       write_source_row(context);
       for (size_t row = 0; row < line_labels.size(); ++row) {
         write_underline_row(context, row);
@@ -268,9 +311,9 @@ class GroupWriter {
         write_plain_margin();
         if (first) {
           painter_.put(out_, kNoteColour, prefix);
-          out_.append(": ").append(line).append("\n");
+          out_.append(": ").append(drawn_text(line)).append("\n");
         } else {
-          out_.append(prefix.size() + 2, ' ').append(line).append("\n");
+          out_.append(prefix.size() + 2, ' ').append(drawn_text(line)).append("\n");
         }
         first = false;
       }
@@ -278,6 +321,8 @@ class GroupWriter {
   }
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
   struct LineContext {
     const Line& line;
     size_t idx;
@@ -285,7 +330,61 @@ class GroupWriter {
     std::vector<char32_t> chars;  // the shown text of the line
     const std::vector<LineLabel>& labels;
     const std::optional<LineLabel>& margin_label;
+    // The row of each multi-line label among `labels`, 0 for one not there.
+    std::vector<size_t> multi_rows;
+    size_t arrow_len;
+    // The labels whose arrows leave from each column, in row order: the first of each column
+    // still to come, and the next after each label.
+    std::vector<size_t> first_at_column;
+    std::vector<size_t> next_at_column;
   };
+
+  // Whether any multi-line label covers a position, for positions that only grow.
+  class MultiLineSpans {
+   public:
+    explicit MultiLineSpans(const std::vector<const LabelInfo*>& labels) {
+      for (const LabelInfo* l : labels) {
+        starts_.push_back(l->start);
+        ends_.push_back(l->end);
+      }
+      std::sort(starts_.begin(), starts_.end());
+      std::sort(ends_.begin(), ends_.end());
+    }
+    bool cover(size_t offset) {
+      while (started_ < starts_.size() && starts_[started_] <= offset) ++started_;
+      while (ended_ < ends_.size() && ends_[ended_] <= offset) ++ended_;
+      return started_ > ended_;
+    }
+
+   private:
+    std::vector<size_t> starts_;
+    std::vector<size_t> ends_;
+    size_t started_ = 0;
+    size_t ended_ = 0;
+  };
+
+  LineEvents line_events() const {
+    LineEvents events;
+    const std::vector<Line>& lines = source_.lines();
+    for (size_t i = 0; i < group_.labels.size(); ++i) {
+      const LabelInfo& info = group_.labels[i];
+      if (info.multi) continue;
+      const auto at = source_.char_line(info.start);
+      if (!at) continue;
+      // An empty label where one line ends and the next begins lies on both.
+      for (size_t line = at->line == 0 ? 0 : at->line - 1; line <= at->line; ++line) {
+        if (info.start >= lines[line].offset && info.end <= lines[line].end()) events.single.push_back({line, i});
+      }
+    }
+    for (size_t i = 0; i < multi_.size(); ++i) {
+      for (size_t offset : {multi_[i]->start, multi_[i]->last_offset()}) {
+        if (const auto at = source_.char_line(offset)) events.multi.push_back({at->line, i});
+      }
+    }
+    std::sort(events.single.begin(), events.single.end());
+    std::sort(events.multi.begin(), events.multi.end());
+    return events;
+  }
 
   // Lines of a note, split at line feeds; a carriage return before one and a final empty line drop.
   static std::vector<std::string_view> note_lines(std::string_view text) {
@@ -301,9 +400,10 @@ class GroupWriter {
     return lines;
   }
 
-  std::optional<LineLabel> margin_label_of(const Line& line) const {
+  std::optional<LineLabel> margin_label_of(const Line& line, std::span<const LineEvents::Event> multi_here) const {
     std::optional<LineLabel> best;
-    for (const LabelInfo* label : multi_) {
+    for (const LineEvents::Event& event : multi_here) {
+      const LabelInfo* label = multi_[event.label];
       std::optional<LineLabel> here;
       if (line.contains(label->start)) {
         here = LineLabel{label->start - line.offset, label, true, false};
@@ -316,9 +416,12 @@ class GroupWriter {
     return best;
   }
 
-  std::vector<LineLabel> line_labels_of(const Line& line, const std::optional<LineLabel>& margin_label) const {
+  std::vector<LineLabel> line_labels_of(const Line& line, const std::optional<LineLabel>& margin_label,
+                                        std::span<const LineEvents::Event> multi_here,
+                                        std::span<const LineEvents::Event> single_here) const {
     std::vector<LineLabel> labels;
-    for (const LabelInfo* label : multi_) {
+    for (const LineEvents::Event& event : multi_here) {
+      const LabelInfo* label = multi_[event.label];
       const bool is_margin = margin_label && margin_label->info == label;
       if (line.contains(label->start) && !is_margin) {
         labels.push_back(LineLabel{label->start - line.offset, label, true, false});
@@ -326,8 +429,8 @@ class GroupWriter {
         labels.push_back(LineLabel{label->last_offset() - line.offset, label, true, true});
       }
     }
-    for (const LabelInfo& info : group_.labels) {
-      if (info.multi || info.start < line.offset || info.end > line.end()) continue;
+    for (const LineEvents::Event& event : single_here) {
+      const LabelInfo& info = group_.labels[event.label];
       // The arrow leaves from the middle of the range.
       const size_t col = std::max((info.start + info.end) / 2, info.start) - line.offset;
       labels.push_back(LineLabel{col, &info, false, true});
@@ -339,11 +442,38 @@ class GroupWriter {
     return margin_label && margin_label->info == info;
   }
 
-  void write_plain_margin() { write_margin(0, false, false, true, std::make_pair(size_t{0}, false), {}, std::nullopt); }
+  size_t multi_position(const LabelInfo* info) const {
+    return multi_index_[static_cast<size_t>(info - group_.labels.data())];
+  }
+
+  // What every row of a line shares: the rows of its multi-line labels, the length of its arrows,
+  // and which labels leave from each column.
+  void prepare(LineContext& context) const {
+    context.multi_rows.assign(multi_.size(), 0);
+    std::vector<bool> placed(multi_.size(), false);
+    for (size_t row = 0; row < context.labels.size(); ++row) {
+      if (!context.labels[row].multi) continue;
+      const size_t position = multi_position(context.labels[row].info);
+      if (!placed[position]) context.multi_rows[position] = row, placed[position] = true;
+    }
+    context.arrow_len = arrow_len(context);
+    size_t columns = context.arrow_len;
+    for (const LineLabel& l : context.labels) columns = std::max(columns, l.col + 1);
+    context.first_at_column.assign(columns, kNone);
+    context.next_at_column.assign(context.labels.size(), kNone);
+    for (size_t j = context.labels.size(); j-- > 0;) {
+      const LineLabel& l = context.labels[j];
+      if (is_margin(context.margin_label, l.info)) continue;
+      context.next_at_column[j] = context.first_at_column[l.col];
+      context.first_at_column[l.col] = j;
+    }
+  }
+
+  void write_plain_margin() { write_margin(0, false, false, true, std::make_pair(size_t{0}, false), no_rows_, std::nullopt); }
 
   // The line-number margin, then the gutter where multi-line labels run.
   void write_margin(size_t idx, bool is_line, bool is_ellipsis, bool draw_labels,
-                    std::optional<std::pair<size_t, bool>> report_row, const std::vector<LineLabel>& line_labels,
+                    std::optional<std::pair<size_t, bool>> report_row, const std::vector<size_t>& multi_rows,
                     const std::optional<LineLabel>& margin_label) {
     out_.append(" ");
     if (is_line && !is_ellipsis) {
@@ -357,66 +487,64 @@ class GroupWriter {
       painter_.put(out_, kSkippedMarginColour, piece);
     }
     out_.append(" ");
-    if (!draw_labels) return;
-    const size_t count = multi_.size();
-    const Line& line = source_.lines()[idx];
-    for (size_t col = 0; col < count + (count > 0 ? 1 : 0); ++col) {
-      write_gutter_cell(col, line, is_line, is_ellipsis, report_row, line_labels, margin_label);
+    if (draw_labels && !multi_.empty()) {
+      write_gutter(source_.lines()[idx], is_line, is_ellipsis, report_row, multi_rows, margin_label);
     }
   }
 
-  void write_gutter_cell(size_t col, const Line& line, bool is_line, bool is_ellipsis,
-                         std::optional<std::pair<size_t, bool>> report_row, const std::vector<LineLabel>& line_labels,
-                         const std::optional<LineLabel>& margin_label) {
+  // One cell per multi-line label, longest first, and one more. A cell shows the bar of its own
+  // label, a corner where that label turns towards its message, or the run of the rightmost label
+  // before it that turns on this row.
+  void write_gutter(const Line& line, bool is_line, bool is_ellipsis, std::optional<std::pair<size_t, bool>> report_row,
+                    const std::vector<size_t>& multi_rows, const std::optional<LineLabel>& margin_label) {
     const size_t count = multi_.size();
-    std::optional<std::pair<const LabelInfo*, bool>> corner;
-    const LabelInfo* hbar = nullptr;
-    const LabelInfo* vbar = nullptr;
+    const LabelInfo* run = nullptr;  // the last label so far whose run crosses this row
     std::optional<std::pair<const LineLabel*, bool>> margin_ptr;
-    const LabelInfo* multi_label = col < count ? multi_[col] : nullptr;
-    for (size_t i = 0; i < std::min(col + 1, count); ++i) {
-      const LabelInfo* label = multi_[i];
-      const LineLabel* margin = is_margin(margin_label, label) ? &*margin_label : nullptr;
-      if (!(label->start <= line.end() && label->end > line.offset)) continue;
-      const bool is_parent = i != col;
-      const bool is_start = line.contains(label->start);
-      const bool is_end = line.contains(label->last_offset());
-      if (margin != nullptr && is_line) {
-        margin_ptr = std::make_pair(margin, is_start);
-      } else if (!is_start && (!is_end || is_line)) {
-        if (vbar == nullptr && !is_parent) vbar = label;
-      } else if (report_row) {
-        const auto [row, is_arrow] = *report_row;
-        size_t label_row = 0;
-        for (size_t r = 0; r < line_labels.size(); ++r) {
-          if (line_labels[r].info == label) {
-            label_row = r;
-            break;
-          }
-        }
-        if (row == label_row) {
-          if (margin != nullptr) {
-            vbar = col == i ? margin->info : nullptr;
-            if (is_start) continue;
-          }
-          if (is_arrow) {
-            hbar = label;
-            if (!is_parent) corner = std::make_pair(label, is_start);
-          } else if (!is_start) {
-            if (vbar == nullptr && !is_parent) vbar = label;
-          }
-        } else if (vbar == nullptr && !is_parent && (is_start != (row < label_row))) {
+    for (size_t col = 0; col <= count; ++col) {
+      std::optional<std::pair<const LabelInfo*, bool>> corner;
+      const LabelInfo* vbar = nullptr;
+      const LabelInfo* multi_label = col < count ? multi_[col] : nullptr;
+      if (multi_label != nullptr && multi_label->start <= line.end() && multi_label->end > line.offset) {
+        const LabelInfo* label = multi_label;
+        const LineLabel* margin = is_margin(margin_label, label) ? &*margin_label : nullptr;
+        const bool is_start = line.contains(label->start);
+        const bool is_end = line.contains(label->last_offset());
+        if (margin != nullptr && is_line) {
+          margin_ptr = std::make_pair(margin, is_start);
+        } else if (!is_start && (!is_end || is_line)) {
           vbar = label;
+        } else if (report_row) {
+          const auto [row, is_arrow] = *report_row;
+          const size_t label_row = multi_rows[col];
+          if (row == label_row) {
+            if (margin != nullptr) vbar = margin->info;
+            if (margin == nullptr || !is_start) {
+              if (is_arrow) {
+                run = label;
+                corner = std::make_pair(label, is_start);
+              } else if (!is_start && vbar == nullptr) {
+                vbar = label;
+              }
+            }
+          } else if (is_start != (row < label_row)) {
+            vbar = label;
+          }
         }
       }
+      const LabelInfo* hbar = run;
+      if (margin_ptr && is_line) {
+        const bool is_col = multi_label == margin_ptr->first->info;
+        const bool is_limit = col + 1 == count;
+        if (!is_col && !is_limit && hbar == nullptr) hbar = margin_ptr->first->info;
+      }
+      if (hbar != nullptr && is_margin(margin_label, hbar) && is_line) hbar = nullptr;
+      write_gutter_cell(col, is_line, is_ellipsis, corner, hbar, vbar, margin_ptr, multi_label);
     }
-    if (margin_ptr && is_line) {
-      const bool is_col = multi_label == margin_ptr->first->info;
-      const bool is_limit = col + 1 == count;
-      if (!is_col && !is_limit && hbar == nullptr) hbar = margin_ptr->first->info;
-    }
-    if (hbar != nullptr && is_margin(margin_label, hbar) && is_line) hbar = nullptr;
+  }
 
+  void write_gutter_cell(size_t col, bool is_line, bool is_ellipsis, std::optional<std::pair<const LabelInfo*, bool>> corner,
+                         const LabelInfo* hbar, const LabelInfo* vbar,
+                         std::optional<std::pair<const LineLabel*, bool>> margin_ptr, const LabelInfo* multi_label) {
     if (corner) {
       const Colour colour = corner->first->colour();
       painter_.put(out_, colour, corner->second ? kLeftTop : kLeftBottom);
@@ -430,7 +558,7 @@ class GroupWriter {
     } else if (margin_ptr && is_line) {
       const Colour colour = margin_ptr->first->info->colour();
       const bool is_col = multi_label == margin_ptr->first->info;
-      const bool is_limit = col == count;
+      const bool is_limit = col == multi_.size();
       painter_.put(out_, colour, is_limit ? kRightArrow : is_col ? (margin_ptr->second ? kLeftTop : kLeftCross) : kHbar);
       painter_.put(out_, colour, is_limit ? std::string_view(" ") : kHbar);
     } else {
@@ -438,18 +566,37 @@ class GroupWriter {
     }
   }
 
-  // The label whose colour a character takes: the highest priority, then the shortest range.
-  const LabelInfo* highlight(const LineContext& context, size_t col) const {
-    const size_t offset = context.line.offset + col;
-    const LabelInfo* best = nullptr;
-    auto consider = [&](const LabelInfo* l) {
-      if (!l->contains(offset)) return;
-      if (best == nullptr || std::make_pair(-l->label->priority, l->len()) < std::make_pair(-best->label->priority, best->len()))
-        best = l;
+  // The label whose colour each shown character takes: the highest priority, then the shortest
+  // range, then the first considered. Labels are taken best first, and each colours only the
+  // characters no better label took.
+  std::vector<const LabelInfo*> highlights(const LineContext& context) const {
+    const size_t offset = context.line.offset;
+    const size_t shown = context.chars.size();
+    std::vector<const LabelInfo*> considered;
+    if (context.margin_label) considered.push_back(context.margin_label->info);
+    for (const LabelInfo* l : multi_) {
+      if (l->start < offset + shown && l->end > offset) considered.push_back(l);
+    }
+    for (const LineLabel& l : context.labels) considered.push_back(l.info);
+    std::stable_sort(considered.begin(), considered.end(), [](const LabelInfo* a, const LabelInfo* b) {
+      return std::make_pair(-a->label->priority, a->len()) < std::make_pair(-b->label->priority, b->len());
+    });
+    std::vector<const LabelInfo*> best(shown, nullptr);
+    // The next column not yet coloured at or after each column, with paths halved on the way.
+    std::vector<size_t> next(shown + 1);
+    for (size_t i = 0; i <= shown; ++i) next[i] = i;
+    auto uncoloured = [&next](size_t col) {
+      while (next[col] != col) col = next[col] = next[next[col]];
+      return col;
     };
-    if (context.margin_label) consider(context.margin_label->info);
-    for (const LabelInfo* l : multi_) consider(l);
-    for (const LineLabel& l : context.labels) consider(l.info);
+    for (const LabelInfo* l : considered) {
+      const size_t from = l->start > offset ? std::min(l->start - offset, shown) : 0;
+      const size_t to = l->end > offset ? std::min(l->end - offset, shown) : 0;
+      for (size_t col = uncoloured(from); col < to; col = uncoloured(col)) {
+        best[col] = l;
+        next[col] = col + 1;
+      }
+    }
     return best;
   }
 
@@ -465,17 +612,16 @@ class GroupWriter {
     return best;
   }
 
-  // The first label listed at or after `row` whose arrow leaves from `col`.
-  const LineLabel* vbar_at(const LineContext& context, size_t col, size_t row) const {
-    for (size_t j = row; j < context.labels.size(); ++j) {
-      const LineLabel& l = context.labels[j];
-      if (l.col == col && !is_margin(context.margin_label, l.info)) return &l;
-    }
-    return nullptr;
+  // The first label listed at or after `row` whose arrow leaves from `col`. Rows are asked for in
+  // order, so each column forgets the labels of the rows before.
+  const LineLabel* vbar_at(LineContext& context, size_t col, size_t row) const {
+    size_t& first = context.first_at_column[col];
+    while (first != kNone && first < row) first = context.next_at_column[first];
+    return first != kNone ? &context.labels[first] : nullptr;
   }
 
   // Columns up to the end of the furthest label, and two more.
-  size_t arrow_len(const LineContext& context) const {
+  static size_t arrow_len(const LineContext& context) {
     size_t len = 0;
     for (const LineLabel& l : context.labels) {
       if (l.multi) {
@@ -492,13 +638,13 @@ class GroupWriter {
   }
 
   void write_source_row(const LineContext& context) {
-    write_margin(context.idx, true, context.is_ellipsis, true, std::nullopt, context.labels, context.margin_label);
+    write_margin(context.idx, true, context.is_ellipsis, true, std::nullopt, context.multi_rows, context.margin_label);
     if (!context.is_ellipsis) {
+      const std::vector<const LabelInfo*> colours = highlights(context);
       std::string drawn;
       for (size_t col = 0; col < context.chars.size(); ++col) {
         const char32_t c = context.chars[col];
-        const LabelInfo* h = highlight(context, col);
-        const Colour colour = h != nullptr ? h->colour() : kUnimportantColour;
+        const Colour colour = colours[col] != nullptr ? colours[col]->colour() : kUnimportantColour;
         if (is_white_space(c)) {
           for (size_t i = char_width(c, col); i > 0; --i) painter_.put(out_, colour, " ");
         } else {
@@ -511,11 +657,10 @@ class GroupWriter {
     out_.append("\n");
   }
 
-  void write_underline_row(const LineContext& context, size_t row) {
-    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, false), context.labels,
+  void write_underline_row(LineContext& context, size_t row) {
+    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, false), context.multi_rows,
                  context.margin_label);
-    const size_t len = arrow_len(context);
-    for (size_t col = 0; col < len; ++col) {
+    for (size_t col = 0; col < context.arrow_len; ++col) {
       const size_t width = cell_width(context, col);
       const LineLabel* vbar = vbar_at(context, col, row);
       const LineLabel* under = row == 0 ? underline(context, col) : nullptr;
@@ -540,13 +685,12 @@ class GroupWriter {
     out_.append("\n");
   }
 
-  void write_message_row(const LineContext& context, size_t row) {
-    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, true), context.labels,
+  void write_message_row(LineContext& context, size_t row) {
+    write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, true), context.multi_rows,
                  context.margin_label);
     const LineLabel& label = context.labels[row];
     const Colour colour = label.info->colour();
-    const size_t len = arrow_len(context);
-    for (size_t col = 0; col < len; ++col) {
+    for (size_t col = 0; col < context.arrow_len; ++col) {
       const size_t width = cell_width(context, col);
       const bool is_hbar = ((col > label.col) != label.multi) || (label.draw_msg && col > label.col);
       std::string_view head = " ";
@@ -574,7 +718,7 @@ class GroupWriter {
       if (width > 0) painter_.put(out_, head_colour, head);
       for (size_t i = 1; i < width; ++i) painter_.put(out_, tail_colour, tail);
     }
-    if (label.draw_msg) out_.append(" ").append(label.info->label->message);
+    if (label.draw_msg) out_.append(" ").append(drawn_text(label.info->label->message));
     out_.append("\n");
   }
 
@@ -584,6 +728,8 @@ class GroupWriter {
   const Painter& painter_;
   std::string& out_;
   std::vector<const LabelInfo*> multi_;  // longest first
+  std::vector<size_t> multi_index_;      // each label's place in multi_, or kNone
+  std::vector<size_t> no_rows_;          // multi_rows for rows of no line
 };
 
 }  // namespace
@@ -591,8 +737,9 @@ class GroupWriter {
 Rendering render(const Report& report, const SourceMap& sources, bool colour) {
   const Painter painter(colour);
   Rendering rendering;
-  painter.put(rendering.heading, report.kind.colour(), "[" + report.code + "] " + std::string(report.kind.name()) + ":");
-  rendering.heading.append(" ").append(report.message).append("\n");
+  painter.put(rendering.heading, report.kind.colour(),
+              "[" + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
+  rendering.heading.append(" ").append(drawn_text(report.message)).append("\n");
 
   const std::vector<Group> groups = source_groups(report, sources, rendering);
   size_t width = 0;

@@ -86,6 +86,18 @@ void append_drawn(std::string& out, char32_t cp, size_t col) {
   }
 }
 
+std::string drawn_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t col = 0;
+  for (size_t pos = 0; pos < text.size(); ++col) {
+    const Decoded d = decode(text, pos);
+    pos += d.length;
+    append_drawn(out, d.cp, col);
+  }
+  return out;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -31,6 +31,11 @@ size_t char_width(char32_t cp, size_t col);
 // control character (one that could otherwise steer the terminal), else the character itself.
 void append_drawn(std::string& out, char32_t cp, size_t col);
 
+// A whole text as a source line's characters are drawn, counting columns from its start: for
+// every text a report takes from its input (messages, labels, notes, file names), which must no
+// more steer the terminal than the source itself.
+std::string drawn_text(std::string_view text);
+
 void append_utf8(std::string& out, char32_t cp);
 
 }  // namespace kolva_parser::report

@@ -275,6 +275,7 @@ def test_randsequences_nested_200_deep_in_code_blocks():
     assert parses_on_a_small_stack(statement_source(src)) == "Ok"
 
 
-def test_randsequences_nested_past_the_limit_end_cleanly():
-    src = "randsequence () m : { " * 3000 + "x = 1;" + " } ; endsequence" * 3000
+def test_randsequences_nested_past_the_limit_end_cleanly_on_a_small_stack():
+    src = "randsequence () m : { " * 2000 + "x = 1;" + " } ; endsequence" * 2000
+    assert parses_on_a_small_stack(statement_source(src)) == "ParserErr"
     assert contains_run(expectation_names(statement_error(src)), ["less deeply nested code"])

@@ -23,7 +23,7 @@ NESTINGS = {
     "method_calls": ("a.m(", ")"),
     "system_calls": ("$f(", ")"),
     "selects": ("a[", "]"),
-    "conditionals": ("(c ? ", " : d)"),
+    "conditionals": ("c ? ", " : d"),
     "tagged_members": ("tagged T (", ")"),
     "lvalues": ("{", "}"),
     "patterns": ("(", ")"),
@@ -62,6 +62,9 @@ def test_real_nesting_200_deep_parses_on_a_small_stack():
     cases = [(name, expression_source(nested(name, DEEP))) for name in NESTINGS]
     cases.append(("constant_parentheses", parameter_source("(" * DEEP + "1" + ")" * DEEP)))
     cases.append(("constant_casts", parameter_source("T'(" * DEEP + "1" + ")" * DEEP)))
+    # Each level opens two constructs, a parenthesis and a conditional: 200 nested constructs.
+    half = DEEP // 2
+    cases.append(("parenthesised_conditionals", expression_source("(c ? " * half + "a" + " : d)" * half)))
     # The sanitizers' frames are several times larger: there the stack is that of a main thread.
     stack = (8 if os.environ.get("KOLVA_SANITIZED") == "1" else 1) * 1024 * 1024
     script = SMALL_STACK_SCRIPT.replace("CASES", repr(cases)).replace("STACK", str(stack))

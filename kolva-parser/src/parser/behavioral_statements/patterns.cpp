@@ -224,6 +224,8 @@ Parsed<AssignmentPatternNetLvalue*> assignment_pattern_net_lvalue_parser(ParserI
 
 // assignment_pattern_variable_lvalue ::= '{ variable_lvalue { , variable_lvalue } }
 Parsed<AssignmentPatternVariableLvalue*> assignment_pattern_variable_lvalue_parser(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<assignment_pattern_variable_lvalue_parser>()) return nesting.fail();
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, variable_lvalue_parser(in));

@@ -5,6 +5,7 @@
 #include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
 namespace kolva_parser {
@@ -37,6 +38,20 @@ Parsed<StreamingConcatenation*> streaming_body(ParserInput& in, Metadata open, S
   KOLVA_TRY(concatenation, stream_concatenation(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return in.arena.make<StreamingConcatenation>(open, op, size, concatenation, close);
+}
+
+// stream_concatenation }, read first where a brace follows the operator: read after a slice size,
+// as the grammar orders it, each stream nested inside would be read twice as deep, once as the
+// constant expression of a slice size around the expression it holds. The readings exclude each
+// other (after a slice size a brace follows, after the stream concatenation the closing one), so
+// the order changes no tree; where this reading fails, what it noted is dropped, so that the
+// readings in the grammar's order note what they always note.
+Parsed<StreamingConcatenation*> unsized_first(ParserInput& in, Metadata open, StreamOperator* op) {
+  if (!in.recording()) return streaming_body(in, open, op, nullptr);
+  VerboseError* before = set_notes_aside(in);
+  const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
+  restore_notes(in, before, unsized || unsized.is_cut());
+  return unsized;
 }
 
 // constant_expression stream_concatenation }, the slice size read as a constant expression
@@ -158,6 +173,12 @@ Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) 
   KOLVA_TRY(op, token_alternatives(in, kStreamOperators));
   const Cursor after_operator = in.checkpoint();
   const Arena::Mark built = in.arena.mark();
+  if (in.next_of(TokenKind::Brace) != nullptr) {
+    const Parsed<StreamingConcatenation*> unsized = unsized_first(in, open, op);
+    if (unsized || unsized.is_cut()) return unsized;
+    in.reset(after_operator);
+    in.give_back(built);
+  }
   KOLVA_TRY(size, opt_note(in, slice_size_parser));
   const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
   if (sized || sized.is_cut() || size == nullptr) return sized;

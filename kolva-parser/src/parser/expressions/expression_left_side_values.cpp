@@ -66,16 +66,15 @@ Parsed<VariableLvalue*> nested_variable_lvalue(ParserInput& in) {
 
 // [ assignment_pattern_expression_type ] assignment_pattern_variable_lvalue
 Parsed<VariableLvalue*> assignment_variable_lvalue(ParserInput& in) {
-  const NestingGuard nesting(in);
-  if (nesting.too_deep<assignment_variable_lvalue>()) return nesting.fail();
   KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
   KOLVA_TRY(pattern, assignment_pattern_variable_lvalue_parser(in));
   return VariableLvalue::make_assignment_variable_lvalue(in.arena,
                                                         in.arena.make<AssignmentVariableLvalue>(type, pattern));
 }
 
-// The forms that nest lvalues directly are guarded; a streaming concatenation nests them through
-// its expressions, which are.
+// The forms that nest lvalues directly are guarded where they nest, so that the type of an
+// assignment pattern, which nests through expressions, costs no level of its own; a streaming
+// concatenation nests lvalues through its expressions, which are guarded.
 Parsed<VariableLvalue*> variable_lvalue(ParserInput& in) {
   return choice<selection_variable_lvalue, nested_variable_lvalue, assignment_variable_lvalue,
                 lift<VariableLvalue::make_streaming_concatenation, streaming_concatenation_parser>>(in);

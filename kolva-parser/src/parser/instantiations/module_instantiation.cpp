@@ -103,9 +103,8 @@ Parsed<ListOfParameterValueAssignments*> comma_separated_list(ParserInput& in) {
 
 // # ( [ list_of_parameter_value_assignments ] )
 Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
-  // A value may be a data type whose class type has parameters of its own.
-  const NestingGuard nesting(in);
-  if (nesting.too_deep<parameter_value_assignment>()) return nesting.fail();
+  // A value may be a data type whose class type has parameters of its own; it nests through the
+  // expression or the data type that the value is, which are guarded, so it takes no level here.
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(list, opt_note(in, comma_separated_list));
