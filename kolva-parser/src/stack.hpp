@@ -31,7 +31,7 @@ struct StackFrames {
 // Every local the sanitizer watches gets red zones around it.
 inline constexpr StackFrames kStackFrames{12 << 10, 20 << 10, 28 << 10, 6 << 10, 96 << 10};
 #elif defined(__OPTIMIZE__)
-inline constexpr StackFrames kStackFrames{7 << 9, 5 << 9, 5 << 9, 5 << 8, 32 << 10};
+inline constexpr StackFrames kStackFrames{3 << 10, 5 << 9, 5 << 9, 5 << 8, 32 << 10};
 #else
 inline constexpr StackFrames kStackFrames{6 << 10, 4 << 10, 4 << 10, 2 << 10, 64 << 10};
 #endif

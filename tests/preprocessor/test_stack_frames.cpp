@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "kolva-parser/src/preprocessor/mod.hpp"
 #include "tests/painted_stack.hpp"
 
@@ -24,9 +26,11 @@ std::string repeated(std::string_view piece, size_t count) {
 
 constexpr size_t kIncludeChain = 60;
 
-// f0.svh includes f1.svh, and so on to the last, which includes nothing.
+// f0.svh includes f1.svh, and so on to the last, which includes nothing. A directory of each
+// process's own: test processes running side by side would otherwise rewrite the files another
+// is reading.
 fs::path include_chain() {
-  const fs::path directory = fs::path(::testing::TempDir()) / "kolva_include_chain";
+  const fs::path directory = fs::path(::testing::TempDir()) / ("kolva_include_chain_" + std::to_string(getpid()));
   fs::create_directories(directory);
   for (size_t i = 0; i <= kIncludeChain; ++i) {
     std::ofstream file(directory / ("f" + std::to_string(i) + ".svh"));
@@ -84,6 +88,7 @@ TEST_P(PreprocessorStackFrames, EachLevelTakesAtMostTheFrameAllowed) {
     });
   }
   kolva_test::expect_within_frames(c.name, m, kStackFrames.*c.frame);
+  fs::remove_all(directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreprocessorStackFrames, ::testing::ValuesIn(kDeepCases),

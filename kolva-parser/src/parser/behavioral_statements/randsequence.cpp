@@ -48,10 +48,17 @@ Parsed<RsRule::weight_t> rule_weight(ParserInput& in) {
 }
 
 // rs_prod { rs_prod }
-Parsed<RsProductionList*> production_elements(ParserInput& in) {
-  KOLVA_TRY(first, rs_prod_parser(in));
+// Randsequences nest through code blocks as deeply as the input: each production on that path
+// reads what comes after its nested part out of line, so that its frame there holds only what
+// came before.
+[[gnu::noinline]] Parsed<RsProductionList*> production_elements_after(ParserInput& in, RsProd* first) {
   KOLVA_TRY(rest, fold_repeat0_(in, rs_prod_parser));
   return RsProductionList::make_prods(in.arena, first, rest);
+}
+
+Parsed<RsProductionList*> production_elements(ParserInput& in) {
+  KOLVA_TRY(first, rs_prod_parser(in));
+  return production_elements_after(in, first);
 }
 
 // ( expression ), the weight and the join count
@@ -99,6 +106,18 @@ Parsed<RsCaseItem*> labelled_rs_case_item(ParserInput& in) {
 
 }  // namespace
 
+namespace {
+
+template <class... Head>
+[[gnu::noinline]] Parsed<RandsequenceStatement*> randsequence_productions(ParserInput& in, Head... head) {
+  KOLVA_TRY(first, rs_production_parser(in));
+  KOLVA_TRY(rest, fold_repeat0_(in, rs_production_parser));
+  KOLVA_TRY(endsequence, token(in, TokenKind::Endsequence));
+  return in.arena.make<RandsequenceStatement>(head..., first, rest, endsequence);
+}
+
+}  // namespace
+
 // randsequence_statement ::= randsequence ( [ rs_production_identifier ] ) rs_production
 //     { rs_production } endsequence
 Parsed<RandsequenceStatement*> randsequence_statement_parser(ParserInput& in) {
@@ -106,11 +125,25 @@ Parsed<RandsequenceStatement*> randsequence_statement_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(start, opt_note(in, identifier_as<RsProductionIdentifier>));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(first, rs_production_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, rs_production_parser));
-  KOLVA_TRY(endsequence, token(in, TokenKind::Endsequence));
-  return in.arena.make<RandsequenceStatement>(randsequence, open, start, close, first, rest, endsequence);
+  return randsequence_productions(in, randsequence, open, start, close);
 }
+
+namespace {
+
+template <class... Head>
+[[gnu::noinline]] Parsed<RsProduction*> rs_production_rules_after(ParserInput& in, RsRule* first, Head... head) {
+  KOLVA_TRY(rest, fold_repeat0_(in, separated_item<TokenKind::Pipe, RsRule*, rs_rule_parser>));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return in.arena.make<RsProduction>(head..., first, rest, semicolon);
+}
+
+template <class... Head>
+[[gnu::noinline]] Parsed<RsProduction*> rs_production_rules(ParserInput& in, Head... head) {
+  KOLVA_TRY(first, rs_rule_parser(in));
+  return rs_production_rules_after(in, first, head...);
+}
+
+}  // namespace
 
 // rs_production ::= [ data_type_or_void ] rs_production_identifier [ ( tf_port_list ) ] :
 //     rs_rule { | rs_rule } ;
@@ -119,18 +152,23 @@ Parsed<RsProduction*> rs_production_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<RsProductionIdentifier>(in));
   KOLVA_TRY(ports, opt_note(in, production_ports));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
-  KOLVA_TRY(first, rs_rule_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, separated_item<TokenKind::Pipe, RsRule*, rs_rule_parser>));
-  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return in.arena.make<RsProduction>(type, name, ports, colon, first, rest, semicolon);
+  return rs_production_rules(in, type, name, ports, colon);
 }
+
+namespace {
+
+[[gnu::noinline]] Parsed<RsRule*> rs_rule_weight_after(ParserInput& in, RsProductionList* productions) {
+  KOLVA_TRY(weight, opt_note(in, rule_weight));
+  return in.arena.make<RsRule>(productions, weight);
+}
+
+}  // namespace
 
 // rs_rule ::= rs_production_list [ := rs_weight_specification [ rs_code_block ] ]
 Parsed<RsRule*> rs_rule_parser(ParserInput& in) {
   // A code block belongs to the weight only right after it; before := it is an element.
   KOLVA_TRY(productions, rs_production_list_parser(in));
-  KOLVA_TRY(weight, opt_note(in, rule_weight));
-  return in.arena.make<RsRule>(productions, weight);
+  return rs_rule_weight_after(in, productions);
 }
 
 // rs_production_list ::= rs_prod { rs_prod }
@@ -146,15 +184,24 @@ Parsed<RsWeightSpecification*> rs_weight_specification_parser(ParserInput& in) {
                 lift<W::make_ps_identifier, ps_identifier_parser>, parenthesised_weight>(in);
 }
 
+namespace {
+
+[[gnu::noinline]] Parsed<RsCodeBlock*> rs_code_block_statements(ParserInput& in, Metadata open,
+                                                               List<DataDeclaration*> declarations) {
+  KOLVA_TRY(statements, statement_or_null_repeat(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return in.arena.make<RsCodeBlock>(open, declarations, statements, close);
+}
+
+}  // namespace
+
 // rs_code_block ::= { { data_declaration } { statement_or_null } }
 Parsed<RsCodeBlock*> rs_code_block_parser(ParserInput& in) {
   // Every declaration comes before every statement: a declaration after a statement is left
   // in front of }.
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(declarations, fold_repeat0_(in, data_declaration_parser));
-  KOLVA_TRY(statements, statement_or_null_repeat(in));
-  KOLVA_TRY(close, token(in, TokenKind::EBrace));
-  return in.arena.make<RsCodeBlock>(open, declarations, statements, close);
+  return rs_code_block_statements(in, open, declarations);
 }
 
 // rs_prod ::= rs_production_item | rs_code_block | rs_if_else | rs_repeat | rs_case

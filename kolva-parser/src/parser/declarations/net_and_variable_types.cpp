@@ -318,15 +318,22 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
   return scope;
 }
 
-// class_type ::
-Parsed<ClassScope*> class_scope(ParserInput& in) {
-  KOLVA_TRY(package, opt_note(in, class_scope_package_scope));
-  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+// What follows the first name of a class scope. Out of line and called last, so that the frame
+// around its parameters, which may nest class scopes as deeply as the input, holds only this.
+[[gnu::noinline]] Parsed<ClassScope*> class_scope_after_name(ParserInput& in, PackageScope* package,
+                                                             ClassIdentifier* name) {
   KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
   KOLVA_TRY(segments, class_scope_segment_repeat0(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   ClassType* type = in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(package, name), parameters, segments);
   return in.arena.make<ClassScope>(type, colons);
+}
+
+// class_type ::
+Parsed<ClassScope*> class_scope(ParserInput& in) {
+  KOLVA_TRY(package, opt_note(in, class_scope_package_scope));
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  return class_scope_after_name(in, package, name);
 }
 
 }  // namespace

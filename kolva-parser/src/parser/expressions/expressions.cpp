@@ -43,15 +43,23 @@ void complete_binary(Operand* combined, Operand* right) {
   combined->binary->_3 = right;
 }
 
-// e : e : e, the triple of a mintypmax form over the expressions `bp` reads
-template <class Mintypmax, auto bp>
-Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
-  KOLVA_TRY(min, bp(in, 0));
+// : e : e, what follows the first expression of a triple. Out of line and called last, so that
+// the frame around the first expression, which parentheses nest as deeply as the input, holds
+// none of it.
+template <class Mintypmax, auto bp, class Operand>
+[[gnu::noinline]] Parsed<Mintypmax*> mintypmax_typ_max(ParserInput& in, Operand* min) {
   KOLVA_TRY(first_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(typ, bp(in, 0));
   KOLVA_TRY(second_colon, token(in, TokenKind::Colon));
   KOLVA_TRY(max, bp(in, 0));
   return Mintypmax::make_ternary(in.arena, min, first_colon, typ, second_colon, max);
+}
+
+// e : e : e, the triple of a mintypmax form over the expressions `bp` reads
+template <class Mintypmax, auto bp>
+Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
+  KOLVA_TRY(min, bp(in, 0));
+  return mintypmax_typ_max<Mintypmax, bp>(in, min);
 }
 
 // unary_operator { attribute_instance } constant_primary
