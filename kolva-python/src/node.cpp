@@ -166,6 +166,33 @@ PyGetSetDef node_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// A walk makes a Node object a step and drops the one before: dropped objects are kept, up to a
+// few, for the next ones, which spares the allocator a call each way. Every use runs under the
+// interpreter lock, and the class is made once for the process, as every class here is.
+class KeptNodes {
+ public:
+  PyObject* take() { return count_ != 0 ? kept_[--count_] : nullptr; }
+  bool keep(PyObject* self) {
+    if (count_ == kKept) return false;
+    kept_[count_++] = self;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kKept = 64;
+  PyObject* kept_[kKept];
+  size_t count_ = 0;
+};
+
+KeptNodes kept_nodes;
+
+void dealloc_node(PyObject* self) {
+  PyTypeObject* type = Py_TYPE(self);
+  std::destroy_at(&record_of<NodeRef>(self));
+  if (!kept_nodes.keep(self)) reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free))(self);
+  Py_DECREF(type);
+}
+
 PyObject* node_iter(PyObject* self) { return wrap(node_iterator_type(), NodeWalk(record_of<NodeRef>(self))); }
 
 PyObject* node_richcompare(PyObject* self, PyObject* other, int op) {
@@ -177,7 +204,7 @@ ClassSpec node_spec{
     .doc = "A wrapper around [`kolva_syntax::Node`], providing a single CST node",
     .basicsize = sizeof(Object<NodeRef>),
     .subclassable = false,
-    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_object<NodeRef>)},
+    .slots = {{Py_tp_dealloc, reinterpret_cast<void*>(dealloc_node)},
               {Py_tp_richcompare, reinterpret_cast<void*>(node_richcompare)},
               {Py_tp_iter, reinterpret_cast<void*>(node_iter)}},
     .getset = node_getset,
@@ -214,7 +241,16 @@ PyTypeObject* node_type() { return class_type(node_spec); }
 PyTypeObject* node_iterator_type() { return class_type(node_iterator_spec); }
 
 PyObject* new_span(SpanRecord record) { return wrap(span_type(), std::move(record)); }
-PyObject* new_node(NodeRef node) { return wrap(node_type(), std::move(node)); }
+PyObject* new_node(NodeRef node) {
+  PyTypeObject* type = node_type();
+  if (type == nullptr) return nullptr;
+  PyObject* self = kept_nodes.take();
+  if (self == nullptr) return wrap(type, std::move(node));
+  // A kept object is memory of the class's size again: it takes a new reference to the class.
+  PyObject_Init(self, type);
+  new (&record_of<NodeRef>(self)) NodeRef(std::move(node));
+  return self;
+}
 
 bool arg_node(PyObject* obj, const char* param, NodeRef& out) {
   if (!arg_instance(obj, param, node_type())) return false;

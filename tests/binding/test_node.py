@@ -225,3 +225,31 @@ def test_deep_trees_never_recurse_on_the_stack():
     script = DEEP_TREE_SCRIPT.replace("DEPTH", str(depth))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
     assert (out.returncode, out.stdout) == (0, f"True {depth + 1}\nfreed\n")
+
+
+def test_a_parsed_span_joins_a_list_as_one_part(tmp_path):
+    # The descriptions form one part of the source text, spanning the included file where the
+    # first one lies; a part in another file than the timeunit before it adds nothing, so the
+    # module after the include widens neither.
+    (tmp_path / "a.svh").write_text("module a; endmodule\n")
+    source = 'timeunit 1ns;\n`include "a.svh"\nmodule b; endmodule\n'
+    top = str(tmp_path / "top.sv")
+    root = kolva_python.parse(source, top, [str(tmp_path)], []).root
+    timeunit, included, own = root.children
+    assert (root.span.file, root.span.bytes.start, root.span.bytes.end) == (top, 0, 13)
+    assert timeunit.span == root.span
+    assert (included.span.file, own.span.file) == (str(tmp_path / "a.svh"), top)
+
+
+def test_nodes_made_after_others_were_dropped_stand_alone():
+    # A walk drops one object a step and the next ones reuse them: none may share or leak.
+    root = kolva_python.parse("module m; wire a, b; endmodule", "top.sv", [], []).root
+    held = list(root)
+    type_refs = sys.getrefcount(Node)
+    walked = [(n.name, n.span.bytes.start) for n in root]
+    for _ in range(3):
+        assert [(n.name, n.span.bytes.start) for n in root] == walked
+    assert sys.getrefcount(Node) == type_refs
+    assert [(n.name, n.span.bytes.start) for n in held] == walked
+    held[1].name = "changed"
+    assert [n.name for n in root] == [name for name, _ in walked]
