@@ -35,11 +35,11 @@ RANGES_1 = "CovergroupRangeList(CovergroupValueRange(CovergroupExpression(Expres
         "type_name_label", "attributes_then_items", "option_then_bins", "labelled_cross"])
 def test_cover_points(body, expected):
     src, node = body_item(body)
-    spec = node.children[0]
+    item = node.children[0]
     if expected is None:
-        assert spec.name == "CoverCross"
+        assert item.name == "CoverCross"
     else:
-        assert shape(spec) == expected
+        assert shape(item) == expected
 
 
 @pytest.mark.parametrize(("label", "type_text"), [
