@@ -272,7 +272,7 @@ PyObject* refuse_construction(PyTypeObject* type, PyObject* args, PyObject* kwar
 struct VariantSpec {
   std::string name;
   std::vector<std::string> fields;
-  std::string signature;  // "Name(field, ...)": the class doc
+  std::string signature;  // the class doc: "Name(field, ...)\n--\n\n", then any doc text
   newfunc constructor;
   std::vector<PyType_Slot> slots;  // beyond the constructor
   PyGetSetDef* getset = nullptr;

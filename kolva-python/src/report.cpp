@@ -49,7 +49,8 @@ PyObject* report_kind_richcompare(PyObject* self, PyObject* other, int op) {
 }
 
 VariantSpec kind_variant(const char* name) {
-  return VariantSpec{.name = name, .fields = {}, .signature = std::string(name) + "()", .constructor = report_kind_new};
+  return VariantSpec{
+      .name = name, .fields = {}, .signature = std::string(name) + "()\n--\n\n", .constructor = report_kind_new};
 }
 
 Enumeration& report_kinds() {
