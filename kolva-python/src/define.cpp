@@ -10,7 +10,8 @@ kolva_parser::preprocessor::Define DefineRecord::core(kolva_parser::preprocessor
   if (!body) return {name, {}, DefineBody::empty()};
   std::vector<kolva_parser::SpannedToken> tokens;
   tokens.reserve(body->size());
-  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), t.span.to_span(cache)});
+  CoreSpans spans(cache);
+  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), spans.token_span(t.span)});
   return {name, {}, DefineBody::text(std::move(tokens))};
 }
 
@@ -25,11 +26,15 @@ int define_set_name(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string name;
   if (!arg_str(value, "name", name)) return -1;
+  const Hold hold = Hold::exclusive<DefineRecord>(self);
+  if (!hold) return -1;
   record_of<DefineRecord>(self).name = std::move(name);
   return 0;
 }
 
 PyObject* define_get_body(PyObject* self, void*) {
+  const Hold hold = Hold::shared<DefineRecord>(self);
+  if (!hold) return nullptr;
   const auto& body = record_of<DefineRecord>(self).body;
   if (!body) Py_RETURN_NONE;
   return new_spanned_tokens_from_records(*body);
@@ -37,13 +42,11 @@ PyObject* define_get_body(PyObject* self, void*) {
 
 int define_set_body(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
-  if (value == Py_None) {
-    record_of<DefineRecord>(self).body.reset();
-    return 0;
-  }
-  std::vector<SpannedTokenRecord> tokens;
-  if (!arg_sequence(value, "body", tokens, spanned_token_element)) return -1;
-  record_of<DefineRecord>(self).body = std::move(tokens);
+  std::optional<std::vector<SpannedTokenRecord>> body;
+  if (value != Py_None && !arg_sequence(value, "body", body.emplace(), spanned_token_element)) return -1;
+  const Hold hold = Hold::exclusive<DefineRecord>(self);
+  if (!hold) return -1;
+  record_of<DefineRecord>(self).body = std::move(body);
   return 0;
 }
 
@@ -83,7 +86,7 @@ PyObject* define_text(PyObject*, PyObject* args, PyObject* kwargs) {
   std::string text;
   if (!arg_str(values[0], "name", record.name) || !arg_str(values[1], "text", text)) return nullptr;
   std::vector<SpannedTokenRecord> body;
-  kolva_parser::Lexer lexer(text, {});
+  kolva_parser::Lexer lexer(text, nullptr);
   for (kolva_parser::SpannedToken token; lexer.next(token);) body.push_back(SpannedTokenRecord::from(token));
   record.body = std::move(body);
   return wrap(define_type(), std::move(record));
