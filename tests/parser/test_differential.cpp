@@ -1,6 +1,7 @@
-// The fast parse against the plain one: over the shared corpus, the bundled files, the golden files
-// of the parser tests and mutations of them, both must give the same tree or the same error,
-// noted errors included, and they must stop alike where the nesting limit is passed.
+// The fast parse against the plain one, and the plain one against the reference where it fails:
+// over the shared corpus, the bundled files, the golden files of the parser tests and mutations
+// of them, all must give the same tree or the same error, noted errors included, and they must
+// stop alike where the nesting limit is passed.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -166,7 +166,7 @@ template <class T>
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; the recording mode records the failure it would leave there instead of running
-// it; a probe runs them all.
+// it; the reference mode and a probe run them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
@@ -176,7 +176,9 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
     static const FirstSet* const starts = alternative_starts<first, rest...>();
     return run_starting_alternatives<T>(in, kAlternatives, starts, n);
   }
-  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
+  if (in.mode() == ParseMode::Probe || in.mode() == ParseMode::Reference) {
+    return run_every_alternative<T>(in, kAlternatives, n);
+  }
   static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
   return run_recorded_alternatives<T>(in, recorded, n);
 }

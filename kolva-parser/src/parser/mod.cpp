@@ -22,6 +22,7 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
   // One limit for the whole call, so that both passes stop at the same depth.
   const size_t limit =
       std::min(options.nesting_limit, StackBudget::of_calling_thread().levels(kStackFrames.parser_level));
+  if (options.passes == ParsePasses::Reference) return run(tokens, arena, ParseMode::Reference, limit);
   if (options.passes != ParsePasses::Plain) {
     const kolva_syntax::Arena::Mark start = arena.mark();
     ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit);

@@ -24,9 +24,11 @@ struct ParseOutcome {
 // that fails, to build the exact error.
 enum class ParsePasses : uint8_t {
   FastThenPlain,
-  // The reference: only the plain algorithm, every alternative of every choice, every failure
-  // recorded.
+  // Only the recording pass: every failure recorded, the alternatives that cannot begin at the
+  // token not run but their failures recorded all the same.
   Plain,
+  // The reference, for tests: every failure recorded and every alternative of every choice run.
+  Reference,
   // Only the fast pass, for tests: a failure then carries no error.
   Fast,
 };

@@ -30,7 +30,7 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
       mode_(mode),
-      recording_(mode == ParseMode::Recording),
+      recording_(mode == ParseMode::Recording || mode == ParseMode::Reference),
       kept_(arena.mark()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
