@@ -141,7 +141,7 @@ template <class T, auto... alternatives>
 
 // The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
 // except that one that cannot begin with the token at the cursor is not run: the failure it
-// would leave there is recorded instead. Everything it needs behind one pointer, so that its
+// would leave there is recorded instead. The reference mode runs it all the same. Everything it needs behind one pointer, so that its
 // frame, which nests at every level of input, is no larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
@@ -150,7 +150,7 @@ template <class T>
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    if (!choice->starts[i].has(in.current_kind())) {
+    if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       in.fail_at_start(choice->failures[i]);
       errors.add(in);
       continue;
@@ -176,9 +176,7 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
     static const FirstSet* const starts = alternative_starts<first, rest...>();
     return run_starting_alternatives<T>(in, kAlternatives, starts, n);
   }
-  if (in.mode() == ParseMode::Probe || in.mode() == ParseMode::Reference) {
-    return run_every_alternative<T>(in, kAlternatives, n);
-  }
+  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
   static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
   return run_recorded_alternatives<T>(in, recorded, n);
 }
