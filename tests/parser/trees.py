@@ -98,6 +98,16 @@ def expects(err, *wanted):
     return got
 
 
+def expects_in_order(err, *wanted):
+    """The expectations given are among those of the error in this order, each named somewhere
+    after the one before."""
+    got = expects(err, *wanted)
+    at = -1
+    for w in wanted:
+        assert w in got[at + 1:], (w, "not after", got[:at + 1][-3:], got)
+        at = got.index(w, at + 1)
+
+
 def brief(src, node):
     """A tree with only the nodes that matter: a node of no children is the text it spans, a node
     of one child is that child, and nodes that span nothing (an empty qualifier or select) are left

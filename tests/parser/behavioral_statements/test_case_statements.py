@@ -67,6 +67,13 @@ def test_a_default_item_without_colon():
     assert text(statement_source(src), item) == "default y = z;"
 
 
+def test_a_pattern_item_takes_a_whole_conditional():
+    # Unlike the pattern after `matches` in an expression, which leaves `?` to the expression.
+    src = "case (v) matches 1 ? 2 : 3: a = 1; endcase"
+    pattern = find(statement(src), "CasePatternItem").children[0]
+    assert text(statement_source(src), pattern) == "1 ? 2 : 3"
+
+
 @pytest.mark.parametrize(
     ("src", "found", "where", "expected"),
     [

@@ -135,3 +135,14 @@ def test_a_call_is_a_receiver_as_a_let_expression():
     assert shape(call("f().m()")) == ("SubroutineCall(MethodCall(MethodCallRoot(Primary(LetExpression(LetIdentifier("
                                       "Identifier) LetListOfArguments(LetListOfPartialIdentifierArguments)))) "
                                       "MethodCallBody(MethodIdentifier(Identifier) ListOfArguments)))")
+
+
+# The name of a task or function call takes one package scope and no class scope: the call stops
+# at the second :: or at the #, while the class-qualified name of the hierarchical primary is
+# given up at the ( that follows it. Such a call is refused at that (.
+@pytest.mark.parametrize("text", ["pkg::cls::make()", "cls#(1)::make()", "std::process::self()"],
+                         ids=["class_in_a_package", "parameterised_class", "class_of_the_built_in_package"])
+def test_a_call_through_a_class_scope_is_refused_at_its_parenthesis(text):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (Token.Paren(), src.rindex("("))

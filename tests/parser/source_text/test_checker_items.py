@@ -2,10 +2,11 @@
 declarations tried after the procedural and assertion items."""
 import pytest
 
-from trees import error, expects, find, root, shape, shapes
+from trees import error, expects, expects_in_order, find, root, shape, shapes
 
 OPAQUE = ("GenvarDeclaration", "PropertyFormalType", "PropertyActualArg", "VariableDimension", "AttributeInstance", "DataDeclaration",
-          "FunctionDeclaration", "ExpressionOrDist", "ElaborationSeveritySystemTask", "CheckerDeclaration")
+          "FunctionDeclaration", "ExpressionOrDist", "ElaborationSeveritySystemTask", "CheckerDeclaration",
+          "ContinuousAssign", "AssertionItem", "AssertionItemDeclaration")
 
 
 def checker(src):
@@ -74,8 +75,12 @@ def body(src):
         ("checker chk; checker inner; endchecker endchecker", [DECLARATION % "CheckerDeclaration"]),
         ("checker chk; $warning; endchecker",
          ["CheckerOrGenerateItem(CheckerGenerateItem(ElaborationSeveritySystemTask))"]),
+        ("checker chk; assign a = b; endchecker", ["CheckerOrGenerateItem(ContinuousAssign)"]),
+        ("checker chk; a1: assert property (p); endchecker", ["CheckerOrGenerateItem(AssertionItem)"]),
+        ("checker chk; property p; a; endproperty endchecker", [DECLARATION % "AssertionItemDeclaration"]),
     ],
-    ids=["empty", "rand_data", "data", "function", "genvar", "default_clocking", "default_disable", "null", "nested", "severity_task"],
+    ids=["empty", "rand_data", "data", "function", "genvar", "default_clocking", "default_disable", "null", "nested",
+         "severity_task", "continuous_assignment", "assertion_item", "assertion_item_declaration"],
 )
 def test_checker_items(src, expected):
     assert body(src) == expected
@@ -90,3 +95,11 @@ def test_rand_is_part_of_the_declaration():
 def test_an_attribute_that_begins_no_item_fails_at_the_end():
     err = error("checker chk; (* a *) endchecker")
     assert type(err.found).__name__ == "Endchecker"
+
+
+def test_an_item_no_alternative_takes_expects_the_declarations_after_the_procedural_and_assertion_items():
+    err = error("checker chk; 1 endchecker")
+    assert type(err.found).__name__ == "UnsignedNumber"
+    expects_in_order(err, "Initial", "Always", "AlwaysComb", "AlwaysLatch", "AlwaysFf", "Final", "Assert", "Assign",
+                     "Bit", "Function", "Checker", "Property", "Covergroup", "Genvar", "Clocking", "For", "Generate",
+                     "DollarFatal")

@@ -3,7 +3,7 @@ modules share with interfaces, parameter overrides, bind directives and elaborat
 tasks."""
 import pytest
 
-from trees import error, expects, find, names, root, shape, shapes
+from trees import error, expects, expects_in_order, find, names, root, shape, shapes
 
 # The subtrees of other subsystems, spelled by their name alone.
 OPAQUE = ("PortDeclaration", "ListOfDefparamAssignments", "SpecparamDeclaration", "GenvarDeclaration", "PackageOrGenerateItemDeclaration", "BindDirective", "InterfaceInstantiation",
@@ -88,6 +88,13 @@ def test_an_item_no_alternative_takes_expects_what_every_one_begins_with():
     err = error("module m; 1 endmodule")
     assert type(err.found).__name__ == "UnsignedNumber"
     expects(err, "Endmodule", "Bind", "DollarFatal", "DollarError", "DollarWarning", "DollarInfo", "Default", "Program", "Module", "Interface", "Timeunit")
+
+
+def test_a_common_item_expects_the_assignment_and_the_procedural_blocks_first_and_the_declarations_last():
+    # An interface body reaches the common item with no instantiation of its own tried before it.
+    err = error("interface i; 1 endinterface")
+    expects_in_order(err, "Assign", "Always", "AlwaysComb", "AlwaysLatch", "AlwaysFf", "Initial", "Final", "Assert",
+                     "Bind", "Alias", "For", "If", "Case", "DollarFatal", "Wire", "Typedef", "Genvar")
 
 
 def test_a_parameter_override_lists_its_assignments():

@@ -2,10 +2,10 @@
 items, severity tasks among them."""
 import pytest
 
-from trees import error, find, root, shape
+from trees import error, expects_in_order, find, root, shape
 
 OPAQUE = ("PortDeclaration", "ModuleOrGenerateItemDeclaration", "TimeunitsDeclaration",
-          "ElaborationSeveritySystemTask", "AttributeInstance")
+          "ElaborationSeveritySystemTask", "AttributeInstance", "ContinuousAssign", "ConcurrentAssertionStatement")
 
 
 def items(src):
@@ -26,8 +26,12 @@ def items(src):
         ("program p(a); input a; t x; endprogram", ["ProgramItem(PortDeclaration)", "ProgramItem(PortDeclaration)"]),
         ("program p(a); int x; endprogram",
          ["ProgramItem(NonPortProgramItem(ModuleOrGenerateItemDeclaration))"]),
+        ("program p; assign a = b; endprogram", ["NonPortProgramItem(ContinuousAssign)"]),
+        ("program p; lbl: assert property (q); endprogram",
+         ["NonPortProgramItem(ConcurrentAssertionItem(BlockIdentifier(Identifier) ConcurrentAssertionStatement))"]),
     ],
-    ids=["empty", "declaration", "attributed_declaration", "timeunit", "severity_task", "nonansi_ports", "nonansi_declaration"],
+    ids=["empty", "declaration", "attributed_declaration", "timeunit", "severity_task", "nonansi_ports", "nonansi_declaration",
+         "continuous_assignment", "labelled_assertion"],
 )
 def test_program_items(src, expected):
     assert items(src) == expected
@@ -44,3 +48,10 @@ def test_program_items(src, expected):
 )
 def test_program_item_failures(src, found):
     assert type(error(src).found).__name__ == found
+
+
+def test_an_item_no_alternative_takes_expects_the_items_in_their_try_order():
+    err = error("program p; 1 endprogram")
+    assert type(err.found).__name__ == "UnsignedNumber"
+    expects_in_order(err, "Assign", "Typedef", "Genvar", "Initial", "Final", "Assert", "Timeunit", "For", "Generate",
+                     "DollarFatal")

@@ -50,12 +50,17 @@ Parsed<Pattern*> tagged_pattern(ParserInput& in, uint8_t) {
   return Pattern::make_tagged(in.arena, tagged, member, inner);
 }
 
+// { , pattern }
+Parsed<Pattern::List_3_t> pattern_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<Pattern*, pattern_parser>);
+}
+
 // '{ pattern { , pattern } }
 Parsed<Pattern*> positional_list_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, pattern_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Pattern*, pattern_parser>));
+  KOLVA_TRY(rest, pattern_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return Pattern::make_list(in.arena, apostrophe, open, first, rest, close);
 }
@@ -69,6 +74,9 @@ Parsed<Pattern::Members_5_item> member_pattern(ParserInput& in) {
   return Pattern::Members_5_item{comma, member, colon, value};
 }
 
+// { , member_identifier : pattern }
+Parsed<Pattern::Members_5_t> member_pattern_repeat(ParserInput& in) { return fold_repeat0_(in, member_pattern); }
+
 // '{ member_identifier : pattern { , member_identifier : pattern } }
 Parsed<Pattern*> member_list_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
@@ -76,7 +84,7 @@ Parsed<Pattern*> member_list_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(value, pattern_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, member_pattern));
+  KOLVA_TRY(rest, member_pattern_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return Pattern::make_members(in.arena, apostrophe, open, member, colon, value, rest, close);
 }
@@ -103,8 +111,20 @@ Parsed<Item> keyed_element(ParserInput& in) {
   return Item{comma, key, colon, value};
 }
 
+// { , structure_pattern_key : expression }
+Parsed<AssignmentPattern::Structure_5_t> structure_pattern_pair_repeat(ParserInput& in) {
+  return fold_repeat0_(
+      in, keyed_element<StructurePatternKey, structure_pattern_key_parser, AssignmentPattern::Structure_5_item>);
+}
+
+// { , array_pattern_key : expression }
+Parsed<AssignmentPattern::Array_5_t> array_pattern_pair_repeat(ParserInput& in) {
+  return fold_repeat0_(in, keyed_element<ArrayPatternKey, array_pattern_key_parser, AssignmentPattern::Array_5_item>);
+}
+
 // '{ key : expression { , key : expression } }, for the structure and the array keys
 template <class Key, Parsed<Key*> (*key_parser)(ParserInput&), class Item,
+          Parsed<List<Item>> (*pair_repeat)(ParserInput&),
           AssignmentPattern* (*make)(Arena&, Metadata, Metadata, Key*, Metadata, Expression*, List<Item>, Metadata)>
 Parsed<AssignmentPattern*> keyed_pattern(ParserInput& in) {
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
@@ -112,7 +132,7 @@ Parsed<AssignmentPattern*> keyed_pattern(ParserInput& in) {
   KOLVA_TRY(key, key_parser(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(value, element(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, keyed_element<Key, key_parser, Item>));
+  KOLVA_TRY(rest, pair_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return make(in.arena, apostrophe, open, key, colon, value, rest, close);
 }
@@ -182,8 +202,9 @@ Parsed<AssignmentPattern*> assignment_pattern_parser(ParserInput& in) {
   // structure key, when the array form reads every key again as a constant expression.
   return choice<list_pattern,
                 keyed_pattern<StructurePatternKey, structure_pattern_key_parser, A::Structure_5_item,
-                              A::make_structure>,
-                keyed_pattern<ArrayPatternKey, array_pattern_key_parser, A::Array_5_item, A::make_array>,
+                              structure_pattern_pair_repeat, A::make_structure>,
+                keyed_pattern<ArrayPatternKey, array_pattern_key_parser, A::Array_5_item, array_pattern_pair_repeat,
+                              A::make_array>,
                 replication_pattern>(in);
 }
 

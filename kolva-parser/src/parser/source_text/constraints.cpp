@@ -238,12 +238,22 @@ Parsed<ConstraintExpression*> constraint_expression(ParserInput& in) {
   return choice<uniqueness_item, if_else, foreach_constraint, disable_soft, expression_constraint, implication>(in);
 }
 
+// { constraint_expression }
+Parsed<ConstraintSet::Braced_1_t> constraint_expression_repeat(ParserInput& in) {
+  return fold_repeat0_(in, constraint_expression_parser);
+}
+
 // { { constraint_expression } }
 Parsed<ConstraintSet*> braced_set(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(expressions, fold_repeat0_(in, constraint_expression_parser));
+  KOLVA_TRY(expressions, constraint_expression_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return ConstraintSet::make_braced(in.arena, open, expressions, close);
+}
+
+// { , dist_item }
+Parsed<DistList::rest_t> dist_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<DistItem*, dist_item_parser>);
 }
 
 // dist { dist_list }
@@ -251,7 +261,7 @@ Parsed<ExpressionOrDist::distribution_t> distribution(ParserInput& in) {
   KOLVA_TRY(dist, token(in, TokenKind::Dist));
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, dist_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<DistItem*, dist_item_parser>));
+  KOLVA_TRY(rest, dist_item_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return tuple(in.arena, dist, open, in.arena.make<DistList>(first, rest), close);
 }
@@ -279,6 +289,16 @@ Parsed<DistWeight*> weight(ParserInput& in) {
   in.advance();
   KOLVA_TRY(expression, expression_bp_parser(in, 0));
   return make(in.arena, TokenList{op, 1}, expression);
+}
+
+// { constraint_block_item }
+Parsed<ConstraintBlock::items_t> constraint_block_item_repeat(ParserInput& in) {
+  return fold_repeat0_(in, constraint_block_item_parser);
+}
+
+// { , constraint_primary }
+Parsed<SolveBeforeList::rest_t> constraint_primary_repeat(ParserInput& in) {
+  return fold_repeat0_(in, comma_item<ConstraintPrimary*, constraint_primary_parser>);
 }
 
 }  // namespace
@@ -321,7 +341,7 @@ Parsed<ExternConstraintDeclaration*> extern_constraint_declaration_parser(Parser
 // constraint_block ::= { { constraint_block_item } }
 Parsed<ConstraintBlock*> constraint_block_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(items, fold_repeat0_(in, constraint_block_item_parser));
+  KOLVA_TRY(items, constraint_block_item_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return in.arena.make<ConstraintBlock>(open, items, close);
 }
@@ -335,7 +355,7 @@ Parsed<ConstraintBlockItem*> constraint_block_item_parser(ParserInput& in) {
 // solve_before_list ::= constraint_primary { , constraint_primary }
 Parsed<SolveBeforeList*> solve_before_list_parser(ParserInput& in) {
   KOLVA_TRY(first, constraint_primary_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ConstraintPrimary*, constraint_primary_parser>));
+  KOLVA_TRY(rest, constraint_primary_repeat(in));
   return in.arena.make<SolveBeforeList>(first, rest);
 }
 
