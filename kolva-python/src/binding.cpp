@@ -175,6 +175,15 @@ PyObject* allocate_object(PyTypeObject* type) {
   return alloc(type, 0);
 }
 
+Hold::Hold(Py_ssize_t* count, bool exclusive) : count_(nullptr) {
+  if (exclusive ? *count != 0 : *count < 0) {
+    PyErr_SetString(PyExc_RuntimeError, exclusive ? "Already borrowed" : "Already mutably borrowed");
+    return;
+  }
+  *count = exclusive ? -1 : *count + 1;
+  count_ = count;
+}
+
 int refuse_delete() {
   PyErr_SetString(PyExc_AttributeError, "property has no deleter");
   return -1;

@@ -123,10 +123,34 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
 
 // ---- objects that own one C++ record -----------------------------------------------------------
 
+// The classes whose objects Python code can change: each object carries a borrow count.
+struct BytesRecord;
+struct SpanRecord;
+struct SpannedTokenRecord;
+class NodeRef;
+class NodeWalk;
+struct DefineRecord;
+struct VerboseErrorRecord;
+struct ReportRecord;
+
+template <class Record>
+concept Borrowable = std::is_same_v<Record, BytesRecord> || std::is_same_v<Record, SpanRecord> ||
+                     std::is_same_v<Record, SpannedTokenRecord> || std::is_same_v<Record, NodeRef> ||
+                     std::is_same_v<Record, NodeWalk> || std::is_same_v<Record, DefineRecord> ||
+                     std::is_same_v<Record, VerboseErrorRecord> || std::is_same_v<Record, ReportRecord>;
+
 // The record lives inside the object, so making one costs a single allocation.
 template <class Record>
 struct Object {
   PyObject_HEAD
+  Record record;
+};
+
+// The borrow count: the number of shared holds, or -1 while one exclusive hold changes the record.
+template <Borrowable Record>
+struct Object<Record> {
+  PyObject_HEAD
+  Py_ssize_t borrows;
   Record record;
 };
 
@@ -137,15 +161,51 @@ Record& record_of(PyObject* self) {
 
 PyObject* allocate_object(PyTypeObject* type);
 
+// Moves the record into the memory of a new object, held by nothing yet.
+template <class Record>
+void place_record(PyObject* self, Record record) {
+  auto* object = reinterpret_cast<Object<Record>*>(self);
+  if constexpr (Borrowable<Record>) object->borrows = 0;
+  new (&object->record) Record(std::move(record));
+}
+
 // A new object of `type` owning the record.
 template <class Record>
 PyObject* wrap(PyTypeObject* type, Record record) {
   if (type == nullptr) return nullptr;
   PyObject* self = allocate_object(type);
   if (self == nullptr) return nullptr;
-  new (&reinterpret_cast<Object<Record>*>(self)->record) Record(std::move(record));
+  place_record(self, std::move(record));
   return self;
 }
+
+// A hold on the borrow count of an object, released at the end of its scope. Holds guard a record
+// while Python code may run inside a call that uses it: creating a list may collect garbage, and
+// a finalizer may then reach the same object. A refused hold sets RuntimeError and tests false.
+class Hold {
+ public:
+  // Refused while an exclusive hold exists: "Already mutably borrowed".
+  template <Borrowable Record>
+  static Hold shared(PyObject* self) {
+    return Hold(&reinterpret_cast<Object<Record>*>(self)->borrows, false);
+  }
+  // Refused while any hold exists: "Already borrowed".
+  template <Borrowable Record>
+  static Hold exclusive(PyObject* self) {
+    return Hold(&reinterpret_cast<Object<Record>*>(self)->borrows, true);
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Hold(Hold&& other) noexcept : count_(std::exchange(other.count_, nullptr)) {}
+  ~Hold() {
+    if (count_ != nullptr) *count_ = *count_ < 0 ? 0 : *count_ - 1;
+  }
+  explicit operator bool() const { return count_ != nullptr; }
+
+ private:
+  Hold(Py_ssize_t* count, bool exclusive);
+  Py_ssize_t* count_;
+};
 
 template <class Record>
 void dealloc_object(PyObject* self) {
@@ -159,10 +219,29 @@ void dealloc_object(PyObject* self) {
 // Equality offered to Python: == and != between objects of `type` (or its subclasses) compare the
 // records; every other case is NotImplemented.
 template <class Record>
-PyObject* richcompare_records(PyObject* self, PyObject* other, int op, PyTypeObject* type) {
+PyObject* compare_records(PyObject* self, PyObject* other, int op, PyTypeObject* type) {
   if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(other, type)) Py_RETURN_NOTIMPLEMENTED;
   const bool equal = record_of<Record>(self) == record_of<Record>(other);
   return PyBool_FromLong(equal == (op == Py_EQ));
+}
+
+// Objects with a borrow count are compared under shared holds: one refused on `self` raises, one
+// refused on `other` makes the answer NotImplemented.
+template <class Record>
+PyObject* richcompare_records(PyObject* self, PyObject* other, int op, PyTypeObject* type) {
+  if constexpr (!Borrowable<Record>) {
+    return compare_records<Record>(self, other, op, type);
+  } else {
+    const Hold mine = Hold::shared<Record>(self);
+    if (!mine) return nullptr;
+    if (!PyObject_TypeCheck(other, type)) Py_RETURN_NOTIMPLEMENTED;
+    const Hold theirs = Hold::shared<Record>(other);
+    if (!theirs) {
+      PyErr_Clear();
+      Py_RETURN_NOTIMPLEMENTED;
+    }
+    return compare_records<Record>(self, other, op, type);
+  }
 }
 
 // ---- classes ------------------------------------------------------------------------------------
@@ -193,7 +272,7 @@ PyObject* refuse_construction(PyTypeObject* type, PyObject* args, PyObject* kwar
 struct VariantSpec {
   std::string name;
   std::vector<std::string> fields;
-  std::string signature;  // "Name(field, ...)": the class doc
+  std::string signature;  // the class doc: "Name(field, ...)\n--\n\n", then any doc text
   newfunc constructor;
   std::vector<PyType_Slot> slots;  // beyond the constructor
   PyGetSetDef* getset = nullptr;

@@ -25,11 +25,15 @@ int define_set_name(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string name;
   if (!arg_str(value, "name", name)) return -1;
+  const Hold hold = Hold::exclusive<DefineRecord>(self);
+  if (!hold) return -1;
   record_of<DefineRecord>(self).name = std::move(name);
   return 0;
 }
 
 PyObject* define_get_body(PyObject* self, void*) {
+  const Hold hold = Hold::shared<DefineRecord>(self);
+  if (!hold) return nullptr;
   const auto& body = record_of<DefineRecord>(self).body;
   if (!body) Py_RETURN_NONE;
   return new_spanned_tokens_from_records(*body);
@@ -37,13 +41,11 @@ PyObject* define_get_body(PyObject* self, void*) {
 
 int define_set_body(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
-  if (value == Py_None) {
-    record_of<DefineRecord>(self).body.reset();
-    return 0;
-  }
-  std::vector<SpannedTokenRecord> tokens;
-  if (!arg_sequence(value, "body", tokens, spanned_token_element)) return -1;
-  record_of<DefineRecord>(self).body = std::move(tokens);
+  std::optional<std::vector<SpannedTokenRecord>> body;
+  if (value != Py_None && !arg_sequence(value, "body", body.emplace(), spanned_token_element)) return -1;
+  const Hold hold = Hold::exclusive<DefineRecord>(self);
+  if (!hold) return -1;
+  record_of<DefineRecord>(self).body = std::move(body);
   return 0;
 }
 

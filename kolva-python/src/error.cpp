@@ -137,7 +137,10 @@ PyObject* error_span(PyObject* self, void*) { return new_span(record_of<VerboseE
 int set_error_span(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "span", span_type())) return -1;
-  record_of<VerboseErrorRecord>(self).span = record_of<SpanRecord>(value);
+  SpanRecord span = record_of<SpanRecord>(value);
+  const Hold hold = Hold::exclusive<VerboseErrorRecord>(self);
+  if (!hold) return -1;
+  record_of<VerboseErrorRecord>(self).span = std::move(span);
   return 0;
 }
 
@@ -154,11 +157,15 @@ int set_error_found(PyObject* self, PyObject* value, void*) {
     if (!arg_instance(value, "found", token_type())) return -1;
     found = record_of<TokenRecord>(value);
   }
+  const Hold hold = Hold::exclusive<VerboseErrorRecord>(self);
+  if (!hold) return -1;
   record_of<VerboseErrorRecord>(self).found = std::move(found);
   return 0;
 }
 
 PyObject* error_expected(PyObject* self, void*) {
+  const Hold hold = Hold::shared<VerboseErrorRecord>(self);
+  if (!hold) return nullptr;
   const std::vector<ExpectationRecord>& expected = record_of<VerboseErrorRecord>(self).expected;
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(expected.size())));
   if (!list) return nullptr;
@@ -185,6 +192,8 @@ int set_error_expected(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::vector<ExpectationRecord> expected;
   if (!arg_sequence(value, "expected", expected, expectation_element)) return -1;
+  const Hold hold = Hold::exclusive<VerboseErrorRecord>(self);
+  if (!hold) return -1;
   record_of<VerboseErrorRecord>(self).expected = std::move(expected);
   return 0;
 }

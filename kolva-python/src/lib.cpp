@@ -93,7 +93,7 @@ class ResultClass {
       specs.push_back(VariantSpec{
           .name = v.name,
           .fields = {v.field},
-          .signature = std::string(v.name) + "(" + v.field + ")",
+          .signature = std::string(v.name) + "(" + v.field + ")\n--\n\n",
           .constructor = construct,
           .slots = {},
           .getset = getsets_[i].data(),

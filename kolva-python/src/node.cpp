@@ -15,6 +15,8 @@ int set_bytes_start(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   uint64_t v;
   if (!arg_u64(value, "start", v)) return -1;
+  const Hold hold = Hold::exclusive<BytesRecord>(self);
+  if (!hold) return -1;
   record_of<BytesRecord>(self).start = v;
   return 0;
 }
@@ -23,6 +25,8 @@ int set_bytes_end(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   uint64_t v;
   if (!arg_u64(value, "end", v)) return -1;
+  const Hold hold = Hold::exclusive<BytesRecord>(self);
+  if (!hold) return -1;
   record_of<BytesRecord>(self).end = v;
   return 0;
 }
@@ -59,6 +63,8 @@ int set_span_file(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string file;
   if (!arg_str(value, "file", file)) return -1;
+  const Hold hold = Hold::exclusive<SpanRecord>(self);
+  if (!hold) return -1;
   record_of<SpanRecord>(self).file = std::move(file);
   return 0;
 }
@@ -68,7 +74,10 @@ PyObject* span_bytes(PyObject* self, void*) { return wrap(bytes_type(), record_o
 int set_span_bytes(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "bytes", bytes_type())) return -1;
-  record_of<SpanRecord>(self).bytes = record_of<BytesRecord>(value);
+  const BytesRecord bytes = record_of<BytesRecord>(value);
+  const Hold hold = Hold::exclusive<SpanRecord>(self);
+  if (!hold) return -1;
+  record_of<SpanRecord>(self).bytes = bytes;
   return 0;
 }
 
@@ -118,6 +127,8 @@ int set_node_name(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   std::string name;
   if (!arg_str(value, "name", name)) return -1;
+  const Hold hold = Hold::exclusive<NodeRef>(self);
+  if (!hold) return -1;
   EditedNode& node = record_of<NodeRef>(self).edit();
   node.named = true;
   node.name = SharedText(name);
@@ -129,11 +140,16 @@ PyObject* node_span(PyObject* self, void*) { return new_span(record_of<NodeRef>(
 int set_node_span(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "span", span_type())) return -1;
-  record_of<NodeRef>(self).edit().span = record_of<SpanRecord>(value);
+  SpanRecord span = record_of<SpanRecord>(value);
+  const Hold hold = Hold::exclusive<NodeRef>(self);
+  if (!hold) return -1;
+  record_of<NodeRef>(self).edit().span = std::move(span);
   return 0;
 }
 
 PyObject* node_children(PyObject* self, void*) {
+  const Hold hold = Hold::shared<NodeRef>(self);
+  if (!hold) return nullptr;
   std::vector<NodeRef> children = record_of<NodeRef>(self).children();
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(children.size())));
   if (!list) return nullptr;
@@ -151,6 +167,8 @@ int set_node_children(PyObject* self, PyObject* value, void*) {
   if (!arg_nodes(value, "children", children)) return -1;
   // Taken before the edit: when the sequence holds this very node, its children are the node
   // as it was.
+  const Hold hold = Hold::exclusive<NodeRef>(self);
+  if (!hold) return -1;
   record_of<NodeRef>(self).edit().children = std::move(children);
   return 0;
 }
@@ -213,6 +231,8 @@ ClassSpec node_spec{
 // ---- NodeIterator -------------------------------------------------------------------------------
 
 PyObject* node_iterator_next(PyObject* self) {
+  const Hold hold = Hold::exclusive<NodeWalk>(self);
+  if (!hold) return nullptr;
   NodeRef next;
   if (!record_of<NodeWalk>(self).next(next)) return nullptr;
   return new_node(std::move(next));
@@ -248,7 +268,7 @@ PyObject* new_node(NodeRef node) {
   if (self == nullptr) return wrap(type, std::move(node));
   // A kept object is memory of the class's size again: it takes a new reference to the class.
   PyObject_Init(self, type);
-  new (&record_of<NodeRef>(self)) NodeRef(std::move(node));
+  place_record(self, std::move(node));
   return self;
 }
 

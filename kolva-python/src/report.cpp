@@ -49,7 +49,8 @@ PyObject* report_kind_richcompare(PyObject* self, PyObject* other, int op) {
 }
 
 VariantSpec kind_variant(const char* name) {
-  return VariantSpec{.name = name, .fields = {}, .signature = std::string(name) + "()", .constructor = report_kind_new};
+  return VariantSpec{
+      .name = name, .fields = {}, .signature = std::string(name) + "()\n--\n\n", .constructor = report_kind_new};
 }
 
 Enumeration& report_kinds() {
@@ -172,6 +173,8 @@ PyObject* report_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 PyObject* report_label(PyObject* self, PyObject* args, PyObject* kwargs) {
   PyObject* arg[3];
   if (!bind_arguments("Report.label()", {"span", "kind", "msg"}, args, kwargs, arg)) return nullptr;
+  const Hold hold = Hold::exclusive<ReportRecord>(self);
+  if (!hold) return nullptr;
   ReportLabelRecord label;
   if (!arg_instance(arg[0], "span", span_type())) return nullptr;
   label.span = record_of<SpanRecord>(arg[0]);
@@ -185,6 +188,8 @@ PyObject* report_label(PyObject* self, PyObject* args, PyObject* kwargs) {
 PyObject* report_include(PyObject* self, PyObject* args, PyObject* kwargs) {
   PyObject* arg[2];
   if (!bind_arguments("Report.include()", {"file_name", "file_content"}, args, kwargs, arg)) return nullptr;
+  const Hold hold = Hold::exclusive<ReportRecord>(self);
+  if (!hold) return nullptr;
   std::string name, content;
   if (!arg_str(arg[0], "file_name", name) || !arg_str(arg[1], "file_content", content)) return nullptr;
   record_of<ReportRecord>(self).includes.emplace_back(std::move(name), std::move(content));
@@ -202,16 +207,24 @@ void flush_python_streams() {
   }
 }
 
-PyObject* print_to(PyObject* self, kolva_parser::report::Stream stream) {
+// The rendering is made under a shared hold and written after it: flushing Python's streams runs
+// Python code, which may change the report.
+std::optional<kolva_parser::report::Rendering> render_report(PyObject* self, kolva_parser::report::Stream stream) {
+  const Hold hold = Hold::shared<ReportRecord>(self);
+  if (!hold) return std::nullopt;
   const ReportRecord& record = record_of<ReportRecord>(self);
   std::optional<kolva_parser::Report> report = core_report(record);
-  if (!report) return nullptr;
+  if (!report) return std::nullopt;
   kolva_parser::report::SourceMap map;
-  if (!sources(record, *report, map)) return nullptr;
-  const kolva_parser::report::Rendering rendering =
-      kolva_parser::report::render(*report, map, kolva_parser::report::colour_enabled(stream));
+  if (!sources(record, *report, map)) return std::nullopt;
+  return kolva_parser::report::render(*report, map, kolva_parser::report::colour_enabled(stream));
+}
+
+PyObject* print_to(PyObject* self, kolva_parser::report::Stream stream) {
+  const std::optional<kolva_parser::report::Rendering> rendering = render_report(self, stream);
+  if (!rendering) return nullptr;
   flush_python_streams();
-  if (const int err = kolva_parser::report::write_rendering(rendering, stream)) {
+  if (const int err = kolva_parser::report::write_rendering(*rendering, stream)) {
     set_os_error(os_error_text(err));
     return nullptr;
   }

@@ -104,7 +104,10 @@ PyObject* spanned_token_get_token(PyObject* self, void*) { return new_token(reco
 int spanned_token_set_token(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "token", token_type())) return -1;
-  record_of<SpannedTokenRecord>(self).token = record_of<TokenRecord>(value);
+  TokenRecord token = record_of<TokenRecord>(value);
+  const Hold hold = Hold::exclusive<SpannedTokenRecord>(self);
+  if (!hold) return -1;
+  record_of<SpannedTokenRecord>(self).token = std::move(token);
   return 0;
 }
 
@@ -113,7 +116,10 @@ PyObject* spanned_token_get_span(PyObject* self, void*) { return new_span(record
 int spanned_token_set_span(PyObject* self, PyObject* value, void*) {
   if (value == nullptr) return refuse_delete();
   if (!arg_instance(value, "span", span_type())) return -1;
-  record_of<SpannedTokenRecord>(self).span = record_of<SpanRecord>(value);
+  SpanRecord span = record_of<SpanRecord>(value);
+  const Hold hold = Hold::exclusive<SpannedTokenRecord>(self);
+  if (!hold) return -1;
+  record_of<SpannedTokenRecord>(self).span = std::move(span);
   return 0;
 }
 

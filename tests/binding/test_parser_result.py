@@ -13,7 +13,7 @@ def test_variant_classes(name, field):
     assert cls.__qualname__ == f"ParserResult.{name}"
     assert cls.__module__ == "kolva_python"
     assert cls.__match_args__ == (field,)
-    assert cls.__doc__ == f"{name}({field})"
+    assert cls.__text_signature__ == f"({field})" and not cls.__doc__
     assert issubclass(cls, ParserResult)
     with pytest.raises(TypeError):
         type("Sub", (cls,), {})

@@ -13,7 +13,7 @@ def test_variants_are_final_subclasses_in_order():
     for v in variants:
         assert issubclass(v, ReportKind)
         assert v.__match_args__ == ()
-        assert v.__doc__ == f"{v.__name__}()"
+        assert v.__text_signature__ == "()" and not v.__doc__
         with pytest.raises(TypeError):
             type("Sub", (v,), {})
     assert ReportKind.__doc__ == "The type of report being generated, used for coloring output"
