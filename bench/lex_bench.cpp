@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   size_t checksum = 0;
   for (int pass = 0; pass < input.passes; ++pass) {
     time.start();
-    kolva_parser::Lexer lexer(source, argv[1]);
+    const kolva_syntax::SpanPlace place{argv[1]};
+    kolva_parser::Lexer lexer(source, &place);
     kolva_parser::SpannedToken token;
     size_t count = 0;
     while (lexer.next(token)) {

@@ -10,7 +10,8 @@ kolva_parser::preprocessor::Define DefineRecord::core(kolva_parser::preprocessor
   if (!body) return {name, {}, DefineBody::empty()};
   std::vector<kolva_parser::SpannedToken> tokens;
   tokens.reserve(body->size());
-  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), t.span.to_span(cache)});
+  CoreSpans spans(cache);
+  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), spans.token_span(t.span)});
   return {name, {}, DefineBody::text(std::move(tokens))};
 }
 
@@ -85,7 +86,7 @@ PyObject* define_text(PyObject*, PyObject* args, PyObject* kwargs) {
   std::string text;
   if (!arg_str(values[0], "name", record.name) || !arg_str(values[1], "text", text)) return nullptr;
   std::vector<SpannedTokenRecord> body;
-  kolva_parser::Lexer lexer(text, {});
+  kolva_parser::Lexer lexer(text, nullptr);
   for (kolva_parser::SpannedToken token; lexer.next(token);) body.push_back(SpannedTokenRecord::from(token));
   record.body = std::move(body);
   return wrap(define_type(), std::move(record));

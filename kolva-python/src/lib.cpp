@@ -179,7 +179,8 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
-  kolva_parser::Lexer lexer(src, file_name);
+  const kolva_syntax::SpanPlace place{file_name};
+  kolva_parser::Lexer lexer(src, &place);
   SpanConverter spans;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
     Ref item = Ref::steal(new_spanned_token(token, spans));
@@ -289,12 +290,12 @@ class PreprocessRun {
 class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
  public:
   RecordTokenSource(const std::vector<SpannedTokenRecord>& records, PreprocessRun& run)
-      : records_(records), run_(run) {}
+      : records_(records), run_(run), spans_(run.cache()) {}
 
   bool next(kolva_parser::SpannedToken& out) override {
     if (next_ == records_.size()) return false;
     const SpannedTokenRecord& r = records_[next_++];
-    out = {r.token.core(), r.span.to_span(run_.cache())};
+    out = {r.token.core(), spans_.token_span(r.span)};
     // These files have no text here; their line breaks are counted as they go by.
     if (out.token.kind == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
     return true;
@@ -303,6 +304,7 @@ class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
  private:
   const std::vector<SpannedTokenRecord>& records_;
   PreprocessRun& run_;
+  CoreSpans spans_;
   size_t next_ = 0;
 };
 
@@ -378,7 +380,8 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     kolva_parser::preprocessor::PreprocessorCache cache;
     std::vector<kolva_parser::SpannedToken> tokens;
     tokens.reserve(records.size());
-    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), record.span.to_span(cache)});
+    CoreSpans spans(cache);
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span)});
     outcome = run_parser(tokens);
   }
   return parser_result().make(std::move(outcome));

@@ -141,8 +141,10 @@ SpanRecord SpanRecord::from(const kolva_syntax::Span& span) {
 namespace {
 
 // Converts `root` and, first, every span its links reach, without recursion: a span is stored
-// once both its parents have been.
-kolva_syntax::Span convert_chains(const SpanRecord& root, kolva_parser::preprocessor::PreprocessorCache& cache) {
+// once both its parents have been. With `kept`, a parent record converted before is not
+// converted again.
+kolva_syntax::Span convert_chains(const SpanRecord& root, kolva_parser::preprocessor::PreprocessorCache& cache,
+                                  KeptParents* kept = nullptr) {
   struct Work {
     const SpanRecord* record;
     int stage;  // 0: expansion parent next, 1: include parent next, 2: both parents done
@@ -150,28 +152,34 @@ kolva_syntax::Span convert_chains(const SpanRecord& root, kolva_parser::preproce
   };
   std::vector<Work> work{{&root, 0, nullptr}};
   const kolva_syntax::Span* done = nullptr;  // the span the last finished work item stored
+  // Whether `parent` must be converted first; if not, `done` is its converted span.
+  auto needs_work = [&](const SharedSpan& parent) {
+    done = nullptr;
+    if (!parent) return false;
+    if (kept != nullptr) {
+      if (auto hit = kept->find(parent.get()); hit != kept->end()) {
+        done = hit->second;
+        return false;
+      }
+    }
+    work.push_back({parent.get(), 0, nullptr});
+    return true;
+  };
   for (;;) {
     Work& w = work.back();
     if (w.stage == 0) {
       w.stage = 1;
-      if (w.record->expanded_from) {
-        work.push_back({w.record->expanded_from.get(), 0, nullptr});
-        continue;
-      }
-      done = nullptr;
+      if (needs_work(w.record->expanded_from)) continue;
     }
     if (w.stage == 1) {
       w.expanded_from = done;
       w.stage = 2;
-      if (w.record->included_from) {
-        work.push_back({w.record->included_from.get(), 0, nullptr});
-        continue;
-      }
-      done = nullptr;
+      if (needs_work(w.record->included_from)) continue;
     }
     const kolva_syntax::Span span{w.record->file, {w.record->bytes.start, w.record->bytes.end}, w.expanded_from, done};
     if (work.size() == 1) return span;
     done = cache.retain_span(span);
+    if (kept != nullptr) kept->emplace(w.record, done);
     work.pop_back();
   }
 }
@@ -184,6 +192,10 @@ const kolva_syntax::Span* SpanRecord::to_span_ref(kolva_parser::preprocessor::Pr
 
 kolva_syntax::Span SpanRecord::to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const {
   return convert_chains(*this, cache);
+}
+
+kolva_syntax::TokenSpan CoreSpans::token_span(const SpanRecord& record) {
+  return cache_.token_span(convert_chains(record, cache_, &kept_));
 }
 
 namespace {

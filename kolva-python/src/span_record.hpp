@@ -124,6 +124,23 @@ struct SpanRecord {
   kolva_syntax::Span to_span(kolva_parser::preprocessor::PreprocessorCache& cache) const;
 };
 
+// The parent records a conversion has kept in the cache already.
+using KeptParents = std::unordered_map<const SpanRecord*, const kolva_syntax::Span*>;
+
+// Converts the token spans of one call, each parent record once: tokens that share parent
+// records share the converted parents, and so their place.
+class CoreSpans {
+ public:
+  explicit CoreSpans(kolva_parser::preprocessor::PreprocessorCache& cache) : cache_(cache) {}
+  // The record as a token's span; its file names and parents borrow from the record, which must
+  // outlive the cache's use.
+  kolva_syntax::TokenSpan token_span(const SpanRecord& record);
+
+ private:
+  kolva_parser::preprocessor::PreprocessorCache& cache_;
+  KeptParents kept_;
+};
+
 // Equality of two parents: the same record, or records of equal content.
 bool equal_parents(const SharedSpan& a, const SharedSpan& b);
 

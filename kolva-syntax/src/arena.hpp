@@ -30,6 +30,9 @@ struct List {
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
+template <class From, class T>
+inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;
+
 class Arena {
  public:
   Arena() = default;
@@ -44,7 +47,13 @@ class Arena {
   template <class T, class... Args>
   T* make(Args&&... args) {
     static_assert(std::is_trivially_destructible_v<T>);
-    return new (allocate(sizeof(T), alignof(T))) T{std::forward<Args>(args)...};
+    void* at = allocate(sizeof(T), alignof(T));
+    // A value that converts to the record (a token's span to a Span) is converted, not spread.
+    if constexpr (sizeof...(Args) == 1 && (converts_to<Args, T> && ...)) {
+      return new (at) T(static_cast<T>(std::forward<Args>(args))...);
+    } else {
+      return new (at) T{std::forward<Args>(args)...};
+    }
   }
 
   template <class T>

@@ -68,7 +68,7 @@ Span fold_span(const void* at, uint32_t index, const NodeSpan& node_span) {
     case ShapeTag::Node:
       return node_span(Node(s.kind, load<const void*>(at)));
     case ShapeTag::Metadata:
-      return *load<const Span*>(at);
+      return load<Metadata>(at).get();
     case ShapeTag::Text:
     case ShapeTag::Tokens:
       return Span{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +32,62 @@ enum class SpanOrder { Before, After, Same };
 SpanOrder compare(const Span& a, const Span& b);
 Span merge(const Span& acc, const Span& next);
 
+// What the spans of many tokens share: the file and the parents. Kept by the call that made the
+// tokens (a SpanPlaces store, or the lexer of a text for as long as it lives).
+struct SpanPlace {
+  std::string_view file;
+  const Span* expanded_from = nullptr;
+  const Span* included_from = nullptr;
+
+  // The place of spans that name no file.
+  static const SpanPlace* none() {
+    static constexpr SpanPlace kNone{};
+    return &kNone;
+  }
+};
+
+// A token's span, in half the bytes of a Span: its range and the place its file and parents are
+// kept. Reads as the Span it stands for.
+struct TokenSpan {
+  const SpanPlace* place = SpanPlace::none();
+  ByteRange bytes;
+
+  std::string_view file() const { return place->file; }
+  const Span* expanded_from() const { return place->expanded_from; }
+  const Span* included_from() const { return place->included_from; }
+  Span get() const { return Span{place->file, bytes, place->expanded_from, place->included_from}; }
+  operator Span() const { return get(); }
+};
+
+// A pointer to either kind of span: a token's, in the token list, or a Span (of the tree's arena,
+// for the parts of a token the parser splits). Null marks absence.
+class SpanRef {
+ public:
+  SpanRef() = default;
+  SpanRef(std::nullptr_t) : bits_(0) {}
+  SpanRef(const TokenSpan* span) : bits_(reinterpret_cast<uintptr_t>(span)) {}
+  SpanRef(const Span* span) : bits_(span == nullptr ? 0 : reinterpret_cast<uintptr_t>(span) | kFullSpan) {}
+
+  Span operator*() const {
+    if (bits_ & kFullSpan) return *reinterpret_cast<const Span*>(bits_ & ~kFullSpan);
+    return reinterpret_cast<const TokenSpan*>(bits_)->get();
+  }
+  bool operator==(const SpanRef&) const = default;
+
+ private:
+  // Both kinds are aligned to 8 bytes, so the lowest bit tells them apart.
+  static constexpr uintptr_t kFullSpan = 1;
+  static_assert(alignof(Span) > 1 && alignof(TokenSpan) > 1);
+  // Left unset by default, as a raw pointer is, so that records holding it stay trivial.
+  uintptr_t bits_;
+};
+
 // The tree's leaf for one consumed keyword or punctuation token. It points at the token's span,
 // which lives in the token list for as long as the tree does.
 struct Metadata {
-  const Span* span;
+  SpanRef span;
 
-  const Span& get() const { return *span; }
+  Span get() const { return *span; }
 };
 
 }  // namespace kolva_syntax

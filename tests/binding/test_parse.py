@@ -1,4 +1,6 @@
 """parse and parse_from_preprocess: arguments, outcomes, and the tokens handed over from Python."""
+import pathlib
+
 import pytest
 
 import kolva_python
@@ -52,6 +54,25 @@ def test_tokens_changed_from_python_are_parsed_as_changed():
     tokens[0].token = Token.Endprogram()
     assert kolva_python.parse_from_preprocess(tokens).error.found == Token.Endprogram()
 
+
+
+# Tokens of the main file, of an included file, of nested expansions with arguments in both.
+ROUND_TRIP_HEADER = "`define WIDE(n) [n-1:0]\n`define PORT(d, n) d logic `WIDE(n) p_``n\nmodule m(`PORT(input, 4));\n"
+ROUND_TRIP_MAIN = "`include \"inc.svh\"\n  `define BODY(v) assign w = v;\n  wire `WIDE(2) w;\n  `BODY(p_4[1:0])\nendmodule\n"
+
+
+def test_tokens_cross_into_python_and_back_with_their_spans_whole(tmp_path):
+    (tmp_path / "inc.svh").write_text(ROUND_TRIP_HEADER)
+    path = str(tmp_path / "top.sv")
+    whole = kolva_python.parse(ROUND_TRIP_MAIN, path, [tmp_path], [])
+    assert type(whole) is ParserResult.Ok
+    tokens = kolva_python.preprocess(ROUND_TRIP_MAIN, path, [tmp_path], []).tokens
+    assert kolva_python.preprocess_from_lex(kolva_python.lex(ROUND_TRIP_MAIN, path), [tmp_path], []).tokens == tokens
+    again = kolva_python.parse_from_preprocess(tokens)
+    assert again == whole
+    # Span equality takes in the expansion and include chains.
+    assert [(n.name, n.span) for n in again.root] == [(n.name, n.span) for n in whole.root]
+    assert {"top.sv", "inc.svh"} <= {pathlib.Path(n.span.file).name for n in whole.root}
 
 @pytest.mark.parametrize(
     ("args", "message", "note"),

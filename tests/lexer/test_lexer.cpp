@@ -21,7 +21,8 @@ struct Step {
 // the sanitizers.
 std::vector<Step> steps(std::string_view text) {
   std::vector<char> buffer(text.begin(), text.end());
-  Lexer lexer(std::string_view(buffer.data(), buffer.size()), "t.sv");
+  const kolva_syntax::SpanPlace place{"t.sv"};
+  Lexer lexer(std::string_view(buffer.data(), buffer.size()), &place);
   std::vector<Step> out;
   for (;;) {
     const LexResult r = lexer.lex();
@@ -70,13 +71,16 @@ TEST(Lexer, UnmatchedInputHasNoMessage) {
 TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
   const kolva_syntax::Span directive{"top.sv", {4, 12}, nullptr, nullptr};
   const std::string file = "inc.svh";
-  Lexer lexer("a /**/", file, &directive);
+  const kolva_syntax::SpanPlace place{file, nullptr, &directive};
+  Lexer lexer("a /**/", &place);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token, (Token{TokenKind::SimpleIdentifier, "a"}));
-  EXPECT_EQ(t.span.file.data(), file.data());
-  EXPECT_EQ(t.span.included_from, &directive);
-  EXPECT_EQ(t.span.expanded_from, nullptr);
+  EXPECT_EQ(t.span.place, &place);
+  const kolva_syntax::Span span = t.span;
+  EXPECT_EQ(span.file.data(), file.data());
+  EXPECT_EQ(span.included_from, &directive);
+  EXPECT_EQ(span.expanded_from, nullptr);
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token.kind, TokenKind::BlockComment);
   EXPECT_EQ(t.span.bytes.start, 2u);
@@ -86,7 +90,8 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
 }
 
 TEST(Lexer, ErrorsBecomeErrorTokensWithoutText) {
-  const kolva_syntax::Span span{"t.sv", {0, 3}, nullptr, nullptr};
+  const kolva_syntax::SpanPlace place{"t.sv"};
+  const kolva_syntax::TokenSpan span{&place, {0, 3}};
   const SpannedToken t = map_lex_result(LexResult{LexResult::Kind::Error, Token{}, "Unterminated string literal"}, span);
   EXPECT_EQ(t.token.kind, TokenKind::Error);
   EXPECT_TRUE(t.token.text.empty());
@@ -95,7 +100,7 @@ TEST(Lexer, ErrorsBecomeErrorTokensWithoutText) {
 
 TEST(Lexer, TextsAreViewsIntoTheSource) {
   const std::string source = "`WIDTH \"s\"";
-  Lexer lexer(source, "t.sv");
+  Lexer lexer(source, nullptr);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token.text.data(), source.data() + 1);
@@ -118,7 +123,7 @@ TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
   EXPECT_NE(one, (Token{TokenKind::UnsignedNumber, "01"}));
   EXPECT_NE(one, (Token{TokenKind::SimpleIdentifier, "1"}));
   EXPECT_EQ((Token{TokenKind::Module, {}}), (Token{TokenKind::Module, "ignored"}));
-  const SpannedToken spanned{one, kolva_syntax::Span{"t.sv", {5, 6}, nullptr, nullptr}};
+  const SpannedToken spanned{one, {}};
   EXPECT_TRUE(spanned == (Token{TokenKind::UnsignedNumber, "1"}));
   EXPECT_FALSE(spanned == (Token{TokenKind::UnsignedNumber, "01"}));
 }

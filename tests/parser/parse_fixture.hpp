@@ -26,7 +26,8 @@ class Stream {
  private:
   static std::vector<SpannedToken> lexed(std::string_view source) {
     std::vector<SpannedToken> out;
-    Lexer lexer(source, "top.sv");
+    static constexpr kolva_syntax::SpanPlace kTop{"top.sv"};
+    Lexer lexer(source, &kTop);
     SpannedToken token;
     while (lexer.next(token)) {
       const TokenKind kind = token.token.kind;
@@ -48,7 +49,7 @@ class Stream {
 
   // The index of the token at the cursor (the list's length at end of input).
   size_t position() const { return tokens_.size() - in.remaining(); }
-  const kolva_syntax::Span& span_of(size_t index) const { return tokens_[index].span; }
+  const kolva_syntax::TokenSpan& span_of(size_t index) const { return tokens_[index].span; }
   const Token& token_at(size_t index) const { return tokens_[index].token; }
 
   // The index of the token an error lies at, or -1 at end of input.

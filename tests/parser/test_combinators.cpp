@@ -19,7 +19,7 @@ TEST(Token, MatchesAndPointsAtTheTokensWholeSpan) {
   kolva_syntax::Arena arena;
   const kolva_syntax::Span use{"top.sv", {100, 105}};
   const kolva_syntax::Span directive{"top.sv", {0, 8}};
-  const std::vector<SpannedToken> tokens{{kw(kSemi), {"top.sv", {100, 105}, &use, &directive}}, {id("x"), {}}};
+  const std::vector<SpannedToken> tokens{spanned(kw(kSemi), {"top.sv", {100, 105}, &use, &directive}), {id("x"), {}}};
   ParserInput in(tokens, arena);
   const Parsed<Metadata> semi = token(in, kSemi);
   ASSERT_TRUE(semi);

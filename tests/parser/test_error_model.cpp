@@ -13,6 +13,7 @@ namespace {
 
 using testing::id;
 using testing::kw;
+using testing::spanned;
 using testing::token_list;
 
 const kolva_syntax::Span kAt3{"top.sv", {30, 31}};
@@ -98,7 +99,7 @@ TEST(FromInput, EndOfInputIsAnEmptyRangeAfterTheLastToken) {
 TEST(FromInput, EndOfInputAfterAnIncludedFileNamesTheTopLevelFile) {
   kolva_syntax::Arena arena;
   const kolva_syntax::Span directive{"top.sv", {40, 48}};
-  const std::vector<SpannedToken> tokens{{id("a"), {"inc.sv", {3, 4}, nullptr, &directive}}};
+  const std::vector<SpannedToken> tokens{spanned(id("a"), {"inc.sv", {3, 4}, nullptr, &directive})};
   ParserInput in(tokens, arena);
   in.advance();
   const VerboseError e = VerboseError::from_input(in);

@@ -51,7 +51,7 @@ TEST(ExpansionChains, CallerBodiesWithoutLocationAddNoLink) {
   std::vector<SpannedToken> out;
   ASSERT_TRUE(preprocess_text("  `A", "top.sv", state, cache, out));
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].span.expanded_from, nullptr);
+  EXPECT_EQ(out[0].span.expanded_from(), nullptr);
   EXPECT_EQ(out[0].span.bytes.start, 2u);
 }
 

@@ -1,7 +1,11 @@
-// Span ordering across includes and expansions, and the rule that widens node spans.
+// Span ordering across includes and expansions, the rule that widens node spans, and the compact
+// spans of tokens.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kolva-syntax/src/metadata.hpp"
+#include "kolva-syntax/src/span_places.hpp"
 
 namespace kolva_syntax {
 namespace {
@@ -110,6 +114,51 @@ TEST(SpanMerge, OtherFileIsIgnored) {
   EXPECT_EQ(merged.bytes.start, 10u);
   EXPECT_EQ(merged.bytes.end, 14u);
   EXPECT_EQ(merged.file, "top.sv");
+}
+
+bool same_span(const Span& a, const Span& b) {
+  return a.file.data() == b.file.data() && a.file.size() == b.file.size() && a.bytes.start == b.bytes.start &&
+         a.bytes.end == b.bytes.end && a.expanded_from == b.expanded_from && a.included_from == b.included_from;
+}
+
+TEST(TokenSpans, ReadBackTheSpanTheyWereMadeFrom) {
+  SpanPlaces places;
+  const std::string main = "top.sv";
+  const std::string header = "a.svh";
+  const Span directive = at(40, 48, nullptr, nullptr, main);
+  const Span body = at(3, 4, nullptr, nullptr, header);
+  for (const Span& span : {at(7, 9, nullptr, nullptr, main), at(0, 1, nullptr, &directive, header),
+                           at(100, 104, &body, &directive, main), Span{}}) {
+    EXPECT_TRUE(same_span(places.token_span(span), span));
+  }
+}
+
+TEST(TokenSpans, ShareOnePlaceForEachFileAndParents) {
+  SpanPlaces places;
+  const std::string main = "top.sv";
+  const std::string copy = main;
+  const Span use = at(100, 104, nullptr, nullptr, main);
+  const TokenSpan a = places.token_span(at(0, 1, nullptr, nullptr, main));
+  const TokenSpan b = places.token_span(at(100, 104, &use, nullptr, main));
+  EXPECT_EQ(places.token_span(at(5, 6, nullptr, nullptr, main)).place, a.place);
+  EXPECT_EQ(places.token_span(at(9, 9, &use, nullptr, main)).place, b.place);
+  EXPECT_NE(a.place, b.place);
+  // A file name of the same characters elsewhere is another file view: spans name the view they got.
+  EXPECT_NE(places.token_span(at(0, 1, nullptr, nullptr, copy)).place, a.place);
+  EXPECT_EQ(places.token_span(Span{}).place, SpanPlace::none());
+}
+
+TEST(Metadata, PointsAtEitherKindOfSpan) {
+  SpanPlaces places;
+  const Span use = at(100, 104);
+  const Span split = at(3, 4, &use);
+  const TokenSpan token = places.token_span(at(10, 12, &use));
+  EXPECT_TRUE(same_span(Metadata{&token}.get(), token));
+  EXPECT_TRUE(same_span(Metadata{&split}.get(), split));
+  EXPECT_TRUE(Metadata{nullptr}.span == nullptr);
+  EXPECT_FALSE(Metadata{&split}.span == nullptr);
+  EXPECT_TRUE(Metadata{&token}.span == &token);
+  static_assert(sizeof(Metadata) == sizeof(void*) && sizeof(TokenSpan) == 24);
 }
 
 }  // namespace

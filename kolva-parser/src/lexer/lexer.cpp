@@ -157,13 +157,13 @@ Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2, unsig
 
 }  // namespace
 
-SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::Span& span) {
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span) {
   if (result.kind == LexResult::Kind::Error) return SpannedToken{Token{TokenKind::Error, {}}, span};
   return SpannedToken{result.token, span};
 }
 
-Lexer::Lexer(std::string_view source, std::string_view file, const kolva_syntax::Span* included_from)
-    : source_(source), file_(file), included_from_(included_from) {}
+Lexer::Lexer(std::string_view source, const kolva_syntax::SpanPlace* place)
+    : source_(source), place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()) {}
 
 LexResult Lexer::token(TokenKind kind, size_t end) {
   token_end_ = end;
@@ -191,7 +191,7 @@ LexResult Lexer::lex() { return scan(); }
 bool Lexer::next(SpannedToken& out) {
   const LexResult result = scan();
   if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, kolva_syntax::Span{file_, {token_start_, token_end_}, nullptr, included_from_});
+  out = map_lex_result(result, kolva_syntax::TokenSpan{place_, {token_start_, token_end_}});
   return true;
 }
 

@@ -20,13 +20,13 @@ struct LexResult {
 };
 
 // A token keeps its kind and text; an error becomes an Error token over the same span.
-SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::Span& span);
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span);
 
 class Lexer {
  public:
-  // Every span names `file` and links to `included_from` (the "`include" directive's span, or
-  // none for the main text). The source and the file name must outlive the lexer and its tokens.
-  Lexer(std::string_view source, std::string_view file, const kolva_syntax::Span* included_from = nullptr);
+  // Every span lies at `place`: its file, and the "`include" directive's span for an included
+  // file (no place names no file). The source and the place must outlive the tokens.
+  Lexer(std::string_view source, const kolva_syntax::SpanPlace* place);
 
   // The next token after the last one returned; false at the end of input. Blanks, tabs and
   // form feeds are skipped; errors come back as tokens of kind Error.
@@ -59,8 +59,7 @@ class Lexer {
   unsigned char at(size_t i) const { return i < source_.size() ? static_cast<unsigned char>(source_[i]) : 0; }
 
   std::string_view source_;
-  std::string_view file_;
-  const kolva_syntax::Span* included_from_;
+  const kolva_syntax::SpanPlace* place_;
   size_t token_start_ = 0;
   size_t token_end_ = 0;
 };

@@ -60,9 +60,11 @@ struct Token {
   }
 };
 
+// Preprocessed code runs to millions of these, so the span is the compact kind: a range and a
+// shared place. Whoever makes the tokens keeps the places for as long as they live.
 struct SpannedToken {
   Token token;
-  kolva_syntax::Span span;
+  kolva_syntax::TokenSpan span;
 
   // Whether this is the token wanted: kind and, for the text kinds, text; the span plays no part.
   bool operator==(const Token& wanted) const { return token == wanted; }

@@ -153,8 +153,14 @@ void ExpectationStore::expect_all(RecordedError& error, std::span<const Expectat
 }
 
 void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
-  switch (merge_step(held.at_ != nullptr ? &held.at_->span : nullptr,
-                     next.at_ != nullptr ? &next.at_->span : nullptr)) {
+  const SpannedToken* a = held.at_;
+  const SpannedToken* b = next.at_;
+  const kolva_syntax::Span held_span = a != nullptr ? a->span.get() : kolva_syntax::Span{};
+  const kolva_syntax::Span next_span = b != nullptr ? b->span.get() : kolva_syntax::Span{};
+  const MergeStep step = a != nullptr && a == b ? MergeStep::Join
+                                                : merge_step(a != nullptr ? &held_span : nullptr,
+                                                             b != nullptr ? &next_span : nullptr);
+  switch (step) {
     case MergeStep::KeepHeld: next.drop(); return;
     case MergeStep::TakeNew: held = std::move(next); return;
     case MergeStep::Join: break;

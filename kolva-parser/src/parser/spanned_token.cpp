@@ -14,7 +14,8 @@ namespace {
 // must name the file the user gave, not a file some `include brought in.
 kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
   if (tokens.empty()) return kolva_syntax::Span{};
-  const kolva_syntax::Span* top = &tokens.back().span;
+  const kolva_syntax::Span last = tokens.back().span;
+  const kolva_syntax::Span* top = &last;
   while (top->included_from != nullptr) top = top->included_from;
   return kolva_syntax::Span{top->file, {top->bytes.end, top->bytes.end}};
 }

@@ -11,6 +11,7 @@
 
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
+#include "kolva-syntax/src/span_places.hpp"
 
 namespace kolva_parser::preprocessor {
 
@@ -22,6 +23,10 @@ class PreprocessorCache {
 
   // A copy of `span` whose address stays valid until the cache is dropped.
   const kolva_syntax::Span* retain_span(const kolva_syntax::Span& span) { return arena_.make<kolva_syntax::Span>(span); }
+
+  // The places of the call's token spans.
+  kolva_syntax::SpanPlaces& places() { return places_; }
+  kolva_syntax::TokenSpan token_span(const kolva_syntax::Span& span) { return places_.token_span(span); }
 
   // The kept expansion chain that leads from the chain `outer` of a macro use down to the body
   // token `base`: null until it is set. Every expansion of the same body at a use of the same
@@ -39,6 +44,7 @@ class PreprocessorCache {
 
  private:
   kolva_syntax::Arena arena_;
+  kolva_syntax::SpanPlaces places_;
   // Large texts (file contents) keep their own allocation instead of being copied into the arena.
   std::deque<std::string> large_;
   struct ChainKey {

@@ -11,8 +11,9 @@ constexpr std::string_view kMacroNameLabel = "a preprocessor macro name";
 bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier; }
 
 // Where a token was written: for a token out of an expansion, its place in the innermost body.
-const Span& written_at(const Span& span) {
-  const Span* s = &span;
+Span written_at(const kolva_syntax::TokenSpan& span) {
+  const Span* s = span.expanded_from();
+  if (s == nullptr) return span;
   while (s->expanded_from != nullptr) s = s->expanded_from;
   return *s;
 }
@@ -23,8 +24,8 @@ const Span& written_at(const Span& span) {
 bool opens_formal_list(const SpannedToken& name, const SpannedToken* next) {
   if (next == nullptr || next->token.kind != TokenKind::Paren) return false;
   if (name.token.kind == TokenKind::EscapedIdentifier) return true;
-  const Span& n = written_at(name.span);
-  const Span& paren = written_at(next->span);
+  const Span n = written_at(name.span);
+  const Span paren = written_at(next->span);
   return n.file == paren.file && paren.bytes.start == n.bytes.end;
 }
 
@@ -119,7 +120,7 @@ class FormalListReader {
     switch (end->kind()) {
       case PreprocessorErrorKind::MacroArgumentEndSignal: {
         const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
-        after = SpannedToken{signal.end_token, signal.end_span};
+        after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span)};
         formals.push_back(FormalArgument{{name.token.text, name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
         return std::nullopt;
       }

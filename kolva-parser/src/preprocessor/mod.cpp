@@ -49,7 +49,7 @@ class NormalMode {
 
   // Carries out one token; true when it ended with an event for the frames.
   bool dispatch(const SpannedToken& t, Outcome& event) {
-    const Span& span = t.span;
+    const kolva_syntax::TokenSpan& span = t.span;
     switch (t.token.kind) {
       case TokenKind::DirUnderscoreFile:
         out_.push_back({Token{TokenKind::StringLiteral, state_.get_line_directive_file(span)}, span});
@@ -309,7 +309,7 @@ bool preprocess_text(std::string_view text, std::string_view file, PreprocessorS
   constexpr size_t kMostReserved = size_t{1} << 24;
   out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
   kolva_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(SpannedToken));
-  LexerSource source(text, file, nullptr);
+  LexerSource source(text, cache.places().place(file, nullptr, nullptr));
   return preprocess(source, state, cache, out);
 }
 

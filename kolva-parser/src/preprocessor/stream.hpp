@@ -36,8 +36,7 @@ class TokenSource {
 
 class LexerSource final : public TokenSource {
  public:
-  LexerSource(std::string_view text, std::string_view file, const kolva_syntax::Span* included_from)
-      : lexer_(text, file, included_from) {}
+  LexerSource(std::string_view text, const kolva_syntax::SpanPlace* place) : lexer_(text, place) {}
   bool next(SpannedToken& out) override { return lexer_.next(out); }
 
  private:

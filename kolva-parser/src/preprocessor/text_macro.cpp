@@ -65,7 +65,7 @@ Outcome token_text(const SpannedToken& t, std::string_view name, Place place, co
     case TokenKind::Comma: out.append(","); return std::nullopt;
     case TokenKind::Error: {
       // The bytes of an error token are known only where it stands as written.
-      if (t.span.expanded_from != nullptr) return refuse();
+      if (t.span.expanded_from() != nullptr) return refuse();
       auto bytes = state.get_slice(t.span);
       if (!bytes) return refuse();
       out.append(*bytes);
@@ -376,8 +376,8 @@ Outcome bind_arguments(const std::vector<std::vector<SpannedToken>>& actuals, co
 // of every later expansion of the same macros in the same nesting share them.
 class SpanReplacer {
  public:
-  SpanReplacer(const Span& use, PreprocessorCache& cache) : use_(use), cache_(cache) {
-    for (const Span* s = use.expanded_from; s != nullptr; s = s->expanded_from) chain_.push_back(s);
+  SpanReplacer(const kolva_syntax::TokenSpan& use, PreprocessorCache& cache) : use_(use), cache_(cache) {
+    for (const Span* s = use.expanded_from(); s != nullptr; s = s->expanded_from) chain_.push_back(s);
   }
 
   // The budget placing `tokens` costs: one per token and one per span it adds to the cache.
@@ -389,43 +389,42 @@ class SpanReplacer {
       const Span* base = bases[t.body_index];
       if (base == nullptr || base == last) continue;
       last = base;
-      if (!cache_.has_shared_chain(use_.expanded_from, base)) cost += chain_.size();
+      if (!cache_.has_shared_chain(use_.expanded_from(), base)) cost += chain_.size();
     }
     return cost;
   }
 
   // `base` is the kept copy of the body token's span; null when it names no file (a caller's
   // define), which adds no link.
-  Span span_of(const Span* base) {
-    Span out{use_.file, use_.bytes, use_.expanded_from, use_.included_from};
-    if (base == nullptr) return out;
-    if (chain_.empty()) {
-      out.expanded_from = base;
-      return out;
-    }
-    // Tokens of one argument stand in for the same body token: they share its chain.
+  kolva_syntax::TokenSpan span_of(const Span* base) {
+    if (base == nullptr) return use_;
+    // Tokens of one argument stand in for the same body token: they share its chain and place.
     if (base != last_base_) {
-      const Span*& kept = cache_.shared_chain(use_.expanded_from, base);
-      if (kept == nullptr) {
-        const Span* below = base;
-        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-          below = cache_.retain_span(Span{(*it)->file, (*it)->bytes, below, (*it)->included_from});
-        }
-        kept = below;
-      }
       last_base_ = base;
-      last_chain_ = kept;
+      last_place_ = cache_.places().place(use_.file(), chain_to(base), use_.included_from());
     }
-    out.expanded_from = last_chain_;
-    return out;
+    return kolva_syntax::TokenSpan{last_place_, use_.bytes};
   }
 
  private:
-  const Span& use_;
+  const Span* chain_to(const Span* base) {
+    if (chain_.empty()) return base;
+    const Span*& kept = cache_.shared_chain(use_.expanded_from(), base);
+    if (kept == nullptr) {
+      const Span* below = base;
+      for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        below = cache_.retain_span(Span{(*it)->file, (*it)->bytes, below, (*it)->included_from});
+      }
+      kept = below;
+    }
+    return kept;
+  }
+
+  const kolva_syntax::TokenSpan use_;
   PreprocessorCache& cache_;
   std::vector<const Span*> chain_;  // the use's expansion chain, outermost first
   const Span* last_base_ = nullptr;
-  const Span* last_chain_ = nullptr;
+  const kolva_syntax::SpanPlace* last_place_ = nullptr;
 };
 
 // The kept copies of a body's spans, made once per definition.
@@ -434,7 +433,7 @@ const std::vector<const Span*>& kept_spans(const DefineBody& body, PreprocessorC
     body.kept_spans.clear();
     body.kept_spans.reserve(body.tokens.size());
     for (const SpannedToken& t : body.tokens) {
-      body.kept_spans.push_back(t.span.file.empty() ? nullptr : cache.retain_span(t.span));
+      body.kept_spans.push_back(t.span.file().empty() ? nullptr : cache.retain_span(t.span));
     }
   }
   return body.kept_spans;

@@ -186,7 +186,7 @@ size_t edge_letters_in(std::string_view text) {
 // character, else that one byte of it (or the whole span, where a macro made the token's text
 // differ in length from its span).
 Metadata symbol_metadata(ParserInput& in, const SpannedToken& symbols, size_t index) {
-  const Span& span = symbols.span;
+  const auto& span = symbols.span;
   if (symbols.token.text.size() == 1 || span.bytes.end - span.bytes.start != symbols.token.text.size()) {
     return Metadata{&span};
   }

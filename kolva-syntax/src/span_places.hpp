@@ -1,0 +1,51 @@
+// The store of one call's token-span places: every distinct file and parents kept once, so that
+// a token's span is a range and a pointer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "kolva-syntax/src/arena.hpp"
+#include "kolva-syntax/src/metadata.hpp"
+
+namespace kolva_syntax {
+
+class SpanPlaces {
+ public:
+  SpanPlaces() = default;
+  SpanPlaces(const SpanPlaces&) = delete;
+  SpanPlaces& operator=(const SpanPlaces&) = delete;
+
+  // The kept place of `file` with these parents, valid until the store is dropped. Places are
+  // told apart by the file's characters' address, not by their contents: a span read back from
+  // its place names the very view it was made from.
+  const SpanPlace* place(std::string_view file, const Span* expanded_from, const Span* included_from);
+  const SpanPlace* place(const SpanPlace& place) {
+    return this->place(place.file, place.expanded_from, place.included_from);
+  }
+  // `span` as a token's span over a kept place.
+  TokenSpan token_span(const Span& span) {
+    return TokenSpan{place(span.file, span.expanded_from, span.included_from), span.bytes};
+  }
+
+ private:
+  struct Key {
+    const char* file;
+    size_t size;
+    const Span* expanded_from;
+    const Span* included_from;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  Arena arena_;
+  std::unordered_map<Key, const SpanPlace*, KeyHash> places_;
+  // Tokens come in runs of one place: the last one found is tried first.
+  Key last_key_{};
+  const SpanPlace* last_ = nullptr;
+};
+
+}  // namespace kolva_syntax
