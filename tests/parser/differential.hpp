@@ -112,4 +112,20 @@ inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptio
   }
 }
 
+// Where the plain parse fails, the reference that remembers no production must fail alike: a
+// remembered run, and a loop that hands the results of a chain to the runs that wrap them, note
+// what a fresh run would. Only for inputs that nest little: without remembering, nesting costs
+// time exponential in its depth.
+inline void expect_remembering_changes_nothing(std::span<const SpannedToken> tokens, const std::string& name) {
+  ParseOptions options;
+  const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
+  if (!plain.starts_with("error ")) return;
+  options.remember = false;
+  const std::string fresh = parsed_with(tokens, options, ParsePasses::Reference);
+  if (fresh != plain) {
+    ADD_FAILURE() << name << ": the plain parse gives\n" << plain << "\nand the reference remembering nothing\n"
+                  << fresh;
+  }
+}
+
 }  // namespace kolva_parser::testing

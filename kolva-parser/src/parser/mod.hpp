@@ -38,6 +38,9 @@ struct ParseOptions {
   // has left may allow fewer levels.
   size_t nesting_limit = kMaxNesting;
   ParsePasses passes = ParsePasses::FastThenPlain;
+  // For tests: false runs every remembered production afresh at every call, as the plain
+  // algorithm does, at a cost exponential in how deeply the input nests.
+  bool remember = true;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.

@@ -119,8 +119,10 @@ inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
  public:
+  // A parse that does not `remember` runs every remembered production afresh at every call, as
+  // the plain algorithm does; only tests do that, on inputs that nest little.
   ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting);
+              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting, bool remember = true);
   ~ParserInput();
   ParserInput(const ParserInput&) = delete;
   ParserInput& operator=(const ParserInput&) = delete;
@@ -131,6 +133,7 @@ class ParserInput {
   // Whether failures are recorded: in the recording mode, and in a probe that learns a failure.
   bool recording() const { return recording_; }
   bool probing() const { return mode_ == ParseMode::Probe; }
+  bool remembering() const { return remembering_; }
 
   // The token at the cursor, or null at end of input. A parser that reads it before consuming
   // anything cannot be told which tokens it begins with: choices never skip it.
@@ -245,6 +248,7 @@ class ParserInput {
   size_t nesting_limit_;
   ParseMode mode_;
   bool recording_;
+  bool remembering_;
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;
