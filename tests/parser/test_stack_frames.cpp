@@ -195,6 +195,8 @@ const DeepCase kLongChains[] = {
     {"conditional_operators", "module m; localparam p = ", "1 ? 2 : ", "3", "", "; endmodule"},
     {"constant_implications", "module m; localparam p = ", "1 -> ", "1", "", "; endmodule"},
     {"else_if", "module m; initial ", "if (a) x = 1; else ", "x = 2;", "", " endmodule"},
+    {"condition_implications", "module m; initial if (", "a -> ", "b", "", ") x = 1; endmodule"},
+    {"condition_conditionals", "module m; initial if (", "a ? b : ", "c", "", ") x = 1; endmodule"},
     {"generate_else_if", "module m; ", "if (a) assign x = y; else ", "assign x = z;", "", " endmodule"},
     {"cycle_delays", "package p; sequence q; ", "a ##1 ", "b", "", "; endsequence endpackage"},
     {"sequence_ands", "package p; sequence q; ", "a and ", "b", "", "; endsequence endpackage"},

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -246,6 +247,29 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
   }
+}
+
+// A further reading of what a parser has just read, from `from` on, for input the grammar's
+// order leaves to fail where it stopped: kept where it succeeds and ends beyond the cursor;
+// elsewhere undone without a trace (the cursor, what it built, what it noted, its failure, even
+// a Cut), so that the parse goes on, and fails, exactly as it did before. Null when undone.
+template <class T, class Read>
+[[gnu::noinline]] T read_further(ParserInput& in, Cursor from, const Read& read) {
+  const Cursor stopped = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const bool recording = in.recording();
+  RecordedError failure;
+  if (recording) failure = in.recorded_failure();
+  RecordedError* notes = recording ? set_notes_aside(in) : nullptr;
+  in.reset(from);
+  const Parsed<T> result = read(in);
+  const bool kept = result && in.checkpoint().remaining < stopped.remaining;
+  if (recording) restore_notes(in, notes, kept);
+  if (kept) return *result;
+  in.reset(stopped);
+  in.give_back(built);
+  if (recording) in.recorded_failure() = std::move(failure);
+  return T{};
 }
 
 }  // namespace kolva_parser

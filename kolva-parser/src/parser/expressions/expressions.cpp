@@ -260,16 +260,27 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
                                             in.arena.make<InsideExpression>(left, inside, open, ranges, close));
 }
 
+constexpr auto kExpressionBinaryRows =
+    binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>();
+constexpr InfixOperator<Expression> kConditionalRow{
+    .token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional};
+constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest};
+
 // binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
 // conditional, whose value if false is its right operand.
 constexpr InfixTable kExpressionInfix{joined(
-    binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>(),
+    kExpressionBinaryRows,
     std::array<InfixOperator<Expression>, 4>{{
-        {.token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional},
+        kConditionalRow,
         {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
         {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
-        {.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest},
+        kInsideRow,
     }})};
+
+// binary_operator | ? | inside: the operators of an operand of a predicate, whose matches and
+// &&& are the predicate's own.
+constexpr InfixTable kPredicateOperandInfix{
+    joined(kExpressionBinaryRows, std::array<InfixOperator<Expression>, 2>{{kConditionalRow, kInsideRow}})};
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
@@ -321,6 +332,10 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
 }
 
 }  // namespace
+
+Parsed<Expression*> predicate_operand_rest(ParserInput& in, Expression* operand) {
+  return infix_loop(in, 0, operand, kPredicateOperandInfix, expression_prefix_alternatives);
+}
 
 // inc_or_dec_operator ::= ++ | --
 Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
