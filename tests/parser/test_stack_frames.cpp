@@ -74,6 +74,8 @@ const DeepCase kDeepCases[] = {
     {"event_controls", "module m; initial ", "@(e) ", "return;", "", " endmodule"},
     {"wait_statements", "module m; initial ", "wait (a) ", "return;", "", " endmodule"},
     {"event_expressions", "module m; initial @(", "(", "a or b", ")", ") disable fork; endmodule"},
+    {"event_operand_expressions", "module m; initial @(", "(a) == $f(b, @(", "c", "))", ") disable fork; endmodule",
+     2},
     {"randsequences", "module m; initial ", "randsequence (r) r : { ", "x = 1;", " }; endsequence", " endmodule"},
     {"function_blocks", "module m; function void f(); ", "begin ", "return;", " end", " endfunction endmodule"},
     // Properties and sequences.

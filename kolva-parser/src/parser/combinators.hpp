@@ -250,11 +250,12 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
 }
 
 // A further reading of what a parser has just read, from `from` on, for input the grammar's
-// order leaves to fail where it stopped: kept where it succeeds and ends beyond the cursor;
-// elsewhere undone without a trace (the cursor, what it built, what it noted, its failure, even
-// a Cut), so that the parse goes on, and fails, exactly as it did before. Null when undone.
+// order leaves to fail where it stopped: kept where it succeeds and ends beyond the cursor, and
+// a Cut, which ends the parse, passes on; elsewhere it is undone without a trace (the cursor,
+// what it built, what it noted, its failure), so that the parse goes on, and fails, exactly as
+// it did before. The null value when undone.
 template <class T, class Read>
-[[gnu::noinline]] T read_further(ParserInput& in, Cursor from, const Read& read) {
+[[gnu::noinline]] Parsed<T> read_further(ParserInput& in, Cursor from, const Read& read) {
   const Cursor stopped = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
   const bool recording = in.recording();
@@ -263,9 +264,9 @@ template <class T, class Read>
   RecordedError* notes = recording ? set_notes_aside(in) : nullptr;
   in.reset(from);
   const Parsed<T> result = read(in);
-  const bool kept = result && in.checkpoint().remaining < stopped.remaining;
+  const bool kept = result ? in.checkpoint().remaining < stopped.remaining : result.is_cut();
   if (recording) restore_notes(in, notes, kept);
-  if (kept) return *result;
+  if (kept) return result;
   in.reset(stopped);
   in.give_back(built);
   if (recording) in.recorded_failure() = std::move(failure);
