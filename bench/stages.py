@@ -41,10 +41,9 @@ STAGES = (("lex", "lex", "lex", "lexing"), ("preprocess", "preprocess", "preproc
 
 def write_manifest(entries, path):
     """One line per file of `entries` (path, include directories): its path, then its include
-    directories, separated by tabs. Returns the bytes of the files and their count."""
+    directories, separated by tabs."""
     lines = ["\t".join([str(file)] + [str(i) for i in includes]) for file, includes in entries]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    return sum(file.stat().st_size for file, _ in entries), len(lines)
 
 
 def corpus_entries(corpus):
@@ -158,11 +157,13 @@ def peer(manifest, stage):
     return peer_child(PEER_CHILD, manifest, stage)
 
 
-def print_rows(entries, label, runs, tmp):
-    """The table's rows for the files of `entries`, `label` naming them in the first column."""
+def print_rows(entries, runs, tmp):
+    """The table's rows for the files of `entries` (path, include directories), named in the first
+    column by their size, and their count where there are several."""
     manifest = pathlib.Path(tmp) / "manifest.tsv"
-    size, _ = write_manifest(entries, manifest)
-    mb = size / 1e6
+    write_manifest(entries, manifest)
+    mb = sum(file.stat().st_size for file, _ in entries) / 1e6
+    label = f"{len(entries)} files, {mb:.2f} MB" if len(entries) > 1 else f"{mb:.1f} MB"
     speeds = [cpp(manifest, 5) for _ in range(runs)]
     for cpp_stage, python_stage, peer_stage, stage in STAGES:
         cpp_speed = max(float(s[f"{cpp_stage}_mb_per_s"]) for s in speeds)
@@ -189,18 +190,16 @@ def generated(sizes, runs):
     with tempfile.TemporaryDirectory() as tmp:
         for megabytes in sizes:
             path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
-            size, _ = make_input(megabytes, path)
-            print_rows([(path, [])], f"{size / 1e6:.1f} MB", runs, tmp)
+            make_input(megabytes, path)
+            print_rows([(path, [])], runs, tmp)
 
 
 def corpus(directory, runs):
-    entries = corpus_entries(directory)
-    size = sum(file.stat().st_size for file, _ in entries)
     print(f"The shared corpus ({directory}), every `.sv` file of common_cells and axi:")
     print()
     print(HEADER)
     with tempfile.TemporaryDirectory() as tmp:
-        print_rows(entries, f"{len(entries)} files, {size / 1e6:.2f} MB", runs, tmp)
+        print_rows(corpus_entries(directory), runs, tmp)
 
 
 def main():
