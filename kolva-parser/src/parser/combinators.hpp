@@ -142,7 +142,7 @@ template <class T, auto... alternatives>
 
 // The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
 // except that one that cannot begin with the token at the cursor is not run: the failure it
-// would leave there is recorded instead. Everything it needs behind one pointer, so that its
+// would leave there is recorded instead. The reference mode runs it all the same. Everything it needs behind one pointer, so that its
 // frame, which nests at every level of input, is no larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
@@ -151,7 +151,7 @@ template <class T>
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    if (!choice->starts[i].has(in.current_kind())) {
+    if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       in.fail_at_start(choice->failures[i]);
       errors.add(in);
       continue;
@@ -167,7 +167,7 @@ template <class T>
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; the recording mode records the failure it would leave there instead of running
-// it; a probe runs them all.
+// it; the reference mode and a probe run them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
