@@ -25,11 +25,6 @@ PROJECTS = {
 }
 
 
-# Files that stop on a construct still being built: file -> (the issue that builds it, the text of
-# that construct on the line they stop on). Whoever publishes the construct removes its files.
-WAITING_ON_ISSUE = {}
-
-
 def include_paths(name):
     """The include directories of the code base that holds the corpus file `name`."""
     return [str(CORPUS / i) for i in PROJECTS[name.split("/", 1)[0]]]

@@ -1,13 +1,12 @@
 """Every design and testbench file of the shared corpus's common_cells and axi code bases
-preprocesses and parses with `Ok`, but the files that the README lists as refused on purpose and
-those that `WAITING_ON_ISSUE` lists as waiting on a construct still being built. A listed file
-must still stop on its construct, so that both lists only shrink."""
+preprocesses and parses with `Ok`, but the files that the README lists as refused on purpose. A
+listed file must still stop on its construct, so that the list only shrinks."""
 import re
 
 import pytest
 
 import kolva_python as kp
-from corpus_files import ABSENT, CORPUS, ROOT, WAITING_ON_ISSUE, design_files, line_and_column, parse
+from corpus_files import ABSENT, CORPUS, ROOT, design_files, line_and_column, parse
 
 if CORPUS is None:
     pytest.skip(ABSENT, allow_module_level=True)
@@ -49,7 +48,7 @@ def stop(name, result):
 @pytest.mark.parametrize("name", FILES)
 def test_file_parses(name):
     result = parse(name)
-    listed = REFUSED.get(name) or WAITING_ON_ISSUE.get(name, (None, None))[1]
+    listed = REFUSED.get(name)
     if listed is None:
         assert isinstance(result, kp.ParserResult.Ok), ": ".join(stop(name, result)[:2])
         return
@@ -59,8 +58,7 @@ def test_file_parses(name):
 
 
 def test_listed_files_are_files_of_the_corpus():
-    assert set(REFUSED) | set(WAITING_ON_ISSUE) <= set(FILES)
-    assert not set(REFUSED) & set(WAITING_ON_ISSUE)
+    assert set(REFUSED) <= set(FILES)
 
 
 def test_the_corpus_holds_both_code_bases():

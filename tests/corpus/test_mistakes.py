@@ -6,7 +6,7 @@ import pathlib
 import pytest
 
 import kolva_python as kp
-from corpus_files import ABSENT, CORPUS, WAITING_ON_ISSUE, include_paths, source
+from corpus_files import ABSENT, CORPUS, include_paths, source
 
 if CORPUS is None:
     pytest.skip(ABSENT, allow_module_level=True)
@@ -63,8 +63,6 @@ MISTAKES = [
 @pytest.mark.parametrize("file, written, mistaken, line, column, found", MISTAKES)
 def test_the_report_points_at_the_mistake(file, written, mistaken, line, column, found, tmp_path, capfd,
                                          monkeypatch):
-    if file in WAITING_ON_ISSUE:
-        pytest.skip(f"waits on issue {WAITING_ON_ISSUE[file][0]}")
     text = source(file)
     assert written in text
     path = tmp_path / pathlib.Path(file).name
