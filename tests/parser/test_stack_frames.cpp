@@ -50,6 +50,8 @@ const DeepCase kDeepCases[] = {
     {"parenthesised_casts", "package p; int x = ", "(W)'(", "a", ")", "; endpackage"},
     {"patterns", "package p; int x = v matches ", "(", ".a", ")", " ? 1 : 0; endpackage"},
     {"assignment_pattern_patterns", "package p; int x = v matches ", "'{", ".a", "}", " ? 1 : 0; endpackage"},
+    {"constant_patterns", "package p; int x = v matches ", "(a) + '{v matches ", "(b)", " ? 1 : 0}",
+     " ? 1 : 0; endpackage", 2},
     {"variable_lvalues", "module m; initial ", "{", "a", "}", " = 1; endmodule"},
     {"incremented_lvalues", "package p; int x = ", "{", "a", "}", "++; endpackage"},
     {"net_lvalues", "module m; assign ", "{", "a", "}", " = 1; endmodule"},

@@ -333,6 +333,11 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
 
 }  // namespace
 
+bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
+  const InfixOperator<ConstantExpression>* row = kConstantInfix.at(in.current_kind());
+  return row != nullptr && row->power.left >= min_binding_power;
+}
+
 Parsed<Expression*> predicate_operand_rest(ParserInput& in, Expression* operand) {
   return infix_loop(in, 0, operand, kPredicateOperandInfix, expression_prefix_alternatives);
 }

@@ -16,6 +16,9 @@ inline Parsed<kolva_syntax::ConstantExpression*> whole_constant_expression(Parse
   return constant_expression_bp_parser(in, 0);
 }
 Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in);
+// Whether the token at the cursor is an operator that a constant expression read at
+// `min_binding_power` goes on with.
+bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power);
 
 // Minimum 0 parses a whole expression, as `whole_expression` does.
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
