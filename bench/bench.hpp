@@ -2,7 +2,6 @@
 // fastest of the timed passes, and the resident memory of the process, now and at its peak.
 #pragma once
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,10 +60,15 @@ inline double current_rss_mb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The high-water mark of this process image, from VmHWM in /proc/self/status (0 where that cannot
+// be read): getrusage's ru_maxrss would start at the parent's, which a child inherits through
+// fork and exec.
 inline double peak_rss_mb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0;
 }
 
 }  // namespace kolva_bench

@@ -16,19 +16,25 @@ CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent
               ROOT.parent / "shared" / "corpus")
 
 # Put before the code of every child: `with measured() as m:` gives the seconds the block took
-# (m.took) and the peak RSS in MB before it (m.before) and after it (m.peak).
+# (m.took) and the peak RSS in MB before it (m.before) and after it (m.peak). The peak is the
+# high-water mark of this process image (VmHWM): ru_maxrss would start at the parent's, which a
+# child inherits through fork and exec.
 MEASURED = r"""
-import resource, time
+import time
+
+def peak_rss_mb():
+    with open("/proc/self/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:")) / 1024
 
 class measured:
     def __enter__(self):
-        self.before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+        self.before = peak_rss_mb()
         self.start = time.perf_counter()
         return self
 
     def __exit__(self, *exception):
         self.took = time.perf_counter() - self.start
-        self.peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+        self.peak = peak_rss_mb()
 """
 
 

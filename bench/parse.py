@@ -14,8 +14,8 @@ figures would compare a parse with an error recovery. Builds the C++ bench progr
 build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
 
 Then it measures a file of the covergroups and the randsequence alone (--coverage-mb, 5 MB) the
-same way, and parses files of constructs nested 10, 100 and 400 deep (--depths) and prints our
-parse alone at each depth.
+same way, and parses files of constructs nested 10, 100 and 400 deep (--depths; none leaves the
+table out) and prints our parse alone at each depth.
 
 With --corpus DIR (such as ../shared/corpus) it also parses every file of the corpus's code bases
 with their include directories, and counts the files that parse and, for the others, the token
@@ -592,7 +592,7 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--corpus", type=pathlib.Path)
-    parser.add_argument("--depths", type=int, nargs="+", default=[10, 100, 400])
+    parser.add_argument("--depths", type=int, nargs="*", default=[10, 100, 400])
     parser.add_argument("--coverage-mb", type=int, default=5)
     args = ready(parser, "kolva_parse_bench", "kolva_python")
     print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
@@ -622,7 +622,8 @@ def main():
         print(f"covergroups and randsequence alone, {size / 1e6:.1f} MB: ours {whole:.1f} MB/s "
               f"(parse alone {float(ours['parse_mb_per_s']):.1f} MB/s, peak {ours_peak:.0f} MB), "
               f"peer {peer:.1f} MB/s (peak {peer_peak:.0f} MB), {whole / peer:.2f}x")
-    depths(args.depths, args.passes)
+    if args.depths:
+        depths(args.depths, args.passes)
     if args.corpus is not None:
         corpus(args.corpus)
 

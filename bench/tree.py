@@ -5,9 +5,8 @@ root.visit, and its lexer loop, over the design-unit file of bench/parse.py at e
 Every figure is the best of --runs calls, each in a fresh interpreter, so that its peak RSS is
 the call alone. `held` is the RSS the result still holds once the call has returned and the
 allocator has handed back what the call freed; for the walks it is also given per node of the
-tree. For reference, the C++ parse alone of the file's
-tokens (bench/parse_bench.cpp) is printed beside each size. The peer refuses the configuration clauses'
-parameter overrides (`.W(16), .D()`) with diagnostics, so it reads the file without them.
+tree. For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp) is printed
+beside each size.
 
 Builds the module in build/bench unless --no-build; the peer's environment is made on first use.
 
@@ -107,17 +106,15 @@ def main():
     rows = []
     with tempfile.TemporaryDirectory() as tmp:
         for size in args.sizes:
-            ours = pathlib.Path(tmp) / f"units-{size}.sv"
-            bytes_, groups = make_input(size, ours)
-            theirs = pathlib.Path(tmp) / f"units-{size}-peer.sv"
-            theirs.write_text(ours.read_text(encoding="utf-8").replace(" .W(16), .D()", ""), encoding="utf-8")
+            path = pathlib.Path(tmp) / f"units-{size}.sv"
+            bytes_, groups = make_input(size, path)
             mb = bytes_ / 1e6
-            cpp = cpp_program("kolva_parse_bench", ours, 3)
+            cpp = cpp_program("kolva_parse_bench", path, 3)
             print(f"input: {mb:.1f} MB, {groups} groups of design units; the C++ parse alone of its tokens "
                   f"{float(cpp['parse_mb_per_s']):.1f} MB/s")
             for what, our_label, peer_label in WHATS:
-                a = best(kolva, ours, what, args.runs)
-                b = best(peer, theirs, what, args.runs)
+                a = best(kolva, path, what, args.runs)
+                b = best(peer, path, what, args.runs)
                 nodes = (a[1], b[1]) if what == "walk" else (None, None)
                 line = (f"{mb:.0f} MB", f"{our_label}: {figure(mb, a, nodes[0])}",
                         f"{peer_label}: {figure(mb, b, nodes[1])}", f"{b[2] / a[2]:.2f}x")

@@ -1,5 +1,5 @@
-// The fast parse against the plain one over the same tokens: the trees, or the errors, must be
-// the same.
+// The fast parse against the plain one over the same tokens, and the plain one against the
+// reference where they fail: the trees, or the errors, must be the same.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,20 +85,46 @@ inline std::string parsed_with(std::span<const SpannedToken> tokens, ParseOption
   return describe(parse(tokens, arena, options));
 }
 
-// Parses `tokens` as `parse` does and the plain way, and expects the same outcome; and the fast
-// pass alone must succeed exactly when the plain one succeeds, so that no skipped alternative
-// costs a second pass. (Where it succeeds, its tree is the one `parse` gave, compared already.)
+// Parses `tokens` as `parse` does, the plain way and, where that fails, the reference way, and
+// expects the same outcome; and the fast pass alone must succeed exactly when the plain one
+// succeeds, so that no skipped alternative costs a second pass. (Where it succeeds, its tree is
+// the one `parse` gave, compared already.)
 // `name` says which input.
 inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptions options, const std::string& name) {
   const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
   const std::string both = parsed_with(tokens, options, ParsePasses::FastThenPlain);
   if (both != plain) ADD_FAILURE() << name << ": the parse gives\n" << both << "\nand the plain one\n" << plain;
+  const bool plain_failed = plain.starts_with("error ");
+  // The recording pass records, for an alternative it does not run, the failure the alternative
+  // would have left: the reference runs every one. Trees follow from success and failure alone,
+  // which the fast pass checks already, so only errors are compared.
+  if (plain_failed) {
+    const std::string reference = parsed_with(tokens, options, ParsePasses::Reference);
+    if (reference != plain) {
+      ADD_FAILURE() << name << ": the plain parse gives\n" << plain << "\nand the reference\n" << reference;
+    }
+  }
   kolva_syntax::Arena arena;
   options.passes = ParsePasses::Fast;
   const ParseOutcome fast = parse(tokens, arena, options);
-  const bool plain_failed = plain.starts_with("error ");
   if (plain_failed != (fast.source_text == nullptr)) {
     ADD_FAILURE() << name << ": the fast pass alone gives\n" << describe(fast) << "\nand the plain one\n" << plain;
+  }
+}
+
+// Where the plain parse fails, the reference that remembers no production must fail alike: a
+// remembered run, and a loop that hands the results of a chain to the runs that wrap them, note
+// what a fresh run would. Only for inputs that nest little: without remembering, nesting costs
+// time exponential in its depth.
+inline void expect_remembering_changes_nothing(std::span<const SpannedToken> tokens, const std::string& name) {
+  ParseOptions options;
+  const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
+  if (!plain.starts_with("error ")) return;
+  options.remember = false;
+  const std::string fresh = parsed_with(tokens, options, ParsePasses::Reference);
+  if (fresh != plain) {
+    ADD_FAILURE() << name << ": the plain parse gives\n" << plain << "\nand the reference remembering nothing\n"
+                  << fresh;
   }
 }
 

@@ -1,6 +1,7 @@
-// The fast parse against the plain one: over the shared corpus, the bundled files, the golden files
-// of the parser tests and mutations of them, both must give the same tree or the same error,
-// noted errors included, and they must stop alike where the nesting limit is passed.
+// The fast parse against the plain one, and the plain one against the reference where it fails:
+// over the shared corpus, the bundled files, the golden files of the parser tests and mutations
+// of them, all must give the same tree or the same error, noted errors included, and they must
+// stop alike where the nesting limit is passed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,7 +103,9 @@ std::vector<std::vector<SpannedToken>> mutations(const std::vector<SpannedToken>
 // cousins do not, at a cost that would dominate the suite.
 constexpr size_t kMutatedSourceLimit = 64 * 1024;
 
-void check_file(const fs::path& path, const std::vector<std::string>& include_paths, uint64_t seed) {
+// `unremembered`: the failures are also parsed without remembering (files that nest little).
+void check_file(const fs::path& path, const std::vector<std::string>& include_paths, uint64_t seed,
+                bool unremembered = false) {
   Preprocessed file;
   preprocess_file(path, include_paths, file);
   const std::string name = path.filename().string();
@@ -111,12 +114,13 @@ void check_file(const fs::path& path, const std::vector<std::string>& include_pa
   testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 3}, name + " nested at most 3 deep");
   for (const std::vector<SpannedToken>& changed : mutations(file.tokens, seed)) {
     testing::expect_same_outcome(changed, {}, name + " mutated");
+    if (unremembered) testing::expect_remembering_changes_nothing(changed, name + " mutated");
   }
 }
 
-void check_set(const SourceSet& set) {
+void check_set(const SourceSet& set, bool unremembered = false) {
   size_t files = 0;
-  for (const fs::path& path : files_in(set.directory)) check_file(path, set.include_paths, ++files);
+  for (const fs::path& path : files_in(set.directory)) check_file(path, set.include_paths, ++files, unremembered);
   EXPECT_GT(files, 0u);
 }
 
@@ -134,9 +138,9 @@ TEST(Differential, Axi) {
 
 TEST(Differential, BundledFiles) {
   const fs::path source(KOLVA_SOURCE_DIR);
-  check_set({source / "examples", {}});
-  check_set({source / "bench", {}});
-  check_set({source / "tests" / "parser", {}});
+  check_set({source / "examples", {}}, true);
+  check_set({source / "bench", {}}, true);
+  check_set({source / "tests" / "parser", {}}, true);
 }
 
 // The kind whose name is `name`.

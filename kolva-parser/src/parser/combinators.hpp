@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -141,7 +142,7 @@ template <class T, auto... alternatives>
 
 // The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
 // except that one that cannot begin with the token at the cursor is not run: the failure it
-// would leave there is recorded instead. Everything it needs behind one pointer, so that its
+// would leave there is recorded instead. The reference mode runs it all the same. Everything it needs behind one pointer, so that its
 // frame, which nests at every level of input, is no larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
@@ -150,7 +151,7 @@ template <class T>
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
-    if (!choice->starts[i].has(in.current_kind())) {
+    if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       in.fail_at_start(choice->failures[i]);
       errors.add(in);
       continue;
@@ -166,7 +167,7 @@ template <class T>
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; the recording mode records the failure it would leave there instead of running
-// it; a probe runs them all.
+// it; the reference mode and a probe run them all.
 template <auto first, auto... rest>
 Parsed<ValueOf<first>> choice(ParserInput& in) {
   using T = ValueOf<first>;
@@ -246,6 +247,30 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
   }
+}
+
+// A further reading of what a parser has just read, from `from` on, for input the grammar's
+// order leaves to fail where it stopped: kept where it succeeds and ends beyond the cursor, and
+// a Cut, which ends the parse, passes on; elsewhere it is undone without a trace (the cursor,
+// what it built, what it noted, its failure), so that the parse goes on, and fails, exactly as
+// it did before. The null value when undone.
+template <class T, class Read>
+[[gnu::noinline]] Parsed<T> read_further(ParserInput& in, Cursor from, const Read& read) {
+  const Cursor stopped = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const bool recording = in.recording();
+  RecordedError failure;
+  if (recording) failure = in.recorded_failure();
+  RecordedError* notes = recording ? set_notes_aside(in) : nullptr;
+  in.reset(from);
+  const Parsed<T> result = read(in);
+  const bool kept = result ? in.checkpoint().remaining < stopped.remaining : result.is_cut();
+  if (recording) restore_notes(in, notes, kept);
+  if (kept) return result;
+  in.reset(stopped);
+  in.give_back(built);
+  if (recording) in.recorded_failure() = std::move(failure);
+  return T{};
 }
 
 }  // namespace kolva_parser

@@ -128,7 +128,8 @@ template <class T>
   return value;
 }
 
-// A probe consumes nothing and builds nothing to keep: it runs the parser itself.
+// A probe consumes nothing and builds nothing to keep, and a parse that remembers nothing runs
+// every production afresh: both run the parser itself.
 template <class T, class Run>
 [[gnu::noinline, gnu::cold]] Parsed<T> probed_run(ParserInput& in, Run call) {
   return call(in);
@@ -139,7 +140,7 @@ template <class T, class Run>
 template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
-  if (in.probing()) return probed_run<T>(in, call);
+  if (in.probing() || !in.remembering()) return probed_run<T>(in, call);
   if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
     return replayed_run<T>(in, *entry);
   }
@@ -166,12 +167,13 @@ auto remembered(ParserInput& in) {
 }
 
 // Records that `run`, called at `start`, gave `value` and left the cursor where it stands now,
-// noting nothing: a later call there replays that without running. A loop that builds a nested
+// noting `noted`: a later call there replays that without running. A loop that builds a nested
 // result from the inside out hands each inner part this way to the call that wraps it.
 template <auto run, class T>
-void remember_result(ParserInput& in, Cursor start, T value) {
+void remember_result(ParserInput& in, Cursor start, T value, const std::optional<RecordedError>& noted = {}) {
+  if (!in.remembering()) return;
   MemoEntry entry = memo_entry_of(in, Parsed<T>(value));
-  if (in.recording()) entry.errors = in.memo().keep_errors(MemoErrors{});
+  if (in.recording()) entry.errors = in.memo().keep_errors(MemoErrors{{}, noted});
   const Cursor end = in.checkpoint();
   in.reset(start);
   const size_t position = in.position();

@@ -11,8 +11,8 @@ namespace kolva_parser {
 namespace {
 
 ParseOutcome run(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
-                 size_t nesting_limit) {
-  ParserInput in(tokens, arena, mode, nesting_limit);
+                 size_t nesting_limit, bool remember) {
+  ParserInput in(tokens, arena, mode, nesting_limit, remember);
   return parse_outcome(in, source_text_parser(in));
 }
 
@@ -22,15 +22,16 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
   // One limit for the whole call, so that both passes stop at the same depth.
   const size_t limit =
       std::min(options.nesting_limit, StackBudget::of_calling_thread().levels(kStackFrames.parser_level));
+  if (options.passes == ParsePasses::Reference) return run(tokens, arena, ParseMode::Reference, limit, options.remember);
   if (options.passes != ParsePasses::Plain) {
     const kolva_syntax::Arena::Mark start = arena.mark();
-    ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit);
+    ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit, options.remember);
     if (fast.source_text != nullptr || options.passes == ParsePasses::Fast) return fast;
     // The fast pass took the same path as the plain one and failed as it does; its memo goes
     // with its input, and what it built is given back before the failure is recorded.
     arena.release(start);
   }
-  return run(tokens, arena, ParseMode::Recording, limit);
+  return run(tokens, arena, ParseMode::Recording, limit, options.remember);
 }
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {

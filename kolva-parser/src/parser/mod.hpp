@@ -24,9 +24,11 @@ struct ParseOutcome {
 // that fails, to build the exact error.
 enum class ParsePasses : uint8_t {
   FastThenPlain,
-  // The reference: only the plain algorithm, every alternative of every choice, every failure
-  // recorded.
+  // Only the recording pass: every failure recorded, the alternatives that cannot begin at the
+  // token not run but their failures recorded all the same.
   Plain,
+  // The reference, for tests: every failure recorded and every alternative of every choice run.
+  Reference,
   // Only the fast pass, for tests: a failure then carries no error.
   Fast,
 };
@@ -36,6 +38,9 @@ struct ParseOptions {
   // has left may allow fewer levels.
   size_t nesting_limit = kMaxNesting;
   ParsePasses passes = ParsePasses::FastThenPlain;
+  // For tests: false runs every remembered production afresh at every call, as the plain
+  // algorithm does, at a cost exponential in how deeply the input nests.
+  bool remember = true;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.

@@ -23,7 +23,7 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
 }  // namespace
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
-                         size_t nesting_limit)
+                         size_t nesting_limit, bool remember)
     : arena(arena),
       first_token_(tokens.data()),
       memo_(new MemoTable),
@@ -31,7 +31,8 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
       mode_(mode),
-      recording_(mode == ParseMode::Recording),
+      recording_(mode == ParseMode::Recording || mode == ParseMode::Reference),
+      remembering_(remember),
       kept_(arena.mark()) {}
 
 ParserInput::~ParserInput() { delete memo_; }

@@ -6,12 +6,15 @@
 // passes it on by returning at once). So results are a value and a byte, cheap to return and
 // free to copy, and a failed alternative moves no expectation list.
 //
-// A parse runs in one of three modes. The fast mode records no failure at all and skips the
+// A parse runs in one of four modes. The fast mode records no failure at all and skips the
 // alternatives of a choice that cannot begin with the token at the cursor: the path a parser
 // takes depends only on success, Backtrack and Cut, so it builds the same tree. The recording
-// mode runs every alternative and records every failure, for the exact error. The probe mode
-// runs a parser over no token at all to learn which tokens it can begin with: every test of the
-// token at the cursor records the kinds it would take and then fails.
+// mode records every failure, for the exact error; an alternative that cannot begin at the token
+// it is not run, but the failure it would leave there is recorded as if it had been. The
+// reference mode records every failure and runs every alternative, skipping none: the check
+// that the recording mode's shortcut changes nothing. The probe mode runs a parser over no token
+// at all to learn which tokens it can begin with: every test of the token at the cursor records
+// the kinds it would take and then fails.
 #pragma once
 
 #include <cstddef>
@@ -97,7 +100,7 @@ class FirstSet {
   uint64_t words_[(kTokenKindCount + 1 + 63) / 64] = {};
 };
 
-enum class ParseMode : uint8_t { Fast, Recording, Probe };
+enum class ParseMode : uint8_t { Fast, Recording, Reference, Probe };
 
 // What a parser does at a token it cannot begin with: it consumes nothing and fails there,
 // expecting `expected`, after noting there `noted` when `notes`. Its first steps decide it
@@ -116,8 +119,10 @@ inline constexpr size_t kMaxNesting = 500;
 
 class ParserInput {
  public:
+  // A parse that does not `remember` runs every remembered production afresh at every call, as
+  // the plain algorithm does; only tests do that, on inputs that nest little.
   ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting);
+              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting, bool remember = true);
   ~ParserInput();
   ParserInput(const ParserInput&) = delete;
   ParserInput& operator=(const ParserInput&) = delete;
@@ -128,6 +133,7 @@ class ParserInput {
   // Whether failures are recorded: in the recording mode, and in a probe that learns a failure.
   bool recording() const { return recording_; }
   bool probing() const { return mode_ == ParseMode::Probe; }
+  bool remembering() const { return remembering_; }
 
   // The token at the cursor, or null at end of input. A parser that reads it before consuming
   // anything cannot be told which tokens it begins with: choices never skip it.
@@ -242,6 +248,7 @@ class ParserInput {
   size_t nesting_limit_;
   ParseMode mode_;
   bool recording_;
+  bool remembering_;
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;

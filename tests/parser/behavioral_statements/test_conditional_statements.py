@@ -4,6 +4,7 @@ import pytest
 from kolva_python import Expectation, Token
 from statement_trees import (CALL, PREDICATE, error, find, parses_on_a_small_stack, root, shape, statement,
                              statement_error, statement_source, text)
+from trees import at, brief, expectation_names
 
 
 def nested(inner):
@@ -57,6 +58,47 @@ def test_the_predicate_of_an_or_is_the_whole_or():
     src = "if (a || b matches p) y;"
     pattern = find(statement(src), "CondPattern")
     assert text(statement_source(src), pattern.children[0]) == "a || b"
+
+
+@pytest.mark.parametrize(
+    ("src", "predicates"),
+    [
+        ("if (a ? b : c) x;", ["ConditionalExpression(a b c)"]),
+        ("if (a -> b) x;", ["Expression(a -> b)"]),
+        ("if (a <-> b) x;", ["Expression(a <-> b)"]),
+        ("if (a) x; else if (b ? c : d) y; else if (e -> f) z;",
+         ["a", "ConditionalExpression(b c d)", "Expression(e -> f)"]),
+        ("if (e &&& a ? b : c &&& d) x;", ["CondPredicate(e ConditionalExpression(a b c) d)"]),
+        ("if (a || b ? c : d ? e : f) x;",
+         ["ConditionalExpression(Expression(a || b) c ConditionalExpression(d e f))"]),
+        ("if (a ? b : c -> d) x;", ["Expression(ConditionalExpression(a b c) -> d)"]),
+        ("if (a -> b <-> c) x;", ["Expression(a -> Expression(b <-> c))"]),
+        ("if (a -> b matches 1) x;", ["CondPattern(Expression(a -> b) 1)"]),
+    ],
+    ids=["conditional", "implication", "equivalence", "else_if", "after_amps", "chained_conditionals",
+         "conditional_then_implication", "implications_to_the_right", "pattern_of_an_implication"],
+)
+def test_a_condition_takes_the_conditional_operator_and_implications(src, predicates):
+    chain = find(statement(src), "ConditionalStatement")
+    assert [brief(statement_source(src), p) for p in chain.children if p.name == "CondPredicate"] == predicates
+
+
+def test_a_parenthesised_conditional_in_a_condition_stays_a_primary():
+    src = "if ((a ? b : c)) x;"
+    predicate = find(statement(src), "CondPredicate")
+    assert at(predicate, "ExpressionOrCondPattern", "Expression").children[0].name == "Primary"
+
+
+@pytest.mark.parametrize(
+    ("src", "found_at"),
+    [("if (a ? b) x;", "? b"), ("if (a -> ) x;", "-> )"), ("if (a matches 1 ? b : c) x;", "? b")],
+    ids=["conditional_without_colon", "implication_without_operand", "after_a_pattern"],
+)
+def test_a_condition_that_cannot_go_on_fails_at_the_operator(src, found_at):
+    err = statement_error(src)
+    assert err.span.bytes.start == statement_source(src).index(found_at)
+    assert {"AmpAmpAmp", "EParen"} <= set(expectation_names(err))
+    assert "Colon" not in expectation_names(err)
 
 
 def test_an_else_without_a_statement_at_the_end_of_the_input():

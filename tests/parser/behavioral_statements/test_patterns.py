@@ -133,3 +133,36 @@ def test_patterns_after_matches(text, expected):
 ], ids=["without_quest", "dot_alone", "pattern_ends_before_implication"])
 def test_pattern_failures(text, found):
     assert failure(text).found == found
+
+
+def patterns(src):
+    """Each pattern of a source in pre-order: the name of its first child and its text."""
+    return [(p.children[0].name, src[p.span.bytes.start:p.span.bytes.end]) for p in find_all(root(src), "Pattern")]
+
+
+@pytest.mark.parametrize(("src", "expected"), [
+    (source("v matches (a) + 1 ? 1 : 0"), [("ConstantExpression", "(a) + 1")]),
+    ("module m; initial if (v matches (a) * (b) &&& c) y = 1; endmodule", [("ConstantExpression", "(a) * (b)")]),
+    ("module m; initial case (v) matches (a) ? 1 : 2: y = 1; endcase endmodule",
+     [("ConstantExpression", "(a) ? 1 : 2")]),
+    (source("v matches '{(a) + 1, .b} ? 1 : 0"),
+     [("Pattern", "'{(a) + 1, .b}"), ("ConstantExpression", "(a) + 1"), ("VariableIdentifier", ".b")]),
+    # Where the parenthesised pattern is all there is, or inside parentheses or after a member,
+    # the grammar's order stands.
+    (source("v matches (a) ? 1 : 0"), [("Pattern", "(a)"), ("ConstantExpression", "a")]),
+    (source("v matches ((a) + 1) ? 1 : 0"), [("ConstantExpression", "((a) + 1)")]),
+    (source("v matches tagged T (a) ? 1 : 0"),
+     [("MemberIdentifier", "tagged T (a)"), ("Pattern", "(a)"), ("ConstantExpression", "a")]),
+], ids=["after_matches", "in_a_condition", "in_a_case_item", "in_a_list", "parenthesised_alone",
+        "inside_parentheses", "after_a_member"])
+def test_a_parenthesised_beginning_that_an_operator_follows_is_a_constant_pattern(src, expected):
+    assert patterns(src) == expected
+
+
+@pytest.mark.parametrize("text", ["v matches (a) + ? 1 : 0", "v matches tagged T (a) + 1 ? 1 : 0"],
+                         ids=["operator_without_operand", "after_a_member"])
+def test_a_parenthesised_pattern_that_cannot_go_on_ends_before_the_operator(text):
+    err = failure(text)
+    assert err.found == Token.Plus()
+    assert err.span.bytes.start == source(text).index("+")
+    assert [e.token for e in err.expected] == [Token.AmpAmpAmp(), Token.Quest()] * 2

@@ -96,6 +96,15 @@ def test_assignment_operators(operator):
     assert text(statement_source(src), find(statement(src), "AssignmentOperator")) == operator
 
 
+def test_the_assignment_operators_are_expected_in_their_order():
+    err = statement_error("a 1;")
+    assert err.found == Token.UnsignedNumber("1")
+    operators = [Expectation.Token(getattr(Token, name)()) for name in (
+        "Eq", "PlusEq", "MinusEq", "StarEq", "SlashEq", "PercentEq", "AmpEq", "PipeEq", "CaretEq", "LtLtEq",
+        "GtGtEq", "LtLtLtEq", "GtGtGtEq")]
+    assert contains_run(err.expected, operators)
+
+
 def test_an_assignment_without_a_value():
     src = "a = ;"
     err = statement_error(src)

@@ -5,6 +5,7 @@ import pytest
 from kolva_python import Expectation, Token
 from statement_trees import (ASSIGN, NONBLOCKING, contains_run, find, item, module, parses_on_a_small_stack, root,
                              shape, statement, statement_error, statement_source, text)
+from trees import expectation_names
 
 
 def control(src):
@@ -177,6 +178,45 @@ def test_clocking_event_errors(src, found, where, expectation):
     assert err.found == found
     assert err.span.bytes.start == statement_source(src).index(where, len("module m;\ninitial "))
     assert Expectation.Token(expectation) in err.expected
+
+
+def event_operands(src):
+    """The operands of the event expression of `@src ;`, left to right."""
+    node = event(src).children[0]
+    operands = []
+    while len(node.children) == 2 and node.children[1].name == "EventExpression":
+        operands.append(node.children[0])
+        node = node.children[1]
+    return [(shape(n), event_text(n, src)) for n in operands + [node]]
+
+
+@pytest.mark.parametrize(
+    ("src", "operands"),
+    [
+        ("((a+b)==d)", [(OPERAND, "(a+b)==d")]),
+        ("(e or (a+b) == d, f)", [(OPERAND, "e"), (OPERAND, "(a+b) == d"), (OPERAND, "f")]),
+        ("((a) iff en)", [("EventExpression(Expression Expression)", "(a) iff en")]),
+        ("((a) ? b : c or d)", [(OPERAND, "(a) ? b : c"), (OPERAND, "d")]),
+        # Where the parenthesised form is followed by what the list takes, it stands.
+        ("((a) or b)", [("EventExpression(" + OPERAND + ")", "(a)"), (OPERAND, "b")]),
+        ("(((a+b)==d) or e)", [(OPERAND, "((a+b)==d)"), (OPERAND, "e")]),
+    ],
+    ids=["operator_after_parentheses", "after_or_and_before_comma", "guard_after_parentheses",
+         "conditional_after_parentheses", "parentheses_before_or", "expression_in_parentheses"],
+)
+def test_an_operand_going_on_after_its_parentheses_is_the_whole_expression(src, operands):
+    assert event_operands(src) == operands
+
+
+@pytest.mark.parametrize(
+    ("src", "where"),
+    [("@((a+b)==) ;", "=="), ("@((a) b) ;", "b)")],
+    ids=["operator_without_operand", "no_operator"],
+)
+def test_an_operand_that_cannot_go_on_after_its_parentheses_ends_there(src, where):
+    err = statement_error(src)
+    assert err.span.bytes.start == statement_source(src).index(where)
+    assert set(expectation_names(err)) == {"EParen"}
 
 
 def test_missing_operands_note_their_edge_once_a_try():

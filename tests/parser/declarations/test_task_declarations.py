@@ -92,7 +92,7 @@ NAME = "PortIdentifier(Identifier)"
         ("(* mark *) output int a",
          [["AttributeInstance", "TfPortDirection(PortDirection)", "DataTypeOrImplicit(DataType)", NAME]]),
     ],
-    ids=["empty", "two_empty", "trailing_comma", "types_and_default", "bare_names", "direction_and_name",
+    ids=["empty", "two_empty", "trailing_comma", "types_and_default", "bare_names", "direction_and_type_name",
          "name_with_default", "packed_implicit", "type_with_dimension", "type_name", "type_alone",
          "unsized_dimension", "var", "var_alone", "ref", "const_ref", "ref_static", "const_ref_static",
          "attribute"],

@@ -73,9 +73,12 @@ def test_module_items(src, expected):
         ("module m; $error endmodule", "Endmodule", "SColon"),
         ("module m; (* a *) timeunit 1ns; endmodule", "Timeunit", None),
         ("module m; default clocking cb endmodule", "Endmodule", "SColon"),
+        # No item that reads attribute instances begins with generate or specify.
+        ("module m; (* a *) generate endgenerate endmodule", "Generate", None),
+        ("module m; (* a *) specify endspecify endmodule", "Specify", None),
     ],
-    ids=["port_declaration_without_semicolon", "attribute_before_timeunit", "default_clocking_without_semicolon",
-         "severity_task_without_semicolon"],
+    ids=["port_declaration_without_semicolon", "severity_task_without_semicolon", "attribute_before_timeunit",
+         "default_clocking_without_semicolon", "attribute_before_generate", "attribute_before_specify"],
 )
 def test_module_item_failures(src, found, expected):
     err = error(src)

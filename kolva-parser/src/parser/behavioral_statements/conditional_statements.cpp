@@ -69,8 +69,18 @@ Parsed<CondPredicate*> cond_predicate_parser(ParserInput& in) {
 
 // expression_or_cond_pattern ::= expression | cond_pattern
 Parsed<ExpressionOrCondPattern*> expression_or_cond_pattern_parser(ParserInput& in) {
-  // At 9 the expression ends before matches, &&&, ?, -> and <->, which the predicate takes.
-  KOLVA_TRY(expression, expression_bp_parser(in, 9));
+  // At 9 the expression ends before matches and &&&, which the predicate takes, and before ?, ->
+  // and <->, where no predicate goes on: there it goes on as a whole expression would, so that
+  // if (a ? b : c) and if (a -> b) hold one expression. Where that fails the statement fails at
+  // the operator, as it always did.
+  KOLVA_TRY(operand, expression_bp_parser(in, 9));
+  Expression* expression = operand;
+  if (in.next_of({TokenKind::Quest, TokenKind::MinusGt, TokenKind::LtMinusGt}) != nullptr) {
+    KOLVA_TRY(whole, read_further<Expression*>(in, in.checkpoint(), [operand](ParserInput& input) {
+      return predicate_operand_rest(input, operand);
+    }));
+    if (whole != nullptr) expression = whole;
+  }
   KOLVA_TRY(pattern, optional_matches_pattern(in, 9));
   if (pattern == nullptr) return ExpressionOrCondPattern::make_expression(in.arena, expression);
   return ExpressionOrCondPattern::make_cond_pattern(in.arena,

@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -15,10 +15,12 @@ using namespace kolva_syntax;
 
 namespace {
 
+Parsed<Pattern*> enclosed_pattern(ParserInput& in);
+
 // ( pattern )
 Parsed<Pattern*> parenthesised_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(inner, pattern_parser(in));
+  KOLVA_TRY(inner, enclosed_pattern(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return Pattern::make_parenthesized(in.arena, open, inner, close);
 }
@@ -46,7 +48,7 @@ Parsed<Pattern*> constant_pattern(ParserInput& in, uint8_t min_binding_power) {
 Parsed<Pattern*> tagged_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(tagged, token(in, TokenKind::Tagged));
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
-  KOLVA_TRY(inner, opt_note(in, pattern_parser));
+  KOLVA_TRY(inner, opt_note(in, enclosed_pattern));
   return Pattern::make_tagged(in.arena, tagged, member, inner);
 }
 
@@ -158,18 +160,37 @@ Parsed<AssignmentPatternKey*> default_key(ParserInput& in) {
   return AssignmentPatternKey::make_default(in.arena, key);
 }
 
-}  // namespace
-
-// pattern ::= ( pattern ) | . variable_identifier | .* | constant_expression
-//   | tagged member_identifier [ pattern ] | '{ pattern { , pattern } }
-//   | '{ member_identifier : pattern { , member_identifier : pattern } }
-Parsed<Pattern*> pattern_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+Parsed<Pattern*> pattern_choice(ParserInput& in, uint8_t min_binding_power) {
   // The parenthesised pattern before the constant expression, which would read it as a
   // parenthesis; the lists after it, so that a list of constants is a constant pattern.
   const NestingGuard nesting(in);
   if (nesting.too_deep<pattern_parser>()) return nesting.fail();
   return choice_with<parenthesised_pattern, binding_pattern, wildcard_pattern, constant_pattern, tagged_pattern,
                      positional_list_pattern, member_list_pattern>(in, min_binding_power);
+}
+
+// The pattern in parentheses or after a tagged member, read in the grammar's order alone: there
+// a parenthesised pattern followed by an operator has another reading, ((a) + 1) the constant
+// expression around it, and x matches tagged T (a) ? 1 : 0 the conditional after it.
+Parsed<Pattern*> enclosed_pattern(ParserInput& in) { return pattern_choice(in, 0); }
+
+}  // namespace
+
+// pattern ::= ( pattern ) | . variable_identifier | .* | constant_expression
+//   | tagged member_identifier [ pattern ] | '{ pattern { , pattern } }
+//   | '{ member_identifier : pattern { , member_identifier : pattern } }
+Parsed<Pattern*> pattern_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  // A parenthesised pattern that an operator follows, as in x matches (a) + 1, begins a constant
+  // expression: where the pattern stands alone, whatever holds it fails at that operator.
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(pattern, pattern_choice(in, min_binding_power));
+  if (pattern->alt != Pattern::Alt::Parenthesized || !constant_operator_follows(in, min_binding_power)) {
+    return pattern;
+  }
+  KOLVA_TRY(whole, read_further<Pattern*>(in, start, [min_binding_power](ParserInput& input) {
+    return constant_pattern(input, min_binding_power);
+  }));
+  return whole != nullptr ? whole : pattern;
 }
 
 Parsed<Pattern*> pattern_parser(ParserInput& in) { return pattern_bp_parser(in, 0); }

@@ -7,7 +7,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/delays.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -22,6 +22,8 @@ namespace kolva_parser {
 using namespace kolva_syntax;
 
 namespace {
+
+Parsed<EventExpression*> event_expression(ParserInput& in, uint8_t of_clocking_event);
 
 // # delay_value
 Parsed<DelayControl*> delay_value_control(ParserInput& in) {
@@ -85,7 +87,7 @@ Parsed<ClockingEvent*> hierarchical_clocking_event(ParserInput& in) {
 Parsed<ClockingEvent*> parenthesized_clocking_event(ParserInput& in) {
   KOLVA_TRY(at, token(in, TokenKind::At));
   KOLVA_TRY(paren, token(in, TokenKind::Paren));
-  KOLVA_TRY(event, event_expression_parser(in));
+  KOLVA_TRY(event, event_expression(in, 1));
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   return ClockingEvent::make_event_expression(in.arena, at, paren, event, eparen);
 }
@@ -125,18 +127,35 @@ Parsed<EventExpression*> event_expression_primary(ParserInput& in) {
   return choice<parenthesized_event_expression, expression_event_operand, sequence_event_operand>(in);
 }
 
+// An operand of the event expression of a clocking event, as in @((a+b) == d), is an expression
+// where a parenthesised event expression is followed by more than the list or the clocking
+// event can take: there the list, and the clocking event with it, would fail; nowhere else, as
+// a list in parentheses or an argument of a sequence has another reading to fall back on.
+Parsed<EventExpression*> event_operand(ParserInput& in, uint8_t of_clocking_event) {
+  const Cursor at = in.checkpoint();
+  KOLVA_TRY(operand, event_expression_primary(in));
+  if (of_clocking_event == 0 || operand->alt != EventExpression::Alt::Parenthesized ||
+      in.next_of({TokenKind::Or, TokenKind::Comma, TokenKind::EParen}) != nullptr) {
+    return operand;
+  }
+  KOLVA_TRY(whole, read_further<EventExpression*>(in, at, expression_event_operand));
+  return whole != nullptr ? whole : operand;
+}
+
 // One operand of an event expression; remembered, as each of the three forms of a list reads
 // its first operand again.
-Parsed<EventExpression*> event_expression_primary_parser(ParserInput& in) {
-  return remembered<event_expression_primary>(in);
+Parsed<EventExpression*> event_operand_parser(ParserInput& in, uint8_t of_clocking_event) {
+  return remembered<event_operand>(in, of_clocking_event);
 }
+
+Parsed<EventExpression*> event_expression_primary_parser(ParserInput& in) { return event_operand_parser(in, 0); }
 
 // The operand at `at` read once more, as one more form of the list would: only a recording
 // parse can tell, by what the reading notes.
-void reread_operand(ParserInput& in, Cursor at) {
+void reread_operand(ParserInput& in, Cursor at, uint8_t of_clocking_event) {
   const Cursor after = in.checkpoint();
   in.reset(at);
-  (void)event_expression_primary_parser(in);
+  (void)event_operand_parser(in, of_clocking_event);
   in.reset(after);
 }
 
@@ -160,7 +179,8 @@ EventExpression* fold_event_list(ParserInput& in, const std::vector<EventJoint>&
   return rest;
 }
 
-Parsed<EventExpression*> event_expression(ParserInput& in) {
+// The list of a clocking event (`of_clocking_event` 1) or any other.
+Parsed<EventExpression*> event_expression(ParserInput& in, uint8_t of_clocking_event) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<event_expression_primary_parser>()) return nesting.fail();
   // The three forms (operand or rest, operand , rest, operand alone) read as a loop over the
@@ -169,7 +189,7 @@ Parsed<EventExpression*> event_expression(ParserInput& in) {
   std::vector<EventJoint> joints;
   for (;;) {
     const Cursor at = in.checkpoint();
-    const Parsed<EventExpression*> operand = event_expression_primary_parser(in);
+    const Parsed<EventExpression*> operand = event_operand_parser(in, of_clocking_event);
     if (!operand) {
       if (operand.is_cut() || joints.empty()) {
         if (operand.is_cut() || !in.recording()) return operand.failure();
@@ -178,7 +198,7 @@ Parsed<EventExpression*> event_expression(ParserInput& in) {
         errors.add(in);
         for (int form = 0; form < 2; ++form) {
           in.reset(at);
-          (void)event_expression_primary_parser(in);
+          (void)event_operand_parser(in, of_clocking_event);
           errors.add(in);
         }
         return errors.fail(in);
@@ -188,9 +208,9 @@ Parsed<EventExpression*> event_expression(ParserInput& in) {
       const EventJoint last = joints.back();
       joints.pop_back();
       if (in.recording()) {
-        for (int form = 0; form < 2; ++form) reread_operand(in, at);
-        reread_operand(in, last.at);
-        if (last.is_or) reread_operand(in, last.at);
+        for (int form = 0; form < 2; ++form) reread_operand(in, at, of_clocking_event);
+        reread_operand(in, last.at, of_clocking_event);
+        if (last.is_or) reread_operand(in, last.at, of_clocking_event);
       }
       in.reset(last.after);
       return fold_event_list(in, joints, last.left);
@@ -201,13 +221,13 @@ Parsed<EventExpression*> event_expression(ParserInput& in) {
       joints.push_back({*operand, Metadata{&or_->span}, true, at, after});
       continue;
     }
-    if (in.recording()) reread_operand(in, at);
+    if (in.recording()) reread_operand(in, at, of_clocking_event);
     if (const SpannedToken* comma = in.next_of(TokenKind::Comma)) {
       in.advance();
       joints.push_back({*operand, Metadata{&comma->span}, false, at, after});
       continue;
     }
-    if (in.recording()) reread_operand(in, at);
+    if (in.recording()) reread_operand(in, at, of_clocking_event);
     return fold_event_list(in, joints, *operand);
   }
 }
@@ -341,7 +361,7 @@ Parsed<ClockingEvent*> clocking_event_parser(ParserInput& in) {
 // event_expression ::= [ edge_identifier ] expression [ iff expression ]
 //   | sequence_instance [ iff expression ] | event_expression or event_expression
 //   | event_expression , event_expression | ( event_expression )
-Parsed<EventExpression*> event_expression_parser(ParserInput& in) { return event_expression(in); }
+Parsed<EventExpression*> event_expression_parser(ParserInput& in) { return event_expression(in, 0); }
 
 // jump_statement ::= return [ expression ] ; | break ; | continue ;
 Parsed<JumpStatement*> jump_statement_parser(ParserInput& in) {

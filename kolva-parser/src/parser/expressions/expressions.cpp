@@ -6,7 +6,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
@@ -260,16 +260,27 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
                                             in.arena.make<InsideExpression>(left, inside, open, ranges, close));
 }
 
+constexpr auto kExpressionBinaryRows =
+    binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>();
+constexpr InfixOperator<Expression> kConditionalRow{
+    .token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional};
+constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest};
+
 // binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
 // conditional, whose value if false is its right operand.
 constexpr InfixTable kExpressionInfix{joined(
-    binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>(),
+    kExpressionBinaryRows,
     std::array<InfixOperator<Expression>, 4>{{
-        {.token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional},
+        kConditionalRow,
         {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
         {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
-        {.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest},
+        kInsideRow,
     }})};
+
+// binary_operator | ? | inside: the operators of an operand of a predicate, whose matches and
+// &&& are the predicate's own.
+constexpr InfixTable kPredicateOperandInfix{
+    joined(kExpressionBinaryRows, std::array<InfixOperator<Expression>, 2>{{kConditionalRow, kInsideRow}})};
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
@@ -321,6 +332,15 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
 }
 
 }  // namespace
+
+bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
+  const InfixOperator<ConstantExpression>* row = kConstantInfix.at(in.current_kind());
+  return row != nullptr && row->power.left >= min_binding_power;
+}
+
+Parsed<Expression*> predicate_operand_rest(ParserInput& in, Expression* operand) {
+  return infix_loop(in, 0, operand, kPredicateOperandInfix, expression_prefix_alternatives);
+}
 
 // inc_or_dec_operator ::= ++ | --
 Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {

@@ -16,10 +16,16 @@ inline Parsed<kolva_syntax::ConstantExpression*> whole_constant_expression(Parse
   return constant_expression_bp_parser(in, 0);
 }
 Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in);
+// Whether the token at the cursor is an operator that a constant expression read at
+// `min_binding_power` goes on with.
+bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power);
 
 // Minimum 0 parses a whole expression, as `whole_expression` does.
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
 inline Parsed<kolva_syntax::Expression*> whole_expression(ParserInput& in) { return expression_bp_parser(in, 0); }
+// The operators after `operand`, an expression read at minimum 9, that a whole expression takes
+// but for matches and &&&: what an operand of a predicate goes on with.
+Parsed<kolva_syntax::Expression*> predicate_operand_rest(ParserInput& in, kolva_syntax::Expression* operand);
 Parsed<kolva_syntax::IncOrDecExpression*> inc_or_dec_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in);
 Parsed<kolva_syntax::TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in);

@@ -145,28 +145,60 @@ Parsed<std::optional<ElseIfLink>> else_if_link(ParserInput& in) {
   return std::optional<ElseIfLink>{ElseIfLink{Metadata{&else_token->span}, start, *head}};
 }
 
+// Notes `more` after `notes`, into `notes`.
+void note_after(ParserInput& in, std::optional<RecordedError>& notes, std::optional<RecordedError>&& more) {
+  if (!more) return;
+  if (notes) {
+    in.merge(*notes, std::move(*more));
+  } else {
+    notes = std::move(more);
+  }
+}
+
 // if ( constant_expression ) generate_block [ else generate_block ], an else-if chain read in a
 // loop. In the nested tree each else holds a block whose one item leads through the module item
 // to the next construct; the chain is built from its last construct outwards, each handed to
 // the block parser of the else before it as the remembered result at its place, so that the
-// blocks wrap it exactly as the nested grammar does, without nesting on the stack.
+// blocks wrap it exactly as the nested grammar does, without nesting on the stack. What each
+// construct notes is kept with it the same way: its head's notes, then those of the block after
+// its else, which reads the next construct (and notes what that one noted) as often as the
+// nested grammar would.
 Parsed<IfGenerateConstruct*> if_generate_construct(ParserInput& in) {
   const Cursor first_start = in.checkpoint();
-  KOLVA_TRY(first, if_generate_head(in));
-  std::vector<ElseIfLink> chain{ElseIfLink{Metadata{}, first_start, first}};
+  std::optional<RecordedError> before = in.take_noted_error();
+  const Parsed<IfGenerateHead> first = if_generate_head(in);
+  // What each construct of the chain notes, outermost first.
+  std::vector<std::optional<RecordedError>> noted{in.take_noted_error()};
+  if (!first) {
+    note_after(in, before, std::move(noted[0]));
+    if (before) in.note(std::move(*before));
+    return first.failure();
+  }
+  std::vector<ElseIfLink> chain{ElseIfLink{Metadata{}, first_start, *first}};
   for (;;) {
     KOLVA_TRY(link, else_if_link(in));
     if (!link) break;
     chain.push_back(*link);
+    noted.push_back(in.take_noted_error());
   }
   KOLVA_TRY(last_else, opt_note(in, else_generate_block));
+  note_after(in, noted.back(), in.take_noted_error());
   IfGenerateConstruct* construct = if_generate_of(in, chain.back().head, last_else);
   for (size_t i = chain.size() - 1; i > 0; --i) {
-    remember_result<if_generate_construct>(in, chain[i].start, construct);
+    remember_result<if_generate_construct>(in, chain[i].start, construct, noted[i]);
     in.reset(chain[i].start);
-    KOLVA_TRY(block, generate_block_parser(in));
-    construct = if_generate_of(in, chain[i - 1].head, tuple(in.arena, chain[i].else_, block));
+    const Parsed<GenerateBlock*> block = generate_block_parser(in);
+    std::optional<RecordedError> noted_by_block = in.take_noted_error();
+    if (!block) {
+      note_after(in, before, std::move(noted_by_block));
+      if (before) in.note(std::move(*before));
+      return block.failure();
+    }
+    note_after(in, noted[i - 1], std::move(noted_by_block));
+    construct = if_generate_of(in, chain[i - 1].head, tuple(in.arena, chain[i].else_, *block));
   }
+  note_after(in, before, std::move(noted[0]));
+  if (before) in.note(std::move(*before));
   return construct;
 }
 

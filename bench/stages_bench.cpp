@@ -1,7 +1,8 @@
-// The C++ front end over a code base of many files, as a tool reads one: every file in turn is
-// lexed, preprocessed with its include directories, or lexed, preprocessed and parsed (the work
-// of the peer's SyntaxTree.fromText), and the parse alone runs over the preprocessed tokens. Each
-// stage keeps what it made of every file until it has read them all.
+// The C++ front end over a set of files (a code base, or generated files), as a tool reads a code
+// base: every file in turn is lexed, preprocessed with its include directories, or lexed,
+// preprocessed and parsed (the work of the peer's SyntaxTree.fromText), and the parse alone runs
+// over the preprocessed tokens. Each stage keeps what it made of every file until it has read
+// them all.
 //
 // The manifest names one file a line, its include directories after it, separated by tabs.
 // Prints the best pass of each stage in seconds and MB/s. With `memory STAGE` after the pass
@@ -121,7 +122,7 @@ void clear_trees(std::vector<std::unique_ptr<Made>>& prepared) {
 int main(int argc, char** argv) {
   std::vector<File> files;
   if (argc < 2 || !read_manifest(argv[1], files)) {
-    std::fprintf(stderr, "usage: kolva_corpus_bench MANIFEST [PASSES [memory lex|preprocess|whole|parse]]\n");
+    std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [memory lex|preprocess|whole|parse]]\n");
     return 2;
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
