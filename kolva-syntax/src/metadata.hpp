@@ -32,8 +32,8 @@ enum class SpanOrder { Before, After, Same };
 SpanOrder compare(const Span& a, const Span& b);
 Span merge(const Span& acc, const Span& next);
 
-// What the spans of many tokens share: the file and the parents. Kept by the call that made the
-// tokens (a SpanPlaces store, or the lexer of a text for as long as it lives).
+// What the spans of many tokens share: the file and the parents. Kept by whoever keeps the
+// tokens (a call's SpanPlaces store, or a caller's own place for a lexer it runs).
 struct SpanPlace {
   std::string_view file;
   const Span* expanded_from = nullptr;

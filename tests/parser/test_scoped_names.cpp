@@ -2,7 +2,7 @@
 // the scoped names that may begin with a class scope.
 #include <gtest/gtest.h>
 
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "tests/parser/parse_fixture.hpp"

@@ -4,10 +4,16 @@ namespace kolva_parser {
 
 using kolva_syntax::Metadata;
 
+// The commonest step of all, so it tests the token itself rather than through next_token.
 Parsed<Metadata> token(ParserInput& in, const Token& pattern) {
-  const Parsed<const SpannedToken*> matched = with_expected_token(in, next_token(in, pattern), pattern);
-  if (!matched) return matched.failure();
-  return Metadata{&(*matched)->span};
+  const SpannedToken* next = in.next_of(pattern.kind);
+  if (next != nullptr && next->token == pattern) {
+    in.advance();
+    return Metadata{&next->span};
+  }
+  const Failure failure = in.fail();
+  in.expect(Expectation::of_token(pattern));
+  return failure;
 }
 
 Parsed<Metadata> peek_token(ParserInput& in, TokenKind kind) {

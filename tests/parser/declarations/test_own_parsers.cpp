@@ -7,8 +7,8 @@
 #include <string>
 
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
-#include "kolva-parser/src/parser/declarations/delays.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
 namespace kolva_parser {

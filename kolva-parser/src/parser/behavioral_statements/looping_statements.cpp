@@ -4,7 +4,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"

@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"

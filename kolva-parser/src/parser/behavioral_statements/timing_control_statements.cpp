@@ -7,7 +7,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/delays.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"

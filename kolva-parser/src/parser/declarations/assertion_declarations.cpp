@@ -9,7 +9,7 @@
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/let_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"

@@ -1,9 +1,9 @@
 #include "kolva-parser/src/parser/declarations/block_item_declarations.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/type_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/let_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/block_item_declarations.hpp"

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"

@@ -2,7 +2,7 @@
 
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/memo.hpp"

@@ -6,7 +6,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"

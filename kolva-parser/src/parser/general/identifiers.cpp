@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/utils.hpp"

@@ -1,8 +1,8 @@
 #include "kolva-parser/src/parser/primitive_instances/primitive_instantiation_and_instances.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/delays.hpp"
-#include "kolva-parser/src/parser/declarations/strengths.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/strengths.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"

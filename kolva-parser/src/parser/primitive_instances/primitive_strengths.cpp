@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/primitive_instances/primitive_strengths.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/strengths.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/strengths.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/primitive_instances/primitive_strengths.hpp"
 

@@ -9,7 +9,7 @@
 #include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/declarations/function_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/type_declarations.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/instantiations/generated_instantiation.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"

@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/source_text/configuration_source_text.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/instantiations/module_instantiation.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"

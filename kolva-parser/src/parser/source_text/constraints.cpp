@@ -7,7 +7,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/looping_statements.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"

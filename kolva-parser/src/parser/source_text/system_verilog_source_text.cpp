@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
-#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/type_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"

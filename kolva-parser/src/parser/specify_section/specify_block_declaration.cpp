@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/specify_section/specify_block_declaration.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/module_parameter_declarations.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_block_terminals.hpp"
 #include "kolva-parser/src/parser/specify_section/specify_path_declarations.hpp"
 #include "kolva-parser/src/parser/specify_section/system_timing_checks/system_timing_check_commands.hpp"

@@ -1,4 +1,4 @@
-#include "kolva-parser/src/parser/declarations/delays.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
@@ -6,7 +6,7 @@
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/declarations/delays.hpp"
+#include "kolva-syntax/generated/declarations/declaration_data_types/delays.hpp"
 
 namespace kolva_parser {
 

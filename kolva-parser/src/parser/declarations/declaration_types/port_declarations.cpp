@@ -1,12 +1,12 @@
-#include "kolva-parser/src/parser/declarations/port_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/port_declarations.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
-#include "kolva-syntax/generated/declarations/port_declarations.hpp"
+#include "kolva-syntax/generated/declarations/declaration_data_types/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/declarations/declaration_types/port_declarations.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {

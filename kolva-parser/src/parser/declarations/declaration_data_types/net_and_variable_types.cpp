@@ -1,4 +1,4 @@
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
@@ -13,7 +13,7 @@
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/class_items.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/declarations/net_and_variable_types.hpp"
+#include "kolva-syntax/generated/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
 namespace kolva_parser {

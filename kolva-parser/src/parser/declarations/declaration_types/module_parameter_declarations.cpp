@@ -1,13 +1,13 @@
-#include "kolva-parser/src/parser/declarations/module_parameter_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/module_parameter_declarations.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_lists.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
-#include "kolva-parser/src/parser/declarations/net_and_variable_types.hpp"
-#include "kolva-parser/src/parser/declarations/type_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_types/type_declarations.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/declarations/module_parameter_declarations.hpp"
+#include "kolva-syntax/generated/declarations/declaration_types/module_parameter_declarations.hpp"
 
 namespace kolva_parser {
 

@@ -1,8 +1,8 @@
-#include "kolva-parser/src/parser/declarations/strengths.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_data_types/strengths.hpp"
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-syntax/generated/declarations/strengths.hpp"
+#include "kolva-syntax/generated/declarations/declaration_data_types/strengths.hpp"
 
 namespace kolva_parser {
 
