@@ -17,6 +17,28 @@ bool Expectation::operator==(const Expectation& other) const {
   return false;
 }
 
+bool ExpectationSet::insert(const Expectation& e) {
+  switch (e.kind) {
+    case Expectation::Kind::Token: {
+      if (carries_text(e.token.kind)) {
+        if (std::find(text_tokens_.begin(), text_tokens_.end(), e) != text_tokens_.end()) return false;
+        text_tokens_.push_back(e);
+        return true;
+      }
+      const size_t kind = static_cast<size_t>(e.token.kind);
+      if (token_kinds_[kind]) return false;
+      token_kinds_[kind] = true;
+      return true;
+    }
+    case Expectation::Kind::Label:
+      if (std::find(labels_.begin(), labels_.end(), e.label) != labels_.end()) return false;
+      labels_.push_back(e.label);
+      return true;
+    case Expectation::Kind::EOI: return !std::exchange(end_of_input_, true);
+  }
+  return false;
+}
+
 VerboseError VerboseError::from_input(const ParserInput& input) {
   VerboseError error;
   input.locate(error);
@@ -28,35 +50,13 @@ namespace {
 // Appends the expectations of `more` that `expected`, a full list, does not hold yet.
 void append_new_expectations(std::vector<Expectation>& expected, const std::vector<Expectation>& more,
                              size_t from) {
-  std::vector<bool> token_kinds(kTokenKindCount, false);
-  std::vector<std::string_view> labels;
-  bool end_of_input = false;
-  const auto held = [&](const Expectation& e) {
-    switch (e.kind) {
-      case Expectation::Kind::Token:
-        if (carries_text(e.token.kind)) return std::find(expected.begin(), expected.end(), e) != expected.end();
-        return static_cast<bool>(token_kinds[static_cast<size_t>(e.token.kind)]);
-      case Expectation::Kind::Label: return std::find(labels.begin(), labels.end(), e.label) != labels.end();
-      case Expectation::Kind::EOI: return end_of_input;
-    }
-    return false;
-  };
-  const auto hold = [&](const Expectation& e) {
-    switch (e.kind) {
-      case Expectation::Kind::Token: token_kinds[static_cast<size_t>(e.token.kind)] = true; break;
-      case Expectation::Kind::Label: labels.push_back(e.label); break;
-      case Expectation::Kind::EOI: end_of_input = true; break;
-    }
-  };
-  for (const Expectation& e : expected) {
-    if (!held(e)) hold(e);
-  }
+  ExpectationSet seen;
+  for (const Expectation& e : expected) seen.insert(e);
   for (size_t i = from; i < more.size(); ++i) {
-    if (held(more[i])) continue;
-    hold(more[i]);
-    expected.push_back(more[i]);
+    if (seen.insert(more[i])) expected.push_back(more[i]);
   }
 }
+
 
 }  // namespace
 

@@ -32,6 +32,20 @@ struct Expectation {
 // and still names everything that was expected, what the enclosing constructs wanted included.
 inline constexpr size_t kMaxExpectations = 1024;
 
+// Expectations as the bound above tells them apart: a token by its kind (and its text, for a kind
+// that carries one), a label by its text.
+class ExpectationSet {
+ public:
+  // Adds `e`; false when the set held it already.
+  bool insert(const Expectation& e);
+
+ private:
+  std::vector<bool> token_kinds_ = std::vector<bool>(kTokenKindCount, false);
+  std::vector<Expectation> text_tokens_;
+  std::vector<std::string_view> labels_;
+  bool end_of_input_ = false;
+};
+
 // What the merge rule does with the error held so far and a new one, given where each lies (null
 // at end of input): keep the held one, take the new one, or join the new one's expectations to
 // the held ones.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/parser/recorded_error.hpp"
@@ -22,10 +23,13 @@ std::vector<SpannedToken> tokens() {
 }
 
 constexpr const char* kLabels[] = {"a label", "another label", "a third label"};
+constexpr const char* kNames[] = {"x", "y"};
 
 Expectation expectation(uint64_t n) {
   if (n % 4 == 3) return Expectation::of_label(kLabels[n % 3]);
-  return Expectation::of_token(Token{static_cast<TokenKind>(n % 7 + 1)});
+  if (n % 8 == 2) return Expectation::of_token(Token{TokenKind::SimpleIdentifier, kNames[n % 5 % 2]});
+  const auto kind = static_cast<TokenKind>(n % 61 + 1);
+  return Expectation::of_token(Token{carries_text(kind) ? TokenKind::Error : kind});
 }
 
 VerboseError plain(const SpannedToken* at, const std::vector<Expectation>& expected) {
@@ -41,7 +45,7 @@ std::string text(const VerboseError& e) {
 }
 
 // Folds errors of random positions and lengths, some long enough to pass the bound, in both
-// representations.
+// representations; some are merged again later, as remembered results are replayed.
 TEST(RecordedError, MergesAsWholeListsDo) {
   const std::vector<SpannedToken> list = tokens();
   uint64_t state = 7;
@@ -53,16 +57,26 @@ TEST(RecordedError, MergesAsWholeListsDo) {
     ExpectationStore store;
     RecordedError held;
     VerboseError reference;
-    for (int step = 0; step < 30; ++step) {
-      const uint64_t where = next(4);
-      const SpannedToken* at = where == 3 ? nullptr : &list[where];
-      const size_t length = next(5) == 0 ? 300 + next(900) : next(6);
-      std::vector<Expectation> expected;
+    std::vector<std::pair<RecordedError, VerboseError>> replayed;
+    for (int step = 0; step < 60; ++step) {
       RecordedError error;
-      store.locate(error, at);
-      for (size_t i = 0; i < length; ++i) {
-        expected.push_back(expectation(next(40)));
-        store.expect(error, expected.back());
+      std::vector<Expectation> expected;
+      const SpannedToken* at = nullptr;
+      if (!replayed.empty() && next(3) == 0) {
+        const auto& [again, its] = replayed[next(replayed.size())];
+        error = again;
+        expected = its.expected;
+        at = again.at();
+      } else {
+        const uint64_t where = next(4);
+        at = where == 3 ? nullptr : &list[where];
+        const size_t length = next(5) == 0 ? 300 + next(900) : next(6);
+        store.locate(error, at);
+        for (size_t i = 0; i < length; ++i) {
+          expected.push_back(expectation(next(40) + static_cast<uint64_t>(step)));
+          store.expect(error, expected.back());
+        }
+        if (next(4) == 0) replayed.emplace_back(error, plain(at, expected));
       }
       if (step == 0) {
         held = std::move(error);

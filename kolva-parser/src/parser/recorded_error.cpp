@@ -57,13 +57,25 @@ uint32_t ExpectationStore::new_node(Shape shape) {
   }
   nodes_[node].refs = 1;
   nodes_[node].shape = shape;
+  nodes_[node].kept = false;
   return node;
+}
+
+Expectation ExpectationStore::expectation_of(const Leaf& leaf) {
+  const std::string_view text(leaf.text, leaf.length);
+  switch (leaf.kind) {
+    case Expectation::Kind::Token: return Expectation::of_token(Token{leaf.token, text});
+    case Expectation::Kind::Label: return Expectation::of_label(text);
+    case Expectation::Kind::EOI: break;
+  }
+  return Expectation::end_of_input();
 }
 
 uint32_t ExpectationStore::leaf(const Expectation& expectation) {
   const uint32_t node = new_node(Shape::Leaf);
   const std::string_view text = expectation.kind == Expectation::Kind::Label ? expectation.label : expectation.token.text;
   nodes_[node].leaf = Leaf{text.data(), static_cast<uint32_t>(text.size()), expectation.token.kind, expectation.kind};
+  nodes_[node].count = 1;
   return node;
 }
 
@@ -71,6 +83,7 @@ uint32_t ExpectationStore::leaf(const Expectation& expectation) {
 uint32_t ExpectationStore::join(uint32_t left, uint32_t right) {
   const uint32_t node = new_node(Shape::Join);
   nodes_[node].join = Join{left, right};
+  nodes_[node].count = nodes_[left].count + nodes_[right].count;
   return node;
 }
 
@@ -81,6 +94,7 @@ void ExpectationStore::release(uint32_t node) {
     const uint32_t dead = pending_.back();
     pending_.pop_back();
     free_.push_back(dead);
+    if (nodes_[dead].kept) distinct_.erase(dead);
     if (nodes_[dead].shape != Shape::Join) continue;
     for (const uint32_t child : {nodes_[dead].join.left, nodes_[dead].join.right}) {
       if (--nodes_[child].refs == 0) pending_.push_back(child);
@@ -103,13 +117,35 @@ void ExpectationStore::flatten(uint32_t list, std::vector<Expectation>& out) {
       out.insert(out.end(), n.lasting, n.lasting + n.count);
       continue;
     }
-    const std::string_view text(n.leaf.text, n.leaf.length);
-    switch (n.leaf.kind) {
-      case Expectation::Kind::Token: out.push_back(Expectation::of_token(Token{n.leaf.token, text})); break;
-      case Expectation::Kind::Label: out.push_back(Expectation::of_label(text)); break;
-      case Expectation::Kind::EOI: out.push_back(Expectation::end_of_input()); break;
+    out.push_back(expectation_of(n.leaf));
+  }
+}
+
+const std::vector<Expectation>& ExpectationStore::distinct(uint32_t list) {
+  if (nodes_[list].kept) return distinct_.find(list)->second;
+  ExpectationSet seen;
+  std::vector<Expectation> out;
+  const auto add = [&](const Expectation& e) {
+    if (seen.insert(e)) out.push_back(e);
+  };
+  std::vector<uint32_t> walk{list};
+  while (!walk.empty()) {
+    const uint32_t at = walk.back();
+    walk.pop_back();
+    const Node& n = nodes_[at];
+    if (n.kept) {
+      for (const Expectation& e : distinct_.find(at)->second) add(e);
+    } else if (n.shape == Shape::Join) {
+      walk.push_back(n.join.right);
+      walk.push_back(n.join.left);
+    } else if (n.shape == Shape::Lasting) {
+      for (const Expectation* e = n.lasting; e != n.lasting + n.count; ++e) add(*e);
+    } else {
+      add(expectation_of(n.leaf));
     }
   }
+  nodes_[list].kept = true;
+  return distinct_.emplace(list, std::move(out)).first->second;
 }
 
 uint32_t ExpectationStore::list_of(const std::vector<Expectation>& expectations) {
@@ -182,6 +218,7 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
     hold(held, join(left, right), size);
     return;
   }
+  if (room == 0) return merge_into_full(held, std::move(next));
   // The rule only ever appends to the held list: what it appends joins the held list's node.
   std::vector<Expectation> expected;
   std::vector<Expectation> more;
@@ -195,6 +232,23 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
   const uint32_t left = std::exchange(held.list_, 0);
   held.drop();
   hold(held, join(left, list_of(appended)), static_cast<uint32_t>(expected.size()));
+}
+
+// What the rule appends to a full list is, in order, each expectation of `next` it does not hold
+// yet: the distinct expectations of `next` that `held` lacks.
+void ExpectationStore::merge_into_full(RecordedError& held, RecordedError&& next) {
+  ExpectationSet seen;
+  for (const Expectation& e : distinct(held.list_)) seen.insert(e);
+  std::vector<Expectation> appended;
+  for (const Expectation& e : distinct(next.list_)) {
+    if (seen.insert(e)) appended.push_back(e);
+  }
+  next.drop();
+  if (appended.empty()) return;
+  const uint32_t size = held.size_ + static_cast<uint32_t>(appended.size());
+  const uint32_t left = std::exchange(held.list_, 0);
+  held.drop();
+  hold(held, join(left, list_of(appended)), size);
 }
 
 VerboseError ExpectationStore::error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input) {

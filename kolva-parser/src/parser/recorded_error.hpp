@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "kolva-parser/src/error.hpp"
@@ -83,11 +84,13 @@ class ExpectationStore {
       const Expectation* lasting;  // `count` expectations that outlive the parse
       Join join;
     };
-    uint32_t count;
+    uint32_t count;  // the expectations of the list
     uint32_t refs;
     Shape shape;
+    bool kept;  // its distinct expectations are in `distinct_`
   };
 
+  static Expectation expectation_of(const Leaf& leaf);
   uint32_t leaf(const Expectation& expectation);
   uint32_t join(uint32_t left, uint32_t right);
   uint32_t new_node(Shape shape);
@@ -101,11 +104,18 @@ class ExpectationStore {
   void flatten(uint32_t list, std::vector<Expectation>& out);
   // A list holding `expectations`, in order.
   uint32_t list_of(const std::vector<Expectation>& expectations);
+  // The list's expectations without repeats, in the order they first occur: all that the bound's
+  // rule reads of a long list. Kept per list, since a position past the bound merges the same
+  // lists (replayed results, the growing held list) again and again.
+  const std::vector<Expectation>& distinct(uint32_t list);
+  // The merge past the bound, where `held` is full: it gains what `next` holds that it does not.
+  void merge_into_full(RecordedError& held, RecordedError&& next);
   void hold(RecordedError& error, uint32_t list, uint32_t size);
 
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
+  std::unordered_map<uint32_t, std::vector<Expectation>> distinct_;
 };
 
 }  // namespace kolva_parser
