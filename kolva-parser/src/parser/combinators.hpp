@@ -142,8 +142,9 @@ template <class T, auto... alternatives>
 
 // The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
 // except that one that cannot begin with the token at the cursor is not run: the failure it
-// would leave there is recorded instead. The reference mode runs it all the same. Everything it needs behind one pointer, so that its
-// frame, which nests at every level of input, is no larger than the plain loop's.
+// would leave there is recorded instead (the reference mode runs it all the same). Everything it
+// needs sits behind one pointer, so that its frame, which nests at every level of input, is no
+// larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
   const Cursor start = in.checkpoint();
