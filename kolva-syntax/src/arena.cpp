@@ -41,18 +41,7 @@ Arena::Block::~Block() {
   }
 }
 
-void* Arena::allocate(size_t size, size_t align) {
-  auto fits = [&](std::byte* at) {
-    auto p = reinterpret_cast<uintptr_t>(at);
-    uintptr_t aligned = (p + align - 1) & ~(uintptr_t(align) - 1);
-    return aligned + size <= reinterpret_cast<uintptr_t>(limit_) ? reinterpret_cast<std::byte*>(aligned) : nullptr;
-  };
-  if (cursor_ != nullptr) {
-    if (std::byte* at = fits(cursor_)) {
-      cursor_ = at + size;
-      return at;
-    }
-  }
+void* Arena::allocate_in_new_block(size_t size, size_t align) {
   // Blocks grow with the arena so that large trees need few of them.
   size_t block = std::clamp(reserved_, kFirstBlock, kLargestBlock);
   block = std::max(block, size + align);
@@ -66,12 +55,13 @@ void* Arena::allocate(size_t size, size_t align) {
   reserved_ += block;
   cursor_ = blocks_.back().data();
   limit_ = cursor_ + block;
-  std::byte* at = fits(cursor_);
+  const size_t padding = (size_t{0} - reinterpret_cast<uintptr_t>(cursor_)) & (align - 1);
+  std::byte* at = cursor_ + padding;
   cursor_ = at + size;
   return at;
 }
 
-void Arena::release(const Mark& mark) {
+void Arena::release_blocks(const Mark& mark) {
   // The last block given back is kept, so that an alternative failing across a block boundary
   // again and again does not allocate a block each time.
   while (blocks_.size() > mark.block) {
@@ -83,7 +73,13 @@ void Arena::release(const Mark& mark) {
   limit_ = blocks_.empty() ? nullptr : blocks_.back().data() + blocks_.back().size();
 }
 
+Arena& Arena::lasting() {
+  if (lasting_ == nullptr) lasting_ = std::make_unique<Arena>();
+  return *lasting_;
+}
+
 void Arena::clear() {
+  lasting_.reset();
   blocks_.clear();
   spare_ = Block{};
   cursor_ = nullptr;
@@ -92,8 +88,8 @@ void Arena::clear() {
 }
 
 size_t Arena::bytes_used() const {
-  if (blocks_.empty()) return 0;
-  size_t used = 0;
+  size_t used = lasting_ != nullptr ? lasting_->bytes_used() : 0;
+  if (blocks_.empty()) return used;
   for (size_t i = 0; i + 1 < blocks_.size(); ++i) used += blocks_[i].size();
   return used + static_cast<size_t>(cursor_ - blocks_.back().data());
 }

@@ -41,7 +41,16 @@ class Arena {
   Arena(Arena&&) noexcept = default;
   Arena& operator=(Arena&&) noexcept = default;
 
-  void* allocate(size_t size, size_t align);
+  // A bump of the cursor, inline since every record is one; a new block is a call of its own.
+  void* allocate(size_t size, size_t align) {
+    const size_t padding = (size_t{0} - reinterpret_cast<uintptr_t>(cursor_)) & (align - 1);
+    if (size + padding <= static_cast<size_t>(limit_ - cursor_)) [[likely]] {
+      std::byte* at = cursor_ + padding;
+      cursor_ = at + size;
+      return at;
+    }
+    return allocate_in_new_block(size, align);
+  }
 
   // Records are never destroyed one by one, so they must not need it.
   template <class T, class... Args>
@@ -70,7 +79,12 @@ class Arena {
     return List<T>{out, size};
   }
 
-  size_t bytes_reserved() const { return reserved_; }
+  // An arena of its own that this one's releases never reach: a record made there stays valid
+  // however often what was built around it is given back, so readings of the same input can
+  // share it. It goes with this arena.
+  Arena& lasting();
+
+  size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
   // The bytes handed out and still held, blocks' unused tails not counted.
   size_t bytes_used() const;
 
@@ -85,7 +99,13 @@ class Arena {
   Mark mark() const { return Mark{blocks_.size(), cursor_}; }
   // Gives back what was allocated after `mark`, which must not be in use. Within the current
   // block the space is reused; the tail of an earlier block is not.
-  void release(const Mark& mark);
+  void release(const Mark& mark) {
+    if (mark.block == blocks_.size()) [[likely]] {
+      cursor_ = mark.cursor;
+    } else {
+      release_blocks(mark);
+    }
+  }
   // Gives back everything.
   void clear();
 
@@ -109,11 +129,15 @@ class Arena {
     std::byte* data_ = nullptr;
     size_t size_ = 0;
   };
+  [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
+  [[gnu::noinline]] void release_blocks(const Mark& mark);
+
   std::vector<Block> blocks_;
   Block spare_;
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;
   size_t reserved_ = 0;
+  std::unique_ptr<Arena> lasting_;
 };
 
 }  // namespace kolva_syntax
