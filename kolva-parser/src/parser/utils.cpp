@@ -23,15 +23,18 @@ Parsed<Metadata> peek_token(ParserInput& in, TokenKind kind) {
   return next;
 }
 
-Parsed<Metadata> optional_token(ParserInput& in, TokenKind kind) {
-  const Parsed<Metadata> present = token(in, kind);
-  if (present) return present;
-  in.note_failure();
-  return Metadata{nullptr};
+Failure missing_token(ParserInput& in, TokenKind kind) {
+  const Failure failure = in.fail();
+  in.expect(Expectation::of_token(Token{kind}));
+  return failure;
 }
 
-Parsed<kolva_syntax::Tuple2<Metadata, Metadata>*> opt_token_pair(ParserInput& in, TokenKind first,
-                                                                  TokenKind second) {
+void note_recorded_missing_token(ParserInput& in, TokenKind kind) {
+  static_cast<void>(missing_token(in, kind));
+  in.note_failure();
+}
+
+Parsed<TokenPair*> token_pair_from_first(ParserInput& in, TokenKind first, TokenKind second) {
   const Cursor start = in.checkpoint();
   const Parsed<Metadata> a = token(in, first);
   const Parsed<Metadata> b = a ? token(in, second) : a;

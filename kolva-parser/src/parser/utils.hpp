@@ -13,7 +13,17 @@ namespace kolva_parser {
 // The Metadata leaf of the token that matched `pattern`; on failure nothing is consumed and
 // the pattern is expected.
 Parsed<kolva_syntax::Metadata> token(ParserInput& in, const Token& pattern);
-inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) { return token(in, Token{kind}); }
+// The failure of `token(in, kind)`, out of line so that the test of the kind is all a match costs.
+Failure missing_token(ParserInput& in, TokenKind kind);
+// A keyword or operator matches by its kind alone; a pattern of a text kind by its empty text.
+inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
+  const SpannedToken* next = in.next_of(kind);
+  if (next != nullptr && (!carries_text(kind) || next->token.text.empty())) [[likely]] {
+    in.advance();
+    return kolva_syntax::Metadata{&next->span};
+  }
+  return missing_token(in, kind);
+}
 
 // The same as a parser function of its own, for a choice or a lifted alternative: token_of<t>.
 template <TokenKind t>
@@ -24,13 +34,36 @@ Parsed<kolva_syntax::Metadata> token_of(ParserInput& in) {
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 
-// [ t ]: an absent token is noted and yields a null Metadata.
-Parsed<kolva_syntax::Metadata> optional_token(ParserInput& in, TokenKind kind);
+// Notes the failure of `token(in, kind)` at the cursor: an optional token found absent.
+[[gnu::noinline]] void note_recorded_missing_token(ParserInput& in, TokenKind kind);
+inline void note_missing_token(ParserInput& in, TokenKind kind) {
+  if (in.recording()) note_recorded_missing_token(in, kind);
+}
 
-// [ t0 t1 ]: both tokens or neither; a missing one is noted and the pair is null.
-Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Metadata>*> opt_token_pair(ParserInput& in,
-                                                                                          TokenKind first,
-                                                                                          TokenKind second);
+// [ t ]: an absent token is noted and yields a null Metadata.
+inline Parsed<kolva_syntax::Metadata> optional_token(ParserInput& in, TokenKind kind) {
+  const SpannedToken* next = in.next_of(kind);
+  if (next != nullptr && (!carries_text(kind) || next->token.text.empty())) {
+    in.advance();
+    return kolva_syntax::Metadata{&next->span};
+  }
+  note_missing_token(in, kind);
+  return kolva_syntax::Metadata{nullptr};
+}
+
+using TokenPair = kolva_syntax::Tuple2<kolva_syntax::Metadata, kolva_syntax::Metadata>;
+// [ t0 t1 ] where t0 stands at the cursor.
+Parsed<TokenPair*> token_pair_from_first(ParserInput& in, TokenKind first, TokenKind second);
+
+// [ t0 t1 ]: both tokens or neither; a missing one is noted and the pair is null. Mostly the
+// pair is absent, which costs the test of the first kind.
+inline Parsed<TokenPair*> opt_token_pair(ParserInput& in, TokenKind first, TokenKind second) {
+  if (in.next_of(first) == nullptr) {
+    note_missing_token(in, first);
+    return nullptr;
+  }
+  return token_pair_from_first(in, first, second);
+}
 
 // Which of the kinds matched, and its Metadata.
 struct TokenMatch {
