@@ -25,11 +25,14 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
   if (options.passes == ParsePasses::Reference) return run(tokens, arena, ParseMode::Reference, limit, options.remember);
   if (options.passes != ParsePasses::Plain) {
     const kolva_syntax::Arena::Mark start = arena.mark();
+    const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
     ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit, options.remember);
     if (fast.source_text != nullptr || options.passes == ParsePasses::Fast) return fast;
-    // The fast pass took the same path as the plain one and failed as it does; its memo goes
-    // with its input, and what it built is given back before the failure is recorded.
+    // The fast pass took the same path as the plain one and failed as it does; its memo and
+    // its names go with its input, and what it built is given back before the failure is
+    // recorded.
     arena.release(start);
+    arena.lasting().release(lasting_start);
   }
   return run(tokens, arena, ParseMode::Recording, limit, options.remember);
 }

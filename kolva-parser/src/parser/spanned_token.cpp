@@ -33,18 +33,18 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       mode_(mode),
       recording_(mode == ParseMode::Recording || mode == ParseMode::Reference),
       remembering_(remember),
-      kept_(arena.mark()) {}
+      kept_(arena.mark()),
+      names_(new NameSlot[kNameSlots]()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
 
 const SpannedToken* ParserInput::next_of(std::initializer_list<TokenKind> kinds) {
-  if (probing()) [[unlikely]] {
+  if (cursor_.remaining != 0) {
+    for (TokenKind kind : kinds) {
+      if (cursor_.next->token.kind == kind) return cursor_.next;
+    }
+  } else if (probing()) [[unlikely]] {
     for (TokenKind kind : kinds) probe_kind(kind);
-    return nullptr;
-  }
-  if (cursor_.remaining == 0) return nullptr;
-  for (TokenKind kind : kinds) {
-    if (cursor_.next->token.kind == kind) return cursor_.next;
   }
   return nullptr;
 }

@@ -30,6 +30,7 @@
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/recorded_error.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
@@ -138,21 +139,17 @@ class ParserInput {
   // The token at the cursor, or null at end of input. A parser that reads it before consuming
   // anything cannot be told which tokens it begins with: choices never skip it.
   const SpannedToken* current() {
-    if (probing()) [[unlikely]] {
-      opaque_ = true;
-      return nullptr;
-    }
-    return cursor_.remaining != 0 ? cursor_.next : nullptr;
+    if (cursor_.remaining != 0) [[likely]] return cursor_.next;
+    if (probing()) [[unlikely]] opaque_ = true;
+    return nullptr;
   }
   // The token at the cursor when it is of one of `kinds`, else null. The way to test the next
   // token before anything is consumed: a choice learns from it which tokens the parser takes.
+  // A probe reads no tokens, so its tests all come to the second step.
   const SpannedToken* next_of(TokenKind kind) {
-    if (probing()) [[unlikely]] {
-      first_->add(static_cast<size_t>(kind));
-      return nullptr;
-    }
-    const SpannedToken* token = cursor_.remaining != 0 ? cursor_.next : nullptr;
-    return token != nullptr && token->token.kind == kind ? token : nullptr;
+    if (cursor_.remaining != 0 && cursor_.next->token.kind == kind) return cursor_.next;
+    if (probing()) [[unlikely]] first_->add(static_cast<size_t>(kind));
+    return nullptr;
   }
   const SpannedToken* next_of(std::initializer_list<TokenKind> kinds);
   // In probe mode, records that the parser could take a token of `kind` here.
@@ -218,6 +215,16 @@ class ParserInput {
   // A remembered result refers to everything allocated so far.
   void keep_arena() { kept_ = arena.mark(); }
 
+  // Where the identifier record made for `token` is kept, null when none is: a name is read
+  // again and again at one position as alternatives backtrack, and each reading of it makes the
+  // same record. One is kept per token of the last few hundred, replaced by a later token that
+  // shares its slot.
+  kolva_syntax::Identifier*& identifier_record(const SpannedToken* token) {
+    NameSlot& slot = names_[static_cast<size_t>(token - first_token_) % kNameSlots];
+    if (slot.token != token) slot = NameSlot{token, nullptr};
+    return slot.record;
+  }
+
   // The index of the token at the cursor in the whole list.
   size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
   MemoTable& memo() { return *memo_; }
@@ -252,6 +259,12 @@ class ParserInput {
   bool opaque_ = false;
   FirstSet* first_ = nullptr;
   kolva_syntax::Arena::Mark kept_;
+  struct NameSlot {
+    const SpannedToken* token;
+    kolva_syntax::Identifier* record;
+  };
+  static constexpr size_t kNameSlots = 256;
+  std::unique_ptr<NameSlot[]> names_;
   std::vector<std::unique_ptr<RecordedError>> lent_errors_;
   std::vector<RecordedError*> free_errors_;
 };

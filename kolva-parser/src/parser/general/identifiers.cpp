@@ -14,8 +14,17 @@ using namespace kolva_syntax;
 
 namespace {
 
-Identifier::Simple_t text_and_token(ParserInput& in, const SpannedToken& token) {
-  return tuple(in.arena, Text(token.token.text), Metadata{&token.span});
+// A name's record depends on its token alone and is never changed after it is made: it is
+// made once, in the part of the arena that no backtracking gives back, and shared by every
+// reading of the token.
+Identifier* identifier_of(ParserInput& in, const SpannedToken& token) {
+  Identifier*& record = in.identifier_record(&token);
+  if (record != nullptr) return record;
+  Arena& lasting = in.arena.lasting();
+  auto* text_and_token = tuple(lasting, Text(token.token.text), Metadata{&token.span});
+  record = token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, text_and_token)
+                                                           : Identifier::make_escaped(lasting, text_and_token);
+  return record;
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -165,19 +174,10 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
 
 // identifier ::= simple_identifier | escaped_identifier
 Parsed<Identifier*> identifier_parser(ParserInput& in) {
-  if (const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier})) {
-    switch (next->token.kind) {
-      case TokenKind::SimpleIdentifier:
-        in.advance();
-        return Identifier::make_simple(in.arena, text_and_token(in, *next));
-      case TokenKind::EscapedIdentifier:
-        in.advance();
-        return Identifier::make_escaped(in.arena, text_and_token(in, *next));
-      default:
-        break;
-    }
-  }
-  return fail_with_label(in, "an identifier");
+  const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+  if (next == nullptr) return fail_with_label(in, "an identifier");
+  in.advance();
+  return identifier_of(in, *next);
 }
 
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
