@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -83,6 +84,16 @@ class Arena {
   // however often what was built around it is given back, so readings of the same input can
   // share it. It goes with this arena.
   Arena& lasting();
+
+  // A list of `size` values of T whose bytes lie at `bytes`, which need not be aligned for T.
+  template <class T>
+  List<T> list_from_bytes(const std::byte* bytes, size_t size) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size == 0) return List<T>{nullptr, 0};
+    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
+    std::memcpy(static_cast<void*>(out), bytes, sizeof(T) * size);
+    return List<T>{out, size};
+  }
 
   size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
   // The bytes handed out and still held, blocks' unused tails not counted.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -229,11 +230,30 @@ Parsed<T> opt_note(ParserInput& in, Parser<T> p) {
   return T{};
 }
 
+// The items of one repetition, at the end of the input's item buffer, given back when it ends.
+template <class T>
+class RepeatedItems {
+ public:
+  explicit RepeatedItems(ParserInput& in) : in_(in), begin_(in.items().size()) {}
+  ~RepeatedItems() { in_.items().shrink_to(begin_); }
+  RepeatedItems(const RepeatedItems&) = delete;
+  RepeatedItems& operator=(const RepeatedItems&) = delete;
+
+  void push_back(const T& item) { std::memcpy(in_.items().grow(sizeof(T)), &item, sizeof(T)); }
+  kolva_syntax::List<T> list() const {
+    return in_.arena.list_from_bytes<T>(in_.items().at(begin_), (in_.items().size() - begin_) / sizeof(T));
+  }
+
+ private:
+  ParserInput& in_;
+  size_t begin_;
+};
+
 // { p }: items in input order until p backtracks, which is undone and noted. An item that
 // consumes nothing would repeat forever, so it ends the parse with a Cut.
 template <class T>
 Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
-  std::vector<T> items;
+  RepeatedItems<T> items(in);
   for (;;) {
     const Cursor start = in.checkpoint();
     const kolva_syntax::Arena::Mark built = in.arena.mark();
@@ -243,7 +263,7 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
       in.reset(start);
       in.give_back(built);
       in.note_failure();
-      return in.arena.list(items);
+      return items.list();
     }
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);

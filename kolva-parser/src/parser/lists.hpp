@@ -1,8 +1,7 @@
 // The items after the first of a separated list: each one separator token and an item.
 #pragma once
 
-#include <vector>
-
+#include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
 namespace kolva_parser {
@@ -26,7 +25,7 @@ Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, T>> comma_item(ParserInput& 
 template <class Item>
 Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, Item*>>> separated_tail(
     ParserInput& in, TokenKind separator, Parser<Item*> item_parser) {
-  std::vector<kolva_syntax::Tuple2<kolva_syntax::Metadata, Item*>> items;
+  RepeatedItems<kolva_syntax::Tuple2<kolva_syntax::Metadata, Item*>> items(in);
   for (;;) {
     const Cursor start = in.checkpoint();
     const Parsed<kolva_syntax::Metadata> sep = token(in, separator);
@@ -35,7 +34,7 @@ Parsed<kolva_syntax::List<kolva_syntax::Tuple2<kolva_syntax::Metadata, Item*>>> 
       if (item.is_cut()) return item.failure();
       in.reset(start);
       in.note_failure();
-      return in.arena.list(items);
+      return items.list();
     }
     items.push_back(kolva_syntax::Tuple2<kolva_syntax::Metadata, Item*>{*sep, *item});
   }

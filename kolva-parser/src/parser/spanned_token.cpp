@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/spanned_token.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -37,6 +39,13 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       names_(new NameSlot[kNameSlots]()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
+
+void ItemBuffer::reserve(size_t bytes) {
+  capacity_ = std::max(bytes, 2 * capacity_ + 4096);
+  auto data = std::make_unique_for_overwrite<std::byte[]>(capacity_);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+}
 
 const SpannedToken* ParserInput::next_of(std::initializer_list<TokenKind> kinds) {
   if (cursor_.remaining != 0) {

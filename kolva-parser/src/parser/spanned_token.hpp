@@ -114,6 +114,33 @@ struct FailureAtStart {
 
 class MemoTable;
 
+// The items of the repetitions under way, innermost last, in one buffer that a whole parse
+// shares: a repetition allocates nothing of its own until its list is copied into the arena.
+class ItemBuffer {
+ public:
+  ItemBuffer() = default;
+  ItemBuffer(const ItemBuffer&) = delete;
+  ItemBuffer& operator=(const ItemBuffer&) = delete;
+
+  size_t size() const { return size_; }
+  const std::byte* at(size_t offset) const { return data_.get() + offset; }
+  // Room for `bytes` more at the end.
+  std::byte* grow(size_t bytes) {
+    if (bytes > capacity_ - size_) reserve(size_ + bytes);
+    std::byte* at = data_.get() + size_;
+    size_ += bytes;
+    return at;
+  }
+  void shrink_to(size_t size) { size_ = size; }
+
+ private:
+  [[gnu::noinline]] void reserve(size_t bytes);
+
+  std::unique_ptr<std::byte[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 // Recursive productions nest at most this deep unless the caller sets another limit; parse()
 // lowers it to what the calling thread's stack can hold.
 inline constexpr size_t kMaxNesting = 500;
@@ -228,6 +255,7 @@ class ParserInput {
   // The index of the token at the cursor in the whole list.
   size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
   MemoTable& memo() { return *memo_; }
+  ItemBuffer& items() { return items_; }
   size_t nesting_limit() const { return nesting_limit_; }
 
   // Runs `p` in probe mode over no token and gives the kinds it can begin with: all of them when
@@ -265,6 +293,7 @@ class ParserInput {
   };
   static constexpr size_t kNameSlots = 256;
   std::unique_ptr<NameSlot[]> names_;
+  ItemBuffer items_;
   std::vector<std::unique_ptr<RecordedError>> lent_errors_;
   std::vector<RecordedError*> free_errors_;
 };
