@@ -160,10 +160,16 @@ auto remembered(ParserInput& in, uint8_t parameter) {
                                                                                  WithParameter{parameter});
 }
 
-// A remembered parser without one.
+// A remembered parser without one. In the fast mode, where only the outcome counts, one that
+// cannot begin with the token at the cursor backtracks without being run, as a choice skips such
+// an alternative, and nothing is looked up or remembered for it.
 template <auto run>
 auto remembered(ParserInput& in) {
-  return remembered_run<run, std::remove_cvref_t<decltype(*run(in))>>(in, 0, run);
+  using T = std::remove_cvref_t<decltype(*run(in))>;
+  if (in.mode() == ParseMode::Fast && !first_set<run>().has(in.current_kind())) {
+    return Parsed<T>(Failure{ParseError::Mode::Backtrack});
+  }
+  return remembered_run<run, T>(in, 0, run);
 }
 
 // Records that `run`, called at `start`, gave `value` and left the cursor where it stands now,

@@ -47,15 +47,8 @@ void ItemBuffer::reserve(size_t bytes) {
   data_ = std::move(data);
 }
 
-const SpannedToken* ParserInput::next_of(std::initializer_list<TokenKind> kinds) {
-  if (cursor_.remaining != 0) {
-    for (TokenKind kind : kinds) {
-      if (cursor_.next->token.kind == kind) return cursor_.next;
-    }
-  } else if (probing()) [[unlikely]] {
-    for (TokenKind kind : kinds) probe_kind(kind);
-  }
-  return nullptr;
+void ParserInput::probe_kinds(std::initializer_list<TokenKind> kinds) {
+  for (TokenKind kind : kinds) probe_kind(kind);
 }
 
 ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe)) {}

@@ -178,9 +178,19 @@ class ParserInput {
     if (probing()) [[unlikely]] first_->add(static_cast<size_t>(kind));
     return nullptr;
   }
-  const SpannedToken* next_of(std::initializer_list<TokenKind> kinds);
+  const SpannedToken* next_of(std::initializer_list<TokenKind> kinds) {
+    if (cursor_.remaining != 0) {
+      for (TokenKind kind : kinds) {
+        if (cursor_.next->token.kind == kind) return cursor_.next;
+      }
+    } else if (probing()) [[unlikely]] {
+      probe_kinds(kinds);
+    }
+    return nullptr;
+  }
   // In probe mode, records that the parser could take a token of `kind` here.
   void probe_kind(TokenKind kind) { first_->add(static_cast<size_t>(kind)); }
+  [[gnu::noinline, gnu::cold]] void probe_kinds(std::initializer_list<TokenKind> kinds);
 
   void advance() {
     ++cursor_.next;
