@@ -166,8 +166,9 @@ auto remembered(ParserInput& in, uint8_t parameter) {
 template <auto run>
 auto remembered(ParserInput& in) {
   using T = std::remove_cvref_t<decltype(*run(in))>;
-  if (in.mode() == ParseMode::Fast && !first_set<run>().has(in.current_kind())) {
-    return Parsed<T>(Failure{ParseError::Mode::Backtrack});
+  if (in.mode() == ParseMode::Fast) {
+    static const FirstSet* const starts = learnt_first_set<run>();
+    if (!starts->has(in.current_kind())) return Parsed<T>(Failure{ParseError::Mode::Backtrack});
   }
   return remembered_run<run, T>(in, 0, run);
 }

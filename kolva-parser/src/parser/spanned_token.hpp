@@ -360,6 +360,13 @@ const FirstSet& first_set() {
   return set;
 }
 
+// The same, learnt out of line: for callers whose frames nest as deeply as the input does, which
+// the learning's temporaries would otherwise widen at every level.
+template <auto parser>
+[[gnu::noinline]] const FirstSet* learnt_first_set() {
+  return &first_set<parser>();
+}
+
 // Held by every recursive production for the length of its call. Past the input's nesting
 // limit the production ends the parse with a Cut, but only where it could begin: whether it
 // runs at a token it cannot take depends on which alternatives the mode skips, and there it
