@@ -160,16 +160,22 @@ auto remembered(ParserInput& in, uint8_t parameter) {
                                                                                  WithParameter{parameter});
 }
 
-// A remembered parser without one. In the fast mode, where only the outcome counts, one that
+// A remembered parser without one in the fast mode, where only the outcome counts: one that
 // cannot begin with the token at the cursor backtracks without being run, as a choice skips such
-// an alternative, and nothing is looked up or remembered for it.
+// an alternative, and nothing is looked up or remembered for it. Out of line, so that the test
+// leaves the frame of the production that calls it as it was.
+template <auto run, class T>
+[[gnu::noinline]] Parsed<T> remembered_fast(ParserInput& in) {
+  static const FirstSet* const starts = learnt_first_set<run>();
+  if (!starts->has(in.current_kind())) return Failure{ParseError::Mode::Backtrack};
+  return remembered_run<run, T>(in, 0, run);
+}
+
+// A remembered parser without one.
 template <auto run>
 auto remembered(ParserInput& in) {
   using T = std::remove_cvref_t<decltype(*run(in))>;
-  if (in.mode() == ParseMode::Fast) {
-    static const FirstSet* const starts = learnt_first_set<run>();
-    if (!starts->has(in.current_kind())) return Parsed<T>(Failure{ParseError::Mode::Backtrack});
-  }
+  if (in.mode() == ParseMode::Fast) return remembered_fast<run, T>(in);
   return remembered_run<run, T>(in, 0, run);
 }
 
