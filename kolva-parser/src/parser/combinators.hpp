@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -79,19 +81,46 @@ template <auto... alternatives>
   return starts.data();
 }
 
-// The fast mode's choice from the `first` alternative on, when another after it may begin here
-// as well: only the alternatives whose set holds the token at the cursor run.
+// The alternatives of a choice that may begin with one token kind, a bit for each in try order.
+template <size_t count>
+using AlternativeMask =
+    std::conditional_t<count <= 8, uint8_t,
+                       std::conditional_t<count <= 16, uint16_t, std::conditional_t<count <= 32, uint32_t, uint64_t>>>;
+
+// For each token kind, the end of input last, the alternatives whose first-token sets hold it.
+template <class Mask, size_t count>
+std::array<Mask, FirstSet::kEndOfInput + 1> masks_by_kind(const FirstSet* starts) {
+  std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
+  for (size_t kind = 0; kind < masks.size(); ++kind) {
+    for (size_t i = 0; i < count; ++i) {
+      if (starts[i].has(kind)) masks[kind] |= static_cast<Mask>(Mask{1} << i);
+    }
+  }
+  return masks;
+}
+
+// The alternatives that may begin with each token kind, learnt once; out of line for the same
+// reason as `alternative_starts`.
+template <auto... alternatives>
+[[gnu::noinline]] const AlternativeMask<sizeof...(alternatives)>* alternatives_by_kind() {
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  static_assert(sizeof...(alternatives) <= 64, "a choice has at most 64 alternatives");
+  static const std::array<Mask, FirstSet::kEndOfInput + 1> masks =
+      masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
+  return masks.data();
+}
+
+// The fast mode's choice when more than one alternative may begin with the token at the cursor:
+// those run in order.
 template <class T, class... Argument>
-[[gnu::noinline]] Parsed<T> run_starting_alternatives_from(ParserInput& in, size_t first,
+[[gnu::noinline]] Parsed<T> run_starting_alternatives_from(ParserInput& in, uint64_t starting,
                                                            const Alternative<T, Argument...>* alternatives,
-                                                           const FirstSet* starts, size_t count, Argument... argument) {
-  const size_t kind = in.current_kind();
+                                                           Argument... argument) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  for (size_t i = first; i < count; ++i) {
-    if (!starts[i].has(kind)) continue;
+  for (; starting != 0; starting &= starting - 1) {
     in.reset(start);
-    const Parsed<T> result = alternatives[i](in, argument...);
+    const Parsed<T> result = alternatives[std::countr_zero(starting)](in, argument...);
     if (result || result.is_cut()) return result;
     in.give_back(built);
   }
@@ -109,17 +138,13 @@ template <class T>
 // The fast mode's choice. Mostly a single alternative can begin with the token at the cursor:
 // then the choice calls it last, so that its outcome is the choice's and no frame of the choice
 // stays below it.
-template <class T, class... Argument>
+template <class T, class Mask, class... Argument>
 Parsed<T> run_starting_alternatives(ParserInput& in, const Alternative<T, Argument...>* alternatives,
-                                    const FirstSet* starts, size_t count, Argument... argument) {
-  const size_t kind = in.current_kind();
-  size_t first = 0;
-  while (first < count && !starts[first].has(kind)) ++first;
-  size_t next = first + 1;
-  while (next < count && !starts[next].has(kind)) ++next;
-  if (next < count) return run_starting_alternatives_from<T, Argument...>(in, first, alternatives, starts, count, argument...);
-  if (first < count) return alternatives[first](in, argument...);
-  return no_alternative_begins<T>();
+                                    const Mask* by_kind, Argument... argument) {
+  const Mask starting = by_kind[in.current_kind()];
+  if (starting == 0) return no_alternative_begins<T>();
+  if ((starting & (starting - 1)) == 0) return alternatives[std::countr_zero(starting)](in, argument...);
+  return run_starting_alternatives_from<T, Argument...>(in, starting, alternatives, argument...);
 }
 
 // What the recording mode needs of a choice: its alternatives, the tokens each can begin with,
@@ -176,8 +201,8 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   static constexpr Alternative<T> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
   if (in.mode() == ParseMode::Fast) {
-    static const FirstSet* const starts = alternative_starts<first, rest...>();
-    return run_starting_alternatives<T>(in, kAlternatives, starts, n);
+    static const auto* const by_kind = alternatives_by_kind<first, rest...>();
+    return run_starting_alternatives<T>(in, kAlternatives, by_kind);
   }
   if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
   static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
@@ -200,8 +225,8 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
   static constexpr Alternative<T, Argument> kAlternatives[] = {first, rest...};
   constexpr size_t n = 1 + sizeof...(rest);
   if (in.mode() == ParseMode::Fast) {
-    static const FirstSet* const starts = alternative_starts<without_argument<first>, without_argument<rest>...>();
-    return run_starting_alternatives<T, Argument>(in, kAlternatives, starts, n, argument);
+    static const auto* const by_kind = alternatives_by_kind<without_argument<first>, without_argument<rest>...>();
+    return run_starting_alternatives<T>(in, kAlternatives, by_kind, argument);
   }
   return run_every_alternative<T, Argument>(in, kAlternatives, n, argument);
 }
