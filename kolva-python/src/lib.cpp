@@ -179,8 +179,8 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
-  const kolva_syntax::SpanPlace place{file_name};
-  kolva_parser::Lexer lexer(src, &place);
+  kolva_syntax::SpanPlaces places;
+  kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
   SpanConverter spans;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
     Ref item = Ref::steal(new_spanned_token(token, spans));

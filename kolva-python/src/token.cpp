@@ -8,7 +8,7 @@ using kolva_parser::TokenKind;
 
 TokenRecord TokenRecord::from(const kolva_parser::Token& token) {
   TokenRecord record{token.kind, {}};
-  if (kolva_parser::carries_text(token.kind)) record.text.assign(token.text);
+  if (kolva_parser::carries_text(token.kind)) record.text.assign(token.text());
   return record;
 }
 
