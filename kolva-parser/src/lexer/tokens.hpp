@@ -51,7 +51,7 @@ std::string_view token_kind_name(TokenKind kind);
 class Token {
  public:
   Token() = default;
-  Token(TokenKind kind, std::string_view text = {})
+  explicit Token(TokenKind kind, std::string_view text = {})
       : kind(kind),
         size_high_(static_cast<uint16_t>(text.size() >> 32)),
         size_low_(static_cast<uint32_t>(text.size())),
