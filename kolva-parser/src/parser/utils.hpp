@@ -18,7 +18,7 @@ Failure missing_token(ParserInput& in, TokenKind kind);
 // A keyword or operator matches by its kind alone; a pattern of a text kind by its empty text.
 inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
   const SpannedToken* next = in.next_of(kind);
-  if (next != nullptr && (!carries_text(kind) || next->token.text.empty())) [[likely]] {
+  if (next != nullptr && (!carries_text(kind) || next->token.text().empty())) [[likely]] {
     in.advance();
     return kolva_syntax::Metadata{&next->span};
   }
@@ -43,7 +43,7 @@ inline void note_missing_token(ParserInput& in, TokenKind kind) {
 // [ t ]: an absent token is noted and yields a null Metadata.
 inline Parsed<kolva_syntax::Metadata> optional_token(ParserInput& in, TokenKind kind) {
   const SpannedToken* next = in.next_of(kind);
-  if (next != nullptr && (!carries_text(kind) || next->token.text.empty())) {
+  if (next != nullptr && (!carries_text(kind) || next->token.text().empty())) {
     in.advance();
     return kolva_syntax::Metadata{&next->span};
   }

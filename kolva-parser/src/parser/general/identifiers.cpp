@@ -21,7 +21,7 @@ Identifier* identifier_of(ParserInput& in, const SpannedToken& token) {
   Identifier*& record = in.identifier_record(&token);
   if (record != nullptr) return record;
   Arena& lasting = in.arena.lasting();
-  auto* text_and_token = tuple(lasting, Text(token.token.text), Metadata{&token.span});
+  auto* text_and_token = tuple(lasting, Text(token.token.text()), Metadata{&token.span});
   record = token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, text_and_token)
                                                            : Identifier::make_escaped(lasting, text_and_token);
   return record;
@@ -39,7 +39,7 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SystemTfIdentifier);
   if (next == nullptr) return in.fail();
   in.advance();
-  return in.arena.make<SystemTfIdentifier>(next->token.text, Metadata{&next->span});
+  return in.arena.make<SystemTfIdentifier>(next->token.text(), Metadata{&next->span});
 }
 
 // package_identifier ::
@@ -183,11 +183,11 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
 Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
-  if (next == nullptr || next->token.text.find('$') != std::string_view::npos) {
+  if (next == nullptr || next->token.text().find('$') != std::string_view::npos) {
     return fail_with_label(in, "a C identifier");
   }
   in.advance();
-  return in.arena.make<CIdentifier>(next->token.text, Metadata{&next->span});
+  return in.arena.make<CIdentifier>(next->token.text(), Metadata{&next->span});
 }
 
 // system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }
