@@ -14,17 +14,12 @@ using namespace kolva_syntax;
 
 namespace {
 
-// A name's record depends on its token alone and is never changed after it is made: it is
-// made once, in the part of the arena that no backtracking gives back, and shared by every
-// reading of the token.
-Identifier* identifier_of(ParserInput& in, const SpannedToken& token) {
-  Identifier*& record = in.identifier_record(&token);
-  if (record != nullptr) return record;
-  Arena& lasting = in.arena.lasting();
+// The record of a name read for the first time, in the part of the arena that no backtracking
+// gives back. Out of line: most readings find the record made by an earlier one.
+[[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
   auto* text_and_token = tuple(lasting, Text(token.token.text()), Metadata{&token.span});
-  record = token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, text_and_token)
-                                                           : Identifier::make_escaped(lasting, text_and_token);
-  return record;
+  return token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, text_and_token)
+                                                         : Identifier::make_escaped(lasting, text_and_token);
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -44,9 +39,11 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
 
 // package_identifier ::
 Parsed<PackageScope*> named_package_scope(ParserInput& in) {
-  KOLVA_TRY(package, identifier_as<PackageIdentifier>(in));
+  // Tried at nearly every name and mostly without a :: after it, so the name's wrapper waits
+  // for the ::.
+  KOLVA_TRY(package, identifier_parser(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  return PackageScope::make_package(in.arena, package, colons);
+  return PackageScope::make_package(in.arena, in.arena.make<PackageIdentifier>(package), colons);
 }
 
 // std :: : the built-in package is named by a keyword of its own, kept for std::randomize. It
@@ -177,7 +174,11 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
   const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
   if (next == nullptr) return fail_with_label(in, "an identifier");
   in.advance();
-  return identifier_of(in, *next);
+  // A name's record depends on its token alone and is never changed after it is made, so every
+  // reading of the token shares the one record.
+  Identifier*& record = in.identifier_record(next);
+  if (record == nullptr) record = new_identifier(in.arena.lasting(), *next);
+  return record;
 }
 
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
