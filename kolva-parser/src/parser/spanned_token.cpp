@@ -36,7 +36,8 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       recording_(mode == ParseMode::Recording || mode == ParseMode::Reference),
       remembering_(remember),
       kept_(arena.mark()),
-      names_(new NameSlot[kNameSlots]()) {}
+      // A probe reads no names.
+      names_(mode == ParseMode::Probe ? nullptr : new NameSlot[kNameSlots]()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
 
