@@ -201,7 +201,7 @@ ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
-  return ParserResultRecord(std::in_place_index<0>, Tree::from(root));
+  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena));
 }
 
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
