@@ -35,7 +35,7 @@ class NodeRef {
     std::swap(index_, other.index_);
     return *this;
   }
-  ~NodeRef() { release(); }
+  ~NodeRef();
 
   const Tree* tree() const { return tree_; }
   uint32_t index() const { return index_; }
@@ -133,5 +133,14 @@ class Tree {
   std::vector<Place> places_;
   std::vector<Aside> aside_;
 };
+
+// A walk drops one reference to an entry a step: that needs no call.
+inline NodeRef::~NodeRef() {
+  if (edited_ == nullptr && tree_ != nullptr && tree_->refs > 1) {
+    --tree_->refs;
+    return;
+  }
+  release();
+}
 
 }  // namespace kolva_python
