@@ -333,17 +333,14 @@ def emit_table_header(table, definitions):
             out.append("  };\n")
             for alt, t in d.members:
                 out.extend("  using %s = %s;\n" % alias for alias in type_names(alt, t, as_payload=True))
-            out.append("  Alt alt;\n  union {\n")
+            out.append("  union {\n    ChoiceTag<Alt> alt;\n")
             for alt, t in d.members:
-                out.append("    %s_t %s;\n" % (alt, snake(alt)))
+                out.append("    ChoicePayload<%s_t> %s;\n" % (alt, snake(alt)))
             out.append("  };\n")
             for alt, t in d.members:
-                out.append(
-                    "  static %s* make_%s(Arena& arena, %s_t payload) {\n"
-                    "    auto* n = arena.make<%s>();\n"
-                    "    n->alt = Alt::%s;\n"
-                    "    n->%s = payload;\n"
-                    "    return n;\n  }\n" % (d.name, snake(alt).rstrip("_"), alt, d.name, alt, snake(alt)))
+                maker = snake(alt).rstrip("_")
+                out.append("  static %s* make_%s(Arena& arena, %s_t payload) { return make_choice<%s>(arena, Alt::%s, payload); }\n"
+                           % (d.name, maker, alt, d.name, alt))
                 if isinstance(t, Tuple):
                     # The same from the tuple's members, which it builds in the arena.
                     params = ", ".join("%s m%d" % (m.cpp(), i) for i, m in enumerate(t.members))
@@ -351,15 +348,12 @@ def emit_table_header(table, definitions):
                     out.append(
                         "  static %s* make_%s(Arena& arena, %s) {\n"
                         "    return make_%s(arena, arena.make<%s>(%s));\n  }\n"
-                        % (d.name, snake(alt).rstrip("_"), params, snake(alt).rstrip("_"), t.cpp(), args))
+                        % (d.name, maker, params, maker, t.cpp(), args))
             if all(isinstance(t, Leaf) and t.name == "Metadata" for _, t in d.members):
                 # A choice of tokens alone: any alternative made from its number, for tables of tokens.
                 out.append(
                     "  static %s* make(Arena& arena, Alt alternative, Metadata payload) {\n"
-                    "    auto* n = arena.make<%s>();\n"
-                    "    n->alt = alternative;\n"
-                    "    n->%s = payload;\n"
-                    "    return n;\n  }\n" % (d.name, d.name, snake(d.members[0][0])))
+                    "    return make_choice<%s>(arena, alternative, payload);\n  }\n" % (d.name, d.name))
         out.append("};\n")
     out.append("\n}  // namespace kolva_syntax\n")
     return "".join(out)
@@ -393,7 +387,8 @@ def inner_names(name, t):
 
 
 def choice_payload(t):
-    # Each alternative owns its payload through a pointer, except Metadata, which is one already.
+    # A payload must fit the low 48 bits of the choice's word: a node pointer and a Metadata do,
+    # anything wider is boxed.
     if isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name == "Metadata"):
         return t.cpp()
     return t.cpp() + "*"
@@ -458,12 +453,13 @@ class ShapeWriter:
                 self.fields.append("{offsetof(%s, %s), %d}" % (d.name, member, m))
             return self.add("record " + d.name,
                             "{ShapeTag::Record, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(members)))
+        # A choice's payload shares its word with the tag: the traversal unpacks it, so that no
+        # alternative has an offset of its own.
         alts = [self.boxed(t) for _, t in d.members]
         first = len(self.fields)
-        for (alt, _), a in zip(d.members, alts):
-            self.fields.append("{offsetof(%s, %s), %d}" % (d.name, snake(alt), a))
-        return self.add("choice " + d.name,
-                        "{ShapeTag::Choice, NodeKind::%s, 0, %d, %d, offsetof(%s, alt)}" % (d.name, first, len(alts), d.name))
+        for a in alts:
+            self.fields.append("{0, %d}" % a)
+        return self.add("choice " + d.name, "{ShapeTag::Choice, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(alts)))
 
 
 def emit_shapes(kinds, definitions, tables):

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_syntax {
@@ -53,9 +54,9 @@ void collect(const void* at, uint32_t index, NodeIter& out) {
       }
       return;
     case ShapeTag::Choice: {
-      const auto alt = load<uint16_t>(bytes(at) + s.size);
-      const ShapeField& f = kShapeFields[s.first + alt];
-      collect(bytes(at) + f.offset, f.shape, out);
+      const uint64_t word = load<uint64_t>(at);
+      const uint64_t payload = word & kPayloadMask;
+      collect(&payload, kShapeFields[s.first + (word >> kPayloadBits)].shape, out);
       return;
     }
   }
@@ -95,9 +96,9 @@ Span fold_span(const void* at, uint32_t index, const NodeSpan& node_span) {
       return acc;
     }
     case ShapeTag::Choice: {
-      const auto alt = load<uint16_t>(bytes(at) + s.size);
-      const ShapeField& f = kShapeFields[s.first + alt];
-      return fold_span(bytes(at) + f.offset, f.shape, node_span);
+      const uint64_t word = load<uint64_t>(at);
+      const uint64_t payload = word & kPayloadMask;
+      return fold_span(&payload, kShapeFields[s.first + (word >> kPayloadBits)].shape, node_span);
     }
   }
   return Span{};

@@ -11,6 +11,7 @@
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
+#include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
 namespace kolva_syntax {

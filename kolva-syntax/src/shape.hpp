@@ -20,7 +20,7 @@ enum class ShapeTag : uint8_t {
   List,            // a List of `size`-byte values of shape `inner`
   Tuple,           // members `first` .. `first + count` of the field table
   Record,          // a record's fields, as for Tuple
-  Choice,          // a tag at offset `size`, one alternative per field entry
+  Choice,          // one word of tag and payload, one alternative per field entry
 };
 
 struct Shape {

@@ -22,12 +22,18 @@ std::string primitive_with(const std::string& body) {
 constexpr int kBody = 14;
 constexpr const char* kBodyPath = "Description/UdpDeclaration/UdpBody";
 
+template <class Symbol>
+int variant_of(Node node) {
+  const typename Symbol::Alt alt = static_cast<const Symbol*>(node.record)->alt;
+  return static_cast<int>(alt);
+}
+
 int symbol_variant(Node node) {
   switch (node.kind) {
-    case NodeKind::LevelSymbol: return static_cast<int>(static_cast<const LevelSymbol*>(node.record)->alt);
-    case NodeKind::OutputSymbol: return static_cast<int>(static_cast<const OutputSymbol*>(node.record)->alt);
-    case NodeKind::EdgeSymbol: return static_cast<int>(static_cast<const EdgeSymbol*>(node.record)->alt);
-    case NodeKind::InitVal: return static_cast<int>(static_cast<const InitVal*>(node.record)->alt);
+    case NodeKind::LevelSymbol: return variant_of<LevelSymbol>(node);
+    case NodeKind::OutputSymbol: return variant_of<OutputSymbol>(node);
+    case NodeKind::EdgeSymbol: return variant_of<EdgeSymbol>(node);
+    case NodeKind::InitVal: return variant_of<InitVal>(node);
     default: return -1;
   }
 }

@@ -1,0 +1,9 @@
+#include "kolva-syntax/src/choice.hpp"
+
+#include <new>
+
+namespace kolva_syntax {
+
+void payload_out_of_reach() { throw std::bad_alloc(); }
+
+}  // namespace kolva_syntax
