@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_python {
@@ -318,9 +319,10 @@ class Tree::Builder {
         return;
       }
       case ShapeTag::Choice: {
-        // Every alternative is one word: a node, a token's Metadata or a boxed value.
-        const kolva_syntax::ShapeField& f = kShapeFields[s.first + load<uint16_t>(bytes + s.size)];
-        stack_.push_back(Frame{Form::One, f.shape, entry, nullptr, 0, 1, 0, load<uint64_t>(bytes + f.offset), kEmpty});
+        // The payload is one word: a node, a token's Metadata or a boxed value.
+        const uint64_t word = load<uint64_t>(at);
+        const uint32_t alternative = kShapeFields[s.first + (word >> kolva_syntax::kPayloadBits)].shape;
+        stack_.push_back(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
         return;
       }
       default:
