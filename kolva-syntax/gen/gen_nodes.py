@@ -19,6 +19,9 @@ the type as stored, `f_item` the item of a list, and `f_0_t`, `f_0_item`, ... th
 members of a tuple that are tuples or lists. A choice alternative whose payload is a tuple is also
 made from the tuple's members: `make_binary(arena, left, op, attributes, right)`; a choice of
 tokens alone is also made from an alternative's number: `make(arena, alt, token)`.
+
+A choice record is one word of tag and payload (kolva-syntax/src/choice.hpp): an alternative's
+payload is a node pointer, a Metadata, or a pointer to anything wider.
 """
 
 import argparse
