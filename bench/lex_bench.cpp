@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
   size_t checksum = 0;
   for (int pass = 0; pass < input.passes; ++pass) {
     time.start();
-    const kolva_syntax::SpanPlace place{argv[1]};
-    kolva_parser::Lexer lexer(source, &place);
+    kolva_syntax::SpanPlaces places;
+    kolva_parser::Lexer lexer(source, places, places.place(argv[1], nullptr, nullptr));
     kolva_parser::SpannedToken token;
     size_t count = 0;
     while (lexer.next(token)) {
       ++count;
-      checksum += static_cast<size_t>(token.token.kind) + token.span.bytes.end;
+      checksum += static_cast<size_t>(token.token.kind) + token.span.end;
     }
     time.stop();
     tokens = count;

@@ -71,7 +71,7 @@ bool stage_of(const char* name, Stage& stage) {
 }
 
 void lex(const File& file, Made& made) {
-  kolva_parser::Lexer lexer(file.source, made.cache.places().place(file.path, nullptr, nullptr));
+  kolva_parser::Lexer lexer(file.source, made.cache.places(), made.cache.places().place(file.path, nullptr, nullptr));
   for (SpannedToken token; lexer.next(token);) made.tokens.push_back(token);
 }
 

@@ -88,11 +88,12 @@ def best(child, path, what, runs):
     return min(results, key=lambda r: r[2])
 
 
-def figure(mb, result, nodes_of=None):
+def figure(mb, result, what):
     outcome, count, took, peak, held = result
     text = f"{mb / took:.1f} MB/s, peak +{peak:.0f} MB, held {held:.0f} MB"
-    if nodes_of:
-        text += f", {held * 2**20 / nodes_of:.0f} B/node"
+    unit = {"walk": "node", "lex": "token"}.get(what)
+    if unit and count:
+        text += f", {held * 2**20 / count:.0f} B/{unit}"
     return text
 
 
@@ -115,10 +116,10 @@ def main():
             for what, our_label, peer_label in WHATS:
                 a = best(kolva, path, what, args.runs)
                 b = best(peer, path, what, args.runs)
-                nodes = (a[1], b[1]) if what == "walk" else (None, None)
-                line = (f"{mb:.0f} MB", f"{our_label}: {figure(mb, a, nodes[0])}",
-                        f"{peer_label}: {figure(mb, b, nodes[1])}", f"{b[2] / a[2]:.2f}x")
-                extra = f" ({a[1]} nodes, peer {b[1]})" if what == "walk" else f" ({a[0]}, peer {b[0]})"
+                line = (f"{mb:.0f} MB", f"{our_label}: {figure(mb, a, what)}",
+                        f"{peer_label}: {figure(mb, b, what)}", f"{b[2] / a[2]:.2f}x")
+                counted = {"walk": "nodes", "lex": "tokens"}.get(what)
+                extra = f" ({a[1]} {counted}, peer {b[1]})" if counted else f" ({a[0]}, peer {b[0]})"
                 print("  " + " | ".join(line) + extra)
                 rows.append(line)
     print()

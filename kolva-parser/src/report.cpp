@@ -112,7 +112,7 @@ std::string expectation_key(const Expectation& e) {
     const auto kind = static_cast<uint16_t>(e.token.kind);
     key.push_back(static_cast<char>(kind & 0xff));
     key.push_back(static_cast<char>(kind >> 8));
-    if (carries_text(e.token.kind)) key.append(e.token.text);
+    if (carries_text(e.token.kind)) key.append(e.token.text());
   } else if (e.kind == Expectation::Kind::Label) {
     key.append(e.label);
   }

@@ -86,7 +86,8 @@ PyObject* define_text(PyObject*, PyObject* args, PyObject* kwargs) {
   std::string text;
   if (!arg_str(values[0], "name", record.name) || !arg_str(values[1], "text", text)) return nullptr;
   std::vector<SpannedTokenRecord> body;
-  kolva_parser::Lexer lexer(text, nullptr);
+  kolva_syntax::SpanPlaces places;
+  kolva_parser::Lexer lexer(text, places, nullptr);
   for (kolva_parser::SpannedToken token; lexer.next(token);) body.push_back(SpannedTokenRecord::from(token));
   record.body = std::move(body);
   return wrap(define_type(), std::move(record));

@@ -182,11 +182,12 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!arg_str_view(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
-  const kolva_syntax::SpanPlace place{file_name};
-  kolva_parser::Lexer lexer(src, &place);
+  kolva_syntax::SpanPlaces places;
+  kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
   SpanConverter spans;
+  TokenTexts texts;
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
-    Ref item = Ref::steal(new_spanned_token(token, spans));
+    Ref item = Ref::steal(new_spanned_token(token, spans, texts));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
   return list.release();
@@ -269,9 +270,10 @@ class PreprocessRun {
     std::vector<kolva_parser::SpannedToken> tokens;
     if (!this->run(run, tokens)) return preprocessor_result().make(errors());
     SpanConverter spans;
+    TokenTexts texts;
     std::vector<SpannedTokenRecord> records;
     records.reserve(tokens.size());
-    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, spans));
+    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, spans, texts));
     return preprocessor_result().make(std::move(records));
   }
 

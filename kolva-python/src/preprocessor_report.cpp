@@ -186,7 +186,7 @@ std::string placeholder_text(const PreprocessorErrorRecord& error, Placeholder p
   std::string text;
   with_field(error, p.field, [&](const auto& value) {
     using Field = std::decay_t<decltype(value)>;
-    if constexpr (std::is_same_v<Field, TokenRecord>) text = p.own_text ? value.text : value.display();
+    if constexpr (std::is_same_v<Field, TokenRecord>) text = p.own_text ? std::string(value.text.view()) : value.display();
     if constexpr (std::is_same_v<Field, std::string>) text = value;
     if constexpr (std::is_same_v<Field, uint64_t>) text = std::to_string(value);
   });

@@ -6,18 +6,32 @@ namespace kolva_python {
 
 using kolva_parser::TokenKind;
 
+const SharedText& TokenTexts::text(std::string_view text) {
+  const auto found = texts_.find(text);
+  if (found != texts_.end()) return found->second;
+  SharedText kept(text);
+  const std::string_view key = kept.view();
+  return texts_.emplace(key, std::move(kept)).first->second;
+}
+
 TokenRecord TokenRecord::from(const kolva_parser::Token& token) {
   TokenRecord record{token.kind, {}};
-  if (kolva_parser::carries_text(token.kind)) record.text.assign(token.text);
+  if (kolva_parser::carries_text(token.kind)) record.text.assign(token.text());
   return record;
+}
+
+TokenRecord TokenRecord::from(const kolva_parser::Token& token, TokenTexts& texts) {
+  if (!kolva_parser::carries_text(token.kind)) return TokenRecord{token.kind, {}};
+  return TokenRecord{token.kind, texts.text(token.text())};
 }
 
 SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token) {
   return SpannedTokenRecord{TokenRecord::from(token.token), SpanRecord::from(token.span)};
 }
 
-SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token, SpanConverter& spans) {
-  return SpannedTokenRecord{TokenRecord::from(token.token), spans.convert(token.span)};
+SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token, SpanConverter& spans,
+                                            TokenTexts& texts) {
+  return SpannedTokenRecord{TokenRecord::from(token.token, texts), spans.convert(token.span)};
 }
 
 namespace {
@@ -36,7 +50,7 @@ PyObject* token_richcompare(PyObject* self, PyObject* other, int op) {
 }
 
 PyObject* token_text(PyObject* self, void*) {
-  const std::string& text = record_of<TokenRecord>(self).text;
+  const SharedText& text = record_of<TokenRecord>(self).text;
   return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
@@ -54,8 +68,10 @@ PyObject* token_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   TokenRecord record{kind, {}};
   if (kolva_parser::carries_text(kind)) {
     PyObject* values[1];
+    std::string text;
     if (!bind_arguments(display.c_str(), {"text"}, args, kwargs, values)) return nullptr;
-    if (!arg_str(values[0], "text", record.text)) return nullptr;
+    if (!arg_str(values[0], "text", text)) return nullptr;
+    record.text.assign(text);
   } else {
     PyObject* values[1];
     if (!bind_arguments(display.c_str(), {}, args, kwargs, values)) return nullptr;
@@ -174,20 +190,8 @@ PyObject* new_token(TokenRecord record) {
 
 PyObject* new_spanned_token(SpannedTokenRecord record) { return wrap(spanned_token_type(), std::move(record)); }
 
-PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans) {
-  return new_spanned_token(SpannedTokenRecord::from(token, spans));
-}
-
-PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
-  if (!list) return nullptr;
-  SpanConverter spans;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    PyObject* item = new_spanned_token(tokens[i], spans);
-    if (item == nullptr) return nullptr;
-    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans, TokenTexts& texts) {
+  return new_spanned_token(SpannedTokenRecord::from(token, spans, texts));
 }
 
 PyObject* new_spanned_tokens_from_records(const std::vector<SpannedTokenRecord>& tokens) {

@@ -2,7 +2,8 @@
 // conversions between the core tokens and their owned records.
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -11,12 +12,24 @@
 
 namespace kolva_python {
 
-// The content of a Python Token: a kind and, for the kinds that carry text, an owned copy of it.
+// The texts of one result's tokens, each kept once: names and numbers recur all through a file.
+class TokenTexts {
+ public:
+  const SharedText& text(std::string_view text);
+
+ private:
+  // The keys view the kept texts themselves, which never move or change.
+  std::unordered_map<std::string_view, SharedText> texts_;
+};
+
+// The content of a Python Token: a kind and, for the kinds that carry text, that text, which is
+// immutable and so shared by the copies of a record.
 struct TokenRecord {
   kolva_parser::TokenKind kind = kolva_parser::TokenKind::Error;
-  std::string text;
+  SharedText text;
 
   static TokenRecord from(const kolva_parser::Token& token);
+  static TokenRecord from(const kolva_parser::Token& token, TokenTexts& texts);
   // The core token borrowing this record's text: valid while the record lives unchanged.
   kolva_parser::Token core() const { return kolva_parser::Token{kind, text}; }
   std::string display() const { return core().display(); }
@@ -30,7 +43,7 @@ struct SpannedTokenRecord {
   SpanRecord span;
 
   static SpannedTokenRecord from(const kolva_parser::SpannedToken& token);
-  static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, SpanConverter& spans);
+  static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, SpanConverter& spans, TokenTexts& texts);
 
   bool operator==(const SpannedTokenRecord& other) const { return token == other.token && span == other.span; }
 };
@@ -42,9 +55,8 @@ PyTypeObject* spanned_token_type();
 // New Python objects owning the records: a Token of the variant class of its kind, a SpannedToken.
 PyObject* new_token(TokenRecord record);
 PyObject* new_spanned_token(SpannedTokenRecord record);
-PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans);
+PyObject* new_spanned_token(const kolva_parser::SpannedToken& token, SpanConverter& spans, TokenTexts& texts);
 // A new list of SpannedToken objects, in order.
-PyObject* new_spanned_token_list(const std::vector<kolva_parser::SpannedToken>& tokens);
 PyObject* new_spanned_tokens_from_records(const std::vector<SpannedTokenRecord>& tokens);
 
 // Copies the record of a Token (any variant) or SpannedToken object; anything else is refused

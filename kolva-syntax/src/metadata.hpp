@@ -32,12 +32,16 @@ enum class SpanOrder { Before, After, Same };
 SpanOrder compare(const Span& a, const Span& b);
 Span merge(const Span& acc, const Span& next);
 
-// What the spans of many tokens share: the file and the parents. Kept by whoever keeps the
-// tokens (a call's SpanPlaces store, or a caller's own place for a lexer it runs).
+// What the spans of many tokens share: the file, the parents, and what their offsets count from.
+// Kept by whoever keeps the tokens (a call's SpanPlaces store, or a caller's own place for a
+// lexer it runs).
 struct SpanPlace {
   std::string_view file;
   const Span* expanded_from = nullptr;
   const Span* included_from = nullptr;
+  // Added to a token span's start and end offsets: zero but for the spans that 32 bits cannot
+  // reach (SpanPlaces::token_span).
+  ByteRange base;
 
   // The place of spans that name no file.
   static const SpanPlace* none() {
@@ -46,16 +50,20 @@ struct SpanPlace {
   }
 };
 
-// A token's span, in half the bytes of a Span: its range and the place its file and parents are
-// kept. Reads as the Span it stands for.
+// A token's span, in a third of the bytes of a Span: two offsets and the place its file, parents
+// and base are kept. Reads as the Span it stands for.
 struct TokenSpan {
-  const SpanPlace* place = SpanPlace::none();
-  ByteRange bytes;
+  static constexpr size_t kMaxOffset = UINT32_MAX;
 
+  const SpanPlace* place = SpanPlace::none();
+  uint32_t start = 0;
+  uint32_t end = 0;
+
+  ByteRange bytes() const { return ByteRange{place->base.start + start, place->base.end + end}; }
   std::string_view file() const { return place->file; }
   const Span* expanded_from() const { return place->expanded_from; }
   const Span* included_from() const { return place->included_from; }
-  Span get() const { return Span{place->file, bytes, place->expanded_from, place->included_from}; }
+  Span get() const { return Span{place->file, bytes(), place->expanded_from, place->included_from}; }
   operator Span() const { return get(); }
 };
 

@@ -21,13 +21,15 @@ class SpanPlaces {
   // The kept place of `file` with these parents, valid until the store is dropped. Places are
   // told apart by the file's characters' address, not by their contents: a span read back from
   // its place names the very view it was made from.
-  const SpanPlace* place(std::string_view file, const Span* expanded_from, const Span* included_from);
+  const SpanPlace* place(std::string_view file, const Span* expanded_from, const Span* included_from,
+                         ByteRange base = {});
   const SpanPlace* place(const SpanPlace& place) {
-    return this->place(place.file, place.expanded_from, place.included_from);
+    return this->place(place.file, place.expanded_from, place.included_from, place.base);
   }
-  // `span` as a token's span over a kept place.
+  // `bytes` at the file and parents of `at`, as a token's span over a kept place.
+  TokenSpan token_span(const SpanPlace& at, ByteRange bytes);
   TokenSpan token_span(const Span& span) {
-    return TokenSpan{place(span.file, span.expanded_from, span.included_from), span.bytes};
+    return token_span(SpanPlace{span.file, span.expanded_from, span.included_from}, span.bytes);
   }
 
  private:
@@ -36,6 +38,8 @@ class SpanPlaces {
     size_t size;
     const Span* expanded_from;
     const Span* included_from;
+    size_t base_start;
+    size_t base_end;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

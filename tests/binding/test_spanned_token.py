@@ -63,6 +63,14 @@ def test_token_setter(tokens):
         assert str(e.value) == "property has no deleter"
 
 
+def test_tokens_of_one_text_share_nothing_visible():
+    a, b = lex("m m", "a.sv")
+    kept = b.token
+    a.token = Token.SimpleIdentifier("n")
+    b.token = Token.Plus()
+    assert a.token.text == "n" and kept.text == "m" and kept == Token.SimpleIdentifier("m")
+
+
 def test_equality():
     a = lex("module m;", "a.sv")
     assert a == lex("module m;", "a.sv")

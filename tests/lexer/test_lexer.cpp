@@ -21,8 +21,8 @@ struct Step {
 // the sanitizers.
 std::vector<Step> steps(std::string_view text) {
   std::vector<char> buffer(text.begin(), text.end());
-  const kolva_syntax::SpanPlace place{"t.sv"};
-  Lexer lexer(std::string_view(buffer.data(), buffer.size()), &place);
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer(std::string_view(buffer.data(), buffer.size()), places, places.place("t.sv", nullptr, nullptr));
   std::vector<Step> out;
   for (;;) {
     const LexResult r = lexer.lex();
@@ -72,7 +72,8 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
   const kolva_syntax::Span directive{"top.sv", {4, 12}, nullptr, nullptr};
   const std::string file = "inc.svh";
   const kolva_syntax::SpanPlace place{file, nullptr, &directive};
-  Lexer lexer("a /**/", &place);
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer("a /**/", places, &place);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token, (Token{TokenKind::SimpleIdentifier, "a"}));
@@ -83,29 +84,30 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
   EXPECT_EQ(span.expanded_from, nullptr);
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token.kind, TokenKind::BlockComment);
-  EXPECT_EQ(t.span.bytes.start, 2u);
-  EXPECT_EQ(t.span.bytes.end, 6u);
+  EXPECT_EQ(t.span.bytes().start, 2u);
+  EXPECT_EQ(t.span.bytes().end, 6u);
   EXPECT_FALSE(lexer.next(t));
   EXPECT_FALSE(lexer.next(t));
 }
 
 TEST(Lexer, ErrorsBecomeErrorTokensWithoutText) {
   const kolva_syntax::SpanPlace place{"t.sv"};
-  const kolva_syntax::TokenSpan span{&place, {0, 3}};
+  const kolva_syntax::TokenSpan span{&place, 0, 3};
   const SpannedToken t = map_lex_result(LexResult{LexResult::Kind::Error, Token{}, "Unterminated string literal"}, span);
   EXPECT_EQ(t.token.kind, TokenKind::Error);
-  EXPECT_TRUE(t.token.text.empty());
-  EXPECT_EQ(t.span.bytes.end, 3u);
+  EXPECT_TRUE(t.token.text().empty());
+  EXPECT_EQ(t.span.bytes().end, 3u);
 }
 
 TEST(Lexer, TextsAreViewsIntoTheSource) {
   const std::string source = "`WIDTH \"s\"";
-  Lexer lexer(source, nullptr);
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer(source, places, nullptr);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.text.data(), source.data() + 1);
+  EXPECT_EQ(t.token.text().data(), source.data() + 1);
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.text.data(), source.data() + 8);
+  EXPECT_EQ(t.token.text().data(), source.data() + 8);
 }
 
 TEST(Lexer, BytesThatAreNotUtf8AreErrorsWithinTheText) {
@@ -126,6 +128,17 @@ TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
   const SpannedToken spanned{one, {}};
   EXPECT_TRUE(spanned == (Token{TokenKind::UnsignedNumber, "1"}));
   EXPECT_FALSE(spanned == (Token{TokenKind::UnsignedNumber, "01"}));
+}
+
+// The text's length is packed into 48 bits beside the kind: every bit of it reads back.
+TEST(Tokens, TextLengthsKeepAllFortyEightBits) {
+  const char* text = "abc";
+  for (const size_t size : {size_t{0}, size_t{3}, size_t{UINT32_MAX}, size_t{UINT32_MAX} + 1, (size_t{1} << 48) - 1}) {
+    const Token token{TokenKind::BlockComment, std::string_view(text, size)};
+    EXPECT_EQ(token.kind, TokenKind::BlockComment) << size;
+    EXPECT_EQ(token.text().data(), text) << size;
+    EXPECT_EQ(token.text().size(), size);
+  }
 }
 
 TEST(Tokens, NumbersGroupsAndTexts) {

@@ -62,12 +62,12 @@ inline void describe(kolva_syntax::Node root, std::string& out) {
 inline std::string describe(const VerboseError& error) {
   std::string out = std::string(error.span.file) + ':' + std::to_string(error.span.bytes.start) + ".." +
                     std::to_string(error.span.bytes.end) + " found ";
-  out += error.found ? std::string(token_kind_name(error.found->kind)) + " '" + std::string(error.found->text) + "'"
+  out += error.found ? std::string(token_kind_name(error.found->kind)) + " '" + std::string(error.found->text()) + "'"
                      : "end of input";
   for (const Expectation& x : error.expected) {
     out += x.kind == Expectation::Kind::Label ? " [" + std::string(x.label) + "]"
                                               : " " + std::string(token_kind_name(x.token.kind)) + "'" +
-                                                    std::string(x.token.text) + "'";
+                                                    std::string(x.token.text()) + "'";
   }
   return out;
 }

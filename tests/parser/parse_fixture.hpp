@@ -27,7 +27,8 @@ class Stream {
   static std::vector<SpannedToken> lexed(std::string_view source) {
     std::vector<SpannedToken> out;
     static constexpr kolva_syntax::SpanPlace kTop{"top.sv"};
-    Lexer lexer(source, &kTop);
+    static kolva_syntax::SpanPlaces places;
+    Lexer lexer(source, places, &kTop);
     SpannedToken token;
     while (lexer.next(token)) {
       const TokenKind kind = token.token.kind;
@@ -56,7 +57,7 @@ class Stream {
   int index_of(const VerboseError& e) const {
     if (!e.found.has_value()) return -1;
     for (size_t i = 0; i < tokens_.size(); ++i) {
-      if (tokens_[i].span.bytes.start == e.span.bytes.start) return static_cast<int>(i);
+      if (tokens_[i].span.bytes().start == e.span.bytes.start) return static_cast<int>(i);
     }
     return -2;
   }
@@ -66,8 +67,8 @@ class Stream {
     const kolva_syntax::Span span = node.span();
     std::pair<size_t, size_t> range{0, 0};
     for (size_t i = 0; i < tokens_.size(); ++i) {
-      if (tokens_[i].span.bytes.start == span.bytes.start) range.first = i;
-      if (tokens_[i].span.bytes.end == span.bytes.end) range.second = i;
+      if (tokens_[i].span.bytes().start == span.bytes.start) range.first = i;
+      if (tokens_[i].span.bytes().end == span.bytes.end) range.second = i;
     }
     return range;
   }
@@ -83,7 +84,7 @@ inline Strings expected(const VerboseError& e) {
     if (x.kind == Expectation::Kind::Label) {
       out.emplace_back(x.label);
     } else {
-      out.emplace_back(carries_text(x.token.kind) ? x.token.text : token_kind_name(x.token.kind));
+      out.emplace_back(carries_text(x.token.kind) ? x.token.text() : token_kind_name(x.token.kind));
     }
   }
   return out;

@@ -56,7 +56,7 @@ TEST(OptionalToken, AbsentTokenIsNotedAndNothingConsumed) {
   EXPECT_EQ(semi->span, nullptr);
   EXPECT_EQ(s.position(), 0u);
   ASSERT_TRUE(s.in.noted_error());
-  EXPECT_EQ(s.in.noted_error()->found->text, "x");
+  EXPECT_EQ(s.in.noted_error()->found->text(), "x");
   EXPECT_EQ(expected(*s.in.noted_error()), Strings{"SColon"});
 }
 

@@ -19,7 +19,7 @@ std::string text_of(const Stream& s, Node node) {
   for (size_t i = first; i <= last; ++i) {
     const Token& t = s.token_at(i);
     if (i != first) out += ' ';
-    out += carries_text(t.kind) ? t.text : t.as_str();
+    out += carries_text(t.kind) ? t.text() : t.as_str();
   }
   return out;
 }

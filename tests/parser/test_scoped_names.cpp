@@ -24,7 +24,7 @@ std::string outline(const Stream& s, Node node) {
     out += "<";
     for (size_t i = first; i <= last; ++i) {
       const Token& t = s.token_at(i);
-      out += carries_text(t.kind) ? t.text : t.as_str();
+      out += carries_text(t.kind) ? t.text() : t.as_str();
     }
     return out + ">";
   }

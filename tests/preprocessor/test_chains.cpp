@@ -36,9 +36,9 @@ TEST(ExpansionChains, LeadFromTheOutermostUseInwardToTheBodyToken) {
   ASSERT_TRUE(run.ok);
   ASSERT_EQ(run.out.size(), 4u);
   const SpannedToken& z = run.out[2];
-  EXPECT_EQ(z.token.text, "z");
+  EXPECT_EQ(z.token.text(), "z");
   EXPECT_EQ(chain_starts(z.span), (std::vector<size_t>{30, 23, 10}));
-  EXPECT_EQ(z.span.bytes.end, 32u);
+  EXPECT_EQ(z.span.bytes().end, 32u);
   EXPECT_EQ(chain_starts(run.out[1].span), (std::vector<size_t>{30, 22}));
   EXPECT_EQ(chain_starts(run.out[0].span), (std::vector<size_t>{27}));
 }
@@ -52,7 +52,7 @@ TEST(ExpansionChains, CallerBodiesWithoutLocationAddNoLink) {
   ASSERT_TRUE(preprocess_text("  `A", "top.sv", state, cache, out));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].span.expanded_from(), nullptr);
-  EXPECT_EQ(out[0].span.bytes.start, 2u);
+  EXPECT_EQ(out[0].span.bytes().start, 2u);
 }
 
 TEST(Records, DirectivesThatChangeNoTokensAreRecorded) {

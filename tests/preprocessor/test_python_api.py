@@ -228,6 +228,24 @@ def test_caller_spans_out_of_range_get_defined_results(start, end):
     assert [e.label for e in error.err.expected] == ["an include path"]
 
 
+@pytest.mark.parametrize("by", [2**32 - 3, 2**32, 2**40 + 7])
+def test_caller_spans_past_four_gib_stay_exact_through_expansions(by):
+    src = "`define M(x) [x] x\n`M(a) b"
+    plain = kp.preprocess_from_lex(kp.lex(src, MAIN), [], []).tokens
+    toks = kp.lex(src, MAIN)
+    for t in toks:
+        s = t.span
+        b = s.bytes
+        b.start, b.end = b.start + by, b.end + by
+        s.bytes = b
+        t.span = s
+    far = kp.preprocess_from_lex(toks, [], []).tokens
+    assert [t.token for t in far] == [t.token for t in plain]
+    assert [(t.span.bytes.start, t.span.bytes.end) for t in far] == [
+        (t.span.bytes.start + by, t.span.bytes.end + by) for t in plain]
+    assert len(far) == 5
+
+
 def test_angle_bracket_include_among_caller_tokens(tmp_path):
     (tmp_path / "a.svh").write_text("found")
     # The characters between the brackets are unknown when the main text was not given.

@@ -24,7 +24,7 @@ TEST(ChoiceRecord, NodeAlternativeReadsBackItsTagAndPointer) {
 TEST(ChoiceRecord, TokenAlternativeKeepsEitherKindOfSpan) {
   Arena arena;
   const SpanPlace place{"top.sv"};
-  const TokenSpan token{&place, {9, 11}};
+  const TokenSpan token{&place, 9, 11};
   const Span split{"top.sv", {20, 22}};
   const TimeUnit* from_token = TimeUnit::make(arena, TimeUnit::Alt::Ns, Metadata{&token});
   const TimeUnit* from_span = TimeUnit::make_fs(arena, Metadata{&split});

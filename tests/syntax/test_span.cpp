@@ -148,6 +148,40 @@ TEST(TokenSpans, ShareOnePlaceForEachFileAndParents) {
   EXPECT_EQ(places.token_span(Span{}).place, SpanPlace::none());
 }
 
+constexpr size_t k4GiB = size_t{1} << 32;
+
+// Offsets are 32 bits wide: past them a span counts from a base its place keeps.
+TEST(TokenSpans, ReadBackRangesPastThirtyTwoBits) {
+  SpanPlaces places;
+  const Span use = at(100, 104);
+  const Span directive = at(40, 48);
+  const ByteRange ranges[] = {
+      {0, UINT32_MAX},
+      {UINT32_MAX, k4GiB},
+      {k4GiB + 5, k4GiB + 9},
+      {k4GiB + 0x7FFFFFFF, k4GiB + 0x80000001},                     // across the end of a window
+      {(size_t{1} << 40) + 3, (size_t{1} << 40) + 3 + UINT32_MAX},  // too long for a window
+      {7, 3 * k4GiB},                                                // longer than 32 bits
+      {SIZE_MAX - 1, SIZE_MAX},
+  };
+  for (const ByteRange& bytes : ranges) {
+    for (const Span& span : {Span{"a.svh", bytes, nullptr, nullptr}, Span{"a.svh", bytes, &use, &directive}}) {
+      EXPECT_TRUE(same_span(places.token_span(span), span)) << bytes.start << ".." << bytes.end;
+    }
+  }
+}
+
+TEST(TokenSpans, FarSpansShareThePlaceOfTheirWindow) {
+  SpanPlaces places;
+  const std::string main = "top.sv";
+  const TokenSpan near = places.token_span(at(0, 1, nullptr, nullptr, main));
+  const TokenSpan far = places.token_span(at(k4GiB + 1, k4GiB + 2, nullptr, nullptr, main));
+  EXPECT_EQ(places.token_span(at(k4GiB + 100, k4GiB + 200, nullptr, nullptr, main)).place, far.place);
+  EXPECT_NE(far.place, near.place);
+  EXPECT_EQ(far.file().data(), main.data());
+  EXPECT_NE(places.token_span(at(5 * k4GiB, 6 * k4GiB, nullptr, nullptr, main)).place, far.place);
+}
+
 TEST(Metadata, PointsAtEitherKindOfSpan) {
   SpanPlaces places;
   const Span use = at(100, 104);
@@ -158,7 +192,7 @@ TEST(Metadata, PointsAtEitherKindOfSpan) {
   EXPECT_TRUE(Metadata{nullptr}.span == nullptr);
   EXPECT_FALSE(Metadata{&split}.span == nullptr);
   EXPECT_TRUE(Metadata{&token}.span == &token);
-  static_assert(sizeof(Metadata) == sizeof(void*) && sizeof(TokenSpan) == 24);
+  static_assert(sizeof(Metadata) == sizeof(void*) && sizeof(TokenSpan) == 16);
 }
 
 }  // namespace

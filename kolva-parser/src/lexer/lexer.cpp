@@ -162,8 +162,15 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
   return SpannedToken{result.token, span};
 }
 
-Lexer::Lexer(std::string_view source, const kolva_syntax::SpanPlace* place)
-    : source_(source), place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()) {}
+Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
+    : source_(source), places_(places), place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()) {}
+
+kolva_syntax::TokenSpan Lexer::span() const {
+  if (token_end_ > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] {
+    return places_.token_span(*place_, {token_start_, token_end_});
+  }
+  return kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(token_end_)};
+}
 
 LexResult Lexer::token(TokenKind kind, size_t end) {
   token_end_ = end;
@@ -191,7 +198,7 @@ LexResult Lexer::lex() { return scan(); }
 bool Lexer::next(SpannedToken& out) {
   const LexResult result = scan();
   if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, kolva_syntax::TokenSpan{place_, {token_start_, token_end_}});
+  out = map_lex_result(result, span());
   return true;
 }
 

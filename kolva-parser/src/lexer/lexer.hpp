@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-syntax/src/span_places.hpp"
 
 namespace kolva_parser {
 
@@ -25,8 +26,9 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
 class Lexer {
  public:
   // Every span lies at `place`: its file, and the "`include" directive's span for an included
-  // file (no place names no file). The source and the place must outlive the tokens.
-  Lexer(std::string_view source, const kolva_syntax::SpanPlace* place);
+  // file (no place names no file). The spans past 4 GiB lie at places of the same file kept in
+  // `places`. The source, the place and the store must outlive the tokens.
+  Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place);
 
   // The next token after the last one returned; false at the end of input. Blanks, tabs and
   // form feeds are skipped; errors come back as tokens of kind Error.
@@ -58,7 +60,10 @@ class Lexer {
 
   unsigned char at(size_t i) const { return i < source_.size() ? static_cast<unsigned char>(source_[i]) : 0; }
 
+  kolva_syntax::TokenSpan span() const;
+
   std::string_view source_;
+  kolva_syntax::SpanPlaces& places_;
   const kolva_syntax::SpanPlace* place_;
   size_t token_start_ = 0;
   size_t token_end_ = 0;

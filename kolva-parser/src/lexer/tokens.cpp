@@ -34,8 +34,8 @@ std::string Token::display() const {
   const TokenInfo& i = info(kind);
   if (!carries_text(kind)) return std::string(i.text);
   std::string out;
-  out.reserve(i.prefix.size() + text.size() + i.suffix.size());
-  out.append(i.prefix).append(text).append(i.suffix);
+  out.reserve(i.prefix.size() + text().size() + i.suffix.size());
+  out.append(i.prefix).append(text()).append(i.suffix);
   return out;
 }
 

@@ -45,19 +45,34 @@ TokenGroup token_group(TokenKind kind);
 // The kind's name as written in the table ("SimpleIdentifier").
 std::string_view token_kind_name(TokenKind kind);
 
-// One token: a kind and, for the kinds that carry text, a borrowed view of that text.
-struct Token {
-  TokenKind kind = TokenKind::Error;
-  std::string_view text;
+// One token: a kind and, for the kinds that carry text, a borrowed view of that text. Millions
+// of them make up a preprocessed file, so the view is packed beside the kind into 16 bytes: a
+// length of 48 bits spans more than any address space holds.
+class Token {
+ public:
+  Token() = default;
+  explicit Token(TokenKind kind, std::string_view text = {})
+      : kind(kind),
+        size_high_(static_cast<uint16_t>(text.size() >> 32)),
+        size_low_(static_cast<uint32_t>(text.size())),
+        data_(text.data()) {}
 
+  TokenKind kind = TokenKind::Error;
+
+  std::string_view text() const { return {data_, size_low_ | static_cast<size_t>(size_high_) << 32}; }
   // The fixed text of the kind; never looks at the token's own text.
   std::string_view as_str() const;
   // The text used in messages: the display template filled with the text for the text kinds.
   std::string display() const;
 
   bool operator==(const Token& other) const {
-    return kind == other.kind && (!carries_text(kind) || text == other.text);
+    return kind == other.kind && (!carries_text(kind) || text() == other.text());
   }
+
+ private:
+  uint16_t size_high_ = 0;
+  uint32_t size_low_ = 0;
+  const char* data_ = nullptr;
 };
 
 // Preprocessed code runs to millions of these, so the span is the compact kind: a range and a
@@ -69,5 +84,6 @@ struct SpannedToken {
   // Whether this is the token wanted: kind and, for the text kinds, text; the span plays no part.
   bool operator==(const Token& wanted) const { return token == wanted; }
 };
+static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == 32);
 
 }  // namespace kolva_parser

@@ -73,7 +73,7 @@ Expectation ExpectationStore::expectation_of(const Leaf& leaf) {
 
 uint32_t ExpectationStore::leaf(const Expectation& expectation) {
   const uint32_t node = new_node(Shape::Leaf);
-  const std::string_view text = expectation.kind == Expectation::Kind::Label ? expectation.label : expectation.token.text;
+  const std::string_view text = expectation.kind == Expectation::Kind::Label ? expectation.label : expectation.token.text();
   nodes_[node].leaf = Leaf{text.data(), static_cast<uint32_t>(text.size()), expectation.token.kind, expectation.kind};
   nodes_[node].count = 1;
   return node;

@@ -67,7 +67,7 @@ class MacroExpressionParser {
     SpannedToken t;
     if (!stream_.next(t)) return errors::IncompleteDirective{directive_};
     if (is_macro_name(t.token.kind)) {
-      value = state_.get_macro(t.token.text) != nullptr;
+      value = state_.get_macro(t.token.text()) != nullptr;
       return std::nullopt;
     }
     if (t.token.kind == TokenKind::Exclamation) {
@@ -111,7 +111,7 @@ Outcome get_ifdef_condition(TokenIterator& stream, const PreprocessorState& stat
   SpannedToken t;
   if (!stream.next(t)) return errors::IncompleteDirective{directive};
   if (is_macro_name(t.token.kind)) {
-    truth = state.get_macro(t.token.text) != nullptr;
+    truth = state.get_macro(t.token.text()) != nullptr;
     return std::nullopt;
   }
   // A negation needs the parentheses at this level.

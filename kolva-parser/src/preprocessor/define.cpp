@@ -78,9 +78,9 @@ class FormalListReader {
     for (;;) {
       SpannedToken name;
       if (auto e = expect_formal(name)) return e;
-      auto [earlier, fresh] = seen_.try_emplace(name.token.text, formals.size());
+      auto [earlier, fresh] = seen_.try_emplace(name.token.text(), formals.size());
       if (!fresh) {
-        return errors::DuplicateMacroParameter{macro_, name.token.text, name.span, formals[earlier->second].name.span};
+        return errors::DuplicateMacroParameter{macro_, name.token.text(), name.span, formals[earlier->second].name.span};
       }
       const SpannedToken* next = stream_.peek();
       if (next == nullptr) return incomplete();
@@ -121,7 +121,7 @@ class FormalListReader {
       case PreprocessorErrorKind::MacroArgumentEndSignal: {
         const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
         after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span)};
-        formals.push_back(FormalArgument{{name.token.text, name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
+        formals.push_back(FormalArgument{{name.token.text(), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
         return std::nullopt;
       }
       case PreprocessorErrorKind::EndOfLineSignal:
@@ -132,7 +132,7 @@ class FormalListReader {
 
   // A formal without default, then the token after it. It may follow formals with defaults.
   Outcome plain_formal(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
-    formals.push_back(FormalArgument{{name.token.text, name.span}, std::nullopt});
+    formals.push_back(FormalArgument{{name.token.text(), name.span}, std::nullopt});
     bool line_end = false;
     if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
     if (line_end && after.token.kind != TokenKind::EParen) return errors::IncompleteDefine{after.token, after.span};
@@ -166,23 +166,23 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
   if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
   // The old definition goes before anything else is read, so a redefinition that then fails
   // leaves the name undefined.
-  if (auto previous = state.get_define_decl(name.token.text)) {
-    state.err(errors::RedefinedMacro{name.token.text, name.span, *previous});
-    state.undefine(name.token.text);
+  if (auto previous = state.get_define_decl(name.token.text())) {
+    state.err(errors::RedefinedMacro{name.token.text(), name.span, *previous});
+    state.undefine(name.token.text());
   }
   std::vector<FormalArgument> formals;
   const bool function_like = opens_formal_list(name, stream.peek());
   if (function_like) {
     SpannedToken paren;
     stream.next(paren);
-    if (auto e = FormalListReader(stream, state, cache, name.token.text, paren).read(formals)) return e;
+    if (auto e = FormalListReader(stream, state, cache, name.token.text(), paren).read(formals)) return e;
   }
   std::vector<SpannedToken> body;
   if (Outcome end = collect(stream, body, state, cache, false);
       end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
     return end;
   }
-  state.define(name.token.text, name.span,
+  state.define(name.token.text(), name.span,
                function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
   return std::nullopt;
 }
@@ -191,7 +191,7 @@ Outcome preprocess_undefine(TokenIterator& stream, PreprocessorState& state, con
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
   if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
-  if (!state.undefine(name.token.text)) state.err(errors::NotPreviouslyDefinedMacro{name.token.text, name.span});
+  if (!state.undefine(name.token.text())) state.err(errors::NotPreviouslyDefinedMacro{name.token.text(), name.span});
   return std::nullopt;
 }
 

@@ -25,7 +25,7 @@ Outcome preprocess_default_nettype(TokenIterator& stream, PreprocessorState& sta
       return std::nullopt;
     }
   }
-  if (t.token.kind == TokenKind::SimpleIdentifier && t.token.text == "none") {
+  if (t.token.kind == TokenKind::SimpleIdentifier && t.token.text() == "none") {
     state.add_default_nettype(DefaultNettype::None, directive);
     return std::nullopt;
   }

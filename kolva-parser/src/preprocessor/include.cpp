@@ -59,7 +59,7 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   if (t.token.kind == TokenKind::StringLiteral) {
-    name = t.token.text;
+    name = t.token.text();
     name_span = t.span;
     return std::nullopt;
   }
@@ -73,13 +73,13 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
     }
     if (t.token.kind == TokenKind::Gt) break;
   }
-  const Span between{open.span.file(), {open.span.bytes.end, t.span.bytes.start}, nullptr, nullptr};
+  const Span between{open.span.file(), {open.span.bytes().end, t.span.bytes().start}, nullptr, nullptr};
   auto text = state.get_slice(between);
   // Among the caller's tokens the characters between the brackets may not be known at all.
   if (!text) return verbose_error(open.token, Expectation::of_label(kIncludePathLabel), open.span);
   name = *text;
   name_span = open.span;
-  name_span.bytes.end = std::max(open.span.bytes.end, t.span.bytes.end);
+  name_span.bytes.end = std::max(open.span.bytes().end, t.span.bytes().end);
   return std::nullopt;
 }
 
@@ -87,8 +87,9 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
 // spent the file reads as ended.
 class IncludedSource final : public TokenSource {
  public:
-  IncludedSource(const IncludedFile& file, const kolva_syntax::SpanPlace* place, PreprocessorState& state)
-      : lexer_(file.contents, place), state_(state) {}
+  IncludedSource(const IncludedFile& file, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
+                 PreprocessorState& state)
+      : lexer_(file.contents, places, place), state_(state) {}
   bool next(SpannedToken& out) override {
     if (cut_short_ || !lexer_.next(out)) return false;
     cut_short_ = !state_.spend_produced(1);
@@ -151,7 +152,7 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
   ++state.inclusions;
   state.included_bytes += file.contents.size();
   ++state.include_depth;
-  IncludedSource source(file, cache.places().place(file.path, nullptr, included_from), state);
+  IncludedSource source(file, cache.places(), cache.places().place(file.path, nullptr, included_from), state);
   TokenIterator nested(source);
   Outcome result = preprocess_helper(nested, out, state, cache);
   --state.include_depth;

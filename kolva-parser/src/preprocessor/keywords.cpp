@@ -62,7 +62,7 @@ Outcome preprocess_keyword_standard(TokenIterator& stream, PreprocessorState& st
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   if (t.token.kind == TokenKind::StringLiteral) {
-    if (auto s = keyword_standard_of(t.token.text)) {
+    if (auto s = keyword_standard_of(t.token.text())) {
       standard = *s;
       return std::nullopt;
     }

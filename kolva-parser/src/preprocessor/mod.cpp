@@ -252,7 +252,7 @@ bool skip_to_end_of_line(TokenIterator& stream) {
 }  // namespace
 
 bool continues_line(const SpannedToken& comment, const SpannedToken* following) {
-  return comment.token.kind == TokenKind::OnelineComment && comment.token.text.ends_with('\\') &&
+  return comment.token.kind == TokenKind::OnelineComment && comment.token.text().ends_with('\\') &&
          following != nullptr && following->token.kind == TokenKind::Newline;
 }
 
@@ -309,7 +309,7 @@ bool preprocess_text(std::string_view text, std::string_view file, PreprocessorS
   constexpr size_t kMostReserved = size_t{1} << 24;
   out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
   kolva_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(SpannedToken));
-  LexerSource source(text, cache.places().place(file, nullptr, nullptr));
+  LexerSource source(text, cache.places(), cache.places().place(file, nullptr, nullptr));
   return preprocess(source, state, cache, out);
 }
 

@@ -36,7 +36,8 @@ class TokenSource {
 
 class LexerSource final : public TokenSource {
  public:
-  LexerSource(std::string_view text, const kolva_syntax::SpanPlace* place) : lexer_(text, place) {}
+  LexerSource(std::string_view text, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
+      : lexer_(text, places, place) {}
   bool next(SpannedToken& out) override { return lexer_.next(out); }
 
  private:

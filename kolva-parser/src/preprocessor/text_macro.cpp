@@ -38,29 +38,29 @@ Outcome token_text(const SpannedToken& t, std::string_view name, Place place, co
   const Token& token = t.token;
   auto refuse = [&]() -> Outcome { return errors::InvalidIdentifierFormation{name, t.span}; };
   if (is_number(token.kind)) {
-    out.append(token.text);
+    out.append(token.text());
     return std::nullopt;
   }
   switch (token.kind) {
     case TokenKind::SystemTfIdentifier:
     case TokenKind::SimpleIdentifier:
-    case TokenKind::EscapedIdentifier: out.append(token.text); return std::nullopt;
+    case TokenKind::EscapedIdentifier: out.append(token.text()); return std::nullopt;
     case TokenKind::StringLiteral:
       if (place == Place::Identifier) return refuse();
-      out.append("\"").append(token.text).append("\"");
+      out.append("\"").append(token.text()).append("\"");
       return std::nullopt;
     case TokenKind::TripleQuoteStringLiteral:
       if (place == Place::Identifier) return refuse();
-      out.append("\"\"\"").append(token.text).append("\"\"\"");
+      out.append("\"\"\"").append(token.text()).append("\"\"\"");
       return std::nullopt;
     case TokenKind::OnelineComment:
     case TokenKind::BlockComment:
     case TokenKind::PreprocessorIdentifier:
     case TokenKind::TextMacro:
     case TokenKind::Newline: return refuse();
-    case TokenKind::PreprocessorStringLiteral: out.append("`\"").append(token.text).append("`\""); return std::nullopt;
+    case TokenKind::PreprocessorStringLiteral: out.append("`\"").append(token.text()).append("`\""); return std::nullopt;
     case TokenKind::PreprocessorTripleQuoteStringLiteral:
-      out.append("`\"\"\"").append(token.text).append("`\"\"\"");
+      out.append("`\"\"\"").append(token.text()).append("`\"\"\"");
       return std::nullopt;
     case TokenKind::Comma: out.append(","); return std::nullopt;
     case TokenKind::Error: {
@@ -195,7 +195,7 @@ Outcome replace_macro_uses(std::string& text, const Span& string_span, const Pre
 // argument, is read again as the tokens it spells; each of them stands at the pasted identifier.
 Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& arguments, const PreprocessorState& state,
               PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
-  const std::string_view text = t.token.text;
+  const std::string_view text = t.token.text();
   std::string pasted;
   // What a failed reading is reported at: the first formal pasted, or the identifier itself.
   errors::InvalidIdentifierFormation blame{text, t.span};
@@ -217,7 +217,7 @@ Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& argum
   const std::string_view joined = cache.retain_string(std::move(pasted));
   if (!is_simple_identifier(joined)) {
     const size_t first = out.size();
-    Lexer lexer(joined, {});
+    Lexer lexer(joined, cache.places(), nullptr);
     for (SpannedToken r; lexer.next(r);) {
       switch (r.token.kind) {
         case TokenKind::Error:
@@ -238,7 +238,7 @@ Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& argum
 Outcome macro_string(const SpannedToken& t, const MacroArguments& arguments,
                      const PreprocessorState& state, PreprocessorCache& cache, Token& out) {
   std::string text;
-  if (auto e = get_replacement_string(t.token.text, t.span, state, arguments, text)) return e;
+  if (auto e = get_replacement_string(t.token.text(), t.span, state, arguments, text)) return e;
   TokenKind kind = TokenKind::StringLiteral;
   if (t.token.kind == TokenKind::PreprocessorTripleQuoteStringLiteral) {
     // The backslash that continued the macro body onto the next line is not part of the string.
@@ -274,7 +274,7 @@ class ArgumentReader {
 
  private:
   PreprocessorError no_arguments() const {
-    return errors::NoMacroArguments{use_.token.text, define_.span, use_.span};
+    return errors::NoMacroArguments{use_.token.text(), define_.span, use_.span};
   }
 
   Outcome read_list(const Span& paren, std::vector<std::vector<SpannedToken>>& actuals) {
@@ -304,7 +304,7 @@ Outcome resolve_text_macro_args(const std::vector<std::vector<SpannedToken>>& ac
                                 const SpannedToken& use, std::vector<const std::vector<SpannedToken>*>& taken) {
   const auto& formals = define.body.formals;
   if (actuals.size() > formals.size()) {
-    return errors::TooManyMacroArguments{use.token.text, define.span, use.span, formals.size(), actuals.size()};
+    return errors::TooManyMacroArguments{use.token.text(), define.span, use.span, formals.size(), actuals.size()};
   }
   taken.reserve(formals.size());
   for (size_t i = 0; i < formals.size(); ++i) {
@@ -401,9 +401,9 @@ class SpanReplacer {
     // Tokens of one argument stand in for the same body token: they share its chain and place.
     if (base != last_base_) {
       last_base_ = base;
-      last_place_ = cache_.places().place(use_.file(), chain_to(base), use_.included_from());
+      last_place_ = cache_.places().place(use_.file(), chain_to(base), use_.included_from(), use_.place->base);
     }
-    return kolva_syntax::TokenSpan{last_place_, use_.bytes};
+    return kolva_syntax::TokenSpan{last_place_, use_.start, use_.end};
   }
 
  private:
@@ -504,7 +504,7 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
     const SpannedToken& t = body[i];
     switch (t.token.kind) {
       case TokenKind::SimpleIdentifier:
-        if (const ArgumentBinding* a = arguments.find(t.token.text)) {
+        if (const ArgumentBinding* a = arguments.find(t.token.text())) {
           for (const SpannedToken& arg : *a->tokens) out.push_back({arg.token, i});
         } else {
           out.push_back({t.token, i});
@@ -528,8 +528,8 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
 
 Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                          const SpannedToken& use, uint16_t depth) {
-  const Define* define = state.get_macro(use.token.text);
-  if (define == nullptr) return errors::UndefinedMacro{use.token.text, use.span};
+  const Define* define = state.get_macro(use.token.text());
+  if (define == nullptr) return errors::UndefinedMacro{use.token.text(), use.span};
   if (depth >= kMaxMacroNesting) return runaway(use, kNestingLabel);
   std::vector<std::vector<SpannedToken>> actuals;
   std::vector<std::vector<SpannedToken>> expanded_defaults;

@@ -24,11 +24,11 @@ Outcome get_timescale(TokenIterator& stream, PreprocessorState& state, Preproces
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleMagnitude> m;
-  if (t.token.kind == TokenKind::UnsignedNumber) m = lookup<TimescaleMagnitude>(kMagnitudes, t.token.text);
+  if (t.token.kind == TokenKind::UnsignedNumber) m = lookup<TimescaleMagnitude>(kMagnitudes, t.token.text());
   if (!m) return verbose_error(t.token, Expectation::of_label("1, 10, or 100"), t.span);
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleUnit> u;
-  if (t.token.kind == TokenKind::SimpleIdentifier) u = lookup<TimescaleUnit>(kUnits, t.token.text);
+  if (t.token.kind == TokenKind::SimpleIdentifier) u = lookup<TimescaleUnit>(kUnits, t.token.text());
   if (!u) return verbose_error(t.token, Expectation::of_label("a recognized unit of time"), t.span);
   magnitude = *m;
   unit = *u;

@@ -16,7 +16,7 @@ Parsed<Leaf*> number_leaf(ParserInput& in, TokenKind kind, std::string_view labe
   const SpannedToken* next = in.next_of(kind);
   if (next == nullptr) return fail_with_label(in, label);
   in.advance();
-  return in.arena.make<Leaf>(next->token.text, Metadata{&next->span});
+  return in.arena.make<Leaf>(next->token.text(), Metadata{&next->span});
 }
 
 // [ size ] decimal_base unsigned_number, and the x and z forms: one token, expecting nothing,
@@ -25,7 +25,7 @@ Parsed<DecimalNumber*> based_decimal_number(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::DecimalNumber);
   if (next == nullptr) return in.fail();
   in.advance();
-  return DecimalNumber::make_based(in.arena, Text(next->token.text), Metadata{&next->span});
+  return DecimalNumber::make_based(in.arena, Text(next->token.text()), Metadata{&next->span});
 }
 
 constexpr char kDecimalNumber[] = "a decimal number";

@@ -10,7 +10,7 @@ using namespace kolva_syntax;
 // string_literal ::= quoted_string | triple_quoted_string
 Parsed<StringLiteral*> string_literal_parser(ParserInput& in) {
   if (const SpannedToken* next = in.next_of({TokenKind::StringLiteral, TokenKind::TripleQuoteStringLiteral})) {
-    const Text text = next->token.text;
+    const Text text = next->token.text();
     const Metadata token{&next->span};
     switch (next->token.kind) {
       case TokenKind::StringLiteral:

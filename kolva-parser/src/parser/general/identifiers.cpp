@@ -15,7 +15,7 @@ using namespace kolva_syntax;
 namespace {
 
 Identifier::Simple_t text_and_token(ParserInput& in, const SpannedToken& token) {
-  return tuple(in.arena, Text(token.token.text), Metadata{&token.span});
+  return tuple(in.arena, Text(token.token.text()), Metadata{&token.span});
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -30,7 +30,7 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SystemTfIdentifier);
   if (next == nullptr) return in.fail();
   in.advance();
-  return in.arena.make<SystemTfIdentifier>(next->token.text, Metadata{&next->span});
+  return in.arena.make<SystemTfIdentifier>(next->token.text(), Metadata{&next->span});
 }
 
 // package_identifier ::
@@ -183,11 +183,11 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
 Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
-  if (next == nullptr || next->token.text.find('$') != std::string_view::npos) {
+  if (next == nullptr || next->token.text().find('$') != std::string_view::npos) {
     return fail_with_label(in, "a C identifier");
   }
   in.advance();
-  return in.arena.make<CIdentifier>(next->token.text, Metadata{&next->span});
+  return in.arena.make<CIdentifier>(next->token.text(), Metadata{&next->span});
 }
 
 // system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }

@@ -59,7 +59,7 @@ Parsed<Connection> joined_parallel_arrow(ParserInput& in) {
   if (joined == nullptr) return in.fail();
   in.advance();
   const SpannedToken* gt = in.next_of(TokenKind::Gt);
-  if (gt == nullptr || gt->span.file() != joined->span.file() || gt->span.bytes.start != joined->span.bytes.end) {
+  if (gt == nullptr || gt->span.file() != joined->span.file() || gt->span.bytes().start != joined->span.bytes().end) {
     in.reset(start);
     return in.fail();
   }
