@@ -111,7 +111,7 @@ bool bind_arguments(const char* display, std::initializer_list<const char*> para
 
 // ---- conversions --------------------------------------------------------------------------------
 
-bool arg_str(PyObject* obj, const char* param, std::string& out) {
+bool arg_str_view(PyObject* obj, const char* param, std::string_view& out) {
   if (!PyUnicode_Check(obj)) {
     set_refused_conversion(obj, "str");
     add_argument_note(param);
@@ -123,7 +123,14 @@ bool arg_str(PyObject* obj, const char* param, std::string& out) {
     add_argument_note(param);
     return false;
   }
-  out.assign(text, static_cast<size_t>(size));
+  out = std::string_view(text, static_cast<size_t>(size));
+  return true;
+}
+
+bool arg_str(PyObject* obj, const char* param, std::string& out) {
+  std::string_view text;
+  if (!arg_str_view(obj, param, text)) return false;
+  out.assign(text);
   return true;
 }
 

@@ -110,6 +110,8 @@ bool bind_arguments(const char* display, std::initializer_list<const char*> para
 // Each returns false with the error set and the note naming `param` attached.
 
 bool arg_str(PyObject* obj, const char* param, std::string& out);
+// The str's own UTF-8 text, not copied: valid while `obj` lives, as an argument does for its call.
+bool arg_str_view(PyObject* obj, const char* param, std::string_view& out);
 bool arg_u64(PyObject* obj, const char* param, uint64_t& out);
 // A path through the file-system-path protocol, encoded with the file-system encoding; sets the
 // error without a note.

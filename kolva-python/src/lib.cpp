@@ -5,8 +5,10 @@
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -175,8 +177,9 @@ PyTypeObject* parser_result_type() { return parser_result().base_type(); }
 PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* values[2];
   if (!bind_arguments("lex()", {"src", "file_name"}, args, kwargs, values)) return nullptr;
-  std::string src, file_name;
-  if (!arg_str(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
+  std::string_view src;
+  std::string file_name;
+  if (!arg_str_view(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
   Ref list = Ref::steal(PyList_New(0));
   if (!list) return nullptr;
   kolva_syntax::SpanPlaces places;
@@ -202,7 +205,7 @@ ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
-  return ParserResultRecord(std::in_place_index<0>, Tree::from(root));
+  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena));
 }
 
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
@@ -228,11 +231,11 @@ struct PreprocessArguments {
 
 // The four arguments of preprocess and parse, converted in signature order.
 struct SourceArguments : PreprocessArguments {
-  std::string src;
+  std::string_view src;  // the argument's own text
   std::string file_name;
 
   bool read(PyObject* const* values) {
-    return arg_str(values[0], "src", src) && arg_str(values[1], "file_name", file_name) &&
+    return arg_str_view(values[0], "src", src) && arg_str(values[1], "file_name", file_name) &&
            PreprocessArguments::read(values[2], values[3]);
   }
 };
@@ -242,18 +245,22 @@ struct SourceArguments : PreprocessArguments {
 class PreprocessRun {
  public:
   explicit PreprocessRun(const PreprocessArguments& arguments)
-      : state_(directories(arguments.include_paths), core_defines(arguments.defines)) {}
+      : state_(std::in_place, directories(arguments.include_paths), core_defines(arguments.defines)) {}
 
   // Runs the preprocessor into `tokens`; false when an error that is no warning was recorded.
   template <class Run>
   bool run(Run run, std::vector<kolva_parser::SpannedToken>& tokens) {
-    return run(state_, cache_, tokens);
+    return run(*state_, cache_, tokens);
   }
+
+  // Once a run has succeeded, its tokens need only the cache: their texts and spans lie there or
+  // in the source.
+  void drop_state() { state_.reset(); }
 
   // Every recorded error in recorded order, warnings included.
   std::vector<PreprocessorErrorRecord> errors() const {
     std::vector<PreprocessorErrorRecord> out;
-    for (const kolva_parser::PreprocessorError& e : state_.errors()) out.push_back(preprocessor_error_record(e));
+    for (const kolva_parser::PreprocessorError& e : state_->errors()) out.push_back(preprocessor_error_record(e));
     return out;
   }
 
@@ -271,7 +278,7 @@ class PreprocessRun {
   }
 
   kolva_parser::preprocessor::PreprocessorCache& cache() { return cache_; }
-  kolva_parser::preprocessor::PreprocessorState& state() { return state_; }
+  kolva_parser::preprocessor::PreprocessorState& state() { return *state_; }
 
  private:
   static std::vector<std::string_view> directories(const std::vector<std::string>& paths) {
@@ -285,7 +292,7 @@ class PreprocessRun {
   }
 
   kolva_parser::preprocessor::PreprocessorCache cache_;
-  kolva_parser::preprocessor::PreprocessorState state_;
+  std::optional<kolva_parser::preprocessor::PreprocessorState> state_;
 };
 
 // The caller's tokens, each converted when the preprocessor reaches it.
@@ -360,15 +367,21 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
   }
   SourceArguments arguments;
   if (!arguments.read(values)) return nullptr;
-  PreprocessRun run(arguments);
-  std::vector<kolva_parser::SpannedToken> tokens;
-  const bool preprocessed = run.run(
-      [&](auto& state, auto& cache, auto& out) {
-        return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, out);
-      },
-      tokens);
-  if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
-  return parser_result().make(run_parser(tokens));
+  ParserResultRecord outcome;
+  {
+    PreprocessRun run(arguments);
+    std::vector<kolva_parser::SpannedToken> tokens;
+    const bool preprocessed = run.run(
+        [&](auto& state, auto& cache, auto& out) {
+          return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, out);
+        },
+        tokens);
+    if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
+    run.drop_state();
+    outcome = run_parser(tokens);
+  }
+  // The tokens and the cache are gone before any Python object is made.
+  return parser_result().make(std::move(outcome));
 }
 
 PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {

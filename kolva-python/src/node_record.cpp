@@ -1,10 +1,16 @@
 #include "kolva-python/src/node_record.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "kolva-syntax/src/iter.hpp"
+#include "kolva-syntax/src/choice.hpp"
+#include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_python {
 
@@ -39,7 +45,7 @@ void NodeRef::release() {
 
 std::string_view NodeRef::name() const {
   if (edited_ != nullptr && edited_->named) return edited_->name.view();
-  const auto kind = edited_ != nullptr ? edited_->kind : static_cast<kolva_syntax::NodeKind>(tree_->entry(index_).kind);
+  const auto kind = edited_ != nullptr ? edited_->kind : tree_->entry(index_).kind();
   return kolva_syntax::node_kind_name(kind);
 }
 
@@ -61,7 +67,7 @@ EditedNode& NodeRef::edit() {
     made->named = edited_->named;
     made->name = edited_->name;
   } else {
-    made->kind = static_cast<kolva_syntax::NodeKind>(tree_->entry(index_).kind);
+    made->kind = tree_->entry(index_).kind();
   }
   made->span = span();
   made->children = children();
@@ -79,7 +85,7 @@ bool equal_runs(const Tree& a, uint32_t i, const Tree& b, uint32_t j) {
   for (uint32_t k = 0; k < size; ++k) {
     const Tree::Entry& x = a.entry(i + k);
     const Tree::Entry& y = b.entry(j + k);
-    if (x.kind != y.kind || x.size != y.size || !a.same_span(b, x, y)) return false;
+    if (x.kind() != y.kind() || x.size != y.size || !a.same_span(b, x, y)) return false;
   }
   return true;
 }
@@ -107,67 +113,122 @@ bool NodeRef::operator==(const NodeRef& other) const {
   return true;
 }
 
-// ---- trees --------------------------------------------------------------------------------------
+// ---- trees -------------------------------------------------------------------------------------
+
+Tree::~Tree() { std::free(entries_); }
+
+Tree::Located Tree::located(const Entry& e) const {
+  const uint32_t place = e.kind_place >> kKindBits;
+  if (place == kAside) return Located{aside_[e.start].place, aside_[e.start].bytes};
+  return Located{place, BytesRecord{e.start, e.end}};
+}
 
 SpanRecord Tree::span(const Entry& e) const {
-  const Place& p = places_[e.place];
-  const BytesRecord bytes = e.wide != 0 ? wide_[e.start] : BytesRecord{e.start, e.end};
-  return SpanRecord{p.file, bytes, p.expanded_from, p.included_from};
+  const Located at = located(e);
+  const Place& p = places_[at.place];
+  return SpanRecord{p.file, at.bytes, p.expanded_from, p.included_from};
 }
 
 bool Tree::same_span(const Tree& other, const Entry& a, const Entry& b) const {
-  const BytesRecord x = a.wide != 0 ? wide_[a.start] : BytesRecord{a.start, a.end};
-  const BytesRecord y = b.wide != 0 ? other.wide_[b.start] : BytesRecord{b.start, b.end};
-  if (!(x == y)) return false;
-  if (this == &other && a.place == b.place) return true;
-  const Place& p = places_[a.place];
-  const Place& q = other.places_[b.place];
+  const Located x = located(a);
+  const Located y = other.located(b);
+  if (!(x.bytes == y.bytes)) return false;
+  if (this == &other && x.place == y.place) return true;
+  const Place& p = places_[x.place];
+  const Place& q = other.places_[y.place];
   return p.file == q.file && equal_parents(p.expanded_from, q.expanded_from) &&
          equal_parents(p.included_from, q.included_from);
 }
 
-Tree::Entry& Tree::append() {
-  if (count_ == kMaxEntries) throw std::length_error("tree too large");
-  const uint32_t b = block_of(count_);
-  // Left uninitialised: every field is set when the node is opened and closed.
-  if (b == blocks_.size()) blocks_.push_back(std::unique_ptr<Entry[]>(new Entry[size_t{16} << b]));
-  return blocks_[b][offset(count_++)];
+namespace {
+
+using kolva_syntax::kShapeFields;
+using kolva_syntax::kShapes;
+using kolva_syntax::ShapeTag;
+
+template <class T>
+T load(const void* at) {
+  T value;
+  std::memcpy(&value, at, sizeof(T));
+  return value;
 }
 
-// Fills a tree in pre-order: a node's entry is made when the walk reaches it, and its span and
-// size once its subtree is done.
+uint32_t body_of(kolva_syntax::NodeKind kind) {
+  return static_cast<uint32_t>(kolva_syntax::kNodeBodies[static_cast<size_t>(kind)]);
+}
+
+}  // namespace
+
+// Converts a core tree in one walk over the shape tables, with an explicit stack: a node's entry
+// is made when the walk reaches it, and its span and size once its body is done. Spans fold as
+// the core folds them, each record, tuple and list from the empty span, but as places and ranges.
 class Tree::Builder {
  public:
-  explicit Builder(Tree& tree) : tree_(tree) {}
-
-  uint32_t open(kolva_syntax::Node node) {
-    Entry& e = tree_.append();
-    e.kind = static_cast<uint16_t>(node.kind);
-    e.wide = 0;
-    return tree_.count_ - 1;
+  Builder(Tree& tree, size_t most_entries) : tree_(tree) {
+    // Untouched pages of the reservation cost nothing; finish() gives back the rest.
+    capacity_ = static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries));
+    reserve(capacity_);
+    // Place 0 is the empty span's: no file and no parents.
+    tree_.places_.push_back(Place{});
+    files_.push_back(nullptr);
+    places_.emplace(Key{}, 0);
   }
 
-  void close(uint32_t index, const kolva_syntax::Span& span) {
-    Entry& e = tree_.entry_at(index);
-    e.place = place(span);
-    if (span.bytes.start <= UINT32_MAX && span.bytes.end <= UINT32_MAX) {
-      e.start = static_cast<uint32_t>(span.bytes.start);
-      e.end = static_cast<uint32_t>(span.bytes.end);
-    } else {
-      e.wide = 1;
-      e.start = static_cast<uint32_t>(tree_.wide_.size());
-      tree_.wide_.push_back(BytesRecord{span.bytes.start, span.bytes.end});
+  void convert(kolva_syntax::Node root) {
+    open_node(root.kind, root.record);
+    for (;;) {
+      Frame& top = stack_.back();
+      if (top.next < top.end) {
+        step(top);
+        continue;
+      }
+      const Folded span = top.acc;
+      const uint32_t entry = top.entry;
+      stack_.pop_back();
+      if (entry != kNoEntry) close_node(entry, span);
+      if (stack_.empty()) return;
+      fold(stack_.back().acc, span);
     }
-    e.size = tree_.count_ - index;
+  }
+
+  // Gives back the reservation's unused tail.
+  void finish() {
+    if (void* kept = std::realloc(tree_.entries_, size_t{tree_.count_} * sizeof(Entry))) {
+      tree_.entries_ = static_cast<Entry*>(kept);
+    }
   }
 
  private:
+  static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
+
+  struct Folded {
+    uint32_t place;
+    uint64_t start;
+    uint64_t end;
+  };
+  static constexpr Folded kEmpty{0, 0, 0};
+
+  // One record, tuple, list or choice whose values the walk is going through.
+  enum class Form : uint8_t { Fields, Items, One };
+  struct Frame {
+    Form form;
+    uint32_t shape;  // fields: the record's or tuple's shape; items and one: the value's shape
+    uint32_t entry;  // the node whose body this is, or kNoEntry
+    const std::byte* at;  // fields: the record or tuple; items: the first item
+    size_t next;
+    size_t end;
+    size_t stride;     // items: their size
+    uint64_t payload;  // one: the choice's alternative, a word
+    Folded acc;
+  };
+
   // The file and parents of a core span: spans of one file and one context share them.
   struct Key {
-    const char* file;
-    size_t size;
-    const kolva_syntax::Span* expanded_from;
-    const kolva_syntax::Span* included_from;
+    const char* file = nullptr;
+    size_t size = 0;
+    const kolva_syntax::Span* expanded_from = nullptr;
+    const kolva_syntax::Span* included_from = nullptr;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -178,64 +239,167 @@ class Tree::Builder {
     }
   };
 
+  void reserve(uint32_t capacity) {
+    void* memory = std::realloc(tree_.entries_, size_t{capacity} * sizeof(Entry));
+    if (memory == nullptr) throw std::bad_alloc();
+    tree_.entries_ = static_cast<Entry*>(memory);
+    capacity_ = capacity;
+    kolva_syntax::advise_huge_pages(memory, size_t{capacity} * sizeof(Entry));
+  }
+
+  // The next value of the top frame; the frame may move once the value opens one of its own.
+  void step(Frame& top) {
+    const size_t i = top.next++;
+    switch (top.form) {
+      case Form::Fields: {
+        const kolva_syntax::ShapeField& f = kShapeFields[kShapes[top.shape].first + i];
+        visit(top.at + f.offset, f.shape);
+        return;
+      }
+      case Form::Items:
+        visit(top.at + i * top.stride, top.shape);
+        return;
+      case Form::One: {
+        const uint64_t word = top.payload;
+        visit(&word, top.shape);
+        return;
+      }
+    }
+  }
+
+  // A value of shape `shape` at `at`: a leaf folds into the top frame, a node or a compound value
+  // opens a frame. Optional and boxed values are followed at once.
+  void visit(const void* at, uint32_t shape) {
+    for (;;) {
+      const kolva_syntax::Shape& s = kShapes[shape];
+      switch (s.tag) {
+        case ShapeTag::Node:
+          open_node(s.kind, load<const void*>(at));
+          return;
+        case ShapeTag::Metadata:
+          fold(stack_.back().acc, leaf(load<kolva_syntax::Metadata>(at).get()));
+          return;
+        case ShapeTag::Text:
+        case ShapeTag::Tokens:
+          fold(stack_.back().acc, kEmpty);
+          return;
+        case ShapeTag::OptionalInline:
+          if (load<const void*>(at) == nullptr) {
+            fold(stack_.back().acc, kEmpty);
+            return;
+          }
+          shape = s.inner;
+          continue;
+        case ShapeTag::OptionalBoxed:
+        case ShapeTag::Boxed:
+          at = load<const void*>(at);
+          if (at == nullptr) {
+            fold(stack_.back().acc, kEmpty);
+            return;
+          }
+          shape = s.inner;
+          continue;
+        case ShapeTag::List:
+        case ShapeTag::Tuple:
+        case ShapeTag::Record:
+        case ShapeTag::Choice:
+          open(at, shape, kNoEntry);
+          return;
+      }
+    }
+  }
+
+  void open(const void* at, uint32_t shape, uint32_t entry) {
+    const kolva_syntax::Shape& s = kShapes[shape];
+    const auto* bytes = static_cast<const std::byte*>(at);
+    switch (s.tag) {
+      case ShapeTag::List: {
+        const auto list = load<kolva_syntax::List<std::byte>>(at);
+        stack_.push_back(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
+        return;
+      }
+      case ShapeTag::Choice: {
+        // The payload is one word: a node, a token's Metadata or a boxed value.
+        const uint64_t word = load<uint64_t>(at);
+        const uint32_t alternative = kShapeFields[s.first + (word >> kolva_syntax::kPayloadBits)].shape;
+        stack_.push_back(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
+        return;
+      }
+      default:
+        stack_.push_back(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
+        return;
+    }
+  }
+
+  void open_node(kolva_syntax::NodeKind kind, const void* record) {
+    if (tree_.count_ == capacity_) {
+      if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
+      reserve(std::min(2 * capacity_, kMaxEntries));
+    }
+    const uint32_t entry = tree_.count_++;
+    tree_.entries_[entry] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
+    open(record, body_of(kind), entry);
+  }
+
+  void close_node(uint32_t index, const Folded& span) {
+    Entry& e = tree_.entries_[index];
+    e.size = tree_.count_ - index;
+    if (span.place < kAside && span.start <= UINT32_MAX && span.end <= UINT32_MAX) {
+      e.kind_place |= span.place << kKindBits;
+      e.start = static_cast<uint32_t>(span.start);
+      e.end = static_cast<uint32_t>(span.end);
+      return;
+    }
+    e.kind_place |= kAside << kKindBits;
+    e.start = static_cast<uint32_t>(tree_.aside_.size());
+    tree_.aside_.push_back(Aside{span.place, BytesRecord{span.start, span.end}});
+  }
+
+  // The core's merge of a span into the one folded so far: the first span with a file sets the
+  // place, later spans of the same file widen the range, and spans of other files are passed over.
+  void fold(Folded& acc, const Folded& next) const {
+    const char* file = files_[acc.place];
+    if (file == nullptr) {
+      acc = next;
+    } else if (files_[next.place] == file) {
+      acc.start = std::min(acc.start, next.start);
+      acc.end = std::max(acc.end, next.end);
+    }
+  }
+
+  Folded leaf(const kolva_syntax::Span& span) { return Folded{place(span), span.bytes.start, span.bytes.end}; }
+
   uint32_t place(const kolva_syntax::Span& span) {
     const Key key{span.file.data(), span.file.size(), span.expanded_from, span.included_from};
-    if (has_last_ && key == last_) return last_place_;
+    if (key == last_) return last_place_;
     auto [at, made] = places_.try_emplace(key, static_cast<uint32_t>(tree_.places_.size()));
     if (made) {
-      tree_.places_.push_back(
-          Place{spans_.file(span.file), spans_.parent(span.expanded_from), spans_.parent(span.included_from)});
+      SharedText file = spans_.file(span.file);
+      tree_.places_.push_back(Place{file, spans_.parent(span.expanded_from), spans_.parent(span.included_from)});
+      // The converter keeps one text per file name, so names compare by their text's address.
+      files_.push_back(file.empty() ? nullptr : file.data());
     }
-    has_last_ = true;
     last_ = key;
     last_place_ = at->second;
     return last_place_;
   }
 
   Tree& tree_;
+  uint32_t capacity_ = 0;
+  std::vector<Frame> stack_;
   SpanConverter spans_;
   std::unordered_map<Key, uint32_t, KeyHash> places_;
-  bool has_last_ = false;
+  std::vector<const char*> files_;  // of each place: its file's text, null for none
   Key last_{};
   uint32_t last_place_ = 0;
 };
 
-// Children first, with an explicit stack: each node's span folds the spans of its children just
-// closed. One list holds the children still to visit of every open node, and one the spans of
-// the children closed so far, so the walk allocates nothing per node.
-NodeRef Tree::from(kolva_syntax::Node root) {
-  struct Frame {
-    kolva_syntax::Node node;
-    uint32_t index;        // the node's entry
-    size_t first_child;    // its children in `pending`
-    size_t next_child;
-    size_t first_span;     // its closed children's spans in `spans`
-  };
-  auto tree = std::make_unique<Tree>();
-  Builder builder(*tree);
-  kolva_syntax::NodeIter pending;
-  std::vector<kolva_syntax::Span> spans;
-  std::vector<Frame> stack;
-  auto open = [&](kolva_syntax::Node node) {
-    const size_t first = pending.size();
-    kolva_syntax::append_children(node, pending);
-    stack.push_back(Frame{node, builder.open(node), first, first, spans.size()});
-  };
-  open(root);
-  for (;;) {
-    Frame& top = stack.back();
-    if (top.next_child < pending.size()) {
-      open(pending[top.next_child++]);
-      continue;
-    }
-    const kolva_syntax::Span span = kolva_syntax::fold_span_from_children(top.node, spans.data() + top.first_span);
-    builder.close(top.index, span);
-    pending.erase(pending.begin() + static_cast<ptrdiff_t>(top.first_child), pending.end());
-    spans.resize(top.first_span);
-    stack.pop_back();
-    if (stack.empty()) break;
-    spans.push_back(span);
-  }
+// Every node record takes at least one word of the arena, so the arena bounds the entries.
+NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
+  std::unique_ptr<Tree> tree(new Tree());
+  Builder builder(*tree, arena.bytes_used() / sizeof(void*) + 1);
+  builder.convert(root);
+  builder.finish();
   return NodeRef(tree.release(), 0);
 }
 

@@ -1,18 +1,17 @@
 // The owned form of a tree for Python. A converted tree is one immutable Tree: its nodes in
-// pre-order, each with its kind, span and the size of its subtree, so that a subtree is a run of
-// entries and the walk reads them in order. Python objects refer to nodes through NodeRefs and
+// pre-order in one array, each with its kind, span and the size of its subtree, so that a subtree
+// is a run of entries and the walk reads them in order. Python objects refer to nodes through NodeRefs and
 // share what they refer to; an object that Python changes first gets an EditedNode of its own.
 // Trees can be as deep as the input nests, so nothing here recurses along them.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "kolva-python/src/span_record.hpp"
+#include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/node.hpp"
 
 namespace kolva_python {
@@ -36,7 +35,7 @@ class NodeRef {
     std::swap(index_, other.index_);
     return *this;
   }
-  ~NodeRef() { release(); }
+  ~NodeRef();
 
   const Tree* tree() const { return tree_; }
   uint32_t index() const { return index_; }
@@ -73,22 +72,30 @@ struct EditedNode {
   std::vector<NodeRef> children;
 };
 
-// One converted tree: where each node came from, shared by every span in one file and context.
+// One converted tree: its nodes in one array, and where they came from, shared by every span of
+// one file and context.
 class Tree {
  public:
-  // Node::from: the tree of a core root, each node's span computed once from its children's.
-  static NodeRef from(kolva_syntax::Node root);
+  // Node::from: the tree of a core root whose records lie in `arena`, each node's span folded
+  // once from its children's in the same walk that lists them.
+  static NodeRef from(kolva_syntax::Node root, const kolva_syntax::Arena& arena);
 
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+  ~Tree();
+
+  // A node in 16 bytes: its kind and its place share a word; a span whose place or range does not
+  // fit the fields is kept aside, `start` then indexing aside_.
   struct Entry {
-    uint16_t kind;
-    uint16_t wide;   // the range is wide_[start], as it does not fit the two fields
-    uint32_t place;  // the file and parents, an index into places_
+    uint32_t kind_place;
     uint32_t start;
     uint32_t end;
-    uint32_t size;   // the entries of the subtree, the node's own included
+    uint32_t size;  // the entries of the subtree, the node's own included
+
+    kolva_syntax::NodeKind kind() const { return static_cast<kolva_syntax::NodeKind>(kind_place & kKindMask); }
   };
 
-  const Entry& entry(uint32_t index) const { return block(index)[offset(index)]; }
+  const Entry& entry(uint32_t index) const { return entries_[index]; }
   uint32_t size() const { return count_; }
   SpanRecord span(const Entry& e) const;
   bool same_span(const Tree& other, const Entry& a, const Entry& b) const;
@@ -96,26 +103,44 @@ class Tree {
   mutable size_t refs = 0;
 
  private:
+  static constexpr unsigned kKindBits = 10;
+  static constexpr uint32_t kKindMask = (uint32_t{1} << kKindBits) - 1;
+  static_assert(kolva_syntax::kNodeKindCount <= kKindMask + 1);
+  // The place field's largest value marks a span kept aside.
+  static constexpr uint32_t kAside = UINT32_MAX >> kKindBits;
+
   struct Place {
     SharedText file;
     SharedSpan expanded_from;
     SharedSpan included_from;
   };
+  struct Aside {
+    uint32_t place;
+    BytesRecord bytes;
+  };
+  // A span as an index into places_ and its range.
+  struct Located {
+    uint32_t place;
+    BytesRecord bytes;
+  };
   class Builder;
 
-  // Entries live in blocks of 16, 32, 64, ... so that growing never moves or copies them; block
-  // b starts at entry 16 * (2^b - 1).
-  static uint32_t block_of(uint32_t index) { return static_cast<uint32_t>(std::bit_width((index >> 4) + 1u)) - 1; }
-  static uint32_t offset(uint32_t index) { return index - ((16u << block_of(index)) - 16u); }
-  static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
-  const Entry* block(uint32_t index) const { return blocks_[block_of(index)].get(); }
-  Entry& entry_at(uint32_t index) { return blocks_[block_of(index)][offset(index)]; }
-  Entry& append();
+  Tree() = default;
+  Located located(const Entry& e) const;
 
-  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  Entry* entries_ = nullptr;
   uint32_t count_ = 0;
   std::vector<Place> places_;
-  std::vector<BytesRecord> wide_;
+  std::vector<Aside> aside_;
 };
+
+// A walk drops one reference to an entry a step: that needs no call.
+inline NodeRef::~NodeRef() {
+  if (edited_ == nullptr && tree_ != nullptr && tree_->refs > 1) {
+    --tree_->refs;
+    return;
+  }
+  release();
+}
 
 }  // namespace kolva_python

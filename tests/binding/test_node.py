@@ -253,3 +253,20 @@ def test_nodes_made_after_others_were_dropped_stand_alone():
     assert [(n.name, n.span.bytes.start) for n in held] == walked
     held[1].name = "changed"
     assert [n.name for n in root] == [name for name, _ in walked]
+
+
+@pytest.mark.parametrize("offset", [2**32 - 12, 2**32, 2**48], ids=["straddling 32 bits", "past 32 bits", "far past"])
+def test_node_spans_past_32_bits_stay_exact(offset):
+    source = "module m; wire a; endmodule"
+    tokens = kolva_python.lex(source, "top.sv")
+    for t in tokens:
+        span, moved = t.span, t.span.bytes
+        moved.start, moved.end = moved.start + offset, moved.end + offset
+        span.bytes = moved
+        t.span = span
+    # Nodes that span nothing keep the empty span.
+    expected = [(n.name, n.span.file, n.span.bytes.start + (offset if n.span.file else 0),
+                 n.span.bytes.end + (offset if n.span.file else 0))
+                for n in kolva_python.parse(source, "top.sv", [], []).root]
+    moved = kolva_python.parse_from_preprocess(tokens).root
+    assert [(n.name, n.span.file, n.span.bytes.start, n.span.bytes.end) for n in moved] == expected
