@@ -178,17 +178,17 @@ class Tree::Builder {
   void convert(kolva_syntax::Node root) {
     open_node(root.kind, root.record);
     for (;;) {
-      Frame& top = stack_.back();
+      Frame& top = stack_[depth_ - 1];
       if (top.next < top.end) {
         step(top);
         continue;
       }
       const Folded span = top.acc;
       const uint32_t entry = top.entry;
-      stack_.pop_back();
+      --depth_;
       if (entry != kNoEntry) close_node(entry, span);
-      if (stack_.empty()) return;
-      fold(stack_.back().acc, span);
+      if (depth_ == 0) return;
+      fold(stack_[depth_ - 1].acc, span);
     }
   }
 
@@ -278,15 +278,15 @@ class Tree::Builder {
           open_node(s.kind, load<const void*>(at));
           return;
         case ShapeTag::Metadata:
-          fold(stack_.back().acc, leaf(load<kolva_syntax::Metadata>(at).get()));
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at).get()));
           return;
         case ShapeTag::Text:
         case ShapeTag::Tokens:
-          fold(stack_.back().acc, kEmpty);
+          fold(stack_[depth_ - 1].acc, kEmpty);
           return;
         case ShapeTag::OptionalInline:
           if (load<const void*>(at) == nullptr) {
-            fold(stack_.back().acc, kEmpty);
+            fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
           shape = s.inner;
@@ -295,7 +295,7 @@ class Tree::Builder {
         case ShapeTag::Boxed:
           at = load<const void*>(at);
           if (at == nullptr) {
-            fold(stack_.back().acc, kEmpty);
+            fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
           shape = s.inner;
@@ -310,24 +310,29 @@ class Tree::Builder {
     }
   }
 
+  void push(const Frame& frame) {
+    if (depth_ == stack_.size()) stack_.resize(2 * depth_ + 16);
+    stack_[depth_++] = frame;
+  }
+
   void open(const void* at, uint32_t shape, uint32_t entry) {
     const kolva_syntax::Shape& s = kShapes[shape];
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (s.tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        stack_.push_back(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
+        push(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
         return;
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or a boxed value.
         const uint64_t word = load<uint64_t>(at);
         const uint32_t alternative = kShapeFields[s.first + (word >> kolva_syntax::kPayloadBits)].shape;
-        stack_.push_back(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
+        push(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
         return;
       }
       default:
-        stack_.push_back(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
+        push(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
         return;
     }
   }
@@ -389,7 +394,9 @@ class Tree::Builder {
 
   Tree& tree_;
   uint32_t capacity_ = 0;
+  // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;
+  size_t depth_ = 0;
   SpanConverter spans_;
   std::unordered_map<Key, uint32_t, KeyHash> places_;
   std::vector<const char*> files_;  // of each place: its file's text, null for none
