@@ -297,7 +297,7 @@ void NodeWalk::push(const NodeRef& node) {
     return;
   }
   const uint32_t at = node.index();
-  stack_.push_back(Item{node, at, at + node.tree()->entry(at).size});
+  stack_.push_back(Item{node, at, at + node.tree()->subtree_size(at)});
 }
 
 // Pre-order: a run of tree entries is in pre-order already; an edited node's children are pushed
@@ -327,7 +327,7 @@ std::vector<NodeRef> NodeWalk::subtrees() const {
     }
     const size_t first = out.size();
     const Tree* tree = item.node.tree();
-    for (uint32_t at = item.next; at < item.end; at += tree->entry(at).size) out.emplace_back(tree, at);
+    for (uint32_t at = item.next; at < item.end; at += tree->subtree_size(at)) out.emplace_back(tree, at);
     std::reverse(out.begin() + static_cast<ptrdiff_t>(first), out.end());
   }
   return out;

@@ -16,8 +16,6 @@ namespace kolva_python {
 
 // ---- references ---------------------------------------------------------------------------------
 
-NodeRef::NodeRef(const Tree* tree, uint32_t index) : tree_(tree), index_(index) { ++tree_->refs; }
-
 NodeRef::NodeRef(EditedNode* edited) : edited_(edited) {}
 
 NodeRef::NodeRef(const NodeRef& other) noexcept : tree_(other.tree_), edited_(other.edited_), index_(other.index_) {
@@ -45,17 +43,17 @@ void NodeRef::release() {
 
 std::string_view NodeRef::name() const {
   if (edited_ != nullptr && edited_->named) return edited_->name.view();
-  const auto kind = edited_ != nullptr ? edited_->kind : tree_->entry(index_).kind();
+  const auto kind = edited_ != nullptr ? edited_->kind : tree_->kind(index_);
   return kolva_syntax::node_kind_name(kind);
 }
 
-SpanRecord NodeRef::span() const { return edited_ != nullptr ? edited_->span : tree_->span(tree_->entry(index_)); }
+SpanRecord NodeRef::span() const { return edited_ != nullptr ? edited_->span : tree_->span(index_); }
 
 std::vector<NodeRef> NodeRef::children() const {
   if (edited_ != nullptr) return edited_->children;
   std::vector<NodeRef> out;
-  const uint32_t end = index_ + tree_->entry(index_).size;
-  for (uint32_t child = index_ + 1; child < end; child += tree_->entry(child).size) out.emplace_back(tree_, child);
+  const uint32_t end = index_ + tree_->subtree_size(index_);
+  for (uint32_t child = index_ + 1; child < end; child += tree_->subtree_size(child)) out.emplace_back(tree_, child);
   return out;
 }
 
@@ -67,7 +65,7 @@ EditedNode& NodeRef::edit() {
     made->named = edited_->named;
     made->name = edited_->name;
   } else {
-    made->kind = tree_->entry(index_).kind();
+    made->kind = tree_->kind(index_);
   }
   made->span = span();
   made->children = children();
@@ -80,12 +78,12 @@ namespace {
 // Two subtrees of trees compare entry by entry: in pre-order with subtree sizes, equal entries
 // make equal shapes.
 bool equal_runs(const Tree& a, uint32_t i, const Tree& b, uint32_t j) {
-  const uint32_t size = a.entry(i).size;
-  if (b.entry(j).size != size) return false;
+  const uint32_t size = a.subtree_size(i);
+  if (b.subtree_size(j) != size) return false;
   for (uint32_t k = 0; k < size; ++k) {
-    const Tree::Entry& x = a.entry(i + k);
-    const Tree::Entry& y = b.entry(j + k);
-    if (x.kind() != y.kind() || x.size != y.size || !a.same_span(b, x, y)) return false;
+    if (a.kind(i + k) != b.kind(j + k) || a.subtree_size(i + k) != b.subtree_size(j + k) ||
+        !a.same_span(b, i + k, j + k))
+      return false;
   }
   return true;
 }
@@ -117,19 +115,20 @@ bool NodeRef::operator==(const NodeRef& other) const {
 
 Tree::~Tree() { std::free(entries_); }
 
-Tree::Located Tree::located(const Entry& e) const {
+Tree::Located Tree::located(uint32_t index) const {
+  const Entry& e = entries_[index];
   const uint32_t place = e.kind_place >> kKindBits;
   if (place == kAside) return Located{aside_[e.start].place, aside_[e.start].bytes};
-  return Located{place, BytesRecord{e.start, e.end}};
+  return Located{place, BytesRecord{e.start, uint64_t{e.start} + e.length}};
 }
 
-SpanRecord Tree::span(const Entry& e) const {
-  const Located at = located(e);
+SpanRecord Tree::span(uint32_t index) const {
+  const Located at = located(index);
   const Place& p = places_[at.place];
   return SpanRecord{p.file, at.bytes, p.expanded_from, p.included_from};
 }
 
-bool Tree::same_span(const Tree& other, const Entry& a, const Entry& b) const {
+bool Tree::same_span(const Tree& other, uint32_t a, uint32_t b) const {
   const Located x = located(a);
   const Located y = other.located(b);
   if (!(x.bytes == y.bytes)) return false;
@@ -177,17 +176,17 @@ class Tree::Builder {
   void convert(kolva_syntax::Node root) {
     open_node(root.kind, root.record);
     for (;;) {
-      Frame& top = stack_.back();
+      Frame& top = stack_[depth_ - 1];
       if (top.next < top.end) {
         step(top);
         continue;
       }
       const Folded span = top.acc;
       const uint32_t entry = top.entry;
-      stack_.pop_back();
+      --depth_;
       if (entry != kNoEntry) close_node(entry, span);
-      if (stack_.empty()) return;
-      fold(stack_.back().acc, span);
+      if (depth_ == 0) return;
+      fold(stack_[depth_ - 1].acc, span);
     }
   }
 
@@ -277,15 +276,15 @@ class Tree::Builder {
           open_node(s.kind, load<const void*>(at));
           return;
         case ShapeTag::Metadata:
-          fold(stack_.back().acc, leaf(load<kolva_syntax::Metadata>(at).get()));
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at).get()));
           return;
         case ShapeTag::Text:
         case ShapeTag::Tokens:
-          fold(stack_.back().acc, kEmpty);
+          fold(stack_[depth_ - 1].acc, kEmpty);
           return;
         case ShapeTag::OptionalInline:
           if (load<const void*>(at) == nullptr) {
-            fold(stack_.back().acc, kEmpty);
+            fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
           shape = s.inner;
@@ -294,7 +293,7 @@ class Tree::Builder {
         case ShapeTag::Boxed:
           at = load<const void*>(at);
           if (at == nullptr) {
-            fold(stack_.back().acc, kEmpty);
+            fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
           shape = s.inner;
@@ -309,24 +308,29 @@ class Tree::Builder {
     }
   }
 
+  void push(const Frame& frame) {
+    if (depth_ == stack_.size()) stack_.resize(2 * depth_ + 16);
+    stack_[depth_++] = frame;
+  }
+
   void open(const void* at, uint32_t shape, uint32_t entry) {
     const kolva_syntax::Shape& s = kShapes[shape];
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (s.tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        stack_.push_back(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
+        push(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
         return;
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or a boxed value.
         const uint64_t word = load<uint64_t>(at);
         const uint32_t alternative = kShapeFields[s.first + (word >> kolva_syntax::kPayloadBits)].shape;
-        stack_.push_back(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
+        push(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
         return;
       }
       default:
-        stack_.push_back(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
+        push(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
         return;
     }
   }
@@ -343,16 +347,18 @@ class Tree::Builder {
 
   void close_node(uint32_t index, const Folded& span) {
     Entry& e = tree_.entries_[index];
-    e.size = tree_.count_ - index;
-    if (span.place < kAside && span.start <= UINT32_MAX && span.end <= UINT32_MAX) {
+    const uint32_t size = tree_.count_ - index;
+    if (span.place < kAside && span.start <= UINT32_MAX && span.start <= span.end &&
+        span.end - span.start <= UINT16_MAX && size <= UINT16_MAX) {
       e.kind_place |= span.place << kKindBits;
       e.start = static_cast<uint32_t>(span.start);
-      e.end = static_cast<uint32_t>(span.end);
+      e.length = static_cast<uint16_t>(span.end - span.start);
+      e.size = static_cast<uint16_t>(size);
       return;
     }
     e.kind_place |= kAside << kKindBits;
     e.start = static_cast<uint32_t>(tree_.aside_.size());
-    tree_.aside_.push_back(Aside{span.place, BytesRecord{span.start, span.end}});
+    tree_.aside_.push_back(Aside{span.place, size, BytesRecord{span.start, span.end}});
   }
 
   // The core's merge of a span into the one folded so far: the first span with a file sets the
@@ -386,7 +392,9 @@ class Tree::Builder {
 
   Tree& tree_;
   uint32_t capacity_ = 0;
+  // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;
+  size_t depth_ = 0;
   SpanConverter spans_;
   std::unordered_map<Key, uint32_t, KeyHash> places_;
   std::vector<const char*> files_;  // of each place: its file's text, null for none

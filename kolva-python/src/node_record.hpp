@@ -84,21 +84,16 @@ class Tree {
   Tree& operator=(const Tree&) = delete;
   ~Tree();
 
-  // A node in 16 bytes: its kind and its place share a word; a span whose place or range does not
-  // fit the fields is kept aside, `start` then indexing aside_.
-  struct Entry {
-    uint32_t kind_place;
-    uint32_t start;
-    uint32_t end;
-    uint32_t size;  // the entries of the subtree, the node's own included
-
-    kolva_syntax::NodeKind kind() const { return static_cast<kolva_syntax::NodeKind>(kind_place & kKindMask); }
-  };
-
-  const Entry& entry(uint32_t index) const { return entries_[index]; }
-  uint32_t size() const { return count_; }
-  SpanRecord span(const Entry& e) const;
-  bool same_span(const Tree& other, const Entry& a, const Entry& b) const;
+  kolva_syntax::NodeKind kind(uint32_t index) const {
+    return static_cast<kolva_syntax::NodeKind>(entries_[index].kind_place & kKindMask);
+  }
+  // The entries of the node's subtree, its own included.
+  uint32_t subtree_size(uint32_t index) const {
+    const Entry& e = entries_[index];
+    return (e.kind_place >> kKindBits) == kAside ? aside_[e.start].size : e.size;
+  }
+  SpanRecord span(uint32_t index) const;
+  bool same_span(const Tree& other, uint32_t a, uint32_t b) const;
 
   mutable size_t refs = 0;
 
@@ -106,7 +101,7 @@ class Tree {
   static constexpr unsigned kKindBits = 10;
   static constexpr uint32_t kKindMask = (uint32_t{1} << kKindBits) - 1;
   static_assert(kolva_syntax::kNodeKindCount <= kKindMask + 1);
-  // The place field's largest value marks a span kept aside.
+  // The place field's largest value marks a node kept aside.
   static constexpr uint32_t kAside = UINT32_MAX >> kKindBits;
 
   struct Place {
@@ -114,8 +109,19 @@ class Tree {
     SharedSpan expanded_from;
     SharedSpan included_from;
   };
+  // A node in 12 bytes: its kind and its place share a word, its range is a start and a length,
+  // and its subtree size takes the rest. A node whose place, range or size does not fit is kept
+  // aside whole, `start` then indexing aside_; few nodes span 64 KiB or hold 64 Ki nodes.
+  struct Entry {
+    uint32_t kind_place;
+    uint32_t start;
+    uint16_t length;
+    uint16_t size;
+  };
+  static_assert(sizeof(Entry) == 12);
   struct Aside {
     uint32_t place;
+    uint32_t size;
     BytesRecord bytes;
   };
   // A span as an index into places_ and its range.
@@ -126,7 +132,7 @@ class Tree {
   class Builder;
 
   Tree() = default;
-  Located located(const Entry& e) const;
+  Located located(uint32_t index) const;
 
   Entry* entries_ = nullptr;
   uint32_t count_ = 0;
@@ -134,13 +140,15 @@ class Tree {
   std::vector<Aside> aside_;
 };
 
-// A walk drops one reference to an entry a step: that needs no call.
+// A walk makes and drops one reference to an entry a step: neither needs a call.
+inline NodeRef::NodeRef(const Tree* tree, uint32_t index) : tree_(tree), index_(index) { ++tree_->refs; }
+
 inline NodeRef::~NodeRef() {
-  if (edited_ == nullptr && tree_ != nullptr && tree_->refs > 1) {
+  if (edited_ != nullptr || (tree_ != nullptr && tree_->refs == 1)) {
+    release();
+  } else if (tree_ != nullptr) {
     --tree_->refs;
-    return;
   }
-  release();
 }
 
 }  // namespace kolva_python

@@ -270,3 +270,25 @@ def test_node_spans_past_32_bits_stay_exact(offset):
                 for n in kolva_python.parse(source, "top.sv", [], []).root]
     moved = kolva_python.parse_from_preprocess(tokens).root
     assert [(n.name, n.span.file, n.span.bytes.start, n.span.bytes.end) for n in moved] == expected
+
+
+@pytest.mark.parametrize(
+    "source",
+    ["module m;" + " " * 70000 + "endmodule", "module m;" + " wire a;" * 7000 + " endmodule"],
+    ids=["spanning 64 KiB", "holding 64 Ki nodes in less"],
+)
+def test_large_nodes_walk_and_span_as_small_ones(source):
+    # Such nodes are kept apart from the rest of the tree.
+    root = kolva_python.parse(source, "top.sv", [], []).root
+
+    def by_children(node):
+        out, stack = [], [node]
+        while stack:
+            n = stack.pop()
+            out.append((n.name, n.span.bytes.start, n.span.bytes.end))
+            stack.extend(reversed(n.children))
+        return out
+
+    assert [(n.name, n.span.bytes.start, n.span.bytes.end) for n in root] == by_children(root)
+    assert (root.span.bytes.start, root.span.bytes.end) == (0, len(source))
+    assert root == kolva_python.parse(source, "top.sv", [], []).root
