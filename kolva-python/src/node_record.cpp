@@ -16,8 +16,6 @@ namespace kolva_python {
 
 // ---- references ---------------------------------------------------------------------------------
 
-NodeRef::NodeRef(const Tree* tree, uint32_t index) : tree_(tree), index_(index) { ++tree_->refs; }
-
 NodeRef::NodeRef(EditedNode* edited) : edited_(edited) {}
 
 NodeRef::NodeRef(const NodeRef& other) noexcept : tree_(other.tree_), edited_(other.edited_), index_(other.index_) {

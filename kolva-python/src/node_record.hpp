@@ -140,13 +140,15 @@ class Tree {
   std::vector<Aside> aside_;
 };
 
-// A walk drops one reference to an entry a step: that needs no call.
+// A walk makes and drops one reference to an entry a step: neither needs a call.
+inline NodeRef::NodeRef(const Tree* tree, uint32_t index) : tree_(tree), index_(index) { ++tree_->refs; }
+
 inline NodeRef::~NodeRef() {
-  if (edited_ == nullptr && tree_ != nullptr && tree_->refs > 1) {
+  if (edited_ != nullptr || (tree_ != nullptr && tree_->refs == 1)) {
+    release();
+  } else if (tree_ != nullptr) {
     --tree_->refs;
-    return;
   }
-  release();
 }
 
 }  // namespace kolva_python
