@@ -46,8 +46,8 @@ TokenGroup token_group(TokenKind kind);
 std::string_view token_kind_name(TokenKind kind);
 
 // One token: a kind and, for the kinds that carry text, a borrowed view of that text. Millions
-// of them make up a preprocessed file, so the view is packed beside the kind into 16 bytes: a
-// length of 48 bits spans more than any address space holds.
+// of them make up a preprocessed file, so the view is packed beside the kind into 16 bytes: 48
+// bits of length reach 256 TiB, past any text that fits in memory.
 class Token {
  public:
   Token() = default;
