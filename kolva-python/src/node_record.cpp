@@ -164,9 +164,11 @@ uint32_t body_of(kolva_syntax::NodeKind kind) {
 class Tree::Builder {
  public:
   Builder(Tree& tree, size_t most_entries) : tree_(tree) {
-    // Untouched pages of the reservation cost nothing; finish() gives back the rest.
-    capacity_ = static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries));
-    reserve(capacity_);
+    // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
+    // system refuses that much address space at once (a limit on it), the array grows instead.
+    if (!reserve(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))) && !reserve(kFirstEntries)) {
+      throw std::bad_alloc();
+    }
     // Place 0 is the empty span's: no file and no parents.
     tree_.places_.push_back(Place{});
     files_.push_back(nullptr);
@@ -199,6 +201,7 @@ class Tree::Builder {
 
  private:
   static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
+  static constexpr uint32_t kFirstEntries = 1 << 12;
   static constexpr uint32_t kNoEntry = UINT32_MAX;
 
   struct Folded {
@@ -238,12 +241,13 @@ class Tree::Builder {
     }
   };
 
-  void reserve(uint32_t capacity) {
+  bool reserve(uint32_t capacity) {
     void* memory = std::realloc(tree_.entries_, size_t{capacity} * sizeof(Entry));
-    if (memory == nullptr) throw std::bad_alloc();
+    if (memory == nullptr) return false;
     tree_.entries_ = static_cast<Entry*>(memory);
     capacity_ = capacity;
     kolva_syntax::advise_huge_pages(memory, size_t{capacity} * sizeof(Entry));
+    return true;
   }
 
   // The next value of the top frame; the frame may move once the value opens one of its own.
@@ -338,7 +342,7 @@ class Tree::Builder {
   void open_node(kolva_syntax::NodeKind kind, const void* record) {
     if (tree_.count_ == capacity_) {
       if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
-      reserve(std::min(2 * capacity_, kMaxEntries));
+      if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
     }
     const uint32_t entry = tree_.count_++;
     tree_.entries_[entry] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
