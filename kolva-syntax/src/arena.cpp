@@ -55,8 +55,7 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   reserved_ += block;
   cursor_ = blocks_.back().data();
   limit_ = cursor_ + block;
-  const size_t padding = (size_t{0} - reinterpret_cast<uintptr_t>(cursor_)) & (align - 1);
-  std::byte* at = cursor_ + padding;
+  std::byte* at = cursor_ + padding_at(cursor_, align);
   cursor_ = at + size;
   return at;
 }

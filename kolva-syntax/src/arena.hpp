@@ -44,7 +44,7 @@ class Arena {
 
   // A bump of the cursor, inline since every record is one; a new block is a call of its own.
   void* allocate(size_t size, size_t align) {
-    const size_t padding = (size_t{0} - reinterpret_cast<uintptr_t>(cursor_)) & (align - 1);
+    const size_t padding = padding_at(cursor_, align);
     if (size + padding <= static_cast<size_t>(limit_ - cursor_)) [[likely]] {
       std::byte* at = cursor_ + padding;
       cursor_ = at + size;
@@ -140,6 +140,10 @@ class Arena {
     std::byte* data_ = nullptr;
     size_t size_ = 0;
   };
+  // The bytes from `at` to the next multiple of `align`, a power of two.
+  static size_t padding_at(const std::byte* at, size_t align) {
+    return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
+  }
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
 

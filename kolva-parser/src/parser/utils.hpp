@@ -15,13 +15,16 @@ namespace kolva_parser {
 Parsed<kolva_syntax::Metadata> token(ParserInput& in, const Token& pattern);
 // The failure of `token(in, kind)`, out of line so that the test of the kind is all a match costs.
 Failure missing_token(ParserInput& in, TokenKind kind);
-// A keyword or operator matches by its kind alone; a pattern of a text kind by its empty text.
-inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
+// The token at the cursor when it matches `kind`, consumed; else null. A keyword or operator
+// matches by its kind alone, a pattern of a text kind by its empty text.
+inline const SpannedToken* take_kind(ParserInput& in, TokenKind kind) {
   const SpannedToken* next = in.next_of(kind);
-  if (next != nullptr && (!carries_text(kind) || next->token.text().empty())) [[likely]] {
-    in.advance();
-    return kolva_syntax::Metadata{&next->span};
-  }
+  if (next == nullptr || (carries_text(kind) && !next->token.text().empty())) return nullptr;
+  in.advance();
+  return next;
+}
+inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
+  if (const SpannedToken* taken = take_kind(in, kind)) [[likely]] return kolva_syntax::Metadata{&taken->span};
   return missing_token(in, kind);
 }
 
@@ -42,11 +45,7 @@ inline void note_missing_token(ParserInput& in, TokenKind kind) {
 
 // [ t ]: an absent token is noted and yields a null Metadata.
 inline Parsed<kolva_syntax::Metadata> optional_token(ParserInput& in, TokenKind kind) {
-  const SpannedToken* next = in.next_of(kind);
-  if (next != nullptr && (!carries_text(kind) || next->token.text().empty())) {
-    in.advance();
-    return kolva_syntax::Metadata{&next->span};
-  }
+  if (const SpannedToken* taken = take_kind(in, kind)) return kolva_syntax::Metadata{&taken->span};
   note_missing_token(in, kind);
   return kolva_syntax::Metadata{nullptr};
 }
