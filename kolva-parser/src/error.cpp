@@ -57,7 +57,6 @@ void append_new_expectations(std::vector<Expectation>& expected, const std::vect
   }
 }
 
-
 }  // namespace
 
 MergeStep merge_step(const kolva_syntax::Span* held, const kolva_syntax::Span* next) {

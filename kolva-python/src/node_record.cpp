@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_python {
@@ -328,9 +327,8 @@ class Tree::Builder {
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or a boxed value.
-        const uint64_t word = load<uint64_t>(at);
-        const uint32_t alternative = kShapeFields[s.first + (word >> kolva_syntax::kPayloadBits)].shape;
-        push(Frame{Form::One, alternative, entry, nullptr, 0, 1, 0, word & kolva_syntax::kPayloadMask, kEmpty});
+        const kolva_syntax::ChoiceAlternative alternative = kolva_syntax::choice_alternative(at, s);
+        push(Frame{Form::One, alternative.shape, entry, nullptr, 0, 1, 0, alternative.payload, kEmpty});
         return;
       }
       default:

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_syntax {
@@ -54,9 +53,8 @@ void collect(const void* at, uint32_t index, NodeIter& out) {
       }
       return;
     case ShapeTag::Choice: {
-      const uint64_t word = load<uint64_t>(at);
-      const uint64_t payload = word & kPayloadMask;
-      collect(&payload, kShapeFields[s.first + (word >> kPayloadBits)].shape, out);
+      const ChoiceAlternative alternative = choice_alternative(at, s);
+      collect(&alternative.payload, alternative.shape, out);
       return;
     }
   }
@@ -96,9 +94,8 @@ Span fold_span(const void* at, uint32_t index, const NodeSpan& node_span) {
       return acc;
     }
     case ShapeTag::Choice: {
-      const uint64_t word = load<uint64_t>(at);
-      const uint64_t payload = word & kPayloadMask;
-      return fold_span(&payload, kShapeFields[s.first + (word >> kPayloadBits)].shape, node_span);
+      const ChoiceAlternative alternative = choice_alternative(at, s);
+      return fold_span(&alternative.payload, alternative.shape, node_span);
     }
   }
   return Span{};

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kolva-syntax/generated/node_kind.hpp"
+#include "kolva-syntax/src/choice.hpp"
 
 namespace kolva_syntax {
 
@@ -41,5 +43,16 @@ extern const Shape kShapes[];
 extern const ShapeField kShapeFields[];
 // The shape of each kind's record, or -1 while no table declares it.
 extern const int32_t kNodeBodies[kNodeKindCount];
+
+// What a choice record of shape `choice` at `at` holds: its payload's bits and their shape.
+struct ChoiceAlternative {
+  uint64_t payload;
+  uint32_t shape;
+};
+inline ChoiceAlternative choice_alternative(const void* at, const Shape& choice) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof(word));
+  return ChoiceAlternative{word & kPayloadMask, kShapeFields[choice.first + (word >> kPayloadBits)].shape};
+}
 
 }  // namespace kolva_syntax
