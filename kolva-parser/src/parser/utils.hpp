@@ -34,6 +34,18 @@ Parsed<kolva_syntax::Metadata> token_of(ParserInput& in) {
   return token(in, t);
 }
 
+// Whether the fast mode refuses, untried, a production whose second token is always one of
+// `kinds` and which cannot Cut before it: where the token after the cursor is none of them, the
+// production would backtrack and leave nothing that the fast mode keeps.
+inline bool refused_by_second_token(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  if (in.mode() != ParseMode::Fast) return false;
+  const size_t following = in.following_kind();
+  for (TokenKind kind : kinds) {
+    if (following == static_cast<size_t>(kind)) return false;
+  }
+  return true;
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 

@@ -174,6 +174,7 @@ using PathStep = HierarchicalIdentifier::path_item;
 // identifier constant_bit_select ., taken only when a name and another . follow, so that the
 // last name of the path before the method is left for the select or the method.
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
+  if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));

@@ -85,6 +85,7 @@ using PathStep = HierarchicalIdentifier::path_item;
 
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
+  if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
@@ -208,6 +209,8 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
+  // Tried at nearly every name, which mostly has no :: after it.
+  if (refused_by_second_token(in, {TokenKind::ColonColon})) return Failure{ParseError::Mode::Backtrack};
   return choice<named_package_scope, std_package_scope, unit_package_scope>(in);
 }
 
