@@ -46,6 +46,15 @@ inline bool refused_by_second_token(const ParserInput& in, std::initializer_list
   return true;
 }
 
+// The same for a production that, where it begins with a name, always has one of `kinds` after
+// that name and cannot Cut before it: the test is made only at a name.
+inline bool refused_after_name(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  const size_t current = in.current_kind();
+  return (current == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
+          current == static_cast<size_t>(TokenKind::EscapedIdentifier)) &&
+         refused_by_second_token(in, kinds);
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 

@@ -25,6 +25,16 @@ namespace {
 
 using C = ConstantPrimary;
 
+// Whether the fast mode may build a select without its tries: none of its parts begins with the
+// token at the cursor, so each would fail there without a Cut, leaving the select empty.
+bool no_select_begins(const ParserInput& in, std::initializer_list<TokenKind> starts) {
+  if (in.mode() != ParseMode::Fast) return false;
+  for (TokenKind kind : starts) {
+    if (in.current_kind() == static_cast<size_t>(kind)) return false;
+  }
+  return true;
+}
+
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -118,6 +128,11 @@ struct CastOpening {
 };
 
 Parsed<CastOpening> cast_opening(ParserInput& in) {
+  // A casting type that begins with a name is a type name, which a scope's :: or # or the ' of
+  // the cast follows.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(type, casting_type_parser(in));
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -284,6 +299,8 @@ Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
 
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
+  // Tried at every number, which mostly has no unit after it.
+  if (refused_by_second_token(in, {TokenKind::SimpleIdentifier})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -306,6 +323,7 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 
 // constant_bit_select ::= { [ constant_expression ] }
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{});
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
   return in.arena.make<ConstantBitSelect>(selects);
 }
@@ -568,6 +586,9 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_pa
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
 //   [ [ part_select_range ] ]
 Parsed<Select*> select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
+    return in.arena.make<Select>(nullptr, in.arena.make<BitSelect>(List<BitSelectItem>{}), nullptr);
+  }
   KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, opt_note(in, part_select<PartSelectRange, part_select_range_parser>));
@@ -583,6 +604,7 @@ Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
 
 // bit_select ::= { [ expression ] }
 Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<BitSelect>(List<BitSelectItem>{});
   KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
   return in.arena.make<BitSelect>(selects);
 }
@@ -602,6 +624,10 @@ Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
+    return in.arena.make<ConstantSelect>(nullptr, in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{}),
+                                         nullptr);
+  }
   KOLVA_TRY(members, opt_note(in, member_select_chain<ConstantBitSelect, constant_bit_select_parser>));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
   KOLVA_TRY(part, opt_note(in, part_select<ConstantPartSelectRange, constant_part_select_range_parser>));
