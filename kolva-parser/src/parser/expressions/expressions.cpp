@@ -62,18 +62,29 @@ Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
   return mintypmax_typ_max<Mintypmax, bp>(in, min);
 }
 
-// e | e : e : e. Both forms begin with the same expression, and mostly no : follows it: there
-// the triple fails without a Cut and the single form, reading the expression again, stands, so
-// the fast mode reads it once and makes the single form.
+// e | e : e : e over the expressions `bp` reads, in every mode but the fast one.
+template <class Mintypmax, auto bp>
+Parsed<Mintypmax*> mintypmax_forms(ParserInput& in) {
+  return choice<mintypmax_triple<Mintypmax, bp>, lift<Mintypmax::make_single, bp, 0>>(in);
+}
+
+// The same in the fast mode. Both forms begin with the same expression, and mostly no : follows
+// it: there the triple fails without a Cut and the single form, reading the expression again,
+// stands, so the expression is read once for the single form. Out of line, so that the other
+// modes' frames stay as they were.
+template <class Mintypmax, auto bp>
+[[gnu::noinline]] Parsed<Mintypmax*> fast_mintypmax_forms(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(expression, bp(in, 0));
+  if (in.current_kind() != static_cast<size_t>(TokenKind::Colon)) return Mintypmax::make_single(in.arena, expression);
+  in.reset(start);
+  return mintypmax_forms<Mintypmax, bp>(in);
+}
+
 template <class Mintypmax, auto bp>
 Parsed<Mintypmax*> mintypmax_choice(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast) {
-    const Cursor start = in.checkpoint();
-    KOLVA_TRY(expression, bp(in, 0));
-    if (in.current_kind() != static_cast<size_t>(TokenKind::Colon)) return Mintypmax::make_single(in.arena, expression);
-    in.reset(start);
-  }
-  return choice<mintypmax_triple<Mintypmax, bp>, lift<Mintypmax::make_single, bp, 0>>(in);
+  if (in.mode() == ParseMode::Fast) return fast_mintypmax_forms<Mintypmax, bp>(in);
+  return mintypmax_forms<Mintypmax, bp>(in);
 }
 
 // unary_operator { attribute_instance } constant_primary
