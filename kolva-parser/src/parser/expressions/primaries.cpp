@@ -565,6 +565,11 @@ Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
 
 // class_qualifier ::= [ local :: ] [ implicit_class_handle . | class_scope ]
 Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
+  // Tried at every name of a primary, which mostly has no class scope: where the fast mode
+  // refuses the scope, the qualifier is the empty one.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound})) {
+    return in.arena.make<ClassQualifier>(nullptr, nullptr);
+  }
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
   KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
   return in.arena.make<ClassQualifier>(local, scope);
