@@ -186,9 +186,6 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
-// The tokens a primary can begin with. Kept out of line with the probe that learns them.
-[[gnu::noinline]] const FirstSet& primary_starts() { return first_set<primary_parser>(); }
-
 // Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
 // first reading stays small.
 [[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
@@ -203,7 +200,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast && primary_starts().has(in.current_kind())) {
+  static const FirstSet* const primary_starts = learnt_first_set<primary_parser>();
+  if (in.mode() == ParseMode::Fast && primary_starts->has(in.current_kind())) {
     const Parsed<Expression*> primary = primary_not_incremented(in);
     if (primary) return primary;
   }

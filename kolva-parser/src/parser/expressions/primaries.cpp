@@ -194,6 +194,18 @@ FirstSet casting_type_starts() {
 
 constexpr char kNumber[] = "a number";
 
+Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
+  return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
+}
+
+// Whether the fast mode stands at a number that a time literal could begin with, without the
+// unit that it needs after it.
+bool number_without_unit(const ParserInput& in) {
+  return (in.current_kind() == static_cast<size_t>(TokenKind::UnsignedNumber) ||
+          in.current_kind() == static_cast<size_t>(TokenKind::FixedPointNumber)) &&
+         refused_by_second_token(in, {TokenKind::SimpleIdentifier});
+}
+
 // The number of a time literal: one of the two is set.
 struct TimeValue {
   FixedPointNumber* fixed_point;
@@ -245,7 +257,8 @@ Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   // can begin, the casting type reads what the tries after the cast read: the fast mode runs
   // those first, and their result stands where no ' follows it. Everywhere else, and where they
   // fail, every try runs in order.
-  if (in.mode() == ParseMode::Fast && !constant_cast_starts().has(in.current_kind())) {
+  static const FirstSet* const cast_starts = &constant_cast_starts();
+  if (in.mode() == ParseMode::Fast && !cast_starts->has(in.current_kind())) {
     const Parsed<ConstantPrimary*> read = unless_followed_by(in, constant_primary_after_cast, {TokenKind::Apost});
     if (read) return read;
   }
@@ -291,8 +304,10 @@ Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { ret
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
+  // Mostly no unit follows, and the fast mode goes to the number at once.
+  if (number_without_unit(in)) return number_literal(in);
   return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
-                lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>,
+                number_literal,
                 lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
                 lift<PrimaryLiteral::make_string_literal, string_literal_parser>>(in);
 }
@@ -522,7 +537,8 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   // primary ends where they end, or before a . that only a method call on it goes on over: so
   // where neither ' nor . follows them, the tries before them fail and their result stands.
   // Everywhere else, and where they fail, every try runs in order.
-  if (in.mode() == ParseMode::Fast && !cast_starts().has(in.current_kind())) {
+  static const FirstSet* const starts = &cast_starts();
+  if (in.mode() == ParseMode::Fast && !starts->has(in.current_kind())) {
     const Parsed<Primary*> read = unless_followed_by(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period});
     if (read) return read;
   }
