@@ -139,18 +139,24 @@ Parsed<CastOpening> cast_opening(ParserInput& in) {
   return CastOpening{type, apostrophe, open};
 }
 
-// p, kept only when none of `followers` comes after it; otherwise undone, failing. Kept out of
+// The tries of a primary, constant or not, in the fast mode where none before the cast can
+// begin, nor a casting type other than a constant primary. `after_cast`, the tries after the
+// cast, run first, and their result stands where none of `followers` comes after it. Where they
+// backtrack, the cast is the only try before them that can begin, and they would backtrack again
+// after it: the cast alone decides. Elsewhere `every_try` runs them all in order. Kept out of
 // line, off the stack of every nested primary.
 template <class T>
-[[gnu::noinline]] Parsed<T> unless_followed_by(ParserInput& in, Parser<T> p,
-                                               std::initializer_list<TokenKind> followers) {
+[[gnu::noinline]] Parsed<T> tries_after_cast_first(ParserInput& in, Parser<T> after_cast,
+                                                   std::initializer_list<TokenKind> followers, Parser<T> cast,
+                                                   Parser<T> every_try) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = p(in);
+  const Parsed<T> read = after_cast(in);
   if (read && in.next_of(followers) == nullptr) return read;
   in.reset(start);
   in.give_back(built);
-  return Failure{ParseError::Mode::Backtrack};
+  if (!read && !read.is_cut()) return cast(in);
+  return every_try(in);
 }
 
 FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
@@ -255,12 +261,13 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   // Where neither null, an assignment pattern nor a casting type other than a constant primary
   // can begin, the casting type reads what the tries after the cast read: the fast mode runs
-  // those first, and their result stands where no ' follows it. Everywhere else, and where they
-  // fail, every try runs in order.
+  // those first, and their result stands where no ' follows it. Everywhere else every try runs
+  // in order.
   static const FirstSet* const cast_starts = &constant_cast_starts();
   if (in.mode() == ParseMode::Fast && !cast_starts->has(in.current_kind())) {
-    const Parsed<ConstantPrimary*> read = unless_followed_by(in, constant_primary_after_cast, {TokenKind::Apost});
-    if (read) return read;
+    return tries_after_cast_first<ConstantPrimary*>(in, constant_primary_after_cast, {TokenKind::Apost},
+                                                    lift<C::make_constant_cast, constant_cast_parser>,
+                                                    every_constant_primary_try);
   }
   return every_constant_primary_try(in);
 }
@@ -536,11 +543,11 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   // can begin, the fast mode runs the tries after the cast first. The casting type's constant
   // primary ends where they end, or before a . that only a method call on it goes on over: so
   // where neither ' nor . follows them, the tries before them fail and their result stands.
-  // Everywhere else, and where they fail, every try runs in order.
+  // Everywhere else every try runs in order.
   static const FirstSet* const starts = &cast_starts();
   if (in.mode() == ParseMode::Fast && !starts->has(in.current_kind())) {
-    const Parsed<Primary*> read = unless_followed_by(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period});
-    if (read) return read;
+    return tries_after_cast_first<Primary*>(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period},
+                                            lift<Primary::make_cast, cast_parser>, every_primary_try);
   }
   return every_primary_try(in);
 }
