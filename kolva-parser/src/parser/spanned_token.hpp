@@ -205,6 +205,11 @@ class ParserInput {
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->token.kind) : FirstSet::kEndOfInput;
   }
+  // The kind of the token after it, counted the same way. A choice cannot learn from this test,
+  // so only the fast mode makes it, to refuse a production that would backtrack there.
+  size_t following_kind() const {
+    return cursor_.remaining > 1 ? static_cast<size_t>(cursor_.next[1].token.kind) : FirstSet::kEndOfInput;
+  }
 
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.

@@ -34,6 +34,27 @@ Parsed<kolva_syntax::Metadata> token_of(ParserInput& in) {
   return token(in, t);
 }
 
+// Whether the fast mode refuses, untried, a production whose second token is always one of
+// `kinds` and which cannot Cut before it: where the token after the cursor is none of them, the
+// production would backtrack and leave nothing that the fast mode keeps.
+inline bool refused_by_second_token(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  if (in.mode() != ParseMode::Fast) return false;
+  const size_t following = in.following_kind();
+  for (TokenKind kind : kinds) {
+    if (following == static_cast<size_t>(kind)) return false;
+  }
+  return true;
+}
+
+// The same for a production that, where it begins with a name, always has one of `kinds` after
+// that name and cannot Cut before it: the test is made only at a name.
+inline bool refused_after_name(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  const size_t current = in.current_kind();
+  return (current == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
+          current == static_cast<size_t>(TokenKind::EscapedIdentifier)) &&
+         refused_by_second_token(in, kinds);
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 

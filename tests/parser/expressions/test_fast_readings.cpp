@@ -1,6 +1,7 @@
 // The fast pass reads a primary, a constant primary and an operand with the tries after the cast
-// or the increment first, where those cannot begin: over operands at the edges of that reading,
-// the fast parse must give what the plain one gives.
+// or the increment first, where those cannot begin, and refuses the tries that the token after
+// a name or number rules out: over operands at the edges of those readings, the fast parse must
+// give what the plain one gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,9 @@ constexpr const char* kOperands[] = {
     "T'{a}++",       "T'(a)++",      "a (* k *) ++", "f(x)++",      "f(x) (* k *)",  "this.a++",
     "local::a++",    "p::a++",       "++a",          "-a++",        "a ? b++ : c--", "int'(x)",
     "type(a)'(b)",   "signed'(a)",   "tagged m (a)", "a inside {b}", "{a, b}",       "a.m() with (b)",
+    "p::a",          "p::C#(1)::a",  "C#(8)::a",     "$unit::a",    "\\e ::a",       "a.b[1].c",
+    "a[1][2]",       "a.m(x)",       "f(x).m()",     "s.triggered", "p::T'(a)",      "C#(1)::T'(a)",
+    "p::T'{a}",      "1.5ns",        "(a : b : c)",  "a + (* k *) b",
 };
 
 struct Preprocessed {

@@ -197,6 +197,11 @@ Parsed<Pattern*> pattern_parser(ParserInput& in) { return pattern_bp_parser(in, 
 
 // assignment_pattern_expression ::= [ assignment_pattern_expression_type ] assignment_pattern
 Parsed<AssignmentPatternExpression*> assignment_pattern_expression_parser(ParserInput& in) {
+  // A type that begins with a name is a type name, which a scope's :: or # or the ' of the
+  // pattern follows.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
   KOLVA_TRY(pattern, assignment_pattern_parser(in));
   return in.arena.make<AssignmentPatternExpression>(type, pattern);

@@ -62,6 +62,31 @@ Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
   return mintypmax_typ_max<Mintypmax, bp>(in, min);
 }
 
+// e | e : e : e over the expressions `bp` reads, in every mode but the fast one.
+template <class Mintypmax, auto bp>
+Parsed<Mintypmax*> mintypmax_forms(ParserInput& in) {
+  return choice<mintypmax_triple<Mintypmax, bp>, lift<Mintypmax::make_single, bp, 0>>(in);
+}
+
+// The same in the fast mode. Both forms begin with the same expression, and mostly no : follows
+// it: there the triple fails without a Cut and the single form, reading the expression again,
+// stands, so the expression is read once for the single form. Out of line, so that the other
+// modes' frames stay as they were.
+template <class Mintypmax, auto bp>
+[[gnu::noinline]] Parsed<Mintypmax*> fast_mintypmax_forms(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(expression, bp(in, 0));
+  if (in.current_kind() != static_cast<size_t>(TokenKind::Colon)) return Mintypmax::make_single(in.arena, expression);
+  in.reset(start);
+  return mintypmax_forms<Mintypmax, bp>(in);
+}
+
+template <class Mintypmax, auto bp>
+Parsed<Mintypmax*> mintypmax_choice(ParserInput& in) {
+  if (in.mode() == ParseMode::Fast) return fast_mintypmax_forms<Mintypmax, bp>(in);
+  return mintypmax_forms<Mintypmax, bp>(in);
+}
+
 // unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
@@ -161,9 +186,6 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
-// The tokens a primary can begin with. Kept out of line with the probe that learns them.
-[[gnu::noinline]] const FirstSet& primary_starts() { return first_set<primary_parser>(); }
-
 // Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
 // first reading stays small.
 [[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
@@ -178,7 +200,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast && primary_starts().has(in.current_kind())) {
+  static const FirstSet* const primary_starts = learnt_first_set<primary_parser>();
+  if (in.mode() == ParseMode::Fast && primary_starts->has(in.current_kind())) {
     const Parsed<Expression*> primary = primary_not_incremented(in);
     if (primary) return primary;
   }
@@ -359,8 +382,7 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
 // constant_mintypmax_expression ::= constant_expression
 //   | constant_expression : constant_expression : constant_expression
 Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(ParserInput& in) {
-  return choice<mintypmax_triple<ConstantMintypmaxExpression, constant_expression_bp_parser>,
-                lift<ConstantMintypmaxExpression::make_single, constant_expression_bp_parser, 0>>(in);
+  return mintypmax_choice<ConstantMintypmaxExpression, constant_expression_bp_parser>(in);
 }
 
 // expression ::= primary | unary_operator { attribute_instance } primary | inc_or_dec_expression
@@ -388,7 +410,7 @@ Parsed<TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in) {
 
 // mintypmax_expression ::= expression | expression : expression : expression
 Parsed<MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in) {
-  return choice<mintypmax_triple<MintypmaxExpression, expression_bp_parser>, lift<MintypmaxExpression::make_single, expression_bp_parser, 0>>(in);
+  return mintypmax_choice<MintypmaxExpression, expression_bp_parser>(in);
 }
 
 // param_expression ::= mintypmax_expression | data_type | $
@@ -434,8 +456,7 @@ Parsed<ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in, 
 // module_path_mintypmax_expression ::= module_path_expression
 //   | module_path_expression : module_path_expression : module_path_expression
 Parsed<ModulePathMintypmaxExpression*> module_path_mintypmax_expression_parser(ParserInput& in) {
-  return choice<mintypmax_triple<ModulePathMintypmaxExpression, module_path_expression_bp_parser>,
-                lift<ModulePathMintypmaxExpression::make_single, module_path_expression_bp_parser, 0>>(in);
+  return mintypmax_choice<ModulePathMintypmaxExpression, module_path_expression_bp_parser>(in);
 }
 
 }  // namespace kolva_parser

@@ -25,6 +25,16 @@ namespace {
 
 using C = ConstantPrimary;
 
+// Whether the fast mode may build a select without its tries: none of its parts begins with the
+// token at the cursor, so each would fail there without a Cut, leaving the select empty.
+bool no_select_begins(const ParserInput& in, std::initializer_list<TokenKind> starts) {
+  if (in.mode() != ParseMode::Fast) return false;
+  for (TokenKind kind : starts) {
+    if (in.current_kind() == static_cast<size_t>(kind)) return false;
+  }
+  return true;
+}
+
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -118,24 +128,35 @@ struct CastOpening {
 };
 
 Parsed<CastOpening> cast_opening(ParserInput& in) {
+  // A casting type that begins with a name is a type name, which a scope's :: or # or the ' of
+  // the cast follows.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(type, casting_type_parser(in));
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   return CastOpening{type, apostrophe, open};
 }
 
-// p, kept only when none of `followers` comes after it; otherwise undone, failing. Kept out of
+// The tries of a primary, constant or not, in the fast mode where none before the cast can
+// begin, nor a casting type other than a constant primary. `after_cast`, the tries after the
+// cast, run first, and their result stands where none of `followers` comes after it. Where they
+// backtrack, the cast is the only try before them that can begin, and they would backtrack again
+// after it: the cast alone decides. Elsewhere `every_try` runs them all in order. Kept out of
 // line, off the stack of every nested primary.
 template <class T>
-[[gnu::noinline]] Parsed<T> unless_followed_by(ParserInput& in, Parser<T> p,
-                                               std::initializer_list<TokenKind> followers) {
+[[gnu::noinline]] Parsed<T> tries_after_cast_first(ParserInput& in, Parser<T> after_cast,
+                                                   std::initializer_list<TokenKind> followers, Parser<T> cast,
+                                                   Parser<T> every_try) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = p(in);
+  const Parsed<T> read = after_cast(in);
   if (read && in.next_of(followers) == nullptr) return read;
   in.reset(start);
   in.give_back(built);
-  return Failure{ParseError::Mode::Backtrack};
+  if (!read && !read.is_cut()) return cast(in);
+  return every_try(in);
 }
 
 FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
@@ -178,6 +199,18 @@ FirstSet casting_type_starts() {
 }
 
 constexpr char kNumber[] = "a number";
+
+Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
+  return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
+}
+
+// Whether the fast mode stands at a number that a time literal could begin with, without the
+// unit that it needs after it.
+bool number_without_unit(const ParserInput& in) {
+  return (in.current_kind() == static_cast<size_t>(TokenKind::UnsignedNumber) ||
+          in.current_kind() == static_cast<size_t>(TokenKind::FixedPointNumber)) &&
+         refused_by_second_token(in, {TokenKind::SimpleIdentifier});
+}
 
 // The number of a time literal: one of the two is set.
 struct TimeValue {
@@ -228,11 +261,13 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
   // Where neither null, an assignment pattern nor a casting type other than a constant primary
   // can begin, the casting type reads what the tries after the cast read: the fast mode runs
-  // those first, and their result stands where no ' follows it. Everywhere else, and where they
-  // fail, every try runs in order.
-  if (in.mode() == ParseMode::Fast && !constant_cast_starts().has(in.current_kind())) {
-    const Parsed<ConstantPrimary*> read = unless_followed_by(in, constant_primary_after_cast, {TokenKind::Apost});
-    if (read) return read;
+  // those first, and their result stands where no ' follows it. Everywhere else every try runs
+  // in order.
+  static const FirstSet* const cast_starts = &constant_cast_starts();
+  if (in.mode() == ParseMode::Fast && !cast_starts->has(in.current_kind())) {
+    return tries_after_cast_first<ConstantPrimary*>(in, constant_primary_after_cast, {TokenKind::Apost},
+                                                    lift<C::make_constant_cast, constant_cast_parser>,
+                                                    every_constant_primary_try);
   }
   return every_constant_primary_try(in);
 }
@@ -276,14 +311,18 @@ Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { ret
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
+  // Mostly no unit follows, and the fast mode goes to the number at once.
+  if (number_without_unit(in)) return number_literal(in);
   return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
-                lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>,
+                number_literal,
                 lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
                 lift<PrimaryLiteral::make_string_literal, string_literal_parser>>(in);
 }
 
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
+  // Tried at every number, which mostly has no unit after it.
+  if (refused_by_second_token(in, {TokenKind::SimpleIdentifier})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -306,6 +345,7 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 
 // constant_bit_select ::= { [ constant_expression ] }
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{});
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
   return in.arena.make<ConstantBitSelect>(selects);
 }
@@ -503,10 +543,11 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   // can begin, the fast mode runs the tries after the cast first. The casting type's constant
   // primary ends where they end, or before a . that only a method call on it goes on over: so
   // where neither ' nor . follows them, the tries before them fail and their result stands.
-  // Everywhere else, and where they fail, every try runs in order.
-  if (in.mode() == ParseMode::Fast && !cast_starts().has(in.current_kind())) {
-    const Parsed<Primary*> read = unless_followed_by(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period});
-    if (read) return read;
+  // Everywhere else every try runs in order.
+  static const FirstSet* const starts = &cast_starts();
+  if (in.mode() == ParseMode::Fast && !starts->has(in.current_kind())) {
+    return tries_after_cast_first<Primary*>(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period},
+                                            lift<Primary::make_cast, cast_parser>, every_primary_try);
   }
   return every_primary_try(in);
 }
@@ -547,6 +588,11 @@ Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
 
 // class_qualifier ::= [ local :: ] [ implicit_class_handle . | class_scope ]
 Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
+  // Tried at every name of a primary, which mostly has no class scope: where the fast mode
+  // refuses the scope, the qualifier is the empty one.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound})) {
+    return in.arena.make<ClassQualifier>(nullptr, nullptr);
+  }
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
   KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
   return in.arena.make<ClassQualifier>(local, scope);
@@ -568,6 +614,9 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_pa
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
 //   [ [ part_select_range ] ]
 Parsed<Select*> select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
+    return in.arena.make<Select>(nullptr, in.arena.make<BitSelect>(List<BitSelectItem>{}), nullptr);
+  }
   KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, opt_note(in, part_select<PartSelectRange, part_select_range_parser>));
@@ -583,6 +632,7 @@ Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
 
 // bit_select ::= { [ expression ] }
 Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<BitSelect>(List<BitSelectItem>{});
   KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
   return in.arena.make<BitSelect>(selects);
 }
@@ -602,6 +652,10 @@ Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
+    return in.arena.make<ConstantSelect>(nullptr, in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{}),
+                                         nullptr);
+  }
   KOLVA_TRY(members, opt_note(in, member_select_chain<ConstantBitSelect, constant_bit_select_parser>));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
   KOLVA_TRY(part, opt_note(in, part_select<ConstantPartSelectRange, constant_part_select_range_parser>));

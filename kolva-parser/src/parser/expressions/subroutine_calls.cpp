@@ -174,6 +174,7 @@ using PathStep = HierarchicalIdentifier::path_item;
 // identifier constant_bit_select ., taken only when a name and another . follow, so that the
 // last name of the path before the method is left for the select or the method.
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
+  if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
@@ -388,6 +389,12 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
 
 // method_call ::= method_call_root . method_call_body
 Parsed<MethodCall*> method_call_parser(ParserInput& in) {
+  // A receiver that begins with a name goes on after it with a scope's :: or #, a select, the '
+  // of an assignment pattern or the arguments of a let or sequence, or ends there before the .
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
+                              TokenKind::Apost, TokenKind::Paren})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(root, method_call_root_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(body, method_call_body_parser(in));

@@ -46,6 +46,12 @@ Parsed<AttrSpec*> attr_spec_parser(ParserInput& in) {
 }
 
 Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
+  // Read at every operator and item, and mostly absent: where no (* stands, the fast mode gives
+  // the empty list, as the first try would fail there without a Cut.
+  if (in.mode() == ParseMode::Fast && (in.current_kind() != static_cast<size_t>(TokenKind::Paren) ||
+                                       in.following_kind() != static_cast<size_t>(TokenKind::Star))) {
+    return List<AttributeInstance*>{};
+  }
   return fold_repeat0_(in, attribute_instance_parser);
 }
 

@@ -83,8 +83,12 @@ Parsed<bool> peek_identifier(ParserInput& in) {
 
 using PathStep = HierarchicalIdentifier::path_item;
 
+// What follows the name of a path step: its select or its . .
+constexpr std::initializer_list<TokenKind> kPathStepSeconds = {TokenKind::Bracket, TokenKind::Period};
+
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
+  if (refused_by_second_token(in, kPathStepSeconds)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
@@ -94,6 +98,8 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
 
 // { identifier constant_bit_select . }
 Parsed<List<PathStep>> hierarchical_identifier_path_repeat(ParserInput& in) {
+  // Mostly a name stands alone: its first step is refused, and the path is empty.
+  if (refused_by_second_token(in, kPathStepSeconds)) return List<PathStep>{};
   return fold_repeat0_(in, hierarchical_path_step);
 }
 
@@ -208,6 +214,8 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
+  // Tried at nearly every name, which mostly has no :: after it.
+  if (refused_by_second_token(in, {TokenKind::ColonColon})) return Failure{ParseError::Mode::Backtrack};
   return choice<named_package_scope, std_package_scope, unit_package_scope>(in);
 }
 

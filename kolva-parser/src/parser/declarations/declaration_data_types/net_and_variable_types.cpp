@@ -543,6 +543,11 @@ Parsed<ClassType*> class_type_parser(ParserInput& in) {
 // Remembered: a type name and then a parameter name are tried at the same position, and both
 // may begin with a class scope.
 Parsed<ClassScope*> class_scope_parser(ParserInput& in) {
+  // Tried at nearly every name. Its first name, or the package scope's, is followed by :: or by
+  // the # of the class's parameters.
+  if (refused_by_second_token(in, {TokenKind::ColonColon, TokenKind::Pound})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   return remembered<class_scope>(in);
 }
 
