@@ -182,13 +182,8 @@ PyObject* allocate_object(PyTypeObject* type) {
   return alloc(type, 0);
 }
 
-Hold::Hold(Py_ssize_t* count, bool exclusive) : count_(nullptr) {
-  if (exclusive ? *count != 0 : *count < 0) {
-    PyErr_SetString(PyExc_RuntimeError, exclusive ? "Already borrowed" : "Already mutably borrowed");
-    return;
-  }
-  *count = exclusive ? -1 : *count + 1;
-  count_ = count;
+void Hold::refuse(bool exclusive) {
+  PyErr_SetString(PyExc_RuntimeError, exclusive ? "Already borrowed" : "Already mutably borrowed");
 }
 
 int refuse_delete() {
@@ -207,8 +202,7 @@ PyObject* refuse_construction(PyTypeObject* type, PyObject*, PyObject*) {
   return nullptr;
 }
 
-PyTypeObject* class_type(ClassSpec& cls) {
-  if (cls.cell != nullptr) return reinterpret_cast<PyTypeObject*>(cls.cell);
+PyTypeObject* make_class_type(ClassSpec& cls) {
   Ref bases;
   if (cls.base != nullptr) {
     PyTypeObject* base = class_type(*cls.base);

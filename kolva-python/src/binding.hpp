@@ -205,7 +205,16 @@ class Hold {
   explicit operator bool() const { return count_ != nullptr; }
 
  private:
-  Hold(Py_ssize_t* count, bool exclusive);
+  // Every step of a walk takes a hold: granting one needs no call.
+  Hold(Py_ssize_t* count, bool exclusive) : count_(nullptr) {
+    if (exclusive ? *count != 0 : *count < 0) {
+      refuse(exclusive);
+      return;
+    }
+    *count = exclusive ? -1 : *count + 1;
+    count_ = count;
+  }
+  static void refuse(bool exclusive);
   Py_ssize_t* count_;
 };
 
@@ -264,7 +273,11 @@ struct ClassSpec {
   PyObject* cell = nullptr;
 };
 
-PyTypeObject* class_type(ClassSpec& spec);
+PyTypeObject* make_class_type(ClassSpec& spec);
+// Every object made asks for its class: once made, it is read without a call.
+inline PyTypeObject* class_type(ClassSpec& spec) {
+  return spec.cell != nullptr ? reinterpret_cast<PyTypeObject*>(spec.cell) : make_class_type(spec);
+}
 
 // tp_new of a class without a constructor: "cannot create '<module>.<qualname>' instances".
 PyObject* refuse_construction(PyTypeObject* type, PyObject* args, PyObject* kwargs);

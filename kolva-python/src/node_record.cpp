@@ -344,6 +344,10 @@ class Tree::Builder {
     }
     const uint32_t entry = tree_.count_++;
     tree_.entries_[entry] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
+    // The parser makes a record after the records it holds, so they lie just below it in the
+    // arena: asking for those lines now overlaps their misses with this record's.
+    __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
+    __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
     open(record, body_of(kind), entry);
   }
 

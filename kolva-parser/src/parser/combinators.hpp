@@ -255,6 +255,24 @@ Parsed<T> opt_note(ParserInput& in, Parser<T> p) {
   return T{};
 }
 
+// Whether the fast mode leaves `parser` unrun at the cursor: it cannot begin with the token
+// there, so it would backtrack at once and leave nothing the fast mode keeps, as an alternative
+// a choice skips. The tokens are learnt only in the fast mode, so a probe never learns them.
+template <auto parser>
+bool fast_skips(ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return false;
+  static const FirstSet* const starts = learnt_first_set<parser>();
+  return !starts->has(in.current_kind());
+}
+
+// [ p ] with p named where it is written, opt_note<p>(in): the fast mode does not run a p that
+// cannot begin at the cursor.
+template <auto p>
+Parsed<ValueOf<p>> opt_note(ParserInput& in) {
+  if (fast_skips<p>(in)) return ValueOf<p>{};
+  return opt_note(in, p);
+}
+
 // The items of one repetition, at the end of the input's item buffer, given back when it ends.
 template <class T>
 class RepeatedItems {
@@ -275,11 +293,13 @@ class RepeatedItems {
 };
 
 // { p }: items in input order until p backtracks, which is undone and noted. An item that
-// consumes nothing would repeat forever, so it ends the parse with a Cut.
+// consumes nothing would repeat forever, so it ends the parse with a Cut. With `starts`, the
+// tokens p can begin with, the repetition ends untried at any other.
 template <class T>
-Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
+Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, const FirstSet* starts = nullptr) {
   RepeatedItems<T> items(in);
   for (;;) {
+    if (starts != nullptr && !starts->has(in.current_kind())) return items.list();
     const Cursor start = in.checkpoint();
     const kolva_syntax::Arena::Mark built = in.arena.mark();
     const Parsed<T> result = item(in);
@@ -293,6 +313,26 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item) {
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
   }
+}
+
+// The loop of `fold_repeat0_<p>`, out of line, so that a repetition that ends at once costs its
+// caller no frame for it.
+template <class T>
+[[gnu::noinline]] Parsed<kolva_syntax::List<T>> repeat_items(ParserInput& in, Parser<T> item, const FirstSet* starts) {
+  return fold_repeat0_(in, item, starts);
+}
+
+// { p } with p named where it is written, fold_repeat0_<p>(in): the fast mode ends the
+// repetition, without trying p, at a token p cannot begin with.
+template <auto item>
+Parsed<kolva_syntax::List<ValueOf<item>>> fold_repeat0_(ParserInput& in) {
+  const FirstSet* starts = nullptr;
+  if (in.mode() == ParseMode::Fast) {
+    static const FirstSet* const learnt = learnt_first_set<item>();
+    if (!learnt->has(in.current_kind())) return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
+    starts = learnt;
+  }
+  return repeat_items(in, item, starts);
 }
 
 // A further reading of what a parser has just read, from `from` on, for input the grammar's

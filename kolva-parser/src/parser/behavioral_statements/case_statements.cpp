@@ -37,7 +37,7 @@ struct CaseStatementBody {
 // case_item { case_item }
 Parsed<CaseStatementBody> case_items(ParserInput& in) {
   KOLVA_TRY(first, case_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, case_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<case_item_parser>(in));
   CaseStatementBody body{CaseStatement::Alt::Items};
   body.item = first;
   body.items = rest;
@@ -48,7 +48,7 @@ Parsed<CaseStatementBody> case_items(ParserInput& in) {
 Parsed<CaseStatementBody> case_pattern_items(ParserInput& in) {
   KOLVA_TRY(matches, token(in, TokenKind::Matches));
   KOLVA_TRY(first, case_pattern_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, case_pattern_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<case_pattern_item_parser>(in));
   CaseStatementBody body{CaseStatement::Alt::Matches, matches};
   body.pattern_item = first;
   body.pattern_items = rest;
@@ -59,7 +59,7 @@ Parsed<CaseStatementBody> case_pattern_items(ParserInput& in) {
 Parsed<CaseStatementBody> case_inside_items(ParserInput& in) {
   KOLVA_TRY(inside, token(in, TokenKind::Inside));
   KOLVA_TRY(first, case_inside_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, case_inside_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<case_inside_item_parser>(in));
   CaseStatementBody body{CaseStatement::Alt::Inside, inside};
   body.inside_item = first;
   body.inside_items = rest;
@@ -157,7 +157,7 @@ Parsed<CaseInsideItem*> range_case_item(ParserInput& in) {
 //   | [ unique_priority ] case_keyword ( case_expression ) inside case_inside_item
 //     { case_inside_item } endcase
 Parsed<CaseStatement*> case_statement_parser(ParserInput& in) {
-  KOLVA_TRY(priority, opt_note(in, unique_priority_parser));
+  KOLVA_TRY(priority, opt_note<unique_priority_parser>(in));
   KOLVA_TRY(keyword, token_alternatives(in, kCaseKeywords));
   KOLVA_TRY(paren, token(in, TokenKind::Paren));
   KOLVA_TRY(expression, case_expression(in));
@@ -202,7 +202,7 @@ Parsed<CaseItem::Expressions_1_t> case_item_expression_repeat(ParserInput& in, T
 Parsed<RandcaseStatement*> randcase_statement_parser(ParserInput& in) {
   KOLVA_TRY(randcase, token(in, TokenKind::Randcase));
   KOLVA_TRY(first, randcase_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, randcase_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<randcase_item_parser>(in));
   KOLVA_TRY(endcase, token(in, TokenKind::Endcase));
   return in.arena.make<RandcaseStatement>(randcase, first, rest, endcase);
 }
@@ -218,7 +218,7 @@ Parsed<RandcaseItem*> randcase_item_parser(ParserInput& in) {
 // range_list ::= value_range { , value_range }
 Parsed<RangeList*> range_list_parser(ParserInput& in) {
   KOLVA_TRY(first, value_range_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ValueRange*, value_range_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ValueRange*, value_range_parser>>(in));
   return in.arena.make<RangeList>(first, rest);
 }
 

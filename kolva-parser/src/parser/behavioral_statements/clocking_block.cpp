@@ -33,10 +33,10 @@ template <Parsed<Metadata> (*opening)(ParserInput&),
 Parsed<ClockingDeclaration*> clocking_declaration_form(ParserInput& in) {
   KOLVA_TRY(first, opening(in));
   KOLVA_TRY(clocking, token(in, TokenKind::Clocking));
-  KOLVA_TRY(name, opt_note(in, identifier_as<ClockingIdentifier>));
+  KOLVA_TRY(name, opt_note<identifier_as<ClockingIdentifier>>(in));
   KOLVA_TRY(event, clocking_event_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(items, fold_repeat0_(in, clocking_item_parser));
+  KOLVA_TRY(items, fold_repeat0_<clocking_item_parser>(in));
   KOLVA_TRY(endclocking, token(in, TokenKind::Endclocking));
   KOLVA_TRY(end_name, optional_end_label_as<ClockingIdentifier>(in, TokenKind::Colon));
   return make(in.arena, first, clocking, name, event, semicolon, items, endclocking, end_name);
@@ -82,7 +82,7 @@ Parsed<DefaultSkew*> output_default_skew(ParserInput& in) {
 }
 
 // [ clocking_skew ]
-Parsed<ClockingSkew*> optional_clocking_skew(ParserInput& in) { return opt_note(in, clocking_skew_parser); }
+Parsed<ClockingSkew*> optional_clocking_skew(ParserInput& in) { return opt_note<clocking_skew_parser>(in); }
 
 // input [ clocking_skew ] [ output [ clocking_skew ] ]
 Parsed<ClockingDirection*> input_direction(ParserInput& in) {
@@ -103,7 +103,7 @@ Parsed<ClockingDirection*> output_direction(ParserInput& in) {
 // edge_identifier [ delay_control ]
 Parsed<ClockingSkew*> edge_clocking_skew(ParserInput& in) {
   KOLVA_TRY(edge, edge_identifier_parser(in));
-  KOLVA_TRY(delay, opt_note(in, delay_control_parser));
+  KOLVA_TRY(delay, opt_note<delay_control_parser>(in));
   return ClockingSkew::make_edge(in.arena, edge, delay);
 }
 
@@ -169,7 +169,7 @@ Parsed<ClockingSkew*> clocking_skew_parser(ParserInput& in) {
 // list_of_clocking_decl_assign ::= clocking_decl_assign { , clocking_decl_assign }
 Parsed<ListOfClockingDeclAssign*> list_of_clocking_decl_assign_parser(ParserInput& in) {
   KOLVA_TRY(first, clocking_decl_assign_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ClockingDeclAssign*, clocking_decl_assign_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ClockingDeclAssign*, clocking_decl_assign_parser>>(in));
   return in.arena.make<ListOfClockingDeclAssign>(first, rest);
 }
 
@@ -185,7 +185,7 @@ Parsed<ClockingDrive*> clocking_drive_parser(ParserInput& in) {
   KOLVA_TRY(clockvar, hierarchical_identifier_as<Clockvar>(in));
   KOLVA_TRY(select, select_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
-  KOLVA_TRY(delay, opt_note(in, cycle_delay_parser));
+  KOLVA_TRY(delay, opt_note<cycle_delay_parser>(in));
   KOLVA_TRY(value, whole_expression(in));
   return in.arena.make<ClockingDrive>(in.arena.make<ClockvarExpression>(clockvar, select), lt_eq, delay, value);
 }

@@ -45,14 +45,14 @@ Parsed<ConditionalStatement*> conditional_statement_parser(ParserInput& in) {
   // The else-if parts are a list, so a long chain is one node and no deeper. An else not
   // followed by if is the final else, whatever its statement is; a branch that is itself an if
   // takes every else after it.
-  KOLVA_TRY(priority, opt_note(in, unique_priority_parser));
+  KOLVA_TRY(priority, opt_note<unique_priority_parser>(in));
   KOLVA_TRY(if_, token(in, TokenKind::If));
   KOLVA_TRY(paren, token(in, TokenKind::Paren));
   KOLVA_TRY(condition, cond_predicate_parser(in));
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(branch, statement_or_null_parser(in));
-  KOLVA_TRY(else_ifs, fold_repeat0_(in, else_if_branch));
-  KOLVA_TRY(else_, opt_note(in, else_branch));
+  KOLVA_TRY(else_ifs, fold_repeat0_<else_if_branch>(in));
+  KOLVA_TRY(else_, opt_note<else_branch>(in));
   return in.arena.make<ConditionalStatement>(priority, if_, paren, condition, eparen, branch, else_ifs, else_);
 }
 
@@ -62,8 +62,8 @@ Parsed<UniquePriority*> unique_priority_parser(ParserInput& in) { return token_a
 // cond_predicate ::= expression_or_cond_pattern { &&& expression_or_cond_pattern }
 Parsed<CondPredicate*> cond_predicate_parser(ParserInput& in) {
   KOLVA_TRY(first, expression_or_cond_pattern_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, separated_item<TokenKind::AmpAmpAmp, ExpressionOrCondPattern*,
-                                                    expression_or_cond_pattern_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<separated_item<TokenKind::AmpAmpAmp, ExpressionOrCondPattern*,
+                                                    expression_or_cond_pattern_parser>>(in));
   return in.arena.make<CondPredicate>(first, rest);
 }
 

@@ -20,8 +20,8 @@ namespace {
 // assign [ drive_strength ] [ delay3 ] list_of_net_assignments ;
 Parsed<ContinuousAssign*> net_continuous_assign(ParserInput& in) {
   KOLVA_TRY(assign, token(in, TokenKind::Assign));
-  KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
+  KOLVA_TRY(strength, opt_note<drive_strength_parser>(in));
+  KOLVA_TRY(delay, opt_note<delay3_parser>(in));
   KOLVA_TRY(assignments, list_of_net_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ContinuousAssign::make_net(in.arena, assign, strength, delay, assignments, semicolon);
@@ -30,7 +30,7 @@ Parsed<ContinuousAssign*> net_continuous_assign(ParserInput& in) {
 // assign [ delay_control ] list_of_variable_assignments ;
 Parsed<ContinuousAssign*> variable_continuous_assign(ParserInput& in) {
   KOLVA_TRY(assign, token(in, TokenKind::Assign));
-  KOLVA_TRY(delay, opt_note(in, delay_control_parser));
+  KOLVA_TRY(delay, opt_note<delay_control_parser>(in));
   KOLVA_TRY(assignments, list_of_variable_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return ContinuousAssign::make_variable(in.arena, assign, delay, assignments, semicolon);
@@ -60,14 +60,14 @@ Parsed<NetAlias*> net_alias_parser(ParserInput& in) {
 // list_of_net_assignments ::= net_assignment { , net_assignment }
 Parsed<ListOfNetAssignments*> list_of_net_assignments_parser(ParserInput& in) {
   KOLVA_TRY(first, net_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<NetAssignment*, net_assignment_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<NetAssignment*, net_assignment_parser>>(in));
   return in.arena.make<ListOfNetAssignments>(first, rest);
 }
 
 // list_of_variable_assignments ::= variable_assignment { , variable_assignment }
 Parsed<ListOfVariableAssignments*> list_of_variable_assignments_parser(ParserInput& in) {
   KOLVA_TRY(first, variable_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<VariableAssignment*, variable_assignment_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<VariableAssignment*, variable_assignment_parser>>(in));
   return in.arena.make<ListOfVariableAssignments>(first, rest);
 }
 

@@ -41,11 +41,11 @@ Parsed<LoopStatement*> counted_loop(ParserInput& in) {
 Parsed<LoopStatement*> for_loop(ParserInput& in) {
   KOLVA_TRY(for_, token(in, TokenKind::For));
   KOLVA_TRY(paren, token(in, TokenKind::Paren));
-  KOLVA_TRY(initialization, opt_note(in, for_initialization_parser));
+  KOLVA_TRY(initialization, opt_note<for_initialization_parser>(in));
   KOLVA_TRY(first_semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(condition, opt_note(in, whole_expression));
+  KOLVA_TRY(condition, opt_note<whole_expression>(in));
   KOLVA_TRY(second_semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(step, opt_note(in, for_step_parser));
+  KOLVA_TRY(step, opt_note<for_step_parser>(in));
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(body, statement_or_null_parser(in));
   return LoopStatement::make_for(in.arena, for_, paren, initialization, first_semicolon, condition, second_semicolon,
@@ -55,7 +55,7 @@ Parsed<LoopStatement*> for_loop(ParserInput& in) {
 // for_variable_declaration { , for_variable_declaration }
 Parsed<ForInitialization*> for_variable_declarations(ParserInput& in) {
   KOLVA_TRY(first, for_variable_declaration_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ForVariableDeclaration*, for_variable_declaration_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ForVariableDeclaration*, for_variable_declaration_parser>>(in));
   return ForInitialization::make_for_variable_declarations(in.arena, first, rest);
 }
 
@@ -101,7 +101,7 @@ Parsed<ForVariableDeclaration::declarators_item> later_declarator(ParserInput& i
 
 // [ index_variable_identifier ]
 Parsed<IndexVariableIdentifier*> optional_index_variable(ParserInput& in) {
-  return opt_note(in, identifier_as<IndexVariableIdentifier>);
+  return opt_note<identifier_as<IndexVariableIdentifier>>(in);
 }
 
 // , [ index_variable_identifier ]
@@ -134,7 +134,7 @@ Parsed<ForInitialization*> for_initialization_parser(ParserInput& in) {
 // for_step ::= for_step_assignment { , for_step_assignment }
 Parsed<ForStep*> for_step_parser(ParserInput& in) {
   KOLVA_TRY(first, for_step_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ForStepAssignment*, for_step_assignment_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ForStepAssignment*, for_step_assignment_parser>>(in));
   return in.arena.make<ForStep>(first, rest);
 }
 
@@ -154,14 +154,14 @@ Parsed<ForVariableDeclaration*> for_variable_declaration_parser(ParserInput& in)
   KOLVA_TRY(name, identifier_as<VariableIdentifier>(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, whole_expression(in));
-  KOLVA_TRY(declarators, fold_repeat0_(in, later_declarator));
+  KOLVA_TRY(declarators, fold_repeat0_<later_declarator>(in));
   return in.arena.make<ForVariableDeclaration>(var, type, name, eq, value, declarators);
 }
 
 // loop_variables ::= [ index_variable_identifier ] { , [ index_variable_identifier ] }
 Parsed<LoopVariables*> loop_variables_parser(ParserInput& in) {
   KOLVA_TRY(first, optional_index_variable(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, later_index_variable));
+  KOLVA_TRY(rest, fold_repeat0_<later_index_variable>(in));
   return in.arena.make<LoopVariables>(first, rest);
 }
 

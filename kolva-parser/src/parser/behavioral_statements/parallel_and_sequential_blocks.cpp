@@ -21,7 +21,7 @@ constexpr TokenAlternative<JoinKeyword> kJoinKeywords[] = {
 
 // [ statement ] else statement_or_null
 Parsed<ActionBlock*> else_action_block(ParserInput& in) {
-  KOLVA_TRY(pass, opt_note(in, statement_parser));
+  KOLVA_TRY(pass, opt_note<statement_parser>(in));
   KOLVA_TRY(else_, token(in, TokenKind::Else));
   KOLVA_TRY(fail, statement_or_null_parser(in));
   return ActionBlock::make_else(in.arena, pass, else_, fail);
@@ -62,7 +62,7 @@ Parsed<ParBlock*> par_block_parser(ParserInput& in) {
 
 // { statement_or_null }
 Parsed<List<StatementOrNull*>> statement_or_null_repeat(ParserInput& in) {
-  return fold_repeat0_(in, statement_or_null_parser);
+  return fold_repeat0_<statement_or_null_parser>(in);
 }
 
 Parsed<SeqBlock::name_t> optional_colon_block_identifier(ParserInput& in) {

@@ -48,13 +48,13 @@ Parsed<Pattern*> constant_pattern(ParserInput& in, uint8_t min_binding_power) {
 Parsed<Pattern*> tagged_pattern(ParserInput& in, uint8_t) {
   KOLVA_TRY(tagged, token(in, TokenKind::Tagged));
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
-  KOLVA_TRY(inner, opt_note(in, enclosed_pattern));
+  KOLVA_TRY(inner, opt_note<enclosed_pattern>(in));
   return Pattern::make_tagged(in.arena, tagged, member, inner);
 }
 
 // { , pattern }
 Parsed<Pattern::List_3_t> pattern_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<Pattern*, pattern_parser>);
+  return fold_repeat0_<comma_item<Pattern*, pattern_parser>>(in);
 }
 
 // '{ pattern { , pattern } }
@@ -77,7 +77,7 @@ Parsed<Pattern::Members_5_item> member_pattern(ParserInput& in) {
 }
 
 // { , member_identifier : pattern }
-Parsed<Pattern::Members_5_t> member_pattern_repeat(ParserInput& in) { return fold_repeat0_(in, member_pattern); }
+Parsed<Pattern::Members_5_t> member_pattern_repeat(ParserInput& in) { return fold_repeat0_<member_pattern>(in); }
 
 // '{ member_identifier : pattern { , member_identifier : pattern } }
 Parsed<Pattern*> member_list_pattern(ParserInput& in, uint8_t) {
@@ -121,7 +121,7 @@ Parsed<AssignmentPattern::Structure_5_t> structure_pattern_pair_repeat(ParserInp
 
 // { , array_pattern_key : expression }
 Parsed<AssignmentPattern::Array_5_t> array_pattern_pair_repeat(ParserInput& in) {
-  return fold_repeat0_(in, keyed_element<ArrayPatternKey, array_pattern_key_parser, AssignmentPattern::Array_5_item>);
+  return fold_repeat0_<keyed_element<ArrayPatternKey, array_pattern_key_parser, AssignmentPattern::Array_5_item>>(in);
 }
 
 // '{ key : expression { , key : expression } }, for the structure and the array keys
@@ -202,7 +202,7 @@ Parsed<AssignmentPatternExpression*> assignment_pattern_expression_parser(Parser
   if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost})) {
     return Failure{ParseError::Mode::Backtrack};
   }
-  KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
+  KOLVA_TRY(type, opt_note<assignment_pattern_expression_type_parser>(in));
   KOLVA_TRY(pattern, assignment_pattern_parser(in));
   return in.arena.make<AssignmentPatternExpression>(type, pattern);
 }
@@ -256,7 +256,7 @@ Parsed<AssignmentPatternKey*> assignment_pattern_key_parser(ParserInput& in) {
 
 // { , expression }
 Parsed<AssignmentPattern::List_3_t> expression_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<Expression*, element>);
+  return fold_repeat0_<comma_item<Expression*, element>>(in);
 }
 
 // assignment_pattern_net_lvalue ::= '{ net_lvalue { , net_lvalue } }

@@ -73,7 +73,7 @@ Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserIn
 // [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
 //   select = class_new
 Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
-  KOLVA_TRY(prefix, opt_note(in, class_new_prefix));
+  KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
   KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
   KOLVA_TRY(select, select_parser(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
@@ -144,7 +144,7 @@ Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
 Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
-  KOLVA_TRY(control, opt_note(in, delay_or_event_control_parser));
+  KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));
   KOLVA_TRY(value, whole_expression(in));
   return in.arena.make<NonblockingAssignment>(target, lt_eq, control, value);
 }

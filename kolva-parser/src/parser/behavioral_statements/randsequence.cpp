@@ -43,7 +43,7 @@ Parsed<RsProduction::ports_t> production_ports(ParserInput& in) {
 Parsed<RsRule::weight_t> rule_weight(ParserInput& in) {
   KOLVA_TRY(colon_eq, token(in, TokenKind::ColonEq));
   KOLVA_TRY(weight, rs_weight_specification_parser(in));
-  KOLVA_TRY(code, opt_note(in, rs_code_block_parser));
+  KOLVA_TRY(code, opt_note<rs_code_block_parser>(in));
   return tuple(in.arena, colon_eq, weight, code);
 }
 
@@ -52,7 +52,7 @@ Parsed<RsRule::weight_t> rule_weight(ParserInput& in) {
 // reads what comes after its nested part out of line, so that its frame there holds only what
 // came before.
 [[gnu::noinline]] Parsed<RsProductionList*> production_elements_after(ParserInput& in, RsProd* first) {
-  KOLVA_TRY(rest, fold_repeat0_(in, rs_prod_parser));
+  KOLVA_TRY(rest, fold_repeat0_<rs_prod_parser>(in));
   return RsProductionList::make_prods(in.arena, first, rest);
 }
 
@@ -73,10 +73,10 @@ Parsed<Tuple3<Metadata, Expression*, Metadata>*> parenthesised_expression(Parser
 Parsed<RsProductionList*> rand_join(ParserInput& in) {
   KOLVA_TRY(rand, token(in, TokenKind::Rand));
   KOLVA_TRY(join, token(in, TokenKind::Join));
-  KOLVA_TRY(count, opt_note(in, parenthesised_expression));
+  KOLVA_TRY(count, opt_note<parenthesised_expression>(in));
   KOLVA_TRY(first, rs_production_item_parser(in));
   KOLVA_TRY(second, rs_production_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, rs_production_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<rs_production_item_parser>(in));
   return RsProductionList::make_rand_join(in.arena, rand, join, count, first, second, rest);
 }
 
@@ -111,7 +111,7 @@ namespace {
 template <class... Head>
 [[gnu::noinline]] Parsed<RandsequenceStatement*> randsequence_productions(ParserInput& in, Head... head) {
   KOLVA_TRY(first, rs_production_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, rs_production_parser));
+  KOLVA_TRY(rest, fold_repeat0_<rs_production_parser>(in));
   KOLVA_TRY(endsequence, token(in, TokenKind::Endsequence));
   return in.arena.make<RandsequenceStatement>(head..., first, rest, endsequence);
 }
@@ -123,7 +123,7 @@ template <class... Head>
 Parsed<RandsequenceStatement*> randsequence_statement_parser(ParserInput& in) {
   KOLVA_TRY(randsequence, token(in, TokenKind::Randsequence));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(start, opt_note(in, identifier_as<RsProductionIdentifier>));
+  KOLVA_TRY(start, opt_note<identifier_as<RsProductionIdentifier>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return randsequence_productions(in, randsequence, open, start, close);
 }
@@ -148,9 +148,9 @@ template <class... Head>
 // rs_production ::= [ data_type_or_void ] rs_production_identifier [ ( tf_port_list ) ] :
 //     rs_rule { | rs_rule } ;
 Parsed<RsProduction*> rs_production_parser(ParserInput& in) {
-  KOLVA_TRY(type, opt_note(in, production_result_type));
+  KOLVA_TRY(type, opt_note<production_result_type>(in));
   KOLVA_TRY(name, identifier_as<RsProductionIdentifier>(in));
-  KOLVA_TRY(ports, opt_note(in, production_ports));
+  KOLVA_TRY(ports, opt_note<production_ports>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   return rs_production_rules(in, type, name, ports, colon);
 }
@@ -158,7 +158,7 @@ Parsed<RsProduction*> rs_production_parser(ParserInput& in) {
 namespace {
 
 [[gnu::noinline]] Parsed<RsRule*> rs_rule_weight_after(ParserInput& in, RsProductionList* productions) {
-  KOLVA_TRY(weight, opt_note(in, rule_weight));
+  KOLVA_TRY(weight, opt_note<rule_weight>(in));
   return in.arena.make<RsRule>(productions, weight);
 }
 
@@ -200,7 +200,7 @@ Parsed<RsCodeBlock*> rs_code_block_parser(ParserInput& in) {
   // Every declaration comes before every statement: a declaration after a statement is left
   // in front of }.
   KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(declarations, fold_repeat0_(in, data_declaration_parser));
+  KOLVA_TRY(declarations, fold_repeat0_<data_declaration_parser>(in));
   return rs_code_block_statements(in, open, declarations);
 }
 
@@ -247,7 +247,7 @@ Parsed<RsCase*> rs_case_parser(ParserInput& in) {
   KOLVA_TRY(expression, (wrapped<CaseExpression, whole_expression>(in)));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(first, rs_case_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, rs_case_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<rs_case_item_parser>(in));
   KOLVA_TRY(endcase, token(in, TokenKind::Endcase));
   return in.arena.make<RsCase>(case_, open, expression, close, first, rest, endcase);
 }

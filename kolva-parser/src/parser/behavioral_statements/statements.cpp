@@ -68,7 +68,7 @@ Parsed<FunctionStatementOrNull*> function_statement(ParserInput& in) {
 // statement ::= [ block_identifier : ] { attribute_instance } statement_item
 Parsed<Statement*> statement_parser(ParserInput& in) { return remembered<statement>(in); }
 
-Parsed<Statement::label_t> optional_block_label(ParserInput& in) { return opt_note(in, block_label); }
+Parsed<Statement::label_t> optional_block_label(ParserInput& in) { return opt_note<block_label>(in); }
 
 // statement_item ::= blocking_assignment ; | nonblocking_assignment ;
 //   | procedural_continuous_assignment ; | case_statement | conditional_statement

@@ -107,7 +107,7 @@ Parsed<EventExpression::Expression_2_t> optional_iff_guard(ParserInput& in) {
 
 // [ edge_identifier ] expression [ iff expression ]
 Parsed<EventExpression*> expression_event_operand(ParserInput& in) {
-  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
+  KOLVA_TRY(edge, opt_note<edge_identifier_parser>(in));
   KOLVA_TRY(expression, whole_expression(in));
   KOLVA_TRY(guard, optional_iff_guard(in));
   return EventExpression::make_expression(in.arena, edge, expression, guard);
@@ -244,7 +244,7 @@ Parsed<EventTrigger*> blocking_event_trigger(ParserInput& in) {
 // ->> [ delay_or_event_control ] hierarchical_event_identifier nonrange_select ;
 Parsed<EventTrigger*> nonblocking_event_trigger(ParserInput& in) {
   KOLVA_TRY(arrow, token(in, TokenKind::MinusGtGt));
-  KOLVA_TRY(control, opt_note(in, delay_or_event_control_parser));
+  KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));
   KOLVA_TRY(event, hierarchical_identifier_as<HierarchicalEventIdentifier>(in));
   KOLVA_TRY(select, nonrange_select_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -254,7 +254,7 @@ Parsed<EventTrigger*> nonblocking_event_trigger(ParserInput& in) {
 // return [ expression ] ;
 Parsed<JumpStatement*> return_statement(ParserInput& in) {
   KOLVA_TRY(return_, token(in, TokenKind::Return));
-  KOLVA_TRY(value, opt_note(in, whole_expression));
+  KOLVA_TRY(value, opt_note<whole_expression>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return JumpStatement::make_return(in.arena, return_, value, semicolon);
 }
@@ -296,7 +296,7 @@ Parsed<WaitStatement*> wait_order(ParserInput& in) {
   KOLVA_TRY(wait_order_, token(in, TokenKind::WaitOrder));
   KOLVA_TRY(paren, token(in, TokenKind::Paren));
   KOLVA_TRY(first, hierarchical_identifier_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<HierarchicalIdentifier*, hierarchical_identifier_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<HierarchicalIdentifier*, hierarchical_identifier_parser>>(in));
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(action, action_block_parser(in));
   return WaitStatement::make_order(in.arena, wait_order_, paren, first, rest, eparen, action);

@@ -54,7 +54,7 @@ struct InstanceOf {
   static Parsed<Positional> positional_item(ParserInput& in) {
     KOLVA_TRY(comma, token(in, TokenKind::Comma));
     if (in.next_of(TokenKind::Period) != nullptr) return in.fail();
-    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    KOLVA_TRY(arg, opt_note<arg_parser>(in));
     return Positional{comma, arg};
   }
 
@@ -64,7 +64,7 @@ struct InstanceOf {
     KOLVA_TRY(period, token(in, TokenKind::Period));
     KOLVA_TRY(name, identifier_parser(in));
     KOLVA_TRY(open, token(in, TokenKind::Paren));
-    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    KOLVA_TRY(arg, opt_note<arg_parser>(in));
     KOLVA_TRY(close, token(in, TokenKind::EParen));
     return NamedItem{comma, period, name, open, arg, close};
   }
@@ -74,17 +74,17 @@ struct InstanceOf {
     KOLVA_TRY(period, token(in, TokenKind::Period));
     KOLVA_TRY(name, identifier_parser(in));
     KOLVA_TRY(open, token(in, TokenKind::Paren));
-    KOLVA_TRY(arg, opt_note(in, arg_parser));
+    KOLVA_TRY(arg, opt_note<arg_parser>(in));
     KOLVA_TRY(close, token(in, TokenKind::EParen));
-    KOLVA_TRY(named, fold_repeat0_(in, named_item));
+    KOLVA_TRY(named, fold_repeat0_<named_item>(in));
     return ListOfArguments::make_named(in.arena, period, name, open, arg, close, named);
   }
 
   // [ actual_arg ] { , [ actual_arg ] } { , . identifier ( [ actual_arg ] ) }
   static Parsed<ListOfArguments*> ordered_form(ParserInput& in) {
-    KOLVA_TRY(first, opt_note(in, arg_parser));
-    KOLVA_TRY(positional, fold_repeat0_(in, positional_item));
-    KOLVA_TRY(named, fold_repeat0_(in, named_item));
+    KOLVA_TRY(first, opt_note<arg_parser>(in));
+    KOLVA_TRY(positional, fold_repeat0_<positional_item>(in));
+    KOLVA_TRY(named, fold_repeat0_<named_item>(in));
     return ListOfArguments::make_ordered(in.arena, first, positional, named);
   }
 
@@ -93,14 +93,14 @@ struct InstanceOf {
   // ( [ list_of_arguments ] )
   static Parsed<Group*> group(ParserInput& in) {
     KOLVA_TRY(open, token(in, TokenKind::Paren));
-    KOLVA_TRY(list, opt_note(in, list_of_arguments));
+    KOLVA_TRY(list, opt_note<list_of_arguments>(in));
     KOLVA_TRY(close, token(in, TokenKind::EParen));
     return tuple(in.arena, open, list, close);
   }
 
   static Parsed<Instance*> instance(ParserInput& in) {
     KOLVA_TRY(name, name_parser(in));
-    KOLVA_TRY(arguments, opt_note(in, group));
+    KOLVA_TRY(arguments, opt_note<group>(in));
     return in.arena.make<Instance>(name, arguments);
   }
 };
@@ -195,7 +195,7 @@ Parsed<SequenceExpr::Delayed_3_item> delay_pair(ParserInput& in) {
   return SequenceExpr::Delayed_3_item{range, sequence};
 }
 
-Parsed<SequenceExpr::Delayed_3_t> cycle_delay_sequence_repeat(ParserInput& in) { return fold_repeat0_(in, delay_pair); }
+Parsed<SequenceExpr::Delayed_3_t> cycle_delay_sequence_repeat(ParserInput& in) { return fold_repeat0_<delay_pair>(in); }
 
 // cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }
 Parsed<SequenceExpr*> leading_delay(ParserInput& in) {
@@ -208,7 +208,7 @@ Parsed<SequenceExpr*> leading_delay(ParserInput& in) {
 // expression_or_dist [ boolean_abbrev ]
 Parsed<SequenceExpr*> expression_sequence(ParserInput& in) {
   KOLVA_TRY(expression, expression_or_dist_parser(in));
-  KOLVA_TRY(abbrev, opt_note(in, boolean_abbrev_parser));
+  KOLVA_TRY(abbrev, opt_note<boolean_abbrev_parser>(in));
   return SequenceExpr::make_expression(in.arena, expression, abbrev);
 }
 
@@ -220,7 +220,7 @@ Parsed<SequenceAbbrev*> sequence_abbrev(ParserInput& in) {
 
 // { , sequence_match_item }
 Parsed<SequenceExpr::Paren_2_t> sequence_match_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<SequenceMatchItem*, sequence_match_item_parser>);
+  return fold_repeat0_<comma_item<SequenceMatchItem*, sequence_match_item_parser>>(in);
 }
 
 // ( sequence_expr { , sequence_match_item } ) [ sequence_abbrev ]
@@ -229,7 +229,7 @@ Parsed<SequenceExpr*> parenthesized_sequence(ParserInput& in) {
   KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
   KOLVA_TRY(items, sequence_match_item_repeat(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(abbrev, opt_note(in, sequence_abbrev));
+  KOLVA_TRY(abbrev, opt_note<sequence_abbrev>(in));
   return SequenceExpr::make_paren(in.arena, open, sequence, items, close, abbrev);
 }
 
@@ -414,7 +414,7 @@ Parsed<PropertyCaseItem*> default_case_item(ParserInput& in) {
 // expression_or_dist { , expression_or_dist } : property_expr ;
 Parsed<PropertyCaseItem*> expressions_case_item(ParserInput& in) {
   KOLVA_TRY(first, expression_or_dist_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ExpressionOrDist*, expression_or_dist_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ExpressionOrDist*, expression_or_dist_parser>>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   KOLVA_TRY(property, property_expr_bp_parser(in, 0));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -428,7 +428,7 @@ Parsed<PropertyExpr*> case_property(ParserInput& in) {
   KOLVA_TRY(selector, expression_or_dist_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(first, property_case_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, property_case_item_parser));
+  KOLVA_TRY(rest, fold_repeat0_<property_case_item_parser>(in));
   KOLVA_TRY(endcase, token(in, TokenKind::Endcase));
   return PropertyExpr::make_case(in.arena, case_, open, selector, close, first, rest, endcase);
 }
@@ -452,7 +452,7 @@ template <TokenKind keyword, uint8_t min, class T, Parsed<T*> (*bracketed)(Parse
           IndexedTemporalMake<T> indexed>
 Parsed<PropertyExpr*> temporal_property(ParserInput& in) {
   KOLVA_TRY(word, token(in, keyword));
-  KOLVA_TRY(bracket, opt_note(in, brackets<T, bracketed>));
+  KOLVA_TRY(bracket, opt_note<brackets<T, bracketed>>(in));
   KOLVA_TRY(property, property_expr_bp_parser(in, min));
   if (bracket == nullptr) return plain(in.arena, word, property);
   return indexed(in.arena, word, bracket->_0, bracket->_1, bracket->_2, property);
@@ -611,8 +611,8 @@ Parsed<CoverSequenceStatement*> cover_sequence_statement(ParserInput& in) {
   KOLVA_TRY(cover, token(in, TokenKind::Cover));
   KOLVA_TRY(sequence, token(in, TokenKind::Sequence));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
-  KOLVA_TRY(disable_iff, opt_note(in, disable_iff_clause));
+  KOLVA_TRY(event, opt_note<clocking_event_parser>(in));
+  KOLVA_TRY(disable_iff, opt_note<disable_iff_clause>(in));
   KOLVA_TRY(body, sequence_expr_bp_parser(in, 0, 1));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(statement, statement_or_null_parser(in));
@@ -625,7 +625,7 @@ Parsed<CoverSequenceStatement*> cover_sequence_statement(ParserInput& in) {
 template <class PortList, class PortItem, Parsed<PortItem*> (*item_parser)(ParserInput&)>
 Parsed<PortList*> port_list(ParserInput& in) {
   KOLVA_TRY(first, item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortItem*, item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<PortItem*, item_parser>>(in));
   return in.arena.make<PortList>(first, rest);
 }
 
@@ -633,7 +633,7 @@ Parsed<PortList*> port_list(ParserInput& in) {
 template <class PortList, class PortItem, Parsed<PortItem*> (*item_parser)(ParserInput&)>
 Parsed<Tuple3<Metadata, PortList*, Metadata>*> ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(list, opt_note(in, port_list<PortList, PortItem, item_parser>));
+  KOLVA_TRY(list, opt_note<port_list<PortList, PortItem, item_parser>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, list, close);
 }
@@ -655,7 +655,7 @@ Parsed<SequenceLvarPortDirection*> sequence_lvar_port_direction(ParserInput& in)
 // [ direction ], after `local`
 template <class Direction, Parsed<Direction*> (*direction_parser)(ParserInput&)>
 Parsed<Direction*> optional_direction(ParserInput& in) {
-  return opt_note(in, direction_parser);
+  return opt_note<direction_parser>(in);
 }
 
 // { attribute_instance } [ local [ direction ] ] formal_type formal_port_identifier
@@ -674,7 +674,7 @@ Parsed<PortItem*> port_item(ParserInput& in) {
 }
 
 Parsed<List<AssertionVariableDeclaration*>> assertion_variable_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, assertion_variable_declaration_parser);
+  return fold_repeat0_<assertion_variable_declaration_parser>(in);
 }
 
 }  // namespace
@@ -725,7 +725,7 @@ Parsed<AssertionItemDeclaration*> assertion_item_declaration_parser(ParserInput&
 Parsed<PropertyDeclaration*> property_declaration_parser(ParserInput& in) {
   KOLVA_TRY(property, token(in, TokenKind::Property));
   KOLVA_TRY(name, identifier_as<PropertyIdentifier>(in));
-  KOLVA_TRY(port_group, opt_note(in, ports<PropertyPortList, PropertyPortItem, property_port_item_parser>));
+  KOLVA_TRY(port_group, opt_note<ports<PropertyPortList, PropertyPortItem, property_port_item_parser>>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(variables, assertion_variable_declaration_repeat(in));
   KOLVA_TRY(spec, property_spec_parser(in));
@@ -741,7 +741,7 @@ Parsed<PropertyDeclaration*> property_declaration_parser(ParserInput& in) {
 Parsed<SequenceDeclaration*> sequence_declaration_parser(ParserInput& in) {
   KOLVA_TRY(sequence, token(in, TokenKind::Sequence));
   KOLVA_TRY(name, identifier_as<SequenceIdentifier>(in));
-  KOLVA_TRY(port_group, opt_note(in, ports<SequencePortList, SequencePortItem, sequence_port_item_parser>));
+  KOLVA_TRY(port_group, opt_note<ports<SequencePortList, SequencePortItem, sequence_port_item_parser>>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(variables, assertion_variable_declaration_repeat(in));
   KOLVA_TRY(body, sequence_expr_bp_parser(in, 0, 1));
@@ -763,8 +763,8 @@ Parsed<AssertionVariableDeclaration*> assertion_variable_declaration_parser(Pars
 // property_spec ::= [ clocking_event ] [ disable iff ( expression_or_dist ) ] property_expr
 Parsed<PropertySpec*> property_spec_parser(ParserInput& in) {
   // An optional part once read is kept: the property is not tried again without it.
-  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
-  KOLVA_TRY(disable_iff, opt_note(in, disable_iff_clause));
+  KOLVA_TRY(event, opt_note<clocking_event_parser>(in));
+  KOLVA_TRY(disable_iff, opt_note<disable_iff_clause>(in));
   KOLVA_TRY(property, property_expr_bp_parser(in, 0));
   return in.arena.make<PropertySpec>(event, disable_iff, property);
 }

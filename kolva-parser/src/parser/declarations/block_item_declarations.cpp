@@ -55,7 +55,7 @@ Parsed<BlockItemDeclaration*> block_item_declaration_parser(ParserInput& in) {
 
 // { block_item_declaration }
 Parsed<List<BlockItemDeclaration*>> block_item_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, block_item_declaration_parser);
+  return fold_repeat0_<block_item_declaration_parser>(in);
 }
 
 }  // namespace kolva_parser

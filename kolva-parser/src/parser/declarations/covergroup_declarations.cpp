@@ -28,14 +28,14 @@ namespace {
 // ( [ tf_port_list ] )
 Parsed<CovergroupDeclaration::Plain_2_t> covergroup_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(ports, opt_note<tf_port_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, ports, close);
 }
 
 // { coverage_spec_or_option }
 Parsed<List<CoverageSpecOrOption*>> coverage_spec_or_option_repeat(ParserInput& in) {
-  return fold_repeat0_(in, coverage_spec_or_option_parser);
+  return fold_repeat0_<coverage_spec_or_option_parser>(in);
 }
 
 // covergroup covergroup_identifier [ ( [ tf_port_list ] ) ] [ coverage_event ] ;
@@ -43,8 +43,8 @@ Parsed<List<CoverageSpecOrOption*>> coverage_spec_or_option_repeat(ParserInput& 
 Parsed<CovergroupDeclaration*> plain_covergroup(ParserInput& in) {
   KOLVA_TRY(covergroup, token(in, TokenKind::Covergroup));
   KOLVA_TRY(name, identifier_as<CovergroupIdentifier>(in));
-  KOLVA_TRY(ports, opt_note(in, covergroup_ports));
-  KOLVA_TRY(event, opt_note(in, coverage_event_parser));
+  KOLVA_TRY(ports, opt_note<covergroup_ports>(in));
+  KOLVA_TRY(event, opt_note<coverage_event_parser>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, coverage_spec_or_option_repeat(in));
   KOLVA_TRY(endgroup, token(in, TokenKind::Endgroup));
@@ -101,7 +101,7 @@ Parsed<CoverageEvent*> sample_event(ParserInput& in) {
   KOLVA_TRY(function, token(in, TokenKind::Function));
   KOLVA_TRY(sample, token(in, TokenKind::Sample));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(ports, opt_note<tf_port_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return CoverageEvent::make_sample(in.arena, with, function, sample, open, ports, close);
 }
@@ -125,7 +125,7 @@ Parsed<BlockEventExpression*> block_event_primary(ParserInput& in) {
 
 // [ hierarchical_identifier . | class_scope ] method_identifier
 Parsed<HierarchicalBtfIdentifier*> method_btf_identifier(ParserInput& in) {
-  KOLVA_TRY(prefix, opt_note(in, hierarchical_identifier_or_class_scope_parser));
+  KOLVA_TRY(prefix, opt_note<hierarchical_identifier_or_class_scope_parser>(in));
   KOLVA_TRY(method, identifier_as<MethodIdentifier>(in));
   return HierarchicalBtfIdentifier::make_method(in.arena, prefix, method);
 }
@@ -145,7 +145,7 @@ Parsed<DataTypeOrImplicit*> cover_point_label_type(ParserInput& in) {
 
 // [ data_type_or_implicit ] cover_point_identifier :
 Parsed<CoverPoint::label_t> cover_point_label(ParserInput& in) {
-  KOLVA_TRY(type, opt_note(in, cover_point_label_type));
+  KOLVA_TRY(type, opt_note<cover_point_label_type>(in));
   KOLVA_TRY(name, identifier_as<CoverPointIdentifier>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   return tuple(in.arena, type, name, colon);
@@ -176,7 +176,7 @@ Parsed<BinsOrEmpty::Block_2_item> bins_item(ParserInput& in) {
 Parsed<BinsOrEmpty*> bins_block(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(items, fold_repeat0_(in, bins_item));
+  KOLVA_TRY(items, fold_repeat0_<bins_item>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return BinsOrEmpty::make_block(in.arena, open, attributes, items, close);
 }
@@ -190,7 +190,7 @@ constexpr TokenAlternative<BinsKeyword> kBinsKeywords[] = {
 // [ [ covergroup_expression ] ], after the bin's name
 Parsed<BinsOrOptions::Values_3_t> bins_brackets(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
-  KOLVA_TRY(size, opt_note(in, covergroup_expression_parser));
+  KOLVA_TRY(size, opt_note<covergroup_expression_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return tuple(in.arena, open, size, close);
 }
@@ -291,10 +291,10 @@ Parsed<BinsOrOptions*> bins_form(ParserInput& in) {
   KOLVA_TRY(wildcard, optional_token(in, TokenKind::Wildcard));
   KOLVA_TRY(keyword, bins_keyword_parser(in));
   KOLVA_TRY(name, identifier_as<BinIdentifier>(in));
-  KOLVA_TRY(brackets, opt_note(in, bins_brackets));
+  KOLVA_TRY(brackets, opt_note<bins_brackets>(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(tail, bins_tail(in));
-  KOLVA_TRY(with, opt_note(in, keyword_parenthesised<TokenKind::With, with_covergroup_expression>));
+  KOLVA_TRY(with, opt_note<keyword_parenthesised<TokenKind::With, with_covergroup_expression>>(in));
   KOLVA_TRY(guard, optional_iff_expression(in));
   if (!bins_parts_allowed(tail, wildcard, brackets, with)) {
     in.reset(start);
@@ -399,7 +399,7 @@ Parsed<CoverCross::label_t> cross_label(ParserInput& in) {
 // { { cross_body_item } }
 Parsed<CrossBody*> cross_block(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
-  KOLVA_TRY(items, fold_repeat0_(in, cross_body_item_parser));
+  KOLVA_TRY(items, fold_repeat0_<cross_body_item_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return CrossBody::make_block(in.arena, open, items, close);
 }
@@ -637,7 +637,7 @@ Parsed<HierarchicalIdentifierOrClassScope*> hierarchical_identifier_or_class_sco
 Parsed<CoverPoint*> cover_point_parser(ParserInput& in) {
   // The label's type is kept only in front of a name, so a label alone holds the empty
   // implicit type and the name.
-  KOLVA_TRY(label, opt_note(in, cover_point_label));
+  KOLVA_TRY(label, opt_note<cover_point_label>(in));
   KOLVA_TRY(coverpoint, token(in, TokenKind::Coverpoint));
   KOLVA_TRY(expression, whole_expression(in));
   KOLVA_TRY(guard, optional_iff_expression(in));
@@ -647,7 +647,7 @@ Parsed<CoverPoint*> cover_point_parser(ParserInput& in) {
 
 // [ iff ( expression ) ]
 Parsed<CoverPoint::guard_t> optional_iff_expression(ParserInput& in) {
-  return opt_note(in, keyword_parenthesised<TokenKind::Iff, whole_expression>);
+  return opt_note<keyword_parenthesised<TokenKind::Iff, whole_expression>>(in);
 }
 
 // bins_or_empty ::= { { attribute_instance } { bins_or_options ; } } | ;
@@ -675,14 +675,14 @@ Parsed<TransList*> trans_list_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(first, trans_set_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(rest, fold_repeat0_(in, further_trans_set));
+  KOLVA_TRY(rest, fold_repeat0_<further_trans_set>(in));
   return in.arena.make<TransList>(open, first, close, rest);
 }
 
 // trans_set ::= trans_range_list { => trans_range_list }
 Parsed<TransSet*> trans_set_parser(ParserInput& in) {
   KOLVA_TRY(first, trans_range_list_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, separated_item<TokenKind::EqGt, TransRangeList*, trans_range_list_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<separated_item<TokenKind::EqGt, TransRangeList*, trans_range_list_parser>>(in));
   return in.arena.make<TransSet>(first, rest);
 }
 
@@ -693,7 +693,7 @@ Parsed<TransRangeList*> trans_range_list_parser(ParserInput& in) {
   static constexpr T* (*kMakers[])(Arena&, TransItem*, Metadata, Metadata, RepeatRange*, Metadata) = {
       T::make_consecutive, T::make_goto, T::make_non_consecutive};
   KOLVA_TRY(item, (wrapped<TransItem, covergroup_range_list_parser>(in)));
-  KOLVA_TRY(suffix, opt_note(in, repetition_suffix));
+  KOLVA_TRY(suffix, opt_note<repetition_suffix>(in));
   if (suffix.range == nullptr) return T::make_trans_item(in.arena, item);
   return kMakers[suffix.op.index](in.arena, item, suffix.open, suffix.op.token, suffix.range, suffix.close);
 }
@@ -709,7 +709,7 @@ Parsed<RepeatRange*> repeat_range_parser(ParserInput& in) {
 // covergroup_range_list ::= covergroup_value_range { , covergroup_value_range }
 Parsed<CovergroupRangeList*> covergroup_range_list_parser(ParserInput& in) {
   KOLVA_TRY(first, covergroup_value_range_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<CovergroupValueRange*, covergroup_value_range_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<CovergroupValueRange*, covergroup_value_range_parser>>(in));
   return in.arena.make<CovergroupRangeList>(first, rest);
 }
 
@@ -738,12 +738,12 @@ Parsed<CovergroupExpression*> covergroup_expression_parser(ParserInput& in) {
 // cover_cross ::= [ cross_identifier : ] cross list_of_cross_items [ iff ( expression ) ]
 //     cross_body
 Parsed<CoverCross*> cover_cross_parser(ParserInput& in) {
-  KOLVA_TRY(label, opt_note(in, cross_label));
+  KOLVA_TRY(label, opt_note<cross_label>(in));
   KOLVA_TRY(cross, token(in, TokenKind::Cross));
   KOLVA_TRY(first, cross_item_parser(in));
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
   KOLVA_TRY(second, cross_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<CrossItem*, cross_item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<CrossItem*, cross_item_parser>>(in));
   KOLVA_TRY(guard, optional_iff_expression(in));
   KOLVA_TRY(body, cross_body_parser(in));
   return in.arena.make<CoverCross>(label, cross, in.arena.make<ListOfCrossItems>(first, comma, second, rest), guard,
@@ -803,7 +803,7 @@ Parsed<SelectCondition*> select_condition_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(bins, bins_expression_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(intersect, opt_note(in, intersect_group));
+  KOLVA_TRY(intersect, opt_note<intersect_group>(in));
   return in.arena.make<SelectCondition>(binsof, open, bins, close, intersect);
 }
 

@@ -62,7 +62,7 @@ Parsed<VariableDeclAssignment*> class_allocation(ParserInput& in) {
 // [ class_scope ] new [ ( list_of_arguments ) ]; when neither part is there and an expression
 // follows, the copy form takes it.
 Parsed<ClassNew*> class_construction(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, class_scope_parser));
+  KOLVA_TRY(scope, opt_note<class_scope_parser>(in));
   KOLVA_TRY(new_, token(in, TokenKind::New));
   KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
   if (scope == nullptr && arguments == nullptr) {
@@ -119,7 +119,7 @@ Parsed<PulseControlSpecparam*> pulse_limits(ParserInput& in) {
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(reject, limit_value(in));
-  KOLVA_TRY(error, opt_note(in, error_limit));
+  KOLVA_TRY(error, opt_note<error_limit>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return make(in.arena, tuple(in.arena, name, eq, open, in.arena.make<RejectLimitValue>(reject), error, close));
 }
@@ -163,7 +163,7 @@ Parsed<DynamicArrayNew*> dynamic_array_new_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(size, whole_expression(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
-  KOLVA_TRY(initializer, opt_note(in, dynamic_array_initializer));
+  KOLVA_TRY(initializer, opt_note<dynamic_array_initializer>(in));
   return in.arena.make<DynamicArrayNew>(new_, open, size, close, initializer);
 }
 

@@ -19,7 +19,7 @@ namespace {
 template <class List, class Item, Parsed<Item*> (*item)(ParserInput&)>
 Parsed<List*> comma_separated(ParserInput& in) {
   KOLVA_TRY(first, item(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Item*, item>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<Item*, item>>(in));
   return in.arena.make<List>(first, rest);
 }
 
@@ -95,7 +95,7 @@ Parsed<ListOfPortIdentifiers*> list_of_port_identifiers_parser(ParserInput& in) 
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
   KOLVA_TRY(items,
-            fold_repeat0_(in, dimensioned_name_item<PortIdentifier, UnpackedDimension, unpacked_dimension_repeat0>));
+            fold_repeat0_<dimensioned_name_item<PortIdentifier, UnpackedDimension, unpacked_dimension_repeat0>>(in));
   return in.arena.make<ListOfPortIdentifiers>(name, dimensions, items);
 }
 
@@ -107,7 +107,7 @@ Parsed<ListOfSpecparamAssignments*> list_of_specparam_assignments_parser(ParserI
 // list_of_type_assignments ::= type_assignment { , type_assignment }
 Parsed<ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in) {
   KOLVA_TRY(first, type_assignment_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, further_type_assignment));
+  KOLVA_TRY(rest, fold_repeat0_<further_type_assignment>(in));
   return in.arena.make<ListOfTypeAssignments>(first, rest);
 }
 
@@ -133,7 +133,7 @@ Parsed<ListOfVariablePortIdentifiers*> list_of_variable_port_identifiers_parser(
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
-  KOLVA_TRY(items, fold_repeat0_(in, variable_port_item));
+  KOLVA_TRY(items, fold_repeat0_<variable_port_item>(in));
   return in.arena.make<ListOfVariablePortIdentifiers>(name, dimensions, initializer, items);
 }
 

@@ -98,15 +98,15 @@ Parsed<UnsizedDimension*> unsized_dimension_parser(ParserInput& in) {
 }
 
 Parsed<List<PackedDimension*>> packed_dimension_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, packed_dimension_parser);
+  return fold_repeat0_<packed_dimension_parser>(in);
 }
 
 Parsed<List<UnpackedDimension*>> unpacked_dimension_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, unpacked_dimension_parser);
+  return fold_repeat0_<unpacked_dimension_parser>(in);
 }
 
 Parsed<List<VariableDimension*>> variable_dimension_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, variable_dimension_parser);
+  return fold_repeat0_<variable_dimension_parser>(in);
 }
 
 }  // namespace kolva_parser

@@ -25,7 +25,7 @@ Parsed<InterfaceIdentifierOrClassScope*> subroutine_scope(ParserInput& in) {
 
 // [ interface_identifier . | class_scope ] function_identifier
 Parsed<bool> function_name(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(scope, opt_note<subroutine_scope>(in));
   KOLVA_TRY(name, identifier_parser(in));
   return true;
 }
@@ -56,7 +56,7 @@ Parsed<FunctionDataTypeOrImplicit*> implicit_return_type(ParserInput& in) {
 //   { tf_item_declaration } { function_statement_or_null } endfunction [ : function_identifier ]
 Parsed<FunctionBodyDeclaration*> nonansi_function_body(ParserInput& in) {
   KOLVA_TRY(type, function_data_type_or_implicit_parser(in));
-  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(scope, opt_note<subroutine_scope>(in));
   KOLVA_TRY(name, identifier_as<FunctionIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, tf_item_declaration_repeat(in));
@@ -72,10 +72,10 @@ Parsed<FunctionBodyDeclaration*> nonansi_function_body(ParserInput& in) {
 //   endfunction [ : function_identifier ]
 Parsed<FunctionBodyDeclaration*> ansi_function_body(ParserInput& in) {
   KOLVA_TRY(type, function_data_type_or_implicit_parser(in));
-  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(scope, opt_note<subroutine_scope>(in));
   KOLVA_TRY(name, identifier_as<FunctionIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(ports, opt_note<tf_port_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, block_item_declaration_repeat(in));
@@ -106,8 +106,8 @@ Parsed<DpiFunctionImportProperty*> dpi_function_import_property(ParserInput& in)
 Parsed<DpiImportExport*> import_function(ParserInput& in) {
   KOLVA_TRY(import, token(in, TokenKind::Import));
   KOLVA_TRY(spec, dpi_spec_string_parser(in));
-  KOLVA_TRY(property, opt_note(in, dpi_function_import_property));
-  KOLVA_TRY(name, opt_note(in, c_name));
+  KOLVA_TRY(property, opt_note<dpi_function_import_property>(in));
+  KOLVA_TRY(name, opt_note<c_name>(in));
   KOLVA_TRY(prototype, function_prototype_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return DpiImportExport::make_import_function(
@@ -118,8 +118,8 @@ Parsed<DpiImportExport*> import_function(ParserInput& in) {
 Parsed<DpiImportExport*> import_task(ParserInput& in) {
   KOLVA_TRY(import, token(in, TokenKind::Import));
   KOLVA_TRY(spec, dpi_spec_string_parser(in));
-  KOLVA_TRY(property, opt_note(in, dpi_task_import_property_parser));
-  KOLVA_TRY(name, opt_note(in, c_name));
+  KOLVA_TRY(property, opt_note<dpi_task_import_property_parser>(in));
+  KOLVA_TRY(name, opt_note<c_name>(in));
   KOLVA_TRY(prototype, task_prototype_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return DpiImportExport::make_import_task(
@@ -130,7 +130,7 @@ Parsed<DpiImportExport*> import_task(ParserInput& in) {
 Parsed<DpiImportExport*> export_function(ParserInput& in) {
   KOLVA_TRY(export_, token(in, TokenKind::Export));
   KOLVA_TRY(spec, dpi_spec_string_parser(in));
-  KOLVA_TRY(name, opt_note(in, c_name));
+  KOLVA_TRY(name, opt_note<c_name>(in));
   KOLVA_TRY(function, token(in, TokenKind::Function));
   KOLVA_TRY(function_name, identifier_as<FunctionIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -142,7 +142,7 @@ Parsed<DpiImportExport*> export_function(ParserInput& in) {
 Parsed<DpiImportExport*> export_task(ParserInput& in) {
   KOLVA_TRY(export_, token(in, TokenKind::Export));
   KOLVA_TRY(spec, dpi_spec_string_parser(in));
-  KOLVA_TRY(name, opt_note(in, c_name));
+  KOLVA_TRY(name, opt_note<c_name>(in));
   KOLVA_TRY(task, token(in, TokenKind::Task));
   KOLVA_TRY(task_name, identifier_as<TaskIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -153,7 +153,7 @@ Parsed<DpiImportExport*> export_task(ParserInput& in) {
 // ( [ tf_port_list ] ) with the caller's brackets
 Parsed<ParenTfPortList*> paren_tf_port_list(ParserInput& in, TokenKind open, TokenKind close) {
   KOLVA_TRY(opening, token(in, open));
-  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(ports, opt_note<tf_port_list_parser>(in));
   KOLVA_TRY(closing, token(in, close));
   return tuple(in.arena, opening, ports, closing);
 }
@@ -172,7 +172,7 @@ Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit_parser(Parser
 Parsed<FunctionDeclaration*> function_declaration_parser(ParserInput& in) {
   KOLVA_TRY(function, token(in, TokenKind::Function));
   KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(body, function_body_declaration_parser(in));
   return in.arena.make<FunctionDeclaration>(function, specifiers, lifetime, body);
 }
@@ -212,7 +212,7 @@ Parsed<ParenTfPortList*> optional_paren_tf_port_list(ParserInput& in, TokenKind 
 
 // { function_statement_or_null }
 Parsed<List<FunctionStatementOrNull*>> function_statement_or_null_repeat(ParserInput& in) {
-  return fold_repeat0_(in, function_statement_or_null_parser);
+  return fold_repeat0_<function_statement_or_null_parser>(in);
 }
 
 // dpi_import_export ::= import dpi_spec_string [ dpi_function_import_property ]

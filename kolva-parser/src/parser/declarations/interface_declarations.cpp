@@ -29,7 +29,7 @@ Parsed<ModportSimplePort*> named_simple_port(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(expression, opt_note(in, whole_expression));
+  KOLVA_TRY(expression, opt_note<whole_expression>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return ModportSimplePort::make_named(in.arena, tuple(in.arena, period, name, open, expression, close));
 }
@@ -58,7 +58,7 @@ Parsed<ModportPortsDeclaration*> clocking_ports(ParserInput& in, List<AttributeI
 Parsed<ModportDeclaration*> modport_declaration_parser(ParserInput& in) {
   KOLVA_TRY(modport, token(in, TokenKind::Modport));
   KOLVA_TRY(first, modport_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ModportItem*, modport_item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ModportItem*, modport_item_parser>>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<ModportDeclaration>(modport, first, rest, semicolon);
 }
@@ -68,7 +68,7 @@ Parsed<ModportItem*> modport_item_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<ModportIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(first, modport_ports_declaration_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ModportPortsDeclaration*, modport_ports_declaration_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ModportPortsDeclaration*, modport_ports_declaration_parser>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<ModportItem>(name, open, first, rest, close);
 }
@@ -86,7 +86,7 @@ Parsed<ModportPortsDeclaration*> modport_ports_declaration_parser(ParserInput& i
 Parsed<ModportSimplePortsDeclaration*> modport_simple_ports_declaration_parser(ParserInput& in) {
   KOLVA_TRY(direction, port_direction_parser(in));
   KOLVA_TRY(first, modport_simple_port_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ModportSimplePort*, modport_simple_port_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ModportSimplePort*, modport_simple_port_parser>>(in));
   return in.arena.make<ModportSimplePortsDeclaration>(direction, first, rest);
 }
 
@@ -94,7 +94,7 @@ Parsed<ModportSimplePortsDeclaration*> modport_simple_ports_declaration_parser(P
 Parsed<ModportTfPortsDeclaration*> modport_tf_ports_declaration_parser(ParserInput& in) {
   KOLVA_TRY(direction, import_export(in));
   KOLVA_TRY(first, modport_tf_port_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<ModportTfPort*, modport_tf_port_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<ModportTfPort*, modport_tf_port_parser>>(in));
   return in.arena.make<ModportTfPortsDeclaration>(direction, first, rest);
 }
 

@@ -28,14 +28,14 @@ Parsed<LetActualArg*> let_actual_arg(ParserInput& in) {
 // let_port_item { , let_port_item }
 Parsed<LetPortList*> let_port_list(ParserInput& in) {
   KOLVA_TRY(first, let_port_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<LetPortItem*, let_port_item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<LetPortItem*, let_port_item_parser>>(in));
   return in.arena.make<LetPortList>(first, rest);
 }
 
 // ( [ let_port_list ] )
 Parsed<Tuple3<Metadata, LetPortList*, Metadata>*> let_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(list, opt_note(in, let_port_list));
+  KOLVA_TRY(list, opt_note<let_port_list>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, list, close);
 }
@@ -46,7 +46,7 @@ Parsed<NamedArgument> named_argument(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(argument, opt_note(in, let_actual_arg));
+  KOLVA_TRY(argument, opt_note<let_actual_arg>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return NamedArgument{comma, period, name, open, argument, close};
 }
@@ -55,7 +55,7 @@ Parsed<NamedArgument> named_argument(ParserInput& in) {
 Parsed<Tuple2<Metadata, LetActualArg*>> positional_argument(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
   if (in.next_of(TokenKind::Period) != nullptr) return in.fail();
-  KOLVA_TRY(argument, opt_note(in, let_actual_arg));
+  KOLVA_TRY(argument, opt_note<let_actual_arg>(in));
   return Tuple2<Metadata, LetActualArg*>{comma, argument};
 }
 
@@ -64,18 +64,18 @@ Parsed<LetListOfArguments*> identifier_arguments(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(argument, opt_note(in, let_actual_arg));
+  KOLVA_TRY(argument, opt_note<let_actual_arg>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  KOLVA_TRY(named, fold_repeat0_(in, named_argument));
+  KOLVA_TRY(named, fold_repeat0_<named_argument>(in));
   return LetListOfArguments::make_let_list_of_identifier_arguments(
       in.arena, in.arena.make<LetListOfIdentifierArguments>(period, name, open, argument, close, named));
 }
 
 // [ let_actual_arg ] { , [ let_actual_arg ] } { , . identifier ( [ let_actual_arg ] ) }
 Parsed<LetListOfArguments*> partial_identifier_arguments(ParserInput& in) {
-  KOLVA_TRY(first, opt_note(in, let_actual_arg));
-  KOLVA_TRY(positional, fold_repeat0_(in, positional_argument));
-  KOLVA_TRY(named, fold_repeat0_(in, named_argument));
+  KOLVA_TRY(first, opt_note<let_actual_arg>(in));
+  KOLVA_TRY(positional, fold_repeat0_<positional_argument>(in));
+  KOLVA_TRY(named, fold_repeat0_<named_argument>(in));
   return LetListOfArguments::make_let_list_of_partial_identifier_arguments(
       in.arena, in.arena.make<LetListOfPartialIdentifierArguments>(first, positional, named));
 }
@@ -83,7 +83,7 @@ Parsed<LetListOfArguments*> partial_identifier_arguments(ParserInput& in) {
 // ( [ let_list_of_arguments ] )
 Parsed<Tuple3<Metadata, LetListOfArguments*, Metadata>*> let_arguments(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(list, opt_note(in, let_list_of_arguments_parser));
+  KOLVA_TRY(list, opt_note<let_list_of_arguments_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, list, close);
 }
@@ -94,7 +94,7 @@ Parsed<Tuple3<Metadata, LetListOfArguments*, Metadata>*> let_arguments(ParserInp
 Parsed<LetDeclaration*> let_declaration_parser(ParserInput& in) {
   KOLVA_TRY(let, token(in, TokenKind::Let));
   KOLVA_TRY(name, identifier_as<LetIdentifier>(in));
-  KOLVA_TRY(ports, opt_note(in, let_ports));
+  KOLVA_TRY(ports, opt_note<let_ports>(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(expression, whole_expression(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -128,9 +128,9 @@ Parsed<LetFormalType*> let_formal_type_parser(ParserInput& in) {
 
 // let_expression ::= [ package_scope ] let_identifier [ ( [ let_list_of_arguments ] ) ]
 Parsed<LetExpression*> let_expression_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, package_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<LetIdentifier>(in));
-  KOLVA_TRY(arguments, opt_note(in, let_arguments));
+  KOLVA_TRY(arguments, opt_note<let_arguments>(in));
   return in.arena.make<LetExpression>(scope, name, arguments);
 }
 

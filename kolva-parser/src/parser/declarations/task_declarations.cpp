@@ -34,7 +34,7 @@ Parsed<InterfaceIdentifierOrClassScope*> subroutine_scope(ParserInput& in) {
 // [ interface_identifier . | class_scope ] task_identifier ; { tf_item_declaration }
 //   { statement_or_null } endtask [ : task_identifier ]
 Parsed<TaskBodyDeclaration*> nonansi_task_body(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(scope, opt_note<subroutine_scope>(in));
   KOLVA_TRY(name, identifier_as<TaskIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, tf_item_declaration_repeat(in));
@@ -48,10 +48,10 @@ Parsed<TaskBodyDeclaration*> nonansi_task_body(ParserInput& in) {
 // [ interface_identifier . | class_scope ] task_identifier ( [ tf_port_list ] ) ;
 //   { block_item_declaration } { statement_or_null } endtask [ : task_identifier ]
 Parsed<TaskBodyDeclaration*> ansi_task_body(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, subroutine_scope));
+  KOLVA_TRY(scope, opt_note<subroutine_scope>(in));
   KOLVA_TRY(name, identifier_as<TaskIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, opt_note(in, tf_port_list_parser));
+  KOLVA_TRY(ports, opt_note<tf_port_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, block_item_declaration_repeat(in));
@@ -105,7 +105,7 @@ Parsed<ListOfTfVariableIdentifiers*> list_of_tf_variable_identifiers(ParserInput
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(default_value, opt_token_expression(in, TokenKind::Eq));
-  KOLVA_TRY(rest, fold_repeat0_(in, further_tf_variable));
+  KOLVA_TRY(rest, fold_repeat0_<further_tf_variable>(in));
   return in.arena.make<ListOfTfVariableIdentifiers>(name, dimensions, default_value, rest);
 }
 
@@ -143,7 +143,7 @@ Parsed<InterfaceIdentifierOrClassScope*> interface_scope(ParserInput& in, TokenK
 Parsed<TaskDeclaration*> task_declaration_parser(ParserInput& in) {
   KOLVA_TRY(task, token(in, TokenKind::Task));
   KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(body, task_body_declaration_parser(in));
   return in.arena.make<TaskDeclaration>(task, specifiers, lifetime, body);
 }
@@ -169,7 +169,7 @@ Parsed<TaskPrototype*> task_prototype_parser(ParserInput& in) {
 // tf_port_list ::= tf_port_item { , tf_port_item }
 Parsed<TfPortList*> tf_port_list_parser(ParserInput& in) {
   KOLVA_TRY(first, tf_port_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<TfPortItem*, tf_port_item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<TfPortItem*, tf_port_item_parser>>(in));
   return in.arena.make<TfPortList>(first, rest);
 }
 
@@ -177,7 +177,7 @@ Parsed<TfPortList*> tf_port_list_parser(ParserInput& in) {
 //   [ port_identifier { variable_dimension } [ = expression ] ]
 Parsed<TfPortItem*> tf_port_item_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(direction, opt_note(in, tf_port_direction_parser));
+  KOLVA_TRY(direction, opt_note<tf_port_direction_parser>(in));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
   // A lone name passes as a class type with no port name after it.
   KOLVA_TRY(type, type_before_port_item_name(in));
@@ -211,13 +211,13 @@ Parsed<TfItemDeclaration*> tf_item_declaration_parser(ParserInput& in) {
 
 // { tf_item_declaration }
 Parsed<List<TfItemDeclaration*>> tf_item_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, tf_item_declaration_parser);
+  return fold_repeat0_<tf_item_declaration_parser>(in);
 }
 
 // dynamic_override_specifiers ::= [ initial_or_extends_specifier ] [ final_specifier ]
 Parsed<DynamicOverrideSpecifiers*> opt_dynamic_override_specifiers_parser(ParserInput& in) {
-  KOLVA_TRY(initial_or_extends, opt_note(in, initial_or_extends_specifier_parser));
-  KOLVA_TRY(final_, opt_note(in, final_specifier_parser));
+  KOLVA_TRY(initial_or_extends, opt_note<initial_or_extends_specifier_parser>(in));
+  KOLVA_TRY(final_, opt_note<final_specifier_parser>(in));
   if (initial_or_extends == nullptr && final_ == nullptr) return nullptr;
   return in.arena.make<DynamicOverrideSpecifiers>(initial_or_extends, final_);
 }

@@ -23,7 +23,7 @@ Parsed<FurtherAttrSpec> further_attr_spec(ParserInput& in) {
 }
 
 // { , attr_spec }
-Parsed<List<FurtherAttrSpec>> attr_spec_repeat(ParserInput& in) { return fold_repeat0_(in, further_attr_spec); }
+Parsed<List<FurtherAttrSpec>> attr_spec_repeat(ParserInput& in) { return fold_repeat0_<further_attr_spec>(in); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
                                        in.following_kind() != static_cast<size_t>(TokenKind::Star))) {
     return List<AttributeInstance*>{};
   }
-  return fold_repeat0_(in, attribute_instance_parser);
+  return fold_repeat0_<attribute_instance_parser>(in);
 }
 
 Parsed<AttrSpec::value_t> attr_spec_value_opt(ParserInput& in, TokenKind t) {

@@ -39,7 +39,7 @@ Parsed<ListOfCheckerPortConnections*> ordered_checker_port_connections(ParserInp
 // ( [ property_actual_arg ] )
 Parsed<NamedCheckerPortConnection::Port_3_t> port_argument(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(argument, opt_note(in, property_actual_arg_parser));
+  KOLVA_TRY(argument, opt_note<property_actual_arg_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, argument, close);
 }
@@ -49,7 +49,7 @@ Parsed<NamedCheckerPortConnection*> checker_port_connection_by_name(ParserInput&
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(port, identifier_as<FormalPortIdentifier>(in));
-  KOLVA_TRY(argument, opt_note(in, port_argument));
+  KOLVA_TRY(argument, opt_note<port_argument>(in));
   return NamedCheckerPortConnection::make_port(in.arena, attributes, period, port, argument);
 }
 
@@ -69,7 +69,7 @@ Parsed<CheckerInstantiation*> checker_instantiation_parser(ParserInput& in) {
   KOLVA_TRY(checker, ps_checker_identifier_parser(in));
   KOLVA_TRY(name, name_of_instance_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(connections, opt_note(in, comma_separated_checker_port_connections));
+  KOLVA_TRY(connections, opt_note<comma_separated_checker_port_connections>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<CheckerInstantiation>(checker, name, open, connections, close, semicolon);
@@ -105,7 +105,7 @@ Parsed<List<NamedConnection>> list_of_checker_port_connections_named_tail(Parser
 // ordered_checker_port_connection ::= { attribute_instance } [ property_actual_arg ]
 Parsed<OrderedCheckerPortConnection*> ordered_checker_port_connection_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(argument, opt_note(in, property_actual_arg_parser));
+  KOLVA_TRY(argument, opt_note<property_actual_arg_parser>(in));
   return in.arena.make<OrderedCheckerPortConnection>(attributes, argument);
 }
 

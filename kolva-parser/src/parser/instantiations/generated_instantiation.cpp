@@ -181,7 +181,7 @@ Parsed<IfGenerateConstruct*> if_generate_construct(ParserInput& in) {
     chain.push_back(*link);
     noted.push_back(in.take_noted_error());
   }
-  KOLVA_TRY(last_else, opt_note(in, else_generate_block));
+  KOLVA_TRY(last_else, opt_note<else_generate_block>(in));
   note_after(in, noted.back(), in.take_noted_error());
   IfGenerateConstruct* construct = if_generate_of(in, chain.back().head, last_else);
   for (size_t i = chain.size() - 1; i > 0; --i) {
@@ -241,7 +241,7 @@ Parsed<GenerateBlock::Block_0_t> generate_block_label(ParserInput& in) {
 // [ generate_block_identifier : ] begin [ : generate_block_identifier ] { generate_item } end
 //   [ : generate_block_identifier ]
 Parsed<GenerateBlock*> begin_end_generate_block(ParserInput& in) {
-  KOLVA_TRY(label, opt_note(in, generate_block_label));
+  KOLVA_TRY(label, opt_note<generate_block_label>(in));
   KOLVA_TRY(begin, token(in, TokenKind::Begin));
   KOLVA_TRY(begin_label, optional_end_label_as<GenerateBlockIdentifier>(in, TokenKind::Colon));
   KOLVA_TRY(items, generate_item_repeat(in));
@@ -303,7 +303,7 @@ Parsed<CaseGenerateItem*> case_generate_item_parser(ParserInput& in) {
 
 // { case_generate_item }
 Parsed<List<CaseGenerateItem*>> case_generate_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, case_generate_item_parser);
+  return fold_repeat0_<case_generate_item_parser>(in);
 }
 
 // generate_block ::= generate_item
@@ -322,6 +322,6 @@ Parsed<GenerateItem*> generate_item_parser(ParserInput& in) {
 }
 
 // { generate_item }
-Parsed<List<GenerateItem*>> generate_item_repeat(ParserInput& in) { return fold_repeat0_(in, generate_item_parser); }
+Parsed<List<GenerateItem*>> generate_item_repeat(ParserInput& in) { return fold_repeat0_<generate_item_parser>(in); }
 
 }  // namespace kolva_parser

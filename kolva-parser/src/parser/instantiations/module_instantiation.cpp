@@ -27,7 +27,7 @@ using NamedConnection = ListOfPortConnections::Named_1_item;
 //   { , hierarchical_instance } ;
 Parsed<ModuleInstantiation*> module_instantiation(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<ModuleIdentifier>(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
   KOLVA_TRY(first, hierarchical_instance_parser(in));
   KOLVA_TRY(rest, hierarchical_instance_repeat(in, TokenKind::Comma));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -55,7 +55,7 @@ Parsed<ListOfPortConnections*> ordered_port_connections(ParserInput& in, TokenKi
 // ( [ expression ] )
 Parsed<NamedPortConnection::Port_3_t> port_value(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(value, opt_note(in, whole_expression));
+  KOLVA_TRY(value, opt_note<whole_expression>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, value, close);
 }
@@ -65,7 +65,7 @@ Parsed<NamedPortConnection*> port_connection_by_name(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(port, identifier_as<PortIdentifier>(in));
-  KOLVA_TRY(value, opt_note(in, port_value));
+  KOLVA_TRY(value, opt_note<port_value>(in));
   return NamedPortConnection::make_port(in.arena, attributes, period, port, value);
 }
 
@@ -107,7 +107,7 @@ Parsed<ParameterValueAssignment*> parameter_value_assignment(ParserInput& in) {
   // expression or the data type that the value is, which are guarded, so it takes no level here.
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(list, opt_note(in, comma_separated_list));
+  KOLVA_TRY(list, opt_note<comma_separated_list>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<ParameterValueAssignment>(pound, open, list, close);
 }
@@ -148,7 +148,7 @@ Parsed<NamedParameterAssignment*> named_parameter_assignment_parser(ParserInput&
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(value, opt_note(in, param_expression_parser));
+  KOLVA_TRY(value, opt_note<param_expression_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<NamedParameterAssignment>(period, name, open, value, close);
 }
@@ -170,7 +170,7 @@ Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
 Parsed<HierarchicalInstance*> hierarchical_instance_parser(ParserInput& in) {
   KOLVA_TRY(name, name_of_instance_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(connections, opt_note(in, comma_separated_port_connections));
+  KOLVA_TRY(connections, opt_note<comma_separated_port_connections>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<HierarchicalInstance>(name, open, connections, close);
 }
@@ -214,7 +214,7 @@ Parsed<List<NamedConnection>> named_port_connection_repeat(ParserInput& in, Toke
 // ordered_port_connection ::= { attribute_instance } [ expression ]
 Parsed<OrderedPortConnection*> ordered_port_connection_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(value, opt_note(in, whole_expression));
+  KOLVA_TRY(value, opt_note<whole_expression>(in));
   return in.arena.make<OrderedPortConnection>(attributes, value);
 }
 

@@ -33,7 +33,7 @@ struct InstanceOpening {
 };
 
 Parsed<InstanceOpening> instance_opening(ParserInput& in) {
-  KOLVA_TRY(name, opt_note(in, name_of_instance_parser));
+  KOLVA_TRY(name, opt_note<name_of_instance_parser>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   return InstanceOpening{name, open};
 }
@@ -100,7 +100,7 @@ template <class Form, GateInstantiation* (*make)(Arena&, Form), auto head, auto 
           Parsed<Instance*> (*instance)(ParserInput&)>
 Parsed<GateInstantiation*> gates_with_one_option(ParserInput& in) {
   KOLVA_TRY(keyword, head(in));
-  KOLVA_TRY(optional, opt_note(in, option));
+  KOLVA_TRY(optional, opt_note<option>(in));
   KOLVA_TRY(list, (instances<Instance, instance>(in)));
   return make(in.arena, tuple(in.arena, keyword, optional, list.first, list.rest, list.semicolon));
 }
@@ -111,8 +111,8 @@ template <class Form, GateInstantiation* (*make)(Arena&, Form), auto head, auto 
           Parsed<Instance*> (*instance)(ParserInput&), auto further = comma_separated<Instance>>
 Parsed<GateInstantiation*> gates_with_strength(ParserInput& in) {
   KOLVA_TRY(keyword, head(in));
-  KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay_value, opt_note(in, delay));
+  KOLVA_TRY(strength, opt_note<drive_strength_parser>(in));
+  KOLVA_TRY(delay_value, opt_note<delay>(in));
   KOLVA_TRY(list, (instances<Instance, instance, further>(in)));
   return make(in.arena, tuple(in.arena, keyword, strength, delay_value, list.first, list.rest, list.semicolon));
 }
@@ -212,7 +212,7 @@ Parsed<NInputGateInstance*> n_input_gate_instance_parser(ParserInput& in) {
 
 // { , input_terminal }
 Parsed<NInputGateInstance::input_terminals_t> n_input_gate_instance_inputs(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<InputTerminal*, input_terminal>);
+  return fold_repeat0_<comma_item<InputTerminal*, input_terminal>>(in);
 }
 
 // n_output_gate_instance ::= [ name_of_instance ] ( output_terminal { , output_terminal } ,
@@ -230,7 +230,7 @@ Parsed<NOutputGateInstance*> n_output_gate_instance_parser(ParserInput& in) {
 
 // { , output_terminal }
 Parsed<NOutputGateInstance::output_terminals_t> n_output_gate_instance_outputs(ParserInput& in) {
-  return fold_repeat0_(in, further_output);
+  return fold_repeat0_<further_output>(in);
 }
 
 // pass_switch_instance ::= [ name_of_instance ] ( inout_terminal , inout_terminal )

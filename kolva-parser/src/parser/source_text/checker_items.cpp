@@ -53,7 +53,7 @@ using D = CheckerOrGenerateItemDeclaration;
 // checker_port_list ::= checker_port_item { , checker_port_item }
 Parsed<CheckerPortList*> checker_port_list_parser(ParserInput& in) {
   KOLVA_TRY(first, checker_port_item_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<CheckerPortItem*, checker_port_item_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<CheckerPortItem*, checker_port_item_parser>>(in));
   return in.arena.make<CheckerPortList>(first, rest);
 }
 
@@ -61,7 +61,7 @@ Parsed<CheckerPortList*> checker_port_list_parser(ParserInput& in) {
 //   formal_port_identifier { variable_dimension } [ = property_actual_arg ]
 Parsed<CheckerPortItem*> checker_port_item_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(direction, opt_note(in, checker_port_direction_parser));
+  KOLVA_TRY(direction, opt_note<checker_port_direction_parser>(in));
   KOLVA_TRY(type, property_formal_type_parser(in));
   KOLVA_TRY(name, identifier_as<FormalPortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
@@ -75,7 +75,7 @@ Parsed<CheckerPortDirection*> checker_port_direction_parser(ParserInput& in) {
 }
 
 Parsed<List<AttributedItem>> checker_or_generate_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, attributed_checker_item);
+  return fold_repeat0_<attributed_checker_item>(in);
 }
 
 // checker_or_generate_item ::= checker_or_generate_item_declaration | initial_construct

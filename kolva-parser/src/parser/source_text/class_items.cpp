@@ -136,7 +136,7 @@ Parsed<MethodQualifier*> virtual_method_qualifier(ParserInput& in) {
 // ( [ class_constructor_arg_list ] )
 Parsed<ClassConstructorDeclaration::arguments_t> class_constructor_arguments(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(arguments, opt_note(in, class_constructor_arg_list_parser));
+  KOLVA_TRY(arguments, opt_note<class_constructor_arg_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, arguments, close);
 }
@@ -144,7 +144,7 @@ Parsed<ClassConstructorDeclaration::arguments_t> class_constructor_arguments(Par
 // ( [ list_of_arguments | default ] )
 Parsed<ClassConstructorDeclaration::super_new_3_t> super_new_arguments(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(arguments, opt_note(in, list_of_arguments_or_default_parser));
+  KOLVA_TRY(arguments, opt_note<list_of_arguments_or_default_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, arguments, close);
 }
@@ -154,7 +154,7 @@ Parsed<ClassConstructorDeclaration::super_new_t> super_new_call(ParserInput& in)
   KOLVA_TRY(super, token(in, TokenKind::Super));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(new_, token(in, TokenKind::New));
-  KOLVA_TRY(arguments, opt_note(in, super_new_arguments));
+  KOLVA_TRY(arguments, opt_note<super_new_arguments>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return tuple(in.arena, super, period, new_, arguments, semicolon);
 }
@@ -186,7 +186,7 @@ Parsed<ClassItem*> class_item_parser(ParserInput& in) {
 }
 
 // { class_item }
-Parsed<List<ClassItem*>> class_item_repeat(ParserInput& in) { return fold_repeat0_(in, class_item_parser); }
+Parsed<List<ClassItem*>> class_item_repeat(ParserInput& in) { return fold_repeat0_<class_item_parser>(in); }
 
 // class_property ::= { property_qualifier } data_declaration
 //   | const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
@@ -203,7 +203,7 @@ Parsed<PropertyQualifier*> property_qualifier_parser(ParserInput& in) {
 
 // { property_qualifier }
 Parsed<List<PropertyQualifier*>> property_qualifier_repeat(ParserInput& in) {
-  return fold_repeat0_(in, property_qualifier_parser);
+  return fold_repeat0_<property_qualifier_parser>(in);
 }
 
 // random_qualifier ::= rand | randc
@@ -216,7 +216,7 @@ Parsed<ClassItemQualifier*> class_item_qualifier_parser(ParserInput& in) {
 
 // { class_item_qualifier }
 Parsed<List<ClassItemQualifier*>> class_item_qualifier_repeat(ParserInput& in) {
-  return fold_repeat0_(in, class_item_qualifier_parser);
+  return fold_repeat0_<class_item_qualifier_parser>(in);
 }
 
 // class_constraint ::= constraint_prototype | constraint_declaration
@@ -253,7 +253,7 @@ Parsed<MethodQualifier*> method_qualifier_parser(ParserInput& in) {
 
 // { method_qualifier }
 Parsed<List<MethodQualifier*>> method_qualifier_repeat(ParserInput& in) {
-  return fold_repeat0_(in, method_qualifier_parser);
+  return fold_repeat0_<method_qualifier_parser>(in);
 }
 
 // method_prototype ::= task_prototype | function_prototype
@@ -267,13 +267,13 @@ Parsed<MethodPrototype*> method_prototype_parser(ParserInput& in) {
 //   { function_statement_or_null } endfunction [ : new ]
 Parsed<ClassConstructorDeclaration*> class_constructor_declaration_parser(ParserInput& in) {
   KOLVA_TRY(function, token(in, TokenKind::Function));
-  KOLVA_TRY(scope, opt_note(in, class_scope_parser));
+  KOLVA_TRY(scope, opt_note<class_scope_parser>(in));
   KOLVA_TRY(new_, token(in, TokenKind::New));
   KOLVA_TRY(arguments, opt_class_constructor_arg_list_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, block_item_declaration_repeat(in));
   // The call to the base constructor stands only before the first statement.
-  KOLVA_TRY(super_new, opt_note(in, super_new_call));
+  KOLVA_TRY(super_new, opt_note<super_new_call>(in));
   KOLVA_TRY(statements, function_statement_or_null_repeat(in));
   KOLVA_TRY(endfunction, token(in, TokenKind::Endfunction));
   KOLVA_TRY(label, opt_token_pair(in, TokenKind::Colon, TokenKind::New));
@@ -292,7 +292,7 @@ Parsed<ClassConstructorPrototype*> class_constructor_prototype_parser(ParserInpu
 
 // [ ( [ class_constructor_arg_list ] ) ]
 Parsed<ClassConstructorDeclaration::arguments_t> opt_class_constructor_arg_list_parser(ParserInput& in) {
-  return opt_note(in, class_constructor_arguments);
+  return opt_note<class_constructor_arguments>(in);
 }
 
 // class_constructor_arg_list ::= class_constructor_arg { , class_constructor_arg }
@@ -311,7 +311,7 @@ Parsed<ClassConstructorArg*> class_constructor_arg_parser(ParserInput& in) {
 
 // { , class_constructor_arg }
 Parsed<List<Tuple2<Metadata, ClassConstructorArg*>>> class_constructor_arg_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<ClassConstructorArg*, class_constructor_arg_parser>);
+  return fold_repeat0_<comma_item<ClassConstructorArg*, class_constructor_arg_parser>>(in);
 }
 
 // list_of_arguments | default
@@ -335,7 +335,7 @@ Parsed<InterfaceClassItem*> interface_class_item_parser(ParserInput& in) {
 
 // { interface_class_item }
 Parsed<List<InterfaceClassItem*>> interface_class_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, interface_class_item_parser);
+  return fold_repeat0_<interface_class_item_parser>(in);
 }
 
 // interface_class_method ::= pure virtual method_prototype ;

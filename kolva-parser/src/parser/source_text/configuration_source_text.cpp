@@ -36,7 +36,7 @@ Parsed<LocalParameterItem> local_parameter_item(ParserInput& in) {
 
 // [ library_identifier . ] cell_identifier; an identifier followed by . is always a library.
 Parsed<DesignCell> design_cell(ParserInput& in) {
-  KOLVA_TRY(library, opt_note(in, library_prefix));
+  KOLVA_TRY(library, opt_note<library_prefix>(in));
   KOLVA_TRY(cell, identifier_as<CellIdentifier>(in));
   return DesignCell{library, cell};
 }
@@ -44,7 +44,7 @@ Parsed<DesignCell> design_cell(ParserInput& in) {
 // design_statement ::= design { [ library_identifier . ] cell_identifier } ;
 Parsed<DesignStatement*> design_statement(ParserInput& in) {
   KOLVA_TRY(design, token(in, TokenKind::Design));
-  KOLVA_TRY(cells, fold_repeat0_(in, design_cell));
+  KOLVA_TRY(cells, fold_repeat0_<design_cell>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<DesignStatement>(design, cells, semicolon);
 }
@@ -134,9 +134,9 @@ Parsed<ConfigDeclaration*> config_declaration_parser(ParserInput& in) {
   KOLVA_TRY(config, token(in, TokenKind::Config));
   KOLVA_TRY(name, identifier_as<ConfigIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(parameters, fold_repeat0_(in, local_parameter_item));
+  KOLVA_TRY(parameters, fold_repeat0_<local_parameter_item>(in));
   KOLVA_TRY(design, design_statement(in));
-  KOLVA_TRY(rules, fold_repeat0_(in, config_rule_statement_parser));
+  KOLVA_TRY(rules, fold_repeat0_<config_rule_statement_parser>(in));
   KOLVA_TRY(endconfig, token(in, TokenKind::Endconfig));
   KOLVA_TRY(label, optional_end_label_as<ConfigIdentifier>(in, TokenKind::Colon));
   return in.arena.make<ConfigDeclaration>(config, name, semicolon, parameters, design, rules, endconfig, label);
@@ -159,14 +159,14 @@ Parsed<DefaultClause*> default_clause_parser(ParserInput& in) {
 Parsed<InstClause*> inst_clause_parser(ParserInput& in) {
   KOLVA_TRY(instance, token(in, TokenKind::Instance));
   KOLVA_TRY(top, identifier_as<TopmoduleIdentifier>(in));
-  KOLVA_TRY(path, fold_repeat0_(in, instance_step));
+  KOLVA_TRY(path, fold_repeat0_<instance_step>(in));
   return in.arena.make<InstClause>(instance, in.arena.make<InstName>(top, path));
 }
 
 // cell_clause ::= cell [ library_identifier . ] cell_identifier
 Parsed<CellClause*> cell_clause_parser(ParserInput& in) {
   KOLVA_TRY(cell, token(in, TokenKind::Cell));
-  KOLVA_TRY(library, opt_note(in, library_prefix));
+  KOLVA_TRY(library, opt_note<library_prefix>(in));
   KOLVA_TRY(name, identifier_as<CellIdentifier>(in));
   return in.arena.make<CellClause>(cell, library, name);
 }
@@ -174,7 +174,7 @@ Parsed<CellClause*> cell_clause_parser(ParserInput& in) {
 // liblist_clause ::= liblist { library_identifier }
 Parsed<LiblistClause*> liblist_clause_parser(ParserInput& in) {
   KOLVA_TRY(liblist, token(in, TokenKind::Liblist));
-  KOLVA_TRY(libraries, fold_repeat0_(in, identifier_as<LibraryIdentifier>));
+  KOLVA_TRY(libraries, fold_repeat0_<identifier_as<LibraryIdentifier>>(in));
   return in.arena.make<LiblistClause>(liblist, libraries);
 }
 
@@ -186,8 +186,8 @@ Parsed<UseClause*> use_clause_parser(ParserInput& in) {
   // One chain of optional parts; which of them were found decides the form.
   const Cursor start = in.checkpoint();
   KOLVA_TRY(use, token(in, TokenKind::Use));
-  KOLVA_TRY(cell, opt_note(in, use_cell));
-  KOLVA_TRY(parameters, opt_note(in, use_parameters));
+  KOLVA_TRY(cell, opt_note<use_cell>(in));
+  KOLVA_TRY(parameters, opt_note<use_parameters>(in));
   KOLVA_TRY(config, opt_token_pair(in, TokenKind::Colon, TokenKind::Config));
   if (cell != nullptr && parameters != nullptr) {
     return UseClause::make_cell_named(in.arena, use, cell->_0, cell->_1, parameters->_0, parameters->_1, config);

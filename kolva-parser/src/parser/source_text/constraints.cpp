@@ -113,7 +113,7 @@ Parsed<ExpressionOrDist::distribution_t> remembered_distribution(ParserInput& in
 // expression_or_dist, its expression read as a chain
 Parsed<ExpressionOrDist*> constraint_expression_or_dist(ParserInput& in) {
   KOLVA_TRY(expression, implication_chain(in));
-  KOLVA_TRY(dist, opt_note(in, remembered_distribution));
+  KOLVA_TRY(dist, opt_note<remembered_distribution>(in));
   return in.arena.make<ExpressionOrDist>(expression, dist);
 }
 
@@ -192,7 +192,7 @@ Parsed<ConstraintExpression*> if_else(ParserInput& in) {
     in.note_failure();
     return nest_else_if_chain(in, first, chain, nullptr);
   }
-  KOLVA_TRY(otherwise, opt_note(in, else_set));
+  KOLVA_TRY(otherwise, opt_note<else_set>(in));
   return nest_else_if_chain(in, first, chain, otherwise);
 }
 
@@ -240,7 +240,7 @@ Parsed<ConstraintExpression*> constraint_expression(ParserInput& in) {
 
 // { constraint_expression }
 Parsed<ConstraintSet::Braced_1_t> constraint_expression_repeat(ParserInput& in) {
-  return fold_repeat0_(in, constraint_expression_parser);
+  return fold_repeat0_<constraint_expression_parser>(in);
 }
 
 // { { constraint_expression } }
@@ -253,7 +253,7 @@ Parsed<ConstraintSet*> braced_set(ParserInput& in) {
 
 // { , dist_item }
 Parsed<DistList::rest_t> dist_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<DistItem*, dist_item_parser>);
+  return fold_repeat0_<comma_item<DistItem*, dist_item_parser>>(in);
 }
 
 // dist { dist_list }
@@ -269,7 +269,7 @@ Parsed<ExpressionOrDist::distribution_t> distribution(ParserInput& in) {
 // value_range [ dist_weight ]
 Parsed<DistItem*> weighted_range(ParserInput& in) {
   KOLVA_TRY(range, value_range_parser(in));
-  KOLVA_TRY(weight, opt_note(in, dist_weight_parser));
+  KOLVA_TRY(weight, opt_note<dist_weight_parser>(in));
   return DistItem::make_value_range(in.arena, range, weight);
 }
 
@@ -293,12 +293,12 @@ Parsed<DistWeight*> weight(ParserInput& in) {
 
 // { constraint_block_item }
 Parsed<ConstraintBlock::items_t> constraint_block_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, constraint_block_item_parser);
+  return fold_repeat0_<constraint_block_item_parser>(in);
 }
 
 // { , constraint_primary }
 Parsed<SolveBeforeList::rest_t> constraint_primary_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<ConstraintPrimary*, constraint_primary_parser>);
+  return fold_repeat0_<comma_item<ConstraintPrimary*, constraint_primary_parser>>(in);
 }
 
 }  // namespace
@@ -317,7 +317,7 @@ Parsed<ConstraintDeclaration*> constraint_declaration_parser(ParserInput& in) {
 // constraint_prototype ::= [ constraint_prototype_qualifier ] [ static ] constraint
 //   [ dynamic_override_specifiers ] constraint_identifier ;
 Parsed<ConstraintPrototype*> constraint_prototype_parser(ParserInput& in) {
-  KOLVA_TRY(qualifier, opt_note(in, constraint_prototype_qualifier));
+  KOLVA_TRY(qualifier, opt_note<constraint_prototype_qualifier>(in));
   KOLVA_TRY(static_, optional_token(in, TokenKind::Static));
   KOLVA_TRY(constraint, token(in, TokenKind::Constraint));
   KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
@@ -361,7 +361,7 @@ Parsed<SolveBeforeList*> solve_before_list_parser(ParserInput& in) {
 
 // constraint_primary ::= [ implicit_class_handle . | class_scope ] hierarchical_identifier select [ ( ) ]
 Parsed<ConstraintPrimary*> constraint_primary_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<implicit_class_handle_or_class_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_parser(in));
   KOLVA_TRY(select, select_parser(in));
   KOLVA_TRY(call, opt_token_pair(in, TokenKind::Paren, TokenKind::EParen));
@@ -398,7 +398,7 @@ Parsed<UniquenessConstraint*> uniqueness_constraint_parser(ParserInput& in) {
 // expression_or_dist ::= expression [ dist { dist_list } ]
 Parsed<ExpressionOrDist*> expression_or_dist_parser(ParserInput& in) {
   KOLVA_TRY(expression, expression_bp_parser(in, 0));
-  KOLVA_TRY(dist, opt_note(in, distribution));
+  KOLVA_TRY(dist, opt_note<distribution>(in));
   return in.arena.make<ExpressionOrDist>(expression, dist);
 }
 

@@ -105,7 +105,7 @@ Parsed<BindDirective*> bind_directive_to_scope(ParserInput& in) {
 // as an empty ordered list.
 Parsed<ParenthesizedArguments*> parenthesized_arguments(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(arguments, opt_note(in, list_of_arguments_parser));
+  KOLVA_TRY(arguments, opt_note<list_of_arguments_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, arguments, close);
 }
@@ -167,11 +167,11 @@ template Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserI
 template Parsed<CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
 
 // { module_item }
-Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_(in, module_item_parser); }
+Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_<module_item_parser>(in); }
 
 // { non_port_module_item }
 Parsed<List<NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, non_port_module_item_parser);
+  return fold_repeat0_<non_port_module_item_parser>(in);
 }
 
 // module_item ::= port_declaration ; | non_port_module_item
@@ -279,7 +279,7 @@ Parsed<BindTargetInstance*> bind_target_instance_parser(ParserInput& in) {
 // bind_target_instance_list ::= bind_target_instance { , bind_target_instance }
 Parsed<BindTargetInstanceList*> bind_target_instance_list_parser(ParserInput& in) {
   KOLVA_TRY(first, bind_target_instance_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<BindTargetInstance*, bind_target_instance_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<BindTargetInstance*, bind_target_instance_parser>>(in));
   return in.arena.make<BindTargetInstanceList>(first, rest);
 }
 
@@ -308,7 +308,7 @@ Parsed<SeveritySystemTask*> severity_system_task_parser(ParserInput& in) {
 // $fatal [ ( finish_number [ , list_of_arguments ] ) ] ;
 Parsed<FatalSeveritySystemTask*> fatal_system_severity_task_parser(ParserInput& in) {
   KOLVA_TRY(fatal, token(in, TokenKind::DollarFatal));
-  KOLVA_TRY(arguments, opt_note(in, fatal_arguments));
+  KOLVA_TRY(arguments, opt_note<fatal_arguments>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<FatalSeveritySystemTask>(fatal, arguments, semicolon);
 }
@@ -330,7 +330,7 @@ Parsed<InfoSeveritySystemTask*> info_system_severity_task_parser(ParserInput& in
 
 // [ ( [ list_of_arguments ] ) ], the group of the $error, $warning and $info tasks
 Parsed<ParenthesizedArguments*> optional_parenthesized_arguments(ParserInput& in) {
-  return opt_note(in, parenthesized_arguments);
+  return opt_note<parenthesized_arguments>(in);
 }
 
 template <class Item>

@@ -26,7 +26,7 @@ using PortDeclarationItem = ParameterPortList::Assignments_3_item;
 
 // { , parameter_port_declaration }
 Parsed<List<PortDeclarationItem>> parameter_port_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<ParameterPortDeclaration*, parameter_port_declaration_parser>);
+  return fold_repeat0_<comma_item<ParameterPortDeclaration*, parameter_port_declaration_parser>>(in);
 }
 
 // # ( list_of_param_assignments { , parameter_port_declaration } )
@@ -69,14 +69,14 @@ Parsed<Port*> named_port(ParserInput& in) {
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(expression, opt_note(in, port_expression_parser));
+  KOLVA_TRY(expression, opt_note<port_expression_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return Port::make_named(in.arena, period, name, open, expression, close);
 }
 
 // [ port_expression ]
 Parsed<Port*> expression_port(ParserInput& in) {
-  KOLVA_TRY(expression, opt_note(in, port_expression_parser));
+  KOLVA_TRY(expression, opt_note<port_expression_parser>(in));
   return Port::make_expression(in.arena, in.arena.make<PortExpression*>(expression));
 }
 
@@ -84,7 +84,7 @@ Parsed<Port*> expression_port(ParserInput& in) {
 Parsed<PortExpression*> concatenation_port_expression(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, port_reference_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<PortReference*, port_reference_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<PortReference*, port_reference_parser>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBrace));
   return PortExpression::make_concatenation(in.arena, open, first, rest, close);
 }
@@ -102,7 +102,7 @@ Parsed<AnsiItem> ansi_port_declaration_item(ParserInput& in) {
 
 // { , { attribute_instance } ansi_port_declaration }
 Parsed<List<AnsiItem>> ansi_port_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, ansi_port_declaration_item);
+  return fold_repeat0_<ansi_port_declaration_item>(in);
 }
 
 // { attribute_instance } ansi_port_declaration { , { attribute_instance } ansi_port_declaration }
@@ -134,7 +134,7 @@ Parsed<VariablePortType*> variable_port_type(ParserInput& in) {
 
 // [ port_direction ] variable_port_type, wholly absent when no type follows the direction
 Parsed<VariablePortHeader*> variable_port_header(ParserInput& in) {
-  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(direction, opt_note<port_direction_parser>(in));
   KOLVA_TRY(type, variable_port_type(in));
   return in.arena.make<VariablePortHeader>(direction, type);
 }
@@ -176,7 +176,7 @@ Parsed<ParameterPortDeclaration*> parameter_port_declaration_parser(ParserInput&
 Parsed<ListOfPorts*> list_of_ports_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(first, port_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Port*, port_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<Port*, port_parser>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<ListOfPorts>(open, first, rest, close);
 }
@@ -200,7 +200,7 @@ Parsed<PortReference*> port_reference_parser(ParserInput& in) {
 //   { , { attribute_instance } ansi_port_declaration } ] )
 Parsed<ListOfPortDeclarations*> list_of_port_declarations_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(declarations, opt_note(in, ansi_port_declarations));
+  KOLVA_TRY(declarations, opt_note<ansi_port_declarations>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<ListOfPortDeclarations>(open, declarations, close);
 }
@@ -218,7 +218,7 @@ Parsed<AnsiPortDeclaration*> ansi_port_declaration_parser(ParserInput& in) {
 // [ net_port_header | interface_port_header ] port_identifier { unpacked_dimension }
 //   [ = constant_expression ]
 Parsed<AnsiNetPortDeclaration*> ansi_net_port_declaration_parser(ParserInput& in) {
-  KOLVA_TRY(header, opt_note(in, net_or_interface_port_header_parser));
+  KOLVA_TRY(header, opt_note<net_or_interface_port_header_parser>(in));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
   KOLVA_TRY(value, attr_spec_value_opt(in, TokenKind::Eq));
@@ -227,7 +227,7 @@ Parsed<AnsiNetPortDeclaration*> ansi_net_port_declaration_parser(ParserInput& in
 
 // [ variable_port_header ] port_identifier { variable_dimension } [ = constant_expression ]
 Parsed<AnsiVariablePortDeclaration*> ansi_variable_port_declaration_parser(ParserInput& in) {
-  KOLVA_TRY(header, opt_note(in, variable_port_header));
+  KOLVA_TRY(header, opt_note<variable_port_header>(in));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(dimensions, variable_dimension_repeat0(in));
   KOLVA_TRY(value, attr_spec_value_opt(in, TokenKind::Eq));
@@ -236,11 +236,11 @@ Parsed<AnsiVariablePortDeclaration*> ansi_variable_port_declaration_parser(Parse
 
 // [ port_direction ] . port_identifier ( [ expression ] )
 Parsed<AnsiConstantPortDeclaration*> ansi_constant_port_declaration_parser(ParserInput& in) {
-  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(direction, opt_note<port_direction_parser>(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(name, identifier_as<PortIdentifier>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(expression, opt_note(in, whole_expression));
+  KOLVA_TRY(expression, opt_note<whole_expression>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return in.arena.make<AnsiConstantPortDeclaration>(direction, period, name, open, expression, close);
 }
@@ -261,7 +261,7 @@ Parsed<InterfacePortHeader*> interface_port_header_parser(ParserInput& in) {
 
 // net_port_header ::= [ port_direction ] net_port_type
 Parsed<NetPortHeader*> net_port_header_parser(ParserInput& in) {
-  KOLVA_TRY(direction, opt_note(in, port_direction_parser));
+  KOLVA_TRY(direction, opt_note<port_direction_parser>(in));
   KOLVA_TRY(type, net_port_type_parser(in));
   return in.arena.make<NetPortHeader>(direction, type);
 }

@@ -79,7 +79,7 @@ Parsed<AnonymousProgram*> anonymous_program_parser(ParserInput& in) {
 
 // { anonymous_program_item }
 Parsed<List<AnonymousProgramItem*>> anonymous_program_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, anonymous_program_item_parser);
+  return fold_repeat0_<anonymous_program_item_parser>(in);
 }
 
 // anonymous_program_item ::= task_declaration | function_declaration | class_declaration

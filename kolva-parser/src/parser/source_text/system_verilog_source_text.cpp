@@ -123,7 +123,7 @@ struct ProgramFamily {
 };
 
 Parsed<List<PackageImportDeclaration*>> package_import_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, package_import_declaration_parser);
+  return fold_repeat0_<package_import_declaration_parser>(in);
 }
 
 // { attribute_instance } keyword [ lifetime ] identifier { package_import_declaration }
@@ -132,10 +132,10 @@ template <class F>
 Parsed<typename F::NonansiHeader*> nonansi_header(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(keyword, F::keyword(in));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
   KOLVA_TRY(imports, package_import_declaration_repeat(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
   KOLVA_TRY(ports, list_of_ports_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<typename F::NonansiHeader>(attributes, keyword, lifetime, name, imports, parameters, ports,
@@ -149,11 +149,11 @@ Parsed<typename F::AnsiHeader*> ansi_header(ParserInput& in) {
   const Cursor start = in.checkpoint();
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(keyword, F::keyword(in));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
   KOLVA_TRY(imports, package_import_declaration_repeat(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
-  KOLVA_TRY(ports, opt_note(in, list_of_port_declarations_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
+  KOLVA_TRY(ports, opt_note<list_of_port_declarations_parser>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   // Package imports in an ANSI header must be followed by parameter ports, ports or both.
   if (!imports.empty() && parameters == nullptr && ports == nullptr) {
@@ -168,7 +168,7 @@ Parsed<typename F::AnsiHeader*> ansi_header(ParserInput& in) {
 template <class F>
 Parsed<typename F::Nonansi*> nonansi_declaration(ParserInput& in) {
   KOLVA_TRY(header, F::nonansi_header(in));
-  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
   KOLVA_TRY(items, F::items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
   KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
@@ -179,7 +179,7 @@ Parsed<typename F::Nonansi*> nonansi_declaration(ParserInput& in) {
 template <class F>
 Parsed<typename F::Ansi*> ansi_declaration(ParserInput& in) {
   KOLVA_TRY(header, F::ansi_header(in));
-  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
   KOLVA_TRY(items, F::non_port_items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
   KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
@@ -194,7 +194,7 @@ Parsed<typename F::Wildcard*> wildcard_declaration(ParserInput& in) {
   KOLVA_TRY(keyword, F::keyword(in));
   Lifetime* lifetime = nullptr;
   if constexpr (F::kWildcardLifetime) {
-    KOLVA_TRY(optional_lifetime, opt_note(in, lifetime_parser));
+    KOLVA_TRY(optional_lifetime, opt_note<lifetime_parser>(in));
     lifetime = optional_lifetime;
   }
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
@@ -203,7 +203,7 @@ Parsed<typename F::Wildcard*> wildcard_declaration(ParserInput& in) {
   KOLVA_TRY(star, token(in, TokenKind::Star));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
   KOLVA_TRY(items, F::items(in));
   KOLVA_TRY(end, token(in, F::kEnd));
   KOLVA_TRY(label, optional_end_label_as<typename F::Name>(in, TokenKind::Colon));
@@ -288,7 +288,7 @@ Parsed<TimeunitsDeclaration*> timeprecision_then_timeunit(ParserInput& in) {
 Parsed<TimeunitsDeclaration*> timeunit_alone(ParserInput& in) {
   KOLVA_TRY(timeunit, token(in, TokenKind::Timeunit));
   KOLVA_TRY(unit, time_literal_parser(in));
-  KOLVA_TRY(precision, opt_note(in, timeunit_precision));
+  KOLVA_TRY(precision, opt_note<timeunit_precision>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return TimeunitsDeclaration::make_timeunit(in.arena, timeunit, unit, precision, semicolon);
 }
@@ -309,7 +309,7 @@ constexpr TokenAlternative<ModuleKeyword> kModuleKeywords[] = {
 // ( [ checker_port_list ] )
 Parsed<CheckerDeclaration::ports_t> checker_ports(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(ports, opt_note(in, checker_port_list_parser));
+  KOLVA_TRY(ports, opt_note<checker_port_list_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, ports, close);
 }
@@ -336,7 +336,7 @@ Parsed<ClassDeclaration::implements_t> interface_class_type_list(ParserInput& in
 // the extends list of an interface class.
 template <TokenKind keyword>
 Parsed<ClassDeclaration::implements_t> optional_interface_class_type_list(ParserInput& in) {
-  return opt_note(in, interface_class_type_list<keyword>);
+  return opt_note<interface_class_type_list<keyword>>(in);
 }
 
 // ( list_of_arguments | default ): the arguments handed to the base class's constructor.
@@ -351,7 +351,7 @@ Parsed<ClassDeclaration::extends_2_t> extension_arguments(ParserInput& in) {
 Parsed<ClassDeclaration::extends_t> class_extends(ParserInput& in) {
   KOLVA_TRY(extends, token(in, TokenKind::Extends));
   KOLVA_TRY(base, class_type_parser(in));
-  KOLVA_TRY(arguments, opt_note(in, extension_arguments));
+  KOLVA_TRY(arguments, opt_note<extension_arguments>(in));
   return tuple(in.arena, extends, base, arguments);
 }
 
@@ -359,7 +359,7 @@ Parsed<ClassDeclaration::extends_t> class_extends(ParserInput& in) {
 
 // source_text ::= [ timeunits_declaration ] { description }
 Parsed<SourceText*> source_text_parser(ParserInput& in) {
-  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
   std::vector<Description*> descriptions;
   // No recovery: the first description that fails ends the parse.
   while (in.remaining() != 0) {
@@ -544,7 +544,7 @@ Parsed<CheckerDeclaration*> checker_declaration_parser(ParserInput& in) {
   if (nesting.too_deep<checker_declaration_parser>()) return nesting.fail();
   KOLVA_TRY(checker, token(in, TokenKind::Checker));
   KOLVA_TRY(name, identifier_as<CheckerIdentifier>(in));
-  KOLVA_TRY(ports, opt_note(in, checker_ports));
+  KOLVA_TRY(ports, opt_note<checker_ports>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, checker_or_generate_item_repeat(in));
   KOLVA_TRY(endchecker, token(in, TokenKind::Endchecker));
@@ -562,10 +562,10 @@ Parsed<ClassDeclaration*> class_declaration_parser(ParserInput& in) {
   if (nesting.too_deep<class_declaration_parser>()) return nesting.fail();
   KOLVA_TRY(virtual_, optional_token(in, TokenKind::Virtual));
   KOLVA_TRY(class_, token(in, TokenKind::Class));
-  KOLVA_TRY(final, opt_note(in, final_specifier_parser));
+  KOLVA_TRY(final, opt_note<final_specifier_parser>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
-  KOLVA_TRY(extends, opt_note(in, class_extends));
+  KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
+  KOLVA_TRY(extends, opt_note<class_extends>(in));
   KOLVA_TRY(implements, optional_interface_class_type_list<TokenKind::Implements>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, class_item_repeat(in));
@@ -585,7 +585,7 @@ Parsed<ClassDeclarationExtensionArguments*> class_declaration_extension_argument
 
 // { , interface_class_type }
 Parsed<List<Tuple2<Metadata, InterfaceClassType*>>> interface_class_type_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<InterfaceClassType*, interface_class_type_parser>);
+  return fold_repeat0_<comma_item<InterfaceClassType*, interface_class_type_parser>>(in);
 }
 
 // interface_class_declaration ::= interface class class_identifier [ parameter_port_list ]
@@ -595,7 +595,7 @@ Parsed<InterfaceClassDeclaration*> interface_class_declaration_parser(ParserInpu
   KOLVA_TRY(interface, token(in, TokenKind::Interface));
   KOLVA_TRY(class_, token(in, TokenKind::Class));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_port_list_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
   KOLVA_TRY(extends, optional_interface_class_type_list<TokenKind::Extends>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(items, interface_class_item_repeat(in));
@@ -611,10 +611,10 @@ Parsed<InterfaceClassDeclaration*> interface_class_declaration_parser(ParserInpu
 Parsed<PackageDeclaration*> package_declaration_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(package, token(in, TokenKind::Package));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(name, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  KOLVA_TRY(timeunits, opt_note(in, timeunits_declaration_parser));
+  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
   KOLVA_TRY(items, package_item_repeat(in));
   KOLVA_TRY(endpackage, token(in, TokenKind::Endpackage));
   KOLVA_TRY(label, optional_end_label_as<PackageIdentifier>(in, TokenKind::Colon));
@@ -628,7 +628,7 @@ Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, Token
 
 // { { attribute_instance } package_item }
 Parsed<List<AttributedPackageItem>> package_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, attributed_package_item);
+  return fold_repeat0_<attributed_package_item>(in);
 }
 
 }  // namespace kolva_parser

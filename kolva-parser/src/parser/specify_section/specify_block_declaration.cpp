@@ -28,7 +28,7 @@ Parsed<Declaration*> outputs_declaration(ParserInput& in) {
 // specify_block ::= specify { specify_item } endspecify
 Parsed<SpecifyBlock*> specify_block_parser(ParserInput& in) {
   KOLVA_TRY(specify, token(in, TokenKind::Specify));
-  KOLVA_TRY(items, fold_repeat0_(in, specify_item_parser));
+  KOLVA_TRY(items, fold_repeat0_<specify_item_parser>(in));
   KOLVA_TRY(endspecify, token(in, TokenKind::Endspecify));
   return in.arena.make<SpecifyBlock>(specify, items, endspecify);
 }

@@ -41,7 +41,7 @@ Parsed<SpecifyInputTerminalDescriptor::range_t> bracketed_range(ParserInput& in)
 template <class Descriptor, auto identifier>
 Parsed<Descriptor*> terminal_descriptor(ParserInput& in) {
   KOLVA_TRY(name, identifier(in));
-  KOLVA_TRY(range, opt_note(in, bracketed_range));
+  KOLVA_TRY(range, opt_note<bracketed_range>(in));
   return in.arena.make<Descriptor>(name, range);
 }
 
@@ -49,7 +49,7 @@ Parsed<Descriptor*> terminal_descriptor(ParserInput& in) {
 template <class List, class Descriptor, auto descriptor>
 Parsed<List*> terminal_list(ParserInput& in) {
   KOLVA_TRY(first, descriptor(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<Descriptor*, descriptor>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<Descriptor*, descriptor>>(in));
   return in.arena.make<List>(first, rest);
 }
 

@@ -31,7 +31,7 @@ using Connection = Tuple2<PolarityOperator*, Metadata>;
 // [ polarity_operator ] t, written apart
 template <TokenKind t>
 Parsed<Connection> separate_polarity(ParserInput& in) {
-  KOLVA_TRY(polarity, opt_note(in, polarity_operator_parser));
+  KOLVA_TRY(polarity, opt_note<polarity_operator_parser>(in));
   KOLVA_TRY(punctuation, token(in, t));
   return Connection{polarity, punctuation};
 }
@@ -96,7 +96,7 @@ constexpr auto data_source_expression = wrapped<DataSourceExpression, whole_expr
 template <class Description, auto inputs, auto connection, auto outputs>
 Parsed<Description*> data_source_form(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
+  KOLVA_TRY(edge, opt_note<edge_identifier_parser>(in));
   KOLVA_TRY(input, inputs(in));
   KOLVA_TRY(arrow, connection(in));
   KOLVA_TRY(source_open, token(in, TokenKind::Paren));
@@ -114,7 +114,7 @@ Parsed<Description*> data_source_form(ParserInput& in) {
 template <class Description, auto inputs, auto connection, auto outputs>
 Parsed<Description*> short_form(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(edge, opt_note(in, edge_identifier_parser));
+  KOLVA_TRY(edge, opt_note<edge_identifier_parser>(in));
   KOLVA_TRY(input, inputs(in));
   KOLVA_TRY(arrow, connection(in));
   KOLVA_TRY(output, outputs(in));

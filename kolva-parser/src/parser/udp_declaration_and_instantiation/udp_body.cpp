@@ -274,7 +274,7 @@ Parsed<CombinationalEntry*> combinational_entry_parser(ParserInput& in) {
 // sequential_body ::= [ udp_initial_statement ] table sequential_entry { sequential_entry }
 //   endtable
 Parsed<SequentialBody*> sequential_body_parser(ParserInput& in) {
-  KOLVA_TRY(initial, opt_note(in, udp_initial_statement_parser));
+  KOLVA_TRY(initial, opt_note<udp_initial_statement_parser>(in));
   KOLVA_TRY(table, token(in, TokenKind::Table));
   KOLVA_TRY(first, sequential_entry_parser(in));
   KOLVA_TRY(rest, sequential_entry_repeat(in));
@@ -369,12 +369,12 @@ Parsed<List<LevelSymbol*>> level_symbol_repeat(ParserInput& in) {
 
 // { combinational_entry }
 Parsed<List<CombinationalEntry*>> combinational_entry_repeat(ParserInput& in) {
-  return fold_repeat0_(in, combinational_entry_parser);
+  return fold_repeat0_<combinational_entry_parser>(in);
 }
 
 // { sequential_entry }
 Parsed<List<SequentialEntry*>> sequential_entry_repeat(ParserInput& in) {
-  return fold_repeat0_(in, sequential_entry_parser);
+  return fold_repeat0_<sequential_entry_parser>(in);
 }
 
 }  // namespace kolva_parser

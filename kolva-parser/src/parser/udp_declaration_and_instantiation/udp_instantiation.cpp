@@ -19,8 +19,8 @@ Parsed<UdpInstantiation*> udp_instantiation_parser(ParserInput& in) {
   // A module's named connections, its parameters other than one or two values, and an instance
   // of fewer than two connections fail here and are left to the module instantiation.
   KOLVA_TRY(name, identifier_as<UdpIdentifier>(in));
-  KOLVA_TRY(strength, opt_note(in, drive_strength_parser));
-  KOLVA_TRY(delay, opt_note(in, delay2_parser));
+  KOLVA_TRY(strength, opt_note<drive_strength_parser>(in));
+  KOLVA_TRY(delay, opt_note<delay2_parser>(in));
   KOLVA_TRY(first, udp_instance_parser(in));
   KOLVA_TRY(rest, udp_instance_repeat(in, TokenKind::Comma));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));

@@ -106,22 +106,22 @@ Parsed<UdpRegDeclaration*> udp_reg_declaration_parser(ParserInput& in) {
 
 // { udp_port_declaration }
 Parsed<List<UdpPortDeclaration*>> udp_port_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, udp_port_declaration_parser);
+  return fold_repeat0_<udp_port_declaration_parser>(in);
 }
 
 // { , input_port_identifier }
 Parsed<List<UdpPortList::input_port_identifiers_item>> input_port_identifier_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<InputPortIdentifier*, identifier_as<InputPortIdentifier>>);
+  return fold_repeat0_<comma_item<InputPortIdentifier*, identifier_as<InputPortIdentifier>>>(in);
 }
 
 // { , port_identifier }
 Parsed<List<ListOfUdpPortIdentifiers::port_identifiers_item>> port_identifier_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<PortIdentifier*, identifier_as<PortIdentifier>>);
+  return fold_repeat0_<comma_item<PortIdentifier*, identifier_as<PortIdentifier>>>(in);
 }
 
 // { , udp_input_declaration }
 Parsed<List<UdpDeclarationPortList::udp_input_declarations_item>> udp_input_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<UdpInputDeclaration*, udp_input_declaration_parser>);
+  return fold_repeat0_<comma_item<UdpInputDeclaration*, udp_input_declaration_parser>>(in);
 }
 
 }  // namespace kolva_parser

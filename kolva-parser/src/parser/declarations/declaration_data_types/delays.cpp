@@ -35,7 +35,7 @@ Parsed<Delay2::Mintypmax_3_t> further_value(ParserInput& in) {
 Parsed<Delay3::Mintypmax_3_t> second_and_third_values(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
   KOLVA_TRY(value, mintypmax_expression_parser(in));
-  KOLVA_TRY(third, opt_note(in, further_value));
+  KOLVA_TRY(third, opt_note<further_value>(in));
   return tuple(in.arena, comma, value, third);
 }
 
@@ -45,7 +45,7 @@ Parsed<Delay*> delay_of_values(ParserInput& in) {
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(first, mintypmax_expression_parser(in));
-  KOLVA_TRY(rest, opt_note(in, further));
+  KOLVA_TRY(rest, opt_note<further>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return Delay::make_mintypmax(in.arena, pound, open, first, rest, close);
 }

@@ -61,7 +61,7 @@ constexpr TokenAlternative<NetType> kNetTypes[] = {
 // integer_vector_type [ signing ] { packed_dimension }
 Parsed<DataType*> vector_data_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
   return DataType::make_vector(in.arena, vector, signing, dimensions);
 }
@@ -69,14 +69,14 @@ Parsed<DataType*> vector_data_type(ParserInput& in) {
 // integer_atom_type [ signing ]
 Parsed<DataType*> atom_data_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
   return DataType::make_atom(in.arena, atom, signing);
 }
 
 // packed [ signing ]
 Parsed<DataType::StructUnion_1_t> packed_signing(ParserInput& in) {
   KOLVA_TRY(packed, token(in, TokenKind::Packed));
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
   return tuple(in.arena, packed, signing);
 }
 
@@ -84,7 +84,7 @@ Parsed<DataType::StructUnion_1_t> packed_signing(ParserInput& in) {
 //   { packed_dimension }
 Parsed<DataType*> data_type_struct_union_alternative(ParserInput& in) {
   KOLVA_TRY(kind, struct_union_parser(in));
-  KOLVA_TRY(packed, opt_note(in, packed_signing));
+  KOLVA_TRY(packed, opt_note<packed_signing>(in));
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, struct_union_member_parser(in));
   KOLVA_TRY(rest, struct_union_member_repeat0(in));
@@ -98,7 +98,7 @@ Parsed<SoftOrTagged*> soft_or_tagged(ParserInput& in) { return token_alternative
 // union [ soft | tagged ]
 Parsed<StructUnion*> union_keyword(ParserInput& in) {
   KOLVA_TRY(keyword, token(in, TokenKind::Union));
-  KOLVA_TRY(qualifier, opt_note(in, soft_or_tagged));
+  KOLVA_TRY(qualifier, opt_note<soft_or_tagged>(in));
   return StructUnion::make_union(in.arena, keyword, qualifier);
 }
 
@@ -115,7 +115,7 @@ Parsed<EnumNameDeclaration::range_2_t> enum_range_upper(ParserInput& in) {
 Parsed<EnumNameDeclaration::range_t> enum_range(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(number, (labelled<integral_number_parser, kIntegralNumberLabel>(in)));
-  KOLVA_TRY(upper, opt_note(in, enum_range_upper));
+  KOLVA_TRY(upper, opt_note<enum_range_upper>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return tuple(in.arena, open, number, upper, close);
 }
@@ -123,34 +123,34 @@ Parsed<EnumNameDeclaration::range_t> enum_range(ParserInput& in) {
 // integer_atom_type [ signing ]
 Parsed<EnumBaseType*> enum_atom_base_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
   return EnumBaseType::make_atom(in.arena, atom, signing);
 }
 
 // integer_vector_type [ signing ] [ packed_dimension ]
 Parsed<EnumBaseType*> enum_vector_base_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
-  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(dimension, opt_note<packed_dimension_parser>(in));
   return EnumBaseType::make_vector(in.arena, vector, signing, dimension);
 }
 
 // type_identifier [ packed_dimension ]
 Parsed<EnumBaseType*> enum_type_name_base_type(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
-  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  KOLVA_TRY(dimension, opt_note<packed_dimension_parser>(in));
   return EnumBaseType::make_type(in.arena, name, dimension);
 }
 
 // { , enum_name_declaration }
 Parsed<DataType::Enum_4_t> enum_name_declaration_tail(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<EnumNameDeclaration*, enum_name_declaration_parser>);
+  return fold_repeat0_<comma_item<EnumNameDeclaration*, enum_name_declaration_parser>>(in);
 }
 
 // enum [ enum_base_type ] { enum_name_declaration { , enum_name_declaration } } { packed_dimension }
 Parsed<DataType*> data_type_enum_alternative(ParserInput& in) {
   KOLVA_TRY(keyword, token(in, TokenKind::Enum));
-  KOLVA_TRY(base, opt_note(in, enum_base_type_parser));
+  KOLVA_TRY(base, opt_note<enum_base_type_parser>(in));
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(first, enum_name_declaration_parser(in));
   KOLVA_TRY(rest, enum_name_declaration_tail(in));
@@ -171,8 +171,8 @@ Parsed<DataType*> data_type_virtual_interface_alternative(ParserInput& in) {
   KOLVA_TRY(virtual_, token(in, TokenKind::Virtual));
   KOLVA_TRY(interface, optional_token(in, TokenKind::Interface));
   KOLVA_TRY(name, identifier_as<InterfaceIdentifier>(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
-  KOLVA_TRY(modport, opt_note(in, modport_part));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
+  KOLVA_TRY(modport, opt_note<modport_part>(in));
   return DataType::make_virtual_interface(in.arena, virtual_, interface, name, parameters, modport);
 }
 
@@ -191,7 +191,7 @@ Parsed<DataType*> data_type_class_type_alternative(ParserInput& in) {
 
 // [ class_scope | package_scope ] type_identifier { packed_dimension }
 Parsed<DataType*> data_type_type_name_alternative(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, class_or_package_scope_parser));
+  KOLVA_TRY(scope, opt_note<class_or_package_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
   return DataType::make_type_name(in.arena, scope, name, dimensions);
@@ -269,7 +269,7 @@ Parsed<VarDataType*> var_data_type_var(ParserInput& in) {
 
 // [ net_type ] data_type_or_implicit
 Parsed<NetPortType*> net_typed_port_type(ParserInput& in) {
-  KOLVA_TRY(net_type, opt_note(in, net_type_parser));
+  KOLVA_TRY(net_type, opt_note<net_type_parser>(in));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, identifier_follows));
   return NetPortType::make_net(in.arena, net_type, type);
 }
@@ -287,12 +287,12 @@ using ClassSegment = ClassType::segments_item;
 Parsed<ClassSegment> class_type_segment(ParserInput& in) {
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
   return ClassSegment{colons, name, parameters};
 }
 
 Parsed<List<ClassSegment>> class_type_segment_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, class_type_segment);
+  return fold_repeat0_<class_type_segment>(in);
 }
 
 // A segment of a class scope is taken only while another :: follows it, so that the last name
@@ -304,7 +304,7 @@ Parsed<ClassSegment> class_scope_segment(ParserInput& in) {
 }
 
 Parsed<List<ClassSegment>> class_scope_segment_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, class_scope_segment);
+  return fold_repeat0_<class_scope_segment>(in);
 }
 
 // package_scope, kept only when an identifier and :: follow it: otherwise its name is the class.
@@ -322,7 +322,7 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
 // around its parameters, which may nest class scopes as deeply as the input, holds only this.
 [[gnu::noinline]] Parsed<ClassScope*> class_scope_after_name(ParserInput& in, PackageScope* package,
                                                              ClassIdentifier* name) {
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
   KOLVA_TRY(segments, class_scope_segment_repeat0(in));
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
   ClassType* type = in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(package, name), parameters, segments);
@@ -331,7 +331,7 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
 
 // class_type ::
 Parsed<ClassScope*> class_scope(ParserInput& in) {
-  KOLVA_TRY(package, opt_note(in, class_scope_package_scope));
+  KOLVA_TRY(package, opt_note<class_scope_package_scope>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
   return class_scope_after_name(in, package, name);
 }
@@ -386,7 +386,7 @@ Parsed<StructUnion*> struct_union_parser(ParserInput& in) {
 //   list_of_variable_decl_assignments ;
 Parsed<StructUnionMember*> struct_union_member_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(qualifier, opt_note(in, random_qualifier_parser));
+  KOLVA_TRY(qualifier, opt_note<random_qualifier_parser>(in));
   KOLVA_TRY(type, data_type_or_void_parser(in));
   KOLVA_TRY(variables, list_of_variable_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -394,7 +394,7 @@ Parsed<StructUnionMember*> struct_union_member_parser(ParserInput& in) {
 }
 
 Parsed<List<StructUnionMember*>> struct_union_member_repeat0(ParserInput& in) {
-  return fold_repeat0_(in, struct_union_member_parser);
+  return fold_repeat0_<struct_union_member_parser>(in);
 }
 
 // enum_base_type ::= integer_atom_type [ signing ] | integer_vector_type [ signing ] [ packed_dimension ]
@@ -407,7 +407,7 @@ Parsed<EnumBaseType*> enum_base_type_parser(ParserInput& in) {
 //   [ = constant_expression ]
 Parsed<EnumNameDeclaration*> enum_name_declaration_parser(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<EnumIdentifier>(in));
-  KOLVA_TRY(range, opt_note(in, enum_range));
+  KOLVA_TRY(range, opt_note<enum_range>(in));
   KOLVA_TRY(value, opt_token_item(in, TokenKind::Eq, whole_constant_expression));
   return in.arena.make<EnumNameDeclaration>(name, range, value);
 }
@@ -430,7 +430,7 @@ Parsed<NonIntegerType*> non_integer_type_parser(ParserInput& in) { return token_
 
 // implicit_data_type ::= [ signing ] { packed_dimension }
 Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
-  KOLVA_TRY(signing, opt_note(in, signing_parser));
+  KOLVA_TRY(signing, opt_note<signing_parser>(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
   return in.arena.make<ImplicitDataType>(signing, dimensions);
 }
@@ -526,7 +526,7 @@ Parsed<TypeReference*> type_reference_parser(ParserInput& in) { return remembere
 // interface_class_type ::= ps_class_identifier [ parameter_value_assignment ]
 Parsed<InterfaceClassType*> interface_class_type_parser(ParserInput& in) {
   KOLVA_TRY(name, ps_class_identifier_parser(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
   return in.arena.make<InterfaceClassType>(name, parameters);
 }
 
@@ -534,7 +534,7 @@ Parsed<InterfaceClassType*> interface_class_type_parser(ParserInput& in) {
 //   { :: class_identifier [ parameter_value_assignment ] }
 Parsed<ClassType*> class_type_parser(ParserInput& in) {
   KOLVA_TRY(name, ps_class_identifier_parser(in));
-  KOLVA_TRY(parameters, opt_note(in, parameter_value_assignment_parser));
+  KOLVA_TRY(parameters, opt_note<parameter_value_assignment_parser>(in));
   KOLVA_TRY(segments, class_type_segment_repeat0(in));
   return in.arena.make<ClassType>(name, parameters, segments);
 }

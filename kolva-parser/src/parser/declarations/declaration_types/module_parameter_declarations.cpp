@@ -70,7 +70,7 @@ Parsed<LocalParameterDeclaration*> localparam_keyword_declaration(ParserInput& i
 // type_parameter_declaration ::= type [ forward_type ] list_of_type_assignments
 Parsed<TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput& in) {
   KOLVA_TRY(type, token(in, TokenKind::Type));
-  KOLVA_TRY(forward, opt_note(in, forward_type_parser));
+  KOLVA_TRY(forward, opt_note<forward_type_parser>(in));
   KOLVA_TRY(assignments, list_of_type_assignments_parser(in));
   return in.arena.make<TypeParameterDeclaration>(type, forward, assignments);
 }
@@ -78,7 +78,7 @@ Parsed<TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput&
 // specparam_declaration ::= specparam [ packed_dimension ] list_of_specparam_assignments ;
 Parsed<SpecparamDeclaration*> specparam_declaration_parser(ParserInput& in) {
   KOLVA_TRY(specparam, token(in, TokenKind::Specparam));
-  KOLVA_TRY(dimension, opt_note(in, packed_dimension_parser));
+  KOLVA_TRY(dimension, opt_note<packed_dimension_parser>(in));
   KOLVA_TRY(assignments, list_of_specparam_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<SpecparamDeclaration>(specparam, dimension, assignments, semicolon);

@@ -39,7 +39,7 @@ Parsed<bool> variable_decl_assignment_follows(ParserInput& in) {
 
 // [ delay3 ] net_decl_assignment: what must follow the type of a net.
 Parsed<bool> net_decl_assignment_follows(ParserInput& in) {
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
+  KOLVA_TRY(delay, opt_note<delay3_parser>(in));
   return parses<NetDeclAssignment*, net_decl_assignment_parser>(in);
 }
 
@@ -57,10 +57,10 @@ Parsed<VectoredOrScalared*> vectored_or_scalared(ParserInput& in) {
 //   [ delay3 ] list_of_net_decl_assignments ;
 Parsed<NetDeclaration*> net_type_net_declaration(ParserInput& in) {
   KOLVA_TRY(net_type, net_type_parser(in));
-  KOLVA_TRY(strength, opt_note(in, drive_or_charge_strength));
-  KOLVA_TRY(kind, opt_note(in, vectored_or_scalared));
+  KOLVA_TRY(strength, opt_note<drive_or_charge_strength>(in));
+  KOLVA_TRY(kind, opt_note<vectored_or_scalared>(in));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, net_decl_assignment_follows));
-  KOLVA_TRY(delay, opt_note(in, delay3_parser));
+  KOLVA_TRY(delay, opt_note<delay3_parser>(in));
   KOLVA_TRY(nets, list_of_net_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return NetDeclaration::make_net_type(in.arena, net_type, strength, kind, type, delay, nets, semicolon);
@@ -71,7 +71,7 @@ Parsed<NetDeclaration*> net_type_net_declaration(ParserInput& in) {
 // plain type name before the declared names makes a net.
 Parsed<NetDeclaration*> nettype_net_declaration(ParserInput& in) {
   KOLVA_TRY(nettype, identifier_as<NettypeIdentifier>(in));
-  KOLVA_TRY(delay, opt_note(in, delay_control_parser));
+  KOLVA_TRY(delay, opt_note<delay_control_parser>(in));
   KOLVA_TRY(nets, list_of_net_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return NetDeclaration::make_nettype(in.arena, nettype, delay, nets, semicolon);
@@ -93,7 +93,7 @@ Parsed<NetDeclaration*> interconnect_net_declaration(ParserInput& in) {
   KOLVA_TRY(delay, opt_token_item(in, TokenKind::Pound, delay_value_parser));
   KOLVA_TRY(name, identifier_as<NetIdentifier>(in));
   KOLVA_TRY(dimensions, unpacked_dimension_repeat0(in));
-  KOLVA_TRY(second, opt_note(in, second_interconnect_net));
+  KOLVA_TRY(second, opt_note<second_interconnect_net>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return NetDeclaration::make_interconnect(in.arena, interconnect, type, delay, name, dimensions, second, semicolon);
 }
@@ -101,7 +101,7 @@ Parsed<NetDeclaration*> interconnect_net_declaration(ParserInput& in) {
 // with [ package_scope | class_scope ] tf_identifier
 Parsed<NettypeDeclaration::DataType_3_t> resolution_function(ParserInput& in) {
   KOLVA_TRY(with, token(in, TokenKind::With));
-  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_or_class_scope_parser>(in));
   KOLVA_TRY(function, identifier_as<TfIdentifier>(in));
   return tuple(in.arena, with, scope, function);
 }
@@ -111,7 +111,7 @@ Parsed<NettypeDeclaration*> data_type_nettype_declaration(ParserInput& in) {
   KOLVA_TRY(nettype, token(in, TokenKind::Nettype));
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(name, identifier_as<NettypeIdentifier>(in));
-  KOLVA_TRY(with, opt_note(in, resolution_function));
+  KOLVA_TRY(with, opt_note<resolution_function>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return NettypeDeclaration::make_data_type(in.arena, nettype, type, name, with, semicolon);
 }
@@ -119,7 +119,7 @@ Parsed<NettypeDeclaration*> data_type_nettype_declaration(ParserInput& in) {
 // nettype [ package_scope | class_scope ] nettype_identifier nettype_identifier ;
 Parsed<NettypeDeclaration*> alias_nettype_declaration(ParserInput& in) {
   KOLVA_TRY(nettype, token(in, TokenKind::Nettype));
-  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_or_class_scope_parser>(in));
   KOLVA_TRY(existing, identifier_as<NettypeIdentifier>(in));
   KOLVA_TRY(name, identifier_as<NettypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -131,7 +131,7 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
   const Cursor start = in.checkpoint();
   KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
-  KOLVA_TRY(lifetime, opt_note(in, lifetime_parser));
+  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, variable_decl_assignment_follows));
   KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -168,7 +168,7 @@ Parsed<TypeDeclaration*> interface_type_declaration(ParserInput& in) {
 // typedef [ forward_type ] type_identifier ;
 Parsed<TypeDeclaration*> forward_type_declaration(ParserInput& in) {
   KOLVA_TRY(typedef_, token(in, TokenKind::Typedef));
-  KOLVA_TRY(forward, opt_note(in, forward_type_parser));
+  KOLVA_TRY(forward, opt_note<forward_type_parser>(in));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return TypeDeclaration::make_forward(in.arena, typedef_, forward, name, semicolon);
@@ -198,7 +198,7 @@ Parsed<PackageImportItem*> star_import_item(ParserInput& in) {
 }
 
 Parsed<List<PackageImportDeclaration::package_import_items_item>> package_import_item_repeat(ParserInput& in) {
-  return fold_repeat0_(in, comma_item<PackageImportItem*, package_import_item_parser>);
+  return fold_repeat0_<comma_item<PackageImportItem*, package_import_item_parser>>(in);
 }
 
 // export package_import_item { , package_import_item } ;
@@ -252,7 +252,7 @@ Parsed<NetDeclaration*> net_declaration_parser(ParserInput& in) {
 Parsed<GenvarDeclaration*> genvar_declaration_parser(ParserInput& in) {
   KOLVA_TRY(genvar, token(in, TokenKind::Genvar));
   KOLVA_TRY(first, identifier_as<GenvarIdentifier>(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<GenvarIdentifier*, identifier_as<GenvarIdentifier>>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<GenvarIdentifier*, identifier_as<GenvarIdentifier>>>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return in.arena.make<GenvarDeclaration>(genvar, in.arena.make<ListOfGenvarIdentifiers>(first, rest), semicolon);
 }

@@ -26,7 +26,7 @@ Parsed<Bracketed*> bracketed_mintypmax(ParserInput& in) {
 template <class Delayed>
 Parsed<Delayed*> delayed_terminal(ParserInput& in) {
   KOLVA_TRY(terminal, identifier_as<TerminalIdentifier>(in));
-  KOLVA_TRY(bracketed, opt_note(in, bracketed_mintypmax));
+  KOLVA_TRY(bracketed, opt_note<bracketed_mintypmax>(in));
   if (bracketed == nullptr) return Delayed::make_terminal_identifier(in.arena, terminal);
   return Delayed::make_bracketed(in.arena, terminal, bracketed->_0, bracketed->_1, bracketed->_2);
 }

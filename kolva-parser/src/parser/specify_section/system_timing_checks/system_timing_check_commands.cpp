@@ -33,7 +33,7 @@ Parsed<Metadata> comma(ParserInput& in) { return token(in, TokenKind::Comma); }
 template <auto value>
 Parsed<Tuple2<Metadata, ValueOf<value>>*> last_level(ParserInput& in) {
   KOLVA_TRY(separator, comma(in));
-  KOLVA_TRY(argument, opt_note(in, value));
+  KOLVA_TRY(argument, opt_note<value>(in));
   return tuple(in.arena, separator, argument);
 }
 
@@ -41,14 +41,14 @@ Parsed<Tuple2<Metadata, ValueOf<value>>*> last_level(ParserInput& in) {
 template <auto value, auto next>
 Parsed<Tuple3<Metadata, ValueOf<value>, ValueOf<next>>*> level(ParserInput& in) {
   KOLVA_TRY(separator, comma(in));
-  KOLVA_TRY(argument, opt_note(in, value));
-  KOLVA_TRY(rest, opt_note(in, next));
+  KOLVA_TRY(argument, opt_note<value>(in));
+  KOLVA_TRY(rest, opt_note<next>(in));
   return tuple(in.arena, separator, argument, rest);
 }
 
 // [ , [ notifier ] ]
 Parsed<DollarSetupTimingCheck::notifier_t> notifier_tail(ParserInput& in) {
-  return opt_note(in, last_level<notifier_parser>);
+  return opt_note<last_level<notifier_parser>>(in);
 }
 
 // [ , [ notifier ] [ , [ timestamp_condition ] [ , [ timecheck_condition ]
@@ -62,7 +62,7 @@ Parsed<DollarSetupholdTimingCheck::tail_t> setuphold_tail(ParserInput& in) {
 
 // [ , [ notifier ] [ , [ event_based_flag ] [ , [ remain_active_flag ] ] ] ]
 Parsed<DollarTimeskewTimingCheck::tail_t> timeskew_tail(ParserInput& in) {
-  return opt_note(in, level<notifier_parser, level<event_based_flag, last_level<remain_active_flag>>>);
+  return opt_note<level<notifier_parser, level<event_based_flag, last_level<remain_active_flag>>>>(in);
 }
 
 // keyword ( first_event , second_event , timing_check_limit tail ) ;: $setup, which names its

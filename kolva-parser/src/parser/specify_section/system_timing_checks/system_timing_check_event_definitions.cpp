@@ -181,7 +181,7 @@ Parsed<TimingCheckCondition*> parenthesised_condition(ParserInput& in) {
 // timing_check_event ::= [ timing_check_event_control ] specify_terminal_descriptor
 //   [ &&& timing_check_condition ]
 Parsed<TimingCheckEvent*> timing_check_event_parser(ParserInput& in) {
-  KOLVA_TRY(control, opt_note(in, timing_check_event_control_parser));
+  KOLVA_TRY(control, opt_note<timing_check_event_control_parser>(in));
   KOLVA_TRY(terminal, specify_terminal_descriptor_parser(in));
   KOLVA_TRY(condition, optional_condition(in));
   return in.arena.make<TimingCheckEvent>(control, terminal, condition);
@@ -210,7 +210,7 @@ Parsed<EdgeControlSpecifier*> edge_control_specifier_parser(ParserInput& in) {
   KOLVA_TRY(edge, token(in, TokenKind::Edge));
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(first, edge_descriptor_parser(in));
-  KOLVA_TRY(rest, fold_repeat0_(in, comma_item<EdgeDescriptor*, edge_descriptor_parser>));
+  KOLVA_TRY(rest, fold_repeat0_<comma_item<EdgeDescriptor*, edge_descriptor_parser>>(in));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return in.arena.make<EdgeControlSpecifier>(edge, open, first, rest, close);
 }
