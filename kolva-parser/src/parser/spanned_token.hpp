@@ -205,11 +205,16 @@ class ParserInput {
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->token.kind) : FirstSet::kEndOfInput;
   }
-  // The kind of the token after it, counted the same way. A choice cannot learn from this test,
-  // so only the fast mode makes it, to refuse a production that would backtrack there.
-  size_t following_kind() const {
-    return cursor_.remaining > 1 ? static_cast<size_t>(cursor_.next[1].token.kind) : FirstSet::kEndOfInput;
+  // The kind of the token `offset` tokens after it, counted the same way. A choice cannot learn
+  // from this test, so only the fast mode makes it, to refuse a production that would backtrack
+  // there.
+  size_t kind_ahead(size_t offset) const {
+    return cursor_.remaining > offset ? static_cast<size_t>(cursor_.next[offset].token.kind) : FirstSet::kEndOfInput;
   }
+  size_t following_kind() const { return kind_ahead(1); }
+  // Whether a production nested one level deeper than those running stays within the nesting
+  // limit, so that its nesting guard cannot cut.
+  bool nests_within_limit() const { return nesting_ < nesting_limit_; }
 
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.

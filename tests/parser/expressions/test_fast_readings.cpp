@@ -25,7 +25,8 @@ constexpr const char* kOperands[] = {
     "type(a)'(b)",   "signed'(a)",   "tagged m (a)", "a inside {b}", "{a, b}",       "a.m() with (b)",
     "p::a",          "p::C#(1)::a",  "C#(8)::a",     "$unit::a",    "\\e ::a",       "a.b[1].c",
     "a[1][2]",       "a.m(x)",       "f(x).m()",     "s.triggered", "p::T'(a)",      "C#(1)::T'(a)",
-    "p::T'{a}",      "1.5ns",        "(a : b : c)",  "a + (* k *) b",
+    "p::T'{a}",      "1.5ns",        "(a : b : c)",  "a + (* k *) b", "(a).b",        "(a => b)",
+    "(a)++",         "a[i].b",       "a[i] + 1",     "a[\\e ].b",
 };
 
 struct Preprocessed {

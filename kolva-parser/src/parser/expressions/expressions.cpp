@@ -154,22 +154,6 @@ Parsed<IncOrDecExpression*> postfix_inc_or_dec(ParserInput& in) {
   return IncOrDecExpression::make_postfix(in.arena, lvalue, attributes, op);
 }
 
-// The fast mode's first reading of an operand that a primary can begin (++ and -- cannot): the
-// primary, kept where neither ++, -- nor the ( of an attribute instance follows it. There the
-// increment tried before it fails, as its lvalue ends where the primary does or at a token the
-// primary goes on over. Kept out of line, off the stack of every nested operand.
-[[gnu::noinline]] Parsed<Expression*> primary_not_incremented(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<Primary*> primary = primary_parser(in);
-  if (primary && in.next_of({TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}) == nullptr) {
-    return Expression::make_primary(in.arena, *primary);
-  }
-  in.reset(start);
-  in.give_back(built);
-  return Failure{ParseError::Mode::Backtrack};
-}
-
 // unary_operator { attribute_instance } primary
 Parsed<Expression*> unary_primary_operand(ParserInput& in) {
   KOLVA_TRY(op, unary_operator_parser(in));
@@ -197,14 +181,39 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
                 lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
 }
 
+// The same without the primary, for where it backtracks.
+[[gnu::noinline]] Parsed<Expression*> every_prefix_try_but_primary(ParserInput& in) {
+  using E = Expression;
+  return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
+                unary_primary_operand,
+                parenthesised_assignment,
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+}
+
+// The fast mode's reading of an operand that a primary can begin (++ and -- cannot): the
+// primary first, kept where neither ++, -- nor the ( of an attribute instance follows it. There
+// the increment tried before it fails, as its lvalue ends where the primary does or at a token
+// the primary goes on over. Where the primary backtracks it would backtrack again after the
+// increment, and the other tries decide; elsewhere every try runs in order. Kept out of line,
+// off the stack of every nested operand.
+[[gnu::noinline]] Parsed<Expression*> primary_first(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<Primary*> primary = primary_parser(in);
+  if (primary && in.next_of({TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}) == nullptr) {
+    return Expression::make_primary(in.arena, *primary);
+  }
+  in.reset(start);
+  in.give_back(built);
+  if (!primary && !primary.is_cut()) return every_prefix_try_but_primary(in);
+  return every_prefix_try(in);
+}
+
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
   static const FirstSet* const primary_starts = learnt_first_set<primary_parser>();
-  if (in.mode() == ParseMode::Fast && primary_starts->has(in.current_kind())) {
-    const Parsed<Expression*> primary = primary_not_incremented(in);
-    if (primary) return primary;
-  }
+  if (in.mode() == ParseMode::Fast && primary_starts->has(in.current_kind())) return primary_first(in);
   return every_prefix_try(in);
 }
 

@@ -493,8 +493,8 @@ Parsed<Primary*> multiple_concatenation_primary(ParserInput& in) {
 
 namespace {
 
-// The tries after the cast.
-Parsed<Primary*> primary_after_cast(ParserInput& in) {
+// The tries after the cast, in order.
+Parsed<Primary*> every_try_after_cast(ParserInput& in) {
   using P = Primary;
   return choice<lift<P::make_primary_literal, primary_literal_parser>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
@@ -508,6 +508,28 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
                 lift<P::make_this, token_of<TokenKind::This>>,
                 lift<P::make_dollar, token_of<TokenKind::Dollar>>,
                 lift<P::make_null, token_of<TokenKind::Null>>>(in);
+}
+
+// The fast mode's tries after the cast at (, where only two can begin: the call, whose receiver
+// there can only be the parenthesised primary, and that primary. So the primary decides: the
+// call fails after it unless a . follows, and then the primary, read again, stands or fails as
+// it did. Where a . follows, both run in order. Out of line, off the stack of every nested
+// primary.
+[[gnu::noinline]] Parsed<Primary*> parenthesised_unless_called(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<Primary*> primary = parenthesised_primary(in);
+  if (!primary || in.current_kind() != static_cast<size_t>(TokenKind::Period)) return primary;
+  in.reset(start);
+  in.give_back(built);
+  return every_try_after_cast(in);
+}
+
+Parsed<Primary*> primary_after_cast(ParserInput& in) {
+  if (in.mode() == ParseMode::Fast && in.current_kind() == static_cast<size_t>(TokenKind::Paren)) {
+    return parenthesised_unless_called(in);
+  }
+  return every_try_after_cast(in);
 }
 
 // Every try in order. Kept out of line, so that the frame of a primary read by the fast mode's

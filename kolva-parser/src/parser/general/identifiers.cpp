@@ -86,9 +86,27 @@ using PathStep = HierarchicalIdentifier::path_item;
 // What follows the name of a path step: its select or its . .
 constexpr std::initializer_list<TokenKind> kPathStepSeconds = {TokenKind::Bracket, TokenKind::Period};
 
+// Whether the fast mode refuses a path step at a name with one index of one token after it, as
+// in a[i] or a[0], and neither [ nor . after that: the step would fail there. The index is read
+// as a constant expression, whose nesting guard cannot cut within the limit, and a name or
+// number alone reads nothing nested.
+bool refused_after_single_index(const ParserInput& in) {
+  const size_t index = in.kind_ahead(2);
+  const size_t after = in.kind_ahead(4);
+  return in.mode() == ParseMode::Fast && in.kind_ahead(1) == static_cast<size_t>(TokenKind::Bracket) &&
+         (index == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
+          index == static_cast<size_t>(TokenKind::EscapedIdentifier) ||
+          index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
+         in.kind_ahead(3) == static_cast<size_t>(TokenKind::EBracket) &&
+         after != static_cast<size_t>(TokenKind::Bracket) && after != static_cast<size_t>(TokenKind::Period) &&
+         in.nests_within_limit();
+}
+
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
-  if (refused_by_second_token(in, kPathStepSeconds)) return Failure{ParseError::Mode::Backtrack};
+  if (refused_by_second_token(in, kPathStepSeconds) || refused_after_single_index(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(name, identifier_parser(in));
   KOLVA_TRY(select, constant_bit_select_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
@@ -99,7 +117,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
 // { identifier constant_bit_select . }
 Parsed<List<PathStep>> hierarchical_identifier_path_repeat(ParserInput& in) {
   // Mostly a name stands alone: its first step is refused, and the path is empty.
-  if (refused_by_second_token(in, kPathStepSeconds)) return List<PathStep>{};
+  if (refused_by_second_token(in, kPathStepSeconds) || refused_after_single_index(in)) return List<PathStep>{};
   return fold_repeat0_(in, hierarchical_path_step);
 }
 
