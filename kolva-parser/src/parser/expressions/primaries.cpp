@@ -585,12 +585,16 @@ Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
 }
 
 // ( . with ', tried in this order; consumes nothing.
-Parsed<TokenMatch> primary_reject_followers(ParserInput& in) {
+bool primary_reject_followers(ParserInput& in) {
+  // Only the recording mode needs what a missing follower expects.
+  if (in.mode() == ParseMode::Fast) {
+    return in.next_of({TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost}) != nullptr;
+  }
   const Cursor start = in.checkpoint();
   const Parsed<TokenMatch> follower =
       token_choice(in, {TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost});
   in.reset(start);
-  return follower;
+  return static_cast<bool>(follower);
 }
 
 // module_path_primary ::= number | identifier | module_path_concatenation

@@ -134,8 +134,11 @@ Parsed<Choice*> package_scoped_form(ParserInput& in) {
 // hierarchical, and a failure consumes nothing.
 template <class Choice, class Name, class Hierarchical>
 Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
-  return choice<package_scoped_form<Choice, Name>,
-                lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>>(in);
+  constexpr auto hierarchical_form = lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>;
+  // Mostly no :: follows the first name, and the fast mode, which refuses the scope there, goes
+  // to the hierarchical form at once.
+  if (refused_by_second_token(in, {TokenKind::ColonColon})) return hierarchical_form(in);
+  return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
 }
 
 // local ::
