@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace kolva_syntax {
 
@@ -12,7 +14,62 @@ constexpr size_t kFirstBlock = 16 * 1024;
 constexpr size_t kLargestBlock = 4 * 1024 * 1024;
 
 size_t round_up(size_t size, size_t to) { return (size + to - 1) / to * to; }
+
+// Released large blocks, newest last. Every block is at least a huge page, so a fixed table holds
+// as many as the bound allows and nothing is allocated under the lock.
+class BlockPool {
+ public:
+  struct Held {
+    std::byte* data;
+    size_t size;
+  };
+
+  // The smallest held block of at least `size` bytes, the newest of equals, taken out; a null
+  // block when none fits.
+  Held take(size_t size) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    size_t best = count_;
+    for (size_t i = count_; i-- > 0;) {
+      if (held_[i].size >= size && (best == count_ || held_[i].size < held_[best].size)) best = i;
+    }
+    if (best == count_) return Held{nullptr, 0};
+    const Held taken = held_[best];
+    std::copy(held_.begin() + best + 1, held_.begin() + count_, held_.begin() + best);
+    --count_;
+    bytes_ -= taken.size;
+    return taken;
+  }
+
+  // False when the block would take the pool beyond its bound: the caller frees it.
+  bool keep(std::byte* data, size_t size) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (size > kBlockPoolBytes - bytes_) return false;
+    held_[count_++] = Held{data, size};
+    bytes_ += size;
+    return true;
+  }
+
+  size_t bytes() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::array<Held, kBlockPoolBytes / kHugePage> held_{};
+  size_t count_ = 0;
+  size_t bytes_ = 0;
+};
+
+// Never destroyed, so that an arena that outlives static destruction still finds it; what it
+// holds at exit stays reachable from here.
+BlockPool& block_pool() {
+  static BlockPool* const pool = new BlockPool;
+  return *pool;
+}
 }  // namespace
+
+size_t pooled_block_bytes() { return block_pool().bytes(); }
 
 void advise_huge_pages(const void* data, size_t size) {
   constexpr uintptr_t kPage = 4096;
@@ -22,22 +79,29 @@ void advise_huge_pages(const void* data, size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-// Blocks come from the heap, so that the allocator can hand the memory of one call to the next;
-// large ones are aligned to huge pages and ask for them.
+// Small blocks come from the heap, whose free lists hand the memory of one call to the next.
+// Large ones, which the allocator would unmap, pass through the pool; new ones are aligned to
+// huge pages and ask for them.
 Arena::Block::Block(size_t size) : size_(size) {
-  if (size >= kHugePage) {
-    data_ = new (std::align_val_t(kHugePage)) std::byte[size];
-    advise_huge_pages(data_, size);
-  } else {
+  if (size < kHugePage) {
     data_ = new std::byte[size];
+    return;
   }
+  const BlockPool::Held pooled = block_pool().take(size);
+  if (pooled.data != nullptr) {
+    data_ = pooled.data;
+    size_ = pooled.size;
+    return;
+  }
+  data_ = new (std::align_val_t(kHugePage)) std::byte[size];
+  advise_huge_pages(data_, size);
 }
 
 Arena::Block::~Block() {
-  if (size_ >= kHugePage) {
-    ::operator delete[](data_, std::align_val_t(kHugePage));
-  } else {
+  if (size_ < kHugePage) {
     delete[] data_;
+  } else if (!block_pool().keep(data_, size_)) {
+    ::operator delete[](data_, std::align_val_t(kHugePage));
   }
 }
 

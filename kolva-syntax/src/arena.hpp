@@ -31,6 +31,13 @@ struct List {
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
+// Arenas give their blocks of a huge page or more to one process-wide pool, which holds at most
+// this many bytes, and take from it before asking the allocator: the next call then reuses pages
+// already faulted in instead of having the kernel clear fresh ones. What does not fit is freed.
+inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
+// The bytes the pool holds now.
+size_t pooled_block_bytes();
+
 template <class From, class T>
 inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;
 
@@ -121,10 +128,11 @@ class Arena {
   void clear();
 
  private:
-  // One block of memory; large ones lie on whole huge pages.
+  // One block of memory; large ones lie on whole huge pages and pass through the pool.
   class Block {
    public:
     Block() = default;
+    // At least `size` bytes: a pooled block may be larger.
     explicit Block(size_t size);
     Block(Block&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
     Block& operator=(Block&& other) noexcept {

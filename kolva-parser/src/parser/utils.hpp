@@ -55,6 +55,31 @@ inline bool refused_after_name(const ParserInput& in, std::initializer_list<Toke
          refused_by_second_token(in, kinds);
 }
 
+// Whether a token kind, the end of input counted as one, is a name: what `identifier` takes.
+inline bool is_name_kind(size_t kind) {
+  return kind == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
+         kind == static_cast<size_t>(TokenKind::EscapedIdentifier);
+}
+
+// The kind of the third token from the cursor, counted as `following_kind` counts: for the fast
+// mode's refusals alone, as that one.
+inline size_t third_kind(const ParserInput& in) {
+  const Cursor at = in.checkpoint();
+  return at.remaining > 2 ? static_cast<size_t>(at.next[2].token.kind) : FirstSet::kEndOfInput;
+}
+
+// Whether the fast mode refuses, untried, an instantiation that begins with a name: what follows
+// that name is one of `kinds` or the name of the instance, and what follows the instance's name
+// its unpacked dimensions or the ( of its connections. None can Cut before those tokens.
+inline bool refused_instantiation(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  if (!is_name_kind(in.current_kind()) || in.mode() != ParseMode::Fast) return false;
+  if (is_name_kind(in.following_kind())) {
+    const size_t third = third_kind(in);
+    return third != static_cast<size_t>(TokenKind::Bracket) && third != static_cast<size_t>(TokenKind::Paren);
+  }
+  return refused_by_second_token(in, kinds);
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 

@@ -38,8 +38,41 @@ constexpr TokenAlternative<O> kAssignmentOperators[] = {
     {TokenKind::GtGtGtEq, O::make_gt_gt_gt_eq},
 };
 
+// What, after the name that begins a variable lvalue, carries it on: a package's or class's ::,
+// a class's #, a path's or member's ., a select's [, and the ' of an assignment pattern that the
+// name types. After any other token the lvalue is the name alone.
+constexpr std::initializer_list<TokenKind> kLvalueGoesOn = {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period,
+                                                           TokenKind::Bracket, TokenKind::Apost};
+
+// Whether the fast mode refuses, untried, an assignment whose target begins with a name, which
+// `goes_on` may carry on, and is followed by = and a token `value` can begin with: at a name
+// followed by none of `goes_on`, the target is the name alone and the assignment backtracks at
+// the token after it or after its =. Nothing in the target can Cut at the name.
+template <auto value>
+bool refused_after_lone_name(const ParserInput& in, std::initializer_list<TokenKind> goes_on) {
+  if (in.mode() != ParseMode::Fast || !is_name_kind(in.current_kind())) return false;
+  const size_t second = in.following_kind();
+  for (TokenKind kind : goes_on) {
+    if (second == static_cast<size_t>(kind)) return false;
+  }
+  if (second != static_cast<size_t>(TokenKind::Eq)) return true;
+  static const FirstSet* const starts = learnt_first_set<value>();
+  return !starts->has(third_kind(in));
+}
+
+// Whether one of the assignment operators follows the token at the cursor.
+bool assignment_operator_follows(const ParserInput& in) {
+  for (const TokenAlternative<O>& op : kAssignmentOperators) {
+    if (in.following_kind() == static_cast<size_t>(op.kind)) return true;
+  }
+  return false;
+}
+
 // variable_lvalue = delay_or_event_control expression
 Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
+  if (refused_after_lone_name<delay_or_event_control_parser>(in, kLvalueGoesOn)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(control, delay_or_event_control_parser(in));
@@ -49,6 +82,11 @@ Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
 
 // nonrange_variable_lvalue = dynamic_array_new
 Parsed<BlockingAssignment*> dynamic_array_assignment(ParserInput& in) {
+  // A nonrange lvalue has neither a class's # nor an assignment pattern.
+  if (refused_after_lone_name<dynamic_array_new_parser>(
+          in, {TokenKind::ColonColon, TokenKind::Period, TokenKind::Bracket})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(target, nonrange_variable_lvalue_parser(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, dynamic_array_new_parser(in));
@@ -73,12 +111,29 @@ Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserIn
 // [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
 //   select = class_new
 Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
+  // Its target has no assignment pattern.
+  if (refused_after_lone_name<class_new_parser>(
+          in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
   KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
   KOLVA_TRY(select, select_parser(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, class_new_parser(in));
   return BlockingAssignment::make_class_new(in.arena, prefix, name, select, eq, value);
+}
+
+// inc_or_dec_expression, the last form of a blocking assignment
+Parsed<BlockingAssignment*> inc_or_dec_assignment(ParserInput& in) {
+  // Where it begins with a name, that is the lvalue of the postfix form, which attribute
+  // instances or the operator follow.
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
+                              TokenKind::Apost, TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren})) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
+  KOLVA_TRY(expression, inc_or_dec_expression_parser(in));
+  return BlockingAssignment::make_inc_or_dec_expression(in.arena, expression);
 }
 
 // keyword variable_assignment, keyword variable_lvalue ... : the six forms
@@ -115,6 +170,11 @@ Parsed<AlwaysConstruct*> always_keyword_and_statement(ParserInput& in) {
 
 // operator_assignment ::= variable_lvalue assignment_operator expression
 Parsed<OperatorAssignment*> operator_assignment_parser(ParserInput& in) {
+  // Tried at the names that begin statements and the steps of for loops: after a lone name
+  // stands the operator.
+  if (refused_after_name(in, kLvalueGoesOn) && !assignment_operator_follows(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));
   KOLVA_TRY(op, assignment_operator_parser(in));
   KOLVA_TRY(expression, expression_bp_parser(in, 0));
@@ -136,8 +196,7 @@ Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
   // array's [ tells its form from the class form's ( or nothing.
   using B = BlockingAssignment;
   return choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
-                lift<B::make_operator_assignment, operator_assignment_parser>,
-                lift<B::make_inc_or_dec_expression, inc_or_dec_expression_parser>>(in);
+                lift<B::make_operator_assignment, operator_assignment_parser>, inc_or_dec_assignment>(in);
 }
 
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression

@@ -9,6 +9,7 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/declaration_assignments.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -152,6 +153,12 @@ Parsed<TypeAssignment*> type_assignment_parser(ParserInput& in) {
 //     [ = dynamic_array_new ] | class_variable_identifier [ = class_new ]
 Parsed<VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in) {
   return choice<variable_with_expression, dynamic_array_allocation, class_allocation>(in);
+}
+
+// Remembered: a data type is kept only where a declaration assignment follows it, and the list
+// of them then reads the same first one again.
+Parsed<VariableDeclAssignment*> first_variable_decl_assignment_parser(ParserInput& in) {
+  return remembered<variable_decl_assignment_parser>(in);
 }
 
 // class_new ::= [ class_scope ] new [ ( list_of_arguments ) ] | new expression

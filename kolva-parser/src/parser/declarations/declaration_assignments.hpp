@@ -11,6 +11,8 @@ namespace kolva_parser {
 Parsed<kolva_syntax::ParamAssignment*> param_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::TypeAssignment*> type_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::VariableDeclAssignment*> variable_decl_assignment_parser(ParserInput& in);
+// The first of a list after a data type: the same, remembered.
+Parsed<kolva_syntax::VariableDeclAssignment*> first_variable_decl_assignment_parser(ParserInput& in);
 Parsed<kolva_syntax::ClassNew*> class_new_parser(ParserInput& in);
 Parsed<kolva_syntax::DynamicArrayNew*> dynamic_array_new_parser(ParserInput& in);
 Parsed<kolva_syntax::NetDeclAssignment*> net_decl_assignment_parser(ParserInput& in);

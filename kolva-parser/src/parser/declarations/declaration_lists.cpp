@@ -15,10 +15,10 @@ using namespace kolva_syntax;
 
 namespace {
 
-// item { , item }
-template <class List, class Item, Parsed<Item*> (*item)(ParserInput&)>
+// item { , item }, the first read by `first_item`
+template <class List, class Item, Parsed<Item*> (*item)(ParserInput&), Parsed<Item*> (*first_item)(ParserInput&) = item>
 Parsed<List*> comma_separated(ParserInput& in) {
-  KOLVA_TRY(first, item(in));
+  KOLVA_TRY(first, first_item(in));
   KOLVA_TRY(rest, fold_repeat0_<comma_item<Item*, item>>(in));
   return in.arena.make<List>(first, rest);
 }
@@ -113,7 +113,8 @@ Parsed<ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in) 
 
 // list_of_variable_decl_assignments ::= variable_decl_assignment { , variable_decl_assignment }
 Parsed<ListOfVariableDeclAssignments*> list_of_variable_decl_assignments_parser(ParserInput& in) {
-  return comma_separated<ListOfVariableDeclAssignments, VariableDeclAssignment, variable_decl_assignment_parser>(in);
+  return comma_separated<ListOfVariableDeclAssignments, VariableDeclAssignment, variable_decl_assignment_parser,
+                         first_variable_decl_assignment_parser>(in);
 }
 
 // list_of_variable_identifiers ::= variable_identifier { variable_dimension }

@@ -163,6 +163,9 @@ Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInp
 // Remembered: interface and program instantiations share its syntax, and a bind directive tries
 // all three at one position.
 Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
+  // Tried at the names that begin items; the module's name is followed by the # of its
+  // parameters or by the instance's name.
+  if (refused_instantiation(in, {TokenKind::Pound})) return Failure{ParseError::Mode::Backtrack};
   return remembered<module_instantiation>(in);
 }
 

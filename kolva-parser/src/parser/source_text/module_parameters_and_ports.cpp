@@ -11,6 +11,7 @@
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -155,13 +156,17 @@ constexpr TokenAlternative<PortDirection> kPortDirections[] = {
     {TokenKind::Ref, PortDirection::make_ref},
 };
 
+Parsed<ParameterPortList*> parameter_port_list(ParserInput& in) {
+  return choice<assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list>(in);
+}
+
 }  // namespace
 
 // parameter_port_list ::= # ( list_of_param_assignments { , parameter_port_declaration } )
 //   | # ( parameter_port_declaration { , parameter_port_declaration } ) | # ( )
-Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) {
-  return choice<assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list>(in);
-}
+// Remembered: the non-ANSI header of a design unit reads the parameters before its ports refuse
+// the ANSI port declarations, and the ANSI header reads them again.
+Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) { return remembered<parameter_port_list>(in); }
 
 // parameter_port_declaration ::= parameter_declaration | local_parameter_declaration
 //   | data_type list_of_param_assignments | type_parameter_declaration

@@ -34,7 +34,7 @@ constexpr TokenAlternative<VectoredOrScalared> kVectoredOrScalared[] = {
 };
 
 Parsed<bool> variable_decl_assignment_follows(ParserInput& in) {
-  return parses<VariableDeclAssignment*, variable_decl_assignment_parser>(in);
+  return parses<VariableDeclAssignment*, first_variable_decl_assignment_parser>(in);
 }
 
 // [ delay3 ] net_decl_assignment: what must follow the type of a net.

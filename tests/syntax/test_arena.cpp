@@ -1,0 +1,112 @@
+// The arena's large blocks pass from one arena to the next through the process-wide pool, which
+// never holds more than its bound, whichever threads make and drop arenas.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "kolva-syntax/src/arena.hpp"
+
+namespace kolva_syntax {
+namespace {
+
+// Above a huge page and not a size the arena's own growth makes, so only this test's block fits.
+constexpr size_t kLarge = kHugePage + 12345;
+
+// The ways an arena holds a block when it goes: in use, in its lasting part, or as the spare
+// kept after a release across blocks.
+void* in_use(Arena& arena) { return arena.allocate(kLarge, 8); }
+void* in_lasting_part(Arena& arena) { return arena.lasting().allocate(kLarge, 8); }
+void* as_spare(Arena& arena) {
+  const Arena::Mark before = arena.mark();
+  void* block = arena.allocate(kLarge, 8);
+  arena.release(before);
+  return block;
+}
+
+// Holds every block the pool has, so that a test starts from an empty pool whatever ran before
+// it in this process; the blocks go back when the test ends.
+class EmptyPool : public testing::Test {
+ protected:
+  void SetUp() override {
+    while (pooled_block_bytes() > 0) holders_.emplace_back().allocate(kHugePage - 8, 8);
+  }
+
+ private:
+  std::vector<Arena> holders_;
+};
+
+struct Holding {
+  const char* name;
+  void* (*hold)(Arena&);
+};
+
+class GivenBack : public EmptyPool, public testing::WithParamInterface<Holding> {};
+
+TEST_P(GivenBack, IsTheBlockTheNextArenaGets) {
+  auto first = std::make_unique<Arena>();
+  void* block = GetParam().hold(*first);
+  EXPECT_EQ(pooled_block_bytes(), 0u);
+  first.reset();
+  ASSERT_GT(pooled_block_bytes(), kLarge);
+  Arena next;
+  EXPECT_EQ(next.allocate(kLarge, 8), block);
+  EXPECT_EQ(pooled_block_bytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arena, GivenBack,
+                         testing::Values(Holding{"InUse", in_use}, Holding{"InLastingPart", in_lasting_part},
+                                         Holding{"AsSpare", as_spare}),
+                         [](const testing::TestParamInfo<Holding>& info) { return info.param.name; });
+
+using BlockPool = EmptyPool;
+
+TEST_F(BlockPool, HoldsNoMoreThanItsBound) {
+  constexpr size_t kBlock = 4 << 20;
+  std::vector<Arena> arenas(2 * kBlockPoolBytes / kBlock);
+  for (Arena& arena : arenas) arena.allocate(kBlock, 8);
+  arenas.clear();
+  EXPECT_LE(pooled_block_bytes(), kBlockPoolBytes);
+  // Filled up: the blocks beyond it were freed because they did not fit.
+  EXPECT_LT(kBlockPoolBytes - pooled_block_bytes(), kBlock);
+}
+
+TEST_F(BlockPool, ABlockBeyondTheBoundIsFreedAtOnce) {
+  {
+    Arena arena;
+    arena.allocate(kBlockPoolBytes + 1, 8);
+  }
+  EXPECT_EQ(pooled_block_bytes(), 0u);
+}
+
+// Each thread marks every page of its blocks and reads the marks back before dropping them: two
+// live arenas handed the same block would overwrite each other's.
+void make_and_drop_arenas(unsigned char mark) {
+  constexpr size_t kPage = 4096;
+  const size_t sizes[] = {16 << 10, 3 << 20, 5 << 20, kHugePage};
+  for (int round = 0; round < 20; ++round) {
+    Arena arena;
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (size_t size : sizes) {
+      auto* data = static_cast<unsigned char*>(arena.allocate(size, 8));
+      for (size_t at = 0; at < size; at += kPage) data[at] = mark;
+      blocks.emplace_back(data, size);
+    }
+    std::this_thread::yield();
+    for (auto [data, size] : blocks) {
+      for (size_t at = 0; at < size; at += kPage) ASSERT_EQ(data[at], mark);
+    }
+  }
+}
+
+TEST_F(BlockPool, ArenasMadeAndDroppedInManyThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  for (unsigned char mark = 1; mark <= 8; ++mark) threads.emplace_back(make_and_drop_arenas, mark);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_LE(pooled_block_bytes(), kBlockPoolBytes);
+}
+
+}  // namespace
+}  // namespace kolva_syntax
