@@ -151,8 +151,102 @@ T load(const void* at) {
   return value;
 }
 
-uint32_t body_of(kolva_syntax::NodeKind kind) {
-  return static_cast<uint32_t>(kolva_syntax::kNodeBodies[static_cast<size_t>(kind)]);
+// A shape as the conversion reads it: all that one step needs in one read. A node's carries its
+// body's, so that reaching a node looks up nothing more; a field's carries its value's.
+struct Resolved {
+  ShapeTag tag;
+  ShapeTag body;                // a node's body's tag
+  kolva_syntax::NodeKind kind;  // a node's
+  uint32_t inner;               // options, boxes, lists: the inner shape; a node: its body's shape
+  uint32_t first;               // tuples, records, choices, and a node's body: the first field
+  uint32_t count;               // the same: the fields; a list: the size of an item
+};
+
+struct ResolvedField {
+  uint32_t offset;
+  Resolved value;
+};
+
+// Both tables derive from the shape tables once, on the first conversion: every shape the
+// conversion meets is reached from the body of some kind.
+class ResolvedShapes {
+ public:
+  ResolvedShapes() {
+    std::vector<uint32_t> work;
+    for (const int32_t body : kolva_syntax::kNodeBodies) {
+      if (body >= 0) work.push_back(static_cast<uint32_t>(body));
+    }
+    std::vector<bool> seen;
+    size_t fields = 0;
+    while (!work.empty()) {
+      const uint32_t index = work.back();
+      work.pop_back();
+      if (index < seen.size() && seen[index]) continue;
+      if (index >= seen.size()) seen.resize(index + 1);
+      seen[index] = true;
+      const kolva_syntax::Shape& s = kShapes[index];
+      switch (s.tag) {
+        case ShapeTag::OptionalInline:
+        case ShapeTag::OptionalBoxed:
+        case ShapeTag::Boxed:
+        case ShapeTag::List:
+          work.push_back(s.inner);
+          break;
+        case ShapeTag::Tuple:
+        case ShapeTag::Record:
+        case ShapeTag::Choice:
+          fields = std::max<size_t>(fields, s.first + s.count);
+          for (uint32_t i = 0; i < s.count; ++i) work.push_back(kShapeFields[s.first + i].shape);
+          break;
+        default:
+          break;
+      }
+    }
+    shapes_.resize(seen.size());
+    fields_.resize(fields);
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (seen[i]) shapes_[i] = resolve(kShapes[i]);
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const kolva_syntax::Shape& s = kShapes[i];
+      if (!seen[i] || (s.tag != ShapeTag::Tuple && s.tag != ShapeTag::Record && s.tag != ShapeTag::Choice)) continue;
+      for (uint32_t k = s.first; k < s.first + s.count; ++k) {
+        fields_[k] = ResolvedField{static_cast<uint32_t>(kShapeFields[k].offset), shapes_[kShapeFields[k].shape]};
+      }
+    }
+  }
+
+  const Resolved& shape(uint32_t index) const { return shapes_[index]; }
+  const ResolvedField* fields(uint32_t first) const { return fields_.data() + first; }
+
+  static Resolved node(kolva_syntax::NodeKind kind) {
+    Resolved r{ShapeTag::Node, ShapeTag::Node, kind, 0, 0, 0};
+    // A kind without a record never occurs in a tree.
+    const int32_t body = kolva_syntax::kNodeBodies[static_cast<size_t>(kind)];
+    if (body < 0) return r;
+    const kolva_syntax::Shape& b = kShapes[body];
+    r.body = b.tag;
+    r.inner = static_cast<uint32_t>(body);
+    r.first = b.first;
+    r.count = b.count;
+    return r;
+  }
+
+ private:
+  static Resolved resolve(const kolva_syntax::Shape& s) {
+    if (s.tag == ShapeTag::Node) return node(s.kind);
+    Resolved r{s.tag, ShapeTag::Node, s.kind, s.inner, s.first, s.count};
+    if (s.tag == ShapeTag::List) r.count = static_cast<uint32_t>(s.size);
+    return r;
+  }
+
+  std::vector<Resolved> shapes_;
+  std::vector<ResolvedField> fields_;
+};
+
+const ResolvedShapes& resolved_shapes() {
+  static const ResolvedShapes* shapes = new ResolvedShapes();
+  return *shapes;
 }
 
 }  // namespace
@@ -162,7 +256,7 @@ uint32_t body_of(kolva_syntax::NodeKind kind) {
 // the core folds them, each record, tuple and list from the empty span, but as places and ranges.
 class Tree::Builder {
  public:
-  Builder(Tree& tree, size_t most_entries) : tree_(tree) {
+  Builder(Tree& tree, size_t most_entries) : tree_(tree), shapes_(resolved_shapes()) {
     // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
     // system refuses that much address space at once (a limit on it), the array grows instead.
     if (!reserve(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))) && !reserve(kFirstEntries)) {
@@ -175,7 +269,7 @@ class Tree::Builder {
   }
 
   void convert(kolva_syntax::Node root) {
-    open_node(root.kind, root.record);
+    open_node(ResolvedShapes::node(root.kind), root.record);
     for (;;) {
       Frame& top = stack_[depth_ - 1];
       if (top.next < top.end) {
@@ -214,9 +308,10 @@ class Tree::Builder {
   enum class Form : uint8_t { Fields, Items, One };
   struct Frame {
     Form form;
-    uint32_t shape;  // fields: the record's or tuple's shape; items and one: the value's shape
     uint32_t entry;  // the node whose body this is, or kNoEntry
     const std::byte* at;  // fields: the record or tuple; items: the first item
+    const ResolvedField* fields;  // fields: the record's or tuple's
+    const Resolved* value;        // items and one: the value's shape
     size_t next;
     size_t end;
     size_t stride;     // items: their size
@@ -254,29 +349,29 @@ class Tree::Builder {
     const size_t i = top.next++;
     switch (top.form) {
       case Form::Fields: {
-        const kolva_syntax::ShapeField& f = kShapeFields[kShapes[top.shape].first + i];
-        visit(top.at + f.offset, f.shape);
+        const ResolvedField& f = top.fields[i];
+        visit(top.at + f.offset, f.value);
         return;
       }
       case Form::Items:
-        visit(top.at + i * top.stride, top.shape);
+        visit(top.at + i * top.stride, *top.value);
         return;
       case Form::One: {
         const uint64_t word = top.payload;
-        visit(&word, top.shape);
+        visit(&word, *top.value);
         return;
       }
     }
   }
 
-  // A value of shape `shape` at `at`: a leaf folds into the top frame, a node or a compound value
+  // A value of shape `s` at `at`: a leaf folds into the top frame, a node or a compound value
   // opens a frame. Optional and boxed values are followed at once.
-  void visit(const void* at, uint32_t shape) {
+  void visit(const void* at, const Resolved& shape) {
+    const Resolved* s = &shape;
     for (;;) {
-      const kolva_syntax::Shape& s = kShapes[shape];
-      switch (s.tag) {
+      switch (s->tag) {
         case ShapeTag::Node:
-          open_node(s.kind, load<const void*>(at));
+          open_node(*s, load<const void*>(at));
           return;
         case ShapeTag::Metadata:
           fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at).get()));
@@ -290,7 +385,7 @@ class Tree::Builder {
             fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
-          shape = s.inner;
+          s = &shapes_.shape(s->inner);
           continue;
         case ShapeTag::OptionalBoxed:
         case ShapeTag::Boxed:
@@ -299,13 +394,13 @@ class Tree::Builder {
             fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
-          shape = s.inner;
+          s = &shapes_.shape(s->inner);
           continue;
         case ShapeTag::List:
         case ShapeTag::Tuple:
         case ShapeTag::Record:
         case ShapeTag::Choice:
-          open(at, shape, kNoEntry);
+          open(at, s->tag, s->inner, s->first, s->count, kNoEntry);
           return;
       }
     }
@@ -316,39 +411,47 @@ class Tree::Builder {
     stack_[depth_++] = frame;
   }
 
-  void open(const void* at, uint32_t shape, uint32_t entry) {
-    const kolva_syntax::Shape& s = kShapes[shape];
+  // A list (of `count`-byte items of shape `inner`), tuple, record or choice (of the fields from
+  // `first`) at `at`.
+  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry) {
     const auto* bytes = static_cast<const std::byte*>(at);
-    switch (s.tag) {
+    switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, s.inner, entry, list.items, 0, list.size, s.size, 0, kEmpty});
+        push(Frame{Form::Items, entry, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0, kEmpty});
         return;
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or a boxed value.
-        const kolva_syntax::ChoiceAlternative alternative = kolva_syntax::choice_alternative(at, s);
-        push(Frame{Form::One, alternative.shape, entry, nullptr, 0, 1, 0, alternative.payload, kEmpty});
+        const uint64_t word = load<uint64_t>(at);
+        const ResolvedField& alternative = shapes_.fields(first)[word >> kolva_syntax::kPayloadBits];
+        push(Frame{Form::One, entry, nullptr, nullptr, &alternative.value, 0, 1, 0, word & kolva_syntax::kPayloadMask,
+                   kEmpty});
         return;
       }
       default:
-        push(Frame{Form::Fields, shape, entry, bytes, 0, s.count, 0, 0, kEmpty});
+        push(Frame{Form::Fields, entry, bytes, shapes_.fields(first), nullptr, 0, count, 0, 0, kEmpty});
         return;
     }
   }
 
-  void open_node(kolva_syntax::NodeKind kind, const void* record) {
+  void open_node(const Resolved& node, const void* record) {
     if (tree_.count_ == capacity_) {
       if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
       if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
     }
     const uint32_t entry = tree_.count_++;
-    tree_.entries_[entry] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
+    tree_.entries_[entry] = Entry{static_cast<uint32_t>(node.kind), 0, 0, 0};
     // The parser makes a record after the records it holds, so they lie just below it in the
     // arena: asking for those lines now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
     __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
-    open(record, body_of(kind), entry);
+    if (node.body == ShapeTag::Record || node.body == ShapeTag::Choice) {
+      open(record, node.body, 0, node.first, node.count, entry);
+      return;
+    }
+    const Resolved& body = shapes_.shape(node.inner);
+    open(record, body.tag, body.inner, body.first, body.count, entry);
   }
 
   void close_node(uint32_t index, const Folded& span) {
@@ -397,6 +500,7 @@ class Tree::Builder {
   }
 
   Tree& tree_;
+  const ResolvedShapes& shapes_;
   uint32_t capacity_ = 0;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;

@@ -37,7 +37,15 @@ class MemoTable {
   MemoTable(const MemoTable&) = delete;
   MemoTable& operator=(const MemoTable&) = delete;
 
-  MemoEntry* find(size_t position, const void* parser, uint8_t parameter);
+  // Inline: every remembered call looks up once, and most find their slot at the first probe.
+  MemoEntry* find(size_t position, const void* parser, uint8_t parameter) {
+    if (capacity_ == 0) return nullptr;
+    for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & (capacity_ - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) return nullptr;
+      if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot.entry;
+    }
+  }
   MemoEntry& insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry);
   uint32_t keep_errors(MemoErrors&& errors);
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
@@ -52,11 +60,18 @@ class MemoTable {
     uint8_t parameter;
     MemoEntry entry;
   };
+  // One multiply, its top bits the index: keys differ mostly in their low bits (nearby positions,
+  // parser keys a byte apart), which the multiply carries up.
+  size_t index_of(size_t position, const void* parser, uint8_t parameter) const {
+    const uint64_t key = (static_cast<uint64_t>(position) << 20) ^ (reinterpret_cast<uintptr_t>(parser) << 8) ^ parameter;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
   Slot* slot_of(size_t position, const void* parser, uint8_t parameter);
   void grow();
 
   std::unique_ptr<Slot[]> slots_;
   size_t capacity_ = 0;
+  unsigned shift_ = 64;
   size_t used_ = 0;
   uint32_t generation_ = 1;
   std::vector<MemoErrors> errors_;

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/spanned_token.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -135,30 +136,13 @@ Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
 
 // ---- the memo table
 
-namespace {
-
-size_t hash_of(size_t position, const void* parser, uint8_t parameter) {
-  size_t h = position * 0x9E3779B97F4A7C15ull;
-  h ^= std::hash<const void*>{}(parser) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-  h ^= parameter * 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 31);
-}
-
-}  // namespace
-
 MemoTable::Slot* MemoTable::slot_of(size_t position, const void* parser, uint8_t parameter) {
   const size_t mask = capacity_ - 1;
-  for (size_t i = hash_of(position, parser, parameter) & mask;; i = (i + 1) & mask) {
+  for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.generation != generation_) return &slot;
     if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot;
   }
-}
-
-MemoEntry* MemoTable::find(size_t position, const void* parser, uint8_t parameter) {
-  if (capacity_ == 0) return nullptr;
-  Slot* slot = slot_of(position, parser, parameter);
-  return slot->generation == generation_ ? &slot->entry : nullptr;
 }
 
 MemoEntry& MemoTable::insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
@@ -173,6 +157,7 @@ void MemoTable::grow() {
   const size_t old_capacity = capacity_;
   std::unique_ptr<Slot[]> old = std::move(slots_);
   capacity_ = old_capacity == 0 ? 256 : old_capacity * 2;
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity_));
   slots_ = std::make_unique<Slot[]>(capacity_);
   const uint32_t live = generation_;
   generation_ = 1;
