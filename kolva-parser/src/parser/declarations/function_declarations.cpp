@@ -7,6 +7,7 @@
 #include "kolva-parser/src/parser/declarations/declaration_types/type_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/task_declarations.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/function_declarations.hpp"
@@ -158,13 +159,19 @@ Parsed<ParenTfPortList*> paren_tf_port_list(ParserInput& in, TokenKind open, Tok
   return tuple(in.arena, opening, ports, closing);
 }
 
-}  // namespace
-
-// function_data_type_or_implicit ::= data_type_or_void | implicit_data_type
-Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit_parser(ParserInput& in) {
+Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit(ParserInput& in) {
   // A type name is a class type: kept only when a function name follows it, else read again as
   // the scope or the name.
   return choice<explicit_return_type, implicit_return_type>(in);
+}
+
+}  // namespace
+
+// function_data_type_or_implicit ::= data_type_or_void | implicit_data_type
+// Remembered: the non-ANSI body reads the return type before its ; refuses the ANSI ports, and
+// the ANSI body reads it again.
+Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit_parser(ParserInput& in) {
+  return remembered<function_data_type_or_implicit>(in);
 }
 
 // function_declaration ::= function [ dynamic_override_specifiers ] [ lifetime ]
