@@ -3,9 +3,10 @@ side by side in one run with the peer (pyslang): SyntaxTree.fromText, fromText w
 root.visit, and its lexer loop, over the design-unit file of bench/parse.py at each size.
 
 Every figure is the best of --runs calls, each in a fresh interpreter, so that its peak RSS is
-the call alone. `held` is the RSS the result still holds once the call has returned and the
-allocator has handed back what the call freed; for the walks it is also given per node of the
-tree. For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp) is printed
+the call alone. `held` is the RSS that dropping the result gives back, the allocator having
+handed back what it keeps of freed memory first, so that memory a call keeps for the next one
+(arena blocks, allocator caches) is not counted as the result's; for the walks it is also given
+per node of the tree. For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp) is printed
 beside each size.
 
 Builds the module in build/bench unless --no-build; the peer's environment is made on first use.
@@ -19,7 +20,7 @@ from harness import cpp_program, options, peer_child, python_child, ready
 from parse import make_input
 
 # The current RSS, beside the peak that MEASURED reads. Memory the allocator keeps after a call
-# frees it is handed back first, so that what is held is what the result holds.
+# frees it is handed back first, so that the difference dropping the result makes is its own.
 RSS = r"""
 import ctypes, os
 def rss_mb():
@@ -34,11 +35,13 @@ import sys
 IMPORTS
 path, what = sys.argv[1], sys.argv[2]
 text = open(path, encoding="utf-8").read()
-held_before = rss_mb()
 count = 0
 with measured() as m:
 CALL
-print(OUTCOME, count, m.took, m.before, m.peak, rss_mb() - held_before)
+held_with = rss_mb()
+outcome = OUTCOME
+del result
+print(outcome, count, m.took, m.before, m.peak, held_with - rss_mb())
 """
 
 KOLVA_CALL = r"""
@@ -50,6 +53,7 @@ KOLVA_CALL = r"""
         if what == "walk":
             for n in result.root:
                 count += 1
+            del n
 """
 
 PEER_CALL = r"""

@@ -254,6 +254,8 @@ const ResolvedShapes& resolved_shapes() {
 // Converts a core tree in one walk over the shape tables, with an explicit stack: a node's entry
 // is made when the walk reaches it, and its span and size once its body is done. Spans fold as
 // the core folds them, each record, tuple and list from the empty span, but as places and ranges.
+// Most nodes are a choice of one other node: a chain of them shares one frame, since each has the
+// span of the next.
 class Tree::Builder {
  public:
   Builder(Tree& tree, size_t most_entries) : tree_(tree), shapes_(resolved_shapes()) {
@@ -278,8 +280,9 @@ class Tree::Builder {
       }
       const Folded span = top.acc;
       const uint32_t entry = top.entry;
+      const uint32_t nodes = top.nodes;
       --depth_;
-      if (entry != kNoEntry) close_node(entry, span);
+      for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
       if (depth_ == 0) return;
       fold(stack_[depth_ - 1].acc, span);
     }
@@ -295,7 +298,6 @@ class Tree::Builder {
  private:
   static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
   static constexpr uint32_t kFirstEntries = 1 << 12;
-  static constexpr uint32_t kNoEntry = UINT32_MAX;
 
   struct Folded {
     uint32_t place;
@@ -308,7 +310,8 @@ class Tree::Builder {
   enum class Form : uint8_t { Fields, Items, One };
   struct Frame {
     Form form;
-    uint32_t entry;  // the node whose body this is, or kNoEntry
+    uint32_t entry;  // the first node whose body this is
+    uint32_t nodes;  // the nodes from `entry` whose body this is: each holds only the next
     const std::byte* at;  // fields: the record or tuple; items: the first item
     const ResolvedField* fields;  // fields: the record's or tuple's
     const Resolved* value;        // items and one: the value's shape
@@ -400,7 +403,7 @@ class Tree::Builder {
         case ShapeTag::Tuple:
         case ShapeTag::Record:
         case ShapeTag::Choice:
-          open(at, s->tag, s->inner, s->first, s->count, kNoEntry);
+          open(at, s->tag, s->inner, s->first, s->count);
           return;
       }
     }
@@ -413,45 +416,67 @@ class Tree::Builder {
 
   // A list (of `count`-byte items of shape `inner`), tuple, record or choice (of the fields from
   // `first`) at `at`.
-  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry) {
+  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry = 0,
+            uint32_t nodes = 0) {
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, entry, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0, kEmpty});
+        push(Frame{Form::Items, entry, nodes, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0,
+                   kEmpty});
         return;
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or a boxed value.
         const uint64_t word = load<uint64_t>(at);
         const ResolvedField& alternative = shapes_.fields(first)[word >> kolva_syntax::kPayloadBits];
-        push(Frame{Form::One, entry, nullptr, nullptr, &alternative.value, 0, 1, 0, word & kolva_syntax::kPayloadMask,
-                   kEmpty});
+        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0,
+                   word & kolva_syntax::kPayloadMask, kEmpty});
         return;
       }
       default:
-        push(Frame{Form::Fields, entry, bytes, shapes_.fields(first), nullptr, 0, count, 0, 0, kEmpty});
+        push(Frame{Form::Fields, entry, nodes, bytes, shapes_.fields(first), nullptr, 0, count, 0, 0, kEmpty});
         return;
     }
   }
 
-  void open_node(const Resolved& node, const void* record) {
+  // A node and, while its body is a choice of a node, that node too: the chain closes at once.
+  void open_node(const Resolved& first_node, const void* record) {
+    const Resolved* node = &first_node;
+    const uint32_t entry = tree_.count_;
+    uint32_t nodes = 0;
+    for (;;) {
+      add_entry(node->kind, record);
+      ++nodes;
+      if (node->body != ShapeTag::Choice) break;
+      const uint64_t word = load<uint64_t>(record);
+      const ResolvedField& alternative = shapes_.fields(node->first)[word >> kolva_syntax::kPayloadBits];
+      if (alternative.value.tag != ShapeTag::Node) {
+        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0,
+                   word & kolva_syntax::kPayloadMask, kEmpty});
+        return;
+      }
+      node = &alternative.value;
+      record = reinterpret_cast<const void*>(word & kolva_syntax::kPayloadMask);
+    }
+    if (node->body == ShapeTag::Record) {
+      open(record, node->body, 0, node->first, node->count, entry, nodes);
+      return;
+    }
+    const Resolved& body = shapes_.shape(node->inner);
+    open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
+  }
+
+  void add_entry(kolva_syntax::NodeKind kind, const void* record) {
     if (tree_.count_ == capacity_) {
       if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
       if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
     }
-    const uint32_t entry = tree_.count_++;
-    tree_.entries_[entry] = Entry{static_cast<uint32_t>(node.kind), 0, 0, 0};
+    tree_.entries_[tree_.count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
     // The parser makes a record after the records it holds, so they lie just below it in the
     // arena: asking for those lines now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
     __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
-    if (node.body == ShapeTag::Record || node.body == ShapeTag::Choice) {
-      open(record, node.body, 0, node.first, node.count, entry);
-      return;
-    }
-    const Resolved& body = shapes_.shape(node.inner);
-    open(record, body.tag, body.inner, body.first, body.count, entry);
   }
 
   void close_node(uint32_t index, const Folded& span) {

@@ -179,7 +179,7 @@ Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) 
     in.reset(after_operator);
     in.give_back(built);
   }
-  KOLVA_TRY(size, opt_note(in, slice_size_parser));
+  KOLVA_TRY(size, opt_note<slice_size_parser>(in));
   const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
   if (sized || sized.is_cut() || size == nullptr) return sized;
   // The slice size may have taken too little (the type W of W+1) or the stream concatenation
@@ -206,7 +206,7 @@ Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) 
 // stream_expression ::= expression [ with [ array_range_expression ] ]
 Parsed<StreamExpression*> stream_expression_parser(ParserInput& in) {
   KOLVA_TRY(expression, expression_bp_parser(in, 0));
-  KOLVA_TRY(range, opt_note(in, with_range));
+  KOLVA_TRY(range, opt_note<with_range>(in));
   return in.arena.make<StreamExpression>(expression, range);
 }
 

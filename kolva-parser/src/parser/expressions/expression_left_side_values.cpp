@@ -33,7 +33,7 @@ Parsed<NetLvalue*> nested_net_lvalue(ParserInput& in) {
 
 // [ assignment_pattern_expression_type ] assignment_pattern_net_lvalue
 Parsed<NetLvalue*> assignment_net_lvalue(ParserInput& in) {
-  KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
+  KOLVA_TRY(type, opt_note<assignment_pattern_expression_type_parser>(in));
   KOLVA_TRY(pattern, assignment_pattern_net_lvalue_parser(in));
   return NetLvalue::make_assignment_net_lvalue(in.arena, in.arena.make<AssignmentNetLvalue>(type, pattern));
 }
@@ -45,7 +45,7 @@ Parsed<NetLvalue*> net_lvalue(ParserInput& in) {
 // [ implicit_class_handle . | package_scope ] hierarchical_variable_identifier select; a prefix
 // once read is kept, so that p:: without a name fails the whole form.
 Parsed<VariableLvalue*> selection_variable_lvalue(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_package_scope_parser));
+  KOLVA_TRY(scope, opt_note<implicit_class_handle_or_package_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
   KOLVA_TRY(select, select_parser(in));
   return VariableLvalue::make_selection_variable_lvalue(in.arena,
@@ -66,7 +66,7 @@ Parsed<VariableLvalue*> nested_variable_lvalue(ParserInput& in) {
 
 // [ assignment_pattern_expression_type ] assignment_pattern_variable_lvalue
 Parsed<VariableLvalue*> assignment_variable_lvalue(ParserInput& in) {
-  KOLVA_TRY(type, opt_note(in, assignment_pattern_expression_type_parser));
+  KOLVA_TRY(type, opt_note<assignment_pattern_expression_type_parser>(in));
   KOLVA_TRY(pattern, assignment_pattern_variable_lvalue_parser(in));
   return VariableLvalue::make_assignment_variable_lvalue(in.arena,
                                                         in.arena.make<AssignmentVariableLvalue>(type, pattern));
@@ -108,7 +108,7 @@ Parsed<VariableLvalue*> variable_lvalue_parser(ParserInput& in) { return remembe
 // nonrange_variable_lvalue ::= [ implicit_class_handle . | package_scope ]
 //   hierarchical_variable_identifier nonrange_select
 Parsed<NonrangeVariableLvalue*> nonrange_variable_lvalue_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_package_scope_parser));
+  KOLVA_TRY(scope, opt_note<implicit_class_handle_or_package_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
   KOLVA_TRY(select, nonrange_select_parser(in));
   return in.arena.make<NonrangeVariableLvalue>(scope, name, select);

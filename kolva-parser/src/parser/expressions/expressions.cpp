@@ -413,7 +413,7 @@ Parsed<IncOrDecExpression*> inc_or_dec_expression_parser(ParserInput& in) {
 Parsed<TaggedUnionExpression*> tagged_union_expression_parser(ParserInput& in) {
   KOLVA_TRY(tagged, token(in, TokenKind::Tagged));
   KOLVA_TRY(member, identifier_as<MemberIdentifier>(in));
-  KOLVA_TRY(primary, opt_note(in, primary_parser));
+  KOLVA_TRY(primary, opt_note<primary_parser>(in));
   return in.arena.make<TaggedUnionExpression>(tagged, member, primary);
 }
 

@@ -65,7 +65,7 @@ Parsed<ConstantPrimary*> specparam_primary(ParserInput& in) {
 
 // [ package_scope | class_scope ] enum_identifier
 Parsed<ConstantPrimary*> enum_primary(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_or_class_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<EnumIdentifier>(in));
   return C::make_enum(in.arena, scope, name);
 }
@@ -306,7 +306,7 @@ Parsed<ConstantPrimary::FunctionCall_t> constant_function_call_alternative(Parse
 }
 
 // [ [ constant_range_expression ] ]
-Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { return opt_note(in, constant_range); }
+Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { return opt_note<constant_range>(in); }
 
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
@@ -421,7 +421,7 @@ Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
 
 // [ class_qualifier | package_scope ] hierarchical_identifier select
 Parsed<Primary*> hierarchical_primary(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, class_qualifier_or_package_scope_parser));
+  KOLVA_TRY(scope, opt_note<class_qualifier_or_package_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_parser(in));
   KOLVA_TRY(select, select_parser(in));
   // Before one of these tokens the name begins a call, a method call, an assignment pattern or a
@@ -575,7 +575,7 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
 }
 
 // [ [ range_expression ] ]
-Parsed<Primary::Concatenation_1_t> optional_range_expression(ParserInput& in) { return opt_note(in, range); }
+Parsed<Primary::Concatenation_1_t> optional_range_expression(ParserInput& in) { return opt_note<range>(in); }
 
 // range_expression ::= expression | part_select_range
 Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
@@ -585,12 +585,16 @@ Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
 }
 
 // ( . with ', tried in this order; consumes nothing.
-Parsed<TokenMatch> primary_reject_followers(ParserInput& in) {
+bool primary_reject_followers(ParserInput& in) {
+  // Only the recording mode needs what a missing follower expects.
+  if (in.mode() == ParseMode::Fast) {
+    return in.next_of({TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost}) != nullptr;
+  }
   const Cursor start = in.checkpoint();
   const Parsed<TokenMatch> follower =
       token_choice(in, {TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost});
   in.reset(start);
-  return follower;
+  return static_cast<bool>(follower);
 }
 
 // module_path_primary ::= number | identifier | module_path_concatenation
@@ -616,7 +620,7 @@ Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
     return in.arena.make<ClassQualifier>(nullptr, nullptr);
   }
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
-  KOLVA_TRY(scope, opt_note(in, implicit_class_handle_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<implicit_class_handle_or_class_scope_parser>(in));
   return in.arena.make<ClassQualifier>(local, scope);
 }
 
@@ -639,15 +643,15 @@ Parsed<Select*> select_parser(ParserInput& in) {
   if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
     return in.arena.make<Select>(nullptr, in.arena.make<BitSelect>(List<BitSelectItem>{}), nullptr);
   }
-  KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
+  KOLVA_TRY(members, (opt_note<member_select_chain<BitSelect, bit_select_parser>>(in)));
   KOLVA_TRY(bits, bit_select_parser(in));
-  KOLVA_TRY(part, opt_note(in, part_select<PartSelectRange, part_select_range_parser>));
+  KOLVA_TRY(part, (opt_note<part_select<PartSelectRange, part_select_range_parser>>(in)));
   return in.arena.make<Select>(members, bits, part);
 }
 
 // nonrange_select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
 Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
-  KOLVA_TRY(members, opt_note(in, member_select_chain<BitSelect, bit_select_parser>));
+  KOLVA_TRY(members, (opt_note<member_select_chain<BitSelect, bit_select_parser>>(in)));
   KOLVA_TRY(bits, bit_select_parser(in));
   return in.arena.make<NonrangeSelect>(members, bits);
 }
@@ -678,9 +682,9 @@ Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
     return in.arena.make<ConstantSelect>(nullptr, in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{}),
                                          nullptr);
   }
-  KOLVA_TRY(members, opt_note(in, member_select_chain<ConstantBitSelect, constant_bit_select_parser>));
+  KOLVA_TRY(members, (opt_note<member_select_chain<ConstantBitSelect, constant_bit_select_parser>>(in)));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
-  KOLVA_TRY(part, opt_note(in, part_select<ConstantPartSelectRange, constant_part_select_range_parser>));
+  KOLVA_TRY(part, (opt_note<part_select<ConstantPartSelectRange, constant_part_select_range_parser>>(in)));
   return in.arena.make<ConstantSelect>(members, bits, part);
 }
 

@@ -33,9 +33,9 @@ Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::Primary*> parenthesised_primary(ParserInput& in);
 Parsed<kolva_syntax::Primary*> concatenation_primary(ParserInput& in);
 Parsed<kolva_syntax::Primary*> multiple_concatenation_primary(ParserInput& in);
-// Succeeds, consuming nothing, when the token after a name makes the name the start of a call,
-// a method call, an assignment pattern or a cast.
-Parsed<TokenMatch> primary_reject_followers(ParserInput& in);
+// Whether the token after a name makes the name the start of a call, a method call, an
+// assignment pattern or a cast; consumes nothing.
+bool primary_reject_followers(ParserInput& in);
 // Never backtracks: an absent qualifier is the empty one.
 Parsed<kolva_syntax::ClassQualifier*> class_qualifier_parser(ParserInput& in);
 Parsed<kolva_syntax::ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(ParserInput& in);

@@ -27,7 +27,7 @@ using Ordered = ListOfArguments::Ordered_t;
 using NamedArgument = ListOfArguments::Ordered_2_item;
 
 // [ expression ], an argument that may be left empty
-Parsed<Expression*> optional_argument(ParserInput& in) { return opt_note(in, whole_expression); }
+Parsed<Expression*> optional_argument(ParserInput& in) { return opt_note<whole_expression>(in); }
 
 // , . identifier ( [ expression ] )
 Parsed<NamedArgument> named_argument(ParserInput& in) {
@@ -129,7 +129,7 @@ Parsed<SystemTfCall::Expressions_3_item> further_system_argument(ParserInput& in
 // , [ clocking_event ]
 Parsed<SystemTfCall::Expressions_4_t> trailing_clocking_event(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
-  KOLVA_TRY(event, opt_note(in, clocking_event_parser));
+  KOLVA_TRY(event, opt_note<clocking_event_parser>(in));
   return tuple(in.arena, comma, event);
 }
 
@@ -139,7 +139,7 @@ Parsed<SystemTfCall*> system_call_with_expressions(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(first, expression_bp_parser(in, 0));
   KOLVA_TRY(further, fold_repeat0_(in, further_system_argument));
-  KOLVA_TRY(event, opt_note(in, trailing_clocking_event));
+  KOLVA_TRY(event, opt_note<trailing_clocking_event>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return SystemTfCall::make_expressions(in.arena, name, open, first, further, event, close);
 }
@@ -221,16 +221,16 @@ Parsed<Select::part_select_t> part_select(ParserInput& in) {
 
 // select, stopping before the method name
 Parsed<Select*> select_parser_method_root(ParserInput& in) {
-  KOLVA_TRY(members, opt_note(in, member_select_chain_method_root));
+  KOLVA_TRY(members, opt_note<member_select_chain_method_root>(in));
   KOLVA_TRY(bits, bit_select_parser(in));
-  KOLVA_TRY(part, opt_note(in, part_select));
+  KOLVA_TRY(part, opt_note<part_select>(in));
   return in.arena.make<Select>(members, bits, part);
 }
 
 // [ class_qualifier | package_scope ] hierarchical_identifier select, refused before ( : the
 // result of a call is no receiver.
 Parsed<Primary*> method_call_root_hierarchical_alternative(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, class_qualifier_or_package_scope_parser));
+  KOLVA_TRY(scope, opt_note<class_qualifier_or_package_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_parser_method_root(in));
   KOLVA_TRY(select, select_parser_method_root(in));
   if (in.next_of(TokenKind::Paren) != nullptr) return in.fail();
@@ -259,7 +259,7 @@ Parsed<ArrayManipulationCall::with_t> with_expression(ParserInput& in) {
 // ( [ variable_identifier_list | null ] )
 Parsed<RandomizeCall::arguments_t> randomize_arguments(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(variables, opt_note(in, variable_identifier_list_or_null_parser));
+  KOLVA_TRY(variables, opt_note<variable_identifier_list_or_null_parser>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, variables, close);
 }
@@ -282,7 +282,7 @@ Parsed<VariableIdentifierListOrNull*> variable_identifier_list(ParserInput& in) 
 // ( [ identifier_list ] )
 Parsed<RandomizeCall::with_1_t> constrained_names(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(names, opt_note(in, identifier_list));
+  KOLVA_TRY(names, opt_note<identifier_list>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return tuple(in.arena, open, names, close);
 }
@@ -290,7 +290,7 @@ Parsed<RandomizeCall::with_1_t> constrained_names(ParserInput& in) {
 // with [ ( [ identifier_list ] ) ] constraint_block
 Parsed<RandomizeCall::with_t> inline_constraints(ParserInput& in) {
   KOLVA_TRY(with, token(in, TokenKind::With));
-  KOLVA_TRY(names, opt_note(in, constrained_names));
+  KOLVA_TRY(names, opt_note<constrained_names>(in));
   KOLVA_TRY(block, constraint_block_parser(in));
   return tuple(in.arena, with, names, block);
 }
@@ -334,7 +334,7 @@ Parsed<ListOfArguments*> list_of_arguments_parser(ParserInput& in) {
 }
 
 // [ ( list_of_arguments ) ]
-Parsed<TfCall::arguments_t> opt_list_of_arguments_parser(ParserInput& in) { return opt_note(in, bracketed_arguments); }
+Parsed<TfCall::arguments_t> opt_list_of_arguments_parser(ParserInput& in) { return opt_note<bracketed_arguments>(in); }
 
 // method_call_root ::= primary | implicit_class_handle
 Parsed<MethodCallRoot*> method_call_root_parser(ParserInput& in) {
@@ -420,7 +420,7 @@ Parsed<ArrayManipulationCall*> array_manipulation_call_parser(ParserInput& in) {
   KOLVA_TRY(name, array_method_name_parser(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
-  KOLVA_TRY(with, opt_note(in, with_expression));
+  KOLVA_TRY(with, opt_note<with_expression>(in));
   return in.arena.make<ArrayManipulationCall>(name, attributes, arguments, with);
 }
 
@@ -438,8 +438,8 @@ Parsed<ArrayMethodName*> array_method_name_parser(ParserInput& in) {
 Parsed<RandomizeCall*> randomize_call_parser(ParserInput& in) {
   KOLVA_TRY(randomize, token(in, TokenKind::Randomize));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
-  KOLVA_TRY(arguments, opt_note(in, randomize_arguments));
-  KOLVA_TRY(with, opt_note(in, inline_constraints));
+  KOLVA_TRY(arguments, opt_note<randomize_arguments>(in));
+  KOLVA_TRY(with, opt_note<inline_constraints>(in));
   return in.arena.make<RandomizeCall>(randomize, attributes, arguments, with);
 }
 

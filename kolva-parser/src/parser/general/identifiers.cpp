@@ -68,7 +68,7 @@ Parsed<PackageScope*> unit_package_scope(ParserInput& in) {
 // [ package_scope ] name, for the ps_ names whose last member is an identifier wrapper.
 template <class Ps, class Name>
 Parsed<Ps*> package_scoped_name(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, package_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<Name>(in));
   return in.arena.make<Ps>(scope, name);
 }
@@ -134,8 +134,11 @@ Parsed<Choice*> package_scoped_form(ParserInput& in) {
 // hierarchical, and a failure consumes nothing.
 template <class Choice, class Name, class Hierarchical>
 Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
-  return choice<package_scoped_form<Choice, Name>,
-                lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>>(in);
+  constexpr auto hierarchical_form = lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>;
+  // Mostly no :: follows the first name, and the fast mode, which refuses the scope there, goes
+  // to the hierarchical form at once.
+  if (refused_by_second_token(in, {TokenKind::ColonColon})) return hierarchical_form(in);
+  return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
 }
 
 // local ::
@@ -147,7 +150,7 @@ Parsed<PsTypeIdentifierScope*> local_type_scope(ParserInput& in) {
 
 // [ package_scope | class_scope ] parameter_identifier
 Parsed<PsParameterIdentifier*> scoped_parameter(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, package_or_class_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_or_class_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<ParameterIdentifier>(in));
   return PsParameterIdentifier::make_scoped(in.arena, scope, name);
 }
@@ -170,7 +173,7 @@ Parsed<PsParameterIdentifier::Generate_0_item_1_t> generate_block_index(ParserIn
 // generate_block_identifier [ [ constant_expression ] ] .
 Parsed<GenerateBlockStep> generate_block_step(ParserInput& in) {
   KOLVA_TRY(block, identifier_as<GenerateBlockIdentifier>(in));
-  KOLVA_TRY(index, opt_note(in, generate_block_index));
+  KOLVA_TRY(index, opt_note<generate_block_index>(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(next, peek_identifier(in));
   return GenerateBlockStep{block, index, period};
@@ -239,7 +242,7 @@ Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
 
 // ps_identifier ::= [ package_scope ] identifier
 Parsed<PsIdentifier*> ps_identifier_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, package_scope_parser));
+  KOLVA_TRY(scope, opt_note<package_scope_parser>(in));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<PsIdentifier>(scope, name);
 }
@@ -274,7 +277,7 @@ Parsed<PsTypeIdentifierScope*> ps_type_identifier_scope_parser(ParserInput& in) 
 
 // ps_type_identifier ::= [ local :: | package_scope | class_scope ] type_identifier
 Parsed<PsTypeIdentifier*> ps_type_identifier_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, ps_type_identifier_scope_parser));
+  KOLVA_TRY(scope, opt_note<ps_type_identifier_scope_parser>(in));
   KOLVA_TRY(name, identifier_as<TypeIdentifier>(in));
   return in.arena.make<PsTypeIdentifier>(scope, name);
 }
@@ -337,7 +340,7 @@ Parsed<PsOrHierarchicalArrayIdentifierScope*> ps_or_hierarchical_array_identifie
 // ps_or_hierarchical_array_identifier ::=
 //   [ implicit_class_handle . | class_scope | package_scope ] hierarchical_array_identifier
 Parsed<PsOrHierarchicalArrayIdentifier*> ps_or_hierarchical_array_identifier_parser(ParserInput& in) {
-  KOLVA_TRY(scope, opt_note(in, ps_or_hierarchical_array_identifier_scope_parser));
+  KOLVA_TRY(scope, opt_note<ps_or_hierarchical_array_identifier_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalArrayIdentifier>(in));
   return in.arena.make<PsOrHierarchicalArrayIdentifier>(scope, name);
 }
