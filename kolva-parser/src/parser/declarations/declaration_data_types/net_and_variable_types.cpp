@@ -245,7 +245,6 @@ Parsed<TypeReference*> type_reference(ParserInput& in) {
 }
 
 // Runs the look-ahead and puts the cursor back; only its outcome counts.
-// Runs the look-ahead and puts the cursor back; only its outcome counts.
 Parsed<bool> look_ahead(ParserInput& in, Lookahead lookahead) {
   const Cursor start = in.checkpoint();
   const Parsed<bool> follows = lookahead(in);
