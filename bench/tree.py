@@ -94,6 +94,7 @@ def best(child, path, what, runs):
 
 def figure(mb, result, what):
     outcome, count, took, peak, held = result
+    held = max(held, 0.0)  # dropping a result that holds nothing can give back a page of noise
     text = f"{mb / took:.1f} MB/s, peak +{peak:.0f} MB, held {held:.0f} MB"
     unit = {"walk": "node", "lex": "token"}.get(what)
     if unit and count:
