@@ -273,10 +273,10 @@ struct ClassSpec {
   PyObject* cell = nullptr;
 };
 
-PyTypeObject* make_class_type(ClassSpec& spec);
+PyTypeObject* make_class_type(ClassSpec& cls);
 // Every object made asks for its class: once made, it is read without a call.
-inline PyTypeObject* class_type(ClassSpec& spec) {
-  return spec.cell != nullptr ? reinterpret_cast<PyTypeObject*>(spec.cell) : make_class_type(spec);
+inline PyTypeObject* class_type(ClassSpec& cls) {
+  return cls.cell != nullptr ? reinterpret_cast<PyTypeObject*>(cls.cell) : make_class_type(cls);
 }
 
 // tp_new of a class without a constructor: "cannot create '<module>.<qualname>' instances".
