@@ -34,38 +34,30 @@ Parsed<kolva_syntax::Metadata> token_of(ParserInput& in) {
   return token(in, t);
 }
 
+// Whether a token kind, the end of input counted as one, is one of `kinds`.
+inline bool is_one_of(size_t kind, std::initializer_list<TokenKind> kinds) {
+  for (TokenKind k : kinds) {
+    if (kind == static_cast<size_t>(k)) return true;
+  }
+  return false;
+}
+
+// Whether a token kind, the end of input counted as one, is a name: what `identifier` takes.
+inline bool is_name_kind(size_t kind) {
+  return is_one_of(kind, {TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+}
+
 // Whether the fast mode refuses, untried, a production whose second token is always one of
 // `kinds` and which cannot Cut before it: where the token after the cursor is none of them, the
 // production would backtrack and leave nothing that the fast mode keeps.
 inline bool refused_by_second_token(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
-  if (in.mode() != ParseMode::Fast) return false;
-  const size_t following = in.following_kind();
-  for (TokenKind kind : kinds) {
-    if (following == static_cast<size_t>(kind)) return false;
-  }
-  return true;
+  return in.mode() == ParseMode::Fast && !is_one_of(in.following_kind(), kinds);
 }
 
 // The same for a production that, where it begins with a name, always has one of `kinds` after
 // that name and cannot Cut before it: the test is made only at a name.
 inline bool refused_after_name(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
-  const size_t current = in.current_kind();
-  return (current == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
-          current == static_cast<size_t>(TokenKind::EscapedIdentifier)) &&
-         refused_by_second_token(in, kinds);
-}
-
-// Whether a token kind, the end of input counted as one, is a name: what `identifier` takes.
-inline bool is_name_kind(size_t kind) {
-  return kind == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
-         kind == static_cast<size_t>(TokenKind::EscapedIdentifier);
-}
-
-// The kind of the third token from the cursor, counted as `following_kind` counts: for the fast
-// mode's refusals alone, as that one.
-inline size_t third_kind(const ParserInput& in) {
-  const Cursor at = in.checkpoint();
-  return at.remaining > 2 ? static_cast<size_t>(at.next[2].token.kind) : FirstSet::kEndOfInput;
+  return is_name_kind(in.current_kind()) && refused_by_second_token(in, kinds);
 }
 
 // Whether the fast mode refuses, untried, an instantiation that begins with a name: what follows
@@ -74,8 +66,7 @@ inline size_t third_kind(const ParserInput& in) {
 inline bool refused_instantiation(const ParserInput& in, std::initializer_list<TokenKind> kinds) {
   if (!is_name_kind(in.current_kind()) || in.mode() != ParseMode::Fast) return false;
   if (is_name_kind(in.following_kind())) {
-    const size_t third = third_kind(in);
-    return third != static_cast<size_t>(TokenKind::Bracket) && third != static_cast<size_t>(TokenKind::Paren);
+    return !is_one_of(in.kind_ahead(2), {TokenKind::Bracket, TokenKind::Paren});
   }
   return refused_by_second_token(in, kinds);
 }

@@ -52,12 +52,10 @@ template <auto value>
 bool refused_after_lone_name(const ParserInput& in, std::initializer_list<TokenKind> goes_on) {
   if (in.mode() != ParseMode::Fast || !is_name_kind(in.current_kind())) return false;
   const size_t second = in.following_kind();
-  for (TokenKind kind : goes_on) {
-    if (second == static_cast<size_t>(kind)) return false;
-  }
+  if (is_one_of(second, goes_on)) return false;
   if (second != static_cast<size_t>(TokenKind::Eq)) return true;
   static const FirstSet* const starts = learnt_first_set<value>();
-  return !starts->has(third_kind(in));
+  return !starts->has(in.kind_ahead(2));
 }
 
 // Whether one of the assignment operators follows the token at the cursor.

@@ -28,11 +28,7 @@ using C = ConstantPrimary;
 // Whether the fast mode may build a select without its tries: none of its parts begins with the
 // token at the cursor, so each would fail there without a Cut, leaving the select empty.
 bool no_select_begins(const ParserInput& in, std::initializer_list<TokenKind> starts) {
-  if (in.mode() != ParseMode::Fast) return false;
-  for (TokenKind kind : starts) {
-    if (in.current_kind() == static_cast<size_t>(kind)) return false;
-  }
-  return true;
+  return in.mode() == ParseMode::Fast && !is_one_of(in.current_kind(), starts);
 }
 
 // ( constant_mintypmax_expression )
@@ -207,8 +203,7 @@ Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
 // Whether the fast mode stands at a number that a time literal could begin with, without the
 // unit that it needs after it.
 bool number_without_unit(const ParserInput& in) {
-  return (in.current_kind() == static_cast<size_t>(TokenKind::UnsignedNumber) ||
-          in.current_kind() == static_cast<size_t>(TokenKind::FixedPointNumber)) &&
+  return is_one_of(in.current_kind(), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
          refused_by_second_token(in, {TokenKind::SimpleIdentifier});
 }
 

@@ -94,11 +94,8 @@ bool refused_after_single_index(const ParserInput& in) {
   const size_t index = in.kind_ahead(2);
   const size_t after = in.kind_ahead(4);
   return in.mode() == ParseMode::Fast && in.kind_ahead(1) == static_cast<size_t>(TokenKind::Bracket) &&
-         (index == static_cast<size_t>(TokenKind::SimpleIdentifier) ||
-          index == static_cast<size_t>(TokenKind::EscapedIdentifier) ||
-          index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
-         in.kind_ahead(3) == static_cast<size_t>(TokenKind::EBracket) &&
-         after != static_cast<size_t>(TokenKind::Bracket) && after != static_cast<size_t>(TokenKind::Period) &&
+         (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
+         in.kind_ahead(3) == static_cast<size_t>(TokenKind::EBracket) && !is_one_of(after, kPathStepSeconds) &&
          in.nests_within_limit();
 }
 
