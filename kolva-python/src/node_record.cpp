@@ -1,12 +1,19 @@
 #include "kolva-python/src/node_record.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "kolva-syntax/src/shape.hpp"
@@ -249,6 +256,165 @@ const ResolvedShapes& resolved_shapes() {
   return *shapes;
 }
 
+enum class End : bool { First, Last };
+
+// The token at one end of a value, as the token list holds it: the walk goes down the value's
+// first (or last) members until one holds a token. Null where the value holds none, or where
+// that token is a span of its own (a part of a token the parser split).
+const kolva_syntax::TokenSpan* end_token(const void* value, const Resolved& shape, End end) {
+  const ResolvedShapes& shapes = resolved_shapes();
+  // The members of one record, tuple, list or choice still to look at.
+  struct Members {
+    const std::byte* at;
+    const ResolvedField* fields;  // a record's or tuple's; null for items or an alternative
+    const Resolved* value;        // the items' or the alternative's shape
+    size_t stride;                // items: their size; an alternative: 0
+    uint64_t payload;             // an alternative's
+    size_t count;
+    size_t left;
+  };
+  std::vector<Members> work;
+  auto members = [&](const std::byte* at, const ResolvedField* fields, const Resolved* value, size_t stride,
+                     uint64_t payload, size_t count) {
+    work.push_back(Members{at, fields, value, stride, payload, count, count});
+  };
+  uint64_t word = 0;
+  const void* at = value;
+  const Resolved* s = &shape;
+  for (;;) {
+    while (s == nullptr) {
+      if (work.empty()) return nullptr;
+      Members& m = work.back();
+      if (m.left == 0) {
+        work.pop_back();
+        continue;
+      }
+      const size_t i = end == End::First ? m.count - m.left : m.left - 1;
+      --m.left;
+      if (m.fields != nullptr) {
+        at = m.at + m.fields[i].offset;
+        s = &m.fields[i].value;
+      } else if (m.stride != 0) {
+        at = m.at + i * m.stride;
+        s = m.value;
+      } else {
+        word = m.payload;
+        at = &word;
+        s = m.value;
+      }
+    }
+    const Resolved& v = *s;
+    s = nullptr;
+    switch (v.tag) {
+      case ShapeTag::Node:
+        // A kind without a record never occurs in a tree.
+        if (v.body != ShapeTag::Node) {
+          at = load<const void*>(at);
+          s = &shapes.shape(v.inner);
+        }
+        break;
+      case ShapeTag::Metadata:
+        return load<kolva_syntax::Metadata>(at).span.token_span();
+      case ShapeTag::Text:
+      case ShapeTag::Tokens:
+        break;
+      case ShapeTag::OptionalInline:
+        if (load<const void*>(at) != nullptr) s = &shapes.shape(v.inner);
+        break;
+      case ShapeTag::OptionalBoxed:
+      case ShapeTag::Boxed:
+        at = load<const void*>(at);
+        if (at != nullptr) s = &shapes.shape(v.inner);
+        break;
+      case ShapeTag::List: {
+        const auto list = load<kolva_syntax::List<std::byte>>(at);
+        members(list.items, nullptr, &shapes.shape(v.inner), v.count, 0, list.size);
+        break;
+      }
+      case ShapeTag::Tuple:
+      case ShapeTag::Record:
+        members(static_cast<const std::byte*>(at), shapes.fields(v.first), nullptr, 0, 0, v.count);
+        break;
+      case ShapeTag::Choice: {
+        const uint64_t choice = load<uint64_t>(at);
+        const ResolvedField& alternative = shapes.fields(v.first)[choice >> kolva_syntax::kPayloadBits];
+        members(nullptr, nullptr, &alternative.value, 0, choice & kolva_syntax::kPayloadMask, 1);
+        break;
+      }
+    }
+  }
+}
+
+// Large trees are converted on several threads, each a range of the root's list (the
+// descriptions of a source text). Below this many arena bytes a range, a thread costs more than
+// it saves; at most this many ranges.
+constexpr size_t kArenaBytesPerRange = size_t{1} << 20;
+constexpr size_t kMostRanges = 8;
+
+// The root's list, cut into ranges of about the same number of tokens.
+struct Split {
+  uint32_t field = 0;  // the list's field of the root's record
+  const std::byte* items = nullptr;
+  size_t stride = 0;
+  const Resolved* item = nullptr;
+  std::vector<size_t> bounds;  // range r is the items from bounds[r] to bounds[r + 1]
+};
+
+Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
+  Split split;
+  const size_t most = std::min<size_t>(
+      {kMostRanges, std::thread::hardware_concurrency(), arena.bytes_used() / kArenaBytesPerRange});
+  const Resolved node = ResolvedShapes::node(root.kind);
+  if (most < 2 || node.body != ShapeTag::Record) return split;
+  const ResolvedShapes& shapes = resolved_shapes();
+  const ResolvedField* fields = shapes.fields(node.first);
+  const ResolvedField* list = std::find_if(fields, fields + node.count,
+                                           [](const ResolvedField& f) { return f.value.tag == ShapeTag::List; });
+  if (list == fields + node.count) return split;
+  const auto items = load<kolva_syntax::List<std::byte>>(static_cast<const std::byte*>(root.record) + list->offset);
+  const size_t n = items.size;
+  if (n < 2) return split;
+  split.field = static_cast<uint32_t>(list - fields);
+  split.items = items.items;
+  split.stride = list->value.count;
+  split.item = &shapes.shape(list->value.inner);
+  // Where each item's first token lies in the token list, and past the last item's last token.
+  std::vector<uintptr_t> at(n + 1);
+  bool ordered = true;
+  for (size_t i = 0; i <= n; ++i) {
+    const End end = i < n ? End::First : End::Last;
+    const auto* token = end_token(items.items + std::min(i, n - 1) * split.stride, *split.item, end);
+    at[i] = reinterpret_cast<uintptr_t>(token) + (end == End::Last);
+    ordered = ordered && token != nullptr && (i == 0 || at[i] > at[i - 1]);
+  }
+  // Without that order (tokens of a split span) the items are counted instead.
+  if (!ordered) std::iota(at.begin(), at.end(), uintptr_t{0});
+  split.bounds.push_back(0);
+  size_t i = 0;
+  for (size_t r = 1; r < most; ++r) {
+    const uintptr_t target = at[0] + (at[n] - at[0]) * r / most;
+    while (at[i] < target) ++i;
+    if (i > split.bounds.back() && i < n) split.bounds.push_back(i);
+  }
+  split.bounds.push_back(n);
+  return split;
+}
+
+// Runs `task` on a thread of its own, or here when the system refuses one.
+template <class Task>
+void start(std::vector<std::jthread>& threads, Task task) {
+  try {
+    threads.emplace_back(task);
+  } catch (const std::system_error&) {
+    task();
+  }
+}
+
+size_t page_size() {
+  static const size_t size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
 }  // namespace
 
 // Converts a core tree in one walk over the shape tables, with an explicit stack: a node's entry
@@ -256,42 +422,122 @@ const ResolvedShapes& resolved_shapes() {
 // the core folds them, each record, tuple and list from the empty span, but as places and ranges.
 // Most nodes are a choice of one other node: a chain of them shares one frame, since each has the
 // span of the next.
+// A builder touches no counted record: it numbers the places it meets by their core file and
+// parents, and the tree's places are made from those once the walk is done. Builders of ranges
+// of the root's list can so run on threads of their own; the tree's builder then takes in their
+// entries, places renumbered, as if its own walk had made them.
 class Tree::Builder {
  public:
-  Builder(Tree& tree, size_t most_entries) : tree_(tree), shapes_(resolved_shapes()) {
+  // Where the entries lie: the tree's array from the heap, or, for a range, pages of its own,
+  // which are given back as they are copied into the tree's.
+  enum class Memory : bool { Heap, Pages };
+
+  Builder(size_t most_entries, Memory memory)
+      : shapes_(resolved_shapes()),
+        memory_(memory),
+        most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))) {
+    // Place 0 is the empty span's: no file and no parents.
+    keys_.push_back(Key{});
+    files_.push_back(0);
+    places_.emplace(Key{}, 0);
     // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
     // system refuses that much address space at once (a limit on it), the array grows instead.
-    if (!reserve(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))) && !reserve(kFirstEntries)) {
-      throw std::bad_alloc();
+    if (!reserve(most_entries_) && !reserve(kFirstEntries)) throw std::bad_alloc();
+  }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+  ~Builder() {
+    if (memory_ == Memory::Heap) {
+      std::free(entries_);
+    } else {
+      ::munmap(entries_, mapped_);
     }
-    // Place 0 is the empty span's: no file and no parents.
-    tree_.places_.push_back(Place{});
-    files_.push_back(nullptr);
-    places_.emplace(Key{}, 0);
   }
 
   void convert(kolva_syntax::Node root) {
     open_node(ResolvedShapes::node(root.kind), root.record);
-    for (;;) {
-      Frame& top = stack_[depth_ - 1];
-      if (top.next < top.end) {
-        step(top);
-        continue;
-      }
-      const Folded span = top.acc;
-      const uint32_t entry = top.entry;
-      const uint32_t nodes = top.nodes;
-      --depth_;
-      for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
-      if (depth_ == 0) return;
-      fold(stack_[depth_ - 1].acc, span);
-    }
+    run(0);
   }
 
-  // Gives back the reservation's unused tail.
-  void finish() {
-    if (void* kept = std::realloc(tree_.entries_, size_t{tree_.count_} * sizeof(Entry))) {
-      tree_.entries_ = static_cast<Entry*>(kept);
+  // The same tree, the root's list converted in the ranges of `split`: the first here, each other
+  // on a thread. False where the ranges cannot be joined (more places than an entry can name);
+  // this builder is then spent.
+  bool convert_in_ranges(kolva_syntax::Node root, const Split& split) {
+    std::vector<std::unique_ptr<Builder>> parts;
+    for (size_t r = 2; r < split.bounds.size(); ++r) parts.push_back(std::make_unique<Builder>(most_entries_, Memory::Pages));
+    std::vector<std::exception_ptr> failures(parts.size());
+    {
+      std::vector<std::jthread> threads;
+      threads.reserve(parts.size());
+      for (size_t p = 0; p < parts.size(); ++p) {
+        start(threads, [&, p] {
+          try {
+            parts[p]->convert_range(split, split.bounds[p + 1], split.bounds[p + 2]);
+          } catch (...) {
+            failures[p] = std::current_exception();
+          }
+        });
+      }
+      open_node(ResolvedShapes::node(root.kind), root.record);
+      while (stack_[0].next < split.field) {
+        step(stack_[0]);
+        run(1);
+      }
+      ++stack_[0].next;
+      push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, 0, split.bounds[1], split.stride, 0, kEmpty});
+      items(nullptr);
+    }
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    // Each range's places as this builder's, its items' spans folded into the list's, and where
+    // its entries and asides go.
+    std::vector<std::vector<uint32_t>> places(parts.size());
+    std::vector<uint32_t> entry_at(parts.size());
+    std::vector<size_t> aside_at(parts.size());
+    uint64_t entries = count_;
+    size_t asides = aside_.size();
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const Builder& part = *parts[p];
+      for (const Key& key : part.keys_) places[p].push_back(place_of(key));
+      if (keys_.size() > kAside) return false;
+      for (const Folded& span : part.item_spans_) fold(stack_[1].acc, Folded{places[p][span.place], span.start, span.end});
+      entry_at[p] = static_cast<uint32_t>(std::min<uint64_t>(entries, kMaxEntries));
+      aside_at[p] = asides;
+      entries += part.count_;
+      asides += part.aside_.size();
+    }
+    if (entries > kMaxEntries) throw std::length_error("tree too large");
+    if (entries > capacity_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
+    aside_.resize(asides);
+    {
+      std::vector<std::jthread> threads;
+      threads.reserve(parts.size());
+      for (size_t p = 1; p < parts.size(); ++p) {
+        start(threads, [&, p] { parts[p]->copy_into(*this, entry_at[p], aside_at[p], places[p]); });
+      }
+      parts[0]->copy_into(*this, entry_at[0], aside_at[0], places[0]);
+    }
+    count_ = static_cast<uint32_t>(entries);
+    parts.clear();
+    run(0);
+    return true;
+  }
+
+  // Hands the entries to `tree`, the reservation's unused tail given back, and makes its places.
+  void finish(Tree& tree) {
+    if (void* kept = std::realloc(entries_, size_t{count_} * sizeof(Entry))) entries_ = static_cast<Entry*>(kept);
+    tree.entries_ = std::exchange(entries_, nullptr);
+    tree.count_ = count_;
+    tree.aside_ = std::move(aside_);
+    // Spans of one file share its name, and spans of one macro use or include their parents.
+    SpanConverter spans;
+    tree.places_.reserve(keys_.size());
+    tree.places_.push_back(Place{});
+    for (size_t i = 1; i < keys_.size(); ++i) {
+      const Key& key = keys_[i];
+      tree.places_.push_back(Place{spans.file(std::string_view(key.file, key.size)), spans.parent(key.expanded_from),
+                                   spans.parent(key.included_from)});
     }
   }
 
@@ -339,12 +585,93 @@ class Tree::Builder {
   };
 
   bool reserve(uint32_t capacity) {
-    void* memory = std::realloc(tree_.entries_, size_t{capacity} * sizeof(Entry));
-    if (memory == nullptr) return false;
-    tree_.entries_ = static_cast<Entry*>(memory);
+    const size_t bytes = size_t{capacity} * sizeof(Entry);
+    void* memory;
+    if (memory_ == Memory::Heap) {
+      memory = std::realloc(entries_, bytes);
+      if (memory == nullptr) return false;
+    } else {
+      const size_t mapped = (bytes + page_size() - 1) / page_size() * page_size();
+      memory = entries_ == nullptr ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                                   : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
+      if (memory == MAP_FAILED) return false;
+      mapped_ = mapped;
+    }
+    entries_ = static_cast<Entry*>(memory);
     capacity_ = capacity;
-    kolva_syntax::advise_huge_pages(memory, size_t{capacity} * sizeof(Entry));
+    kolva_syntax::advise_huge_pages(memory, bytes);
     return true;
+  }
+
+  // Until the top frame, at `level`, is done with its items: each to its end, its span folded or,
+  // with `spans`, kept there.
+  void items(std::vector<Folded>* spans) {
+    const size_t level = depth_;
+    while (stack_[level - 1].next < stack_[level - 1].end) {
+      if (spans != nullptr) stack_[level - 1].acc = kEmpty;
+      step(stack_[level - 1]);
+      run(level);
+      if (spans != nullptr) spans->push_back(stack_[level - 1].acc);
+    }
+  }
+
+  // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
+  void convert_range(const Split& split, size_t from, size_t to) {
+    push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, from, to, split.stride, 0, kEmpty});
+    items(&item_spans_);
+  }
+
+  // Copies this range's entries and asides to where `whole` has them, places renumbered by
+  // `places`; each chunk's pages are given back once copied.
+  void copy_into(Builder& whole, uint32_t entry, size_t aside, const std::vector<uint32_t>& places) {
+    constexpr uint32_t kChunk = uint32_t{1} << 16;
+    Entry* out = whole.entries_ + entry;
+    for (uint32_t from = 0; from < count_; from += std::min(kChunk, count_ - from)) {
+      const uint32_t to = from + std::min(kChunk, count_ - from);
+      for (uint32_t i = from; i < to; ++i) {
+        Entry e = entries_[i];
+        const uint32_t place = e.kind_place >> kKindBits;
+        if (place == kAside) {
+          e.start += static_cast<uint32_t>(aside);
+        } else {
+          e.kind_place = (e.kind_place & kKindMask) | places[place] << kKindBits;
+        }
+        out[i] = e;
+      }
+      give_back(from, to);
+    }
+    for (size_t i = 0; i < aside_.size(); ++i) {
+      Aside a = aside_[i];
+      a.place = places[a.place];
+      whole.aside_[aside + i] = a;
+    }
+  }
+
+  // The whole pages of the entries from `from` to `to`.
+  void give_back(uint32_t from, uint32_t to) {
+    const auto first = reinterpret_cast<uintptr_t>(entries_ + from);
+    const auto last = reinterpret_cast<uintptr_t>(entries_ + to);
+    const uintptr_t start = (first + page_size() - 1) / page_size() * page_size();
+    const uintptr_t end = last / page_size() * page_size();
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  }
+
+  // Until the frames above `floor` are done.
+  void run(size_t floor) {
+    while (depth_ > floor) {
+      Frame& top = stack_[depth_ - 1];
+      if (top.next < top.end) {
+        step(top);
+        continue;
+      }
+      const Folded span = top.acc;
+      const uint32_t entry = top.entry;
+      const uint32_t nodes = top.nodes;
+      --depth_;
+      for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
+      if (depth_ > 0) fold(stack_[depth_ - 1].acc, span);
+    }
   }
 
   // The next value of the top frame; the frame may move once the value opens one of its own.
@@ -443,7 +770,7 @@ class Tree::Builder {
   // A node and, while its body is a choice of a node, that node too: the chain closes at once.
   void open_node(const Resolved& first_node, const void* record) {
     const Resolved* node = &first_node;
-    const uint32_t entry = tree_.count_;
+    const uint32_t entry = count_;
     uint32_t nodes = 0;
     for (;;) {
       add_entry(node->kind, record);
@@ -468,11 +795,11 @@ class Tree::Builder {
   }
 
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {
-    if (tree_.count_ == capacity_) {
+    if (count_ == capacity_) {
       if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
       if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
     }
-    tree_.entries_[tree_.count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
+    entries_[count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
     // The parser makes a record after the records it holds, so they lie just below it in the
     // arena: asking for those lines now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
@@ -480,8 +807,8 @@ class Tree::Builder {
   }
 
   void close_node(uint32_t index, const Folded& span) {
-    Entry& e = tree_.entries_[index];
-    const uint32_t size = tree_.count_ - index;
+    Entry& e = entries_[index];
+    const uint32_t size = count_ - index;
     if (span.place < kAside && span.start <= UINT32_MAX && span.start <= span.end &&
         span.end - span.start <= UINT16_MAX && size <= UINT16_MAX) {
       e.kind_place |= span.place << kKindBits;
@@ -491,15 +818,15 @@ class Tree::Builder {
       return;
     }
     e.kind_place |= kAside << kKindBits;
-    e.start = static_cast<uint32_t>(tree_.aside_.size());
-    tree_.aside_.push_back(Aside{span.place, size, BytesRecord{span.start, span.end}});
+    e.start = static_cast<uint32_t>(aside_.size());
+    aside_.push_back(Aside{span.place, size, BytesRecord{span.start, span.end}});
   }
 
   // The core's merge of a span into the one folded so far: the first span with a file sets the
   // place, later spans of the same file widen the range, and spans of other files are passed over.
   void fold(Folded& acc, const Folded& next) const {
-    const char* file = files_[acc.place];
-    if (file == nullptr) {
+    const uint32_t file = files_[acc.place];
+    if (file == 0) {
       acc = next;
     } else if (files_[next.place] == file) {
       acc.start = std::min(acc.start, next.start);
@@ -512,37 +839,67 @@ class Tree::Builder {
   uint32_t place(const kolva_syntax::Span& span) {
     const Key key{span.file.data(), span.file.size(), span.expanded_from, span.included_from};
     if (key == last_) return last_place_;
-    auto [at, made] = places_.try_emplace(key, static_cast<uint32_t>(tree_.places_.size()));
-    if (made) {
-      SharedText file = spans_.file(span.file);
-      tree_.places_.push_back(Place{file, spans_.parent(span.expanded_from), spans_.parent(span.included_from)});
-      // The converter keeps one text per file name, so names compare by their text's address.
-      files_.push_back(file.empty() ? nullptr : file.data());
-    }
     last_ = key;
-    last_place_ = at->second;
+    last_place_ = place_of(key);
     return last_place_;
   }
 
-  Tree& tree_;
+  // Places are numbered in the order of their first use.
+  uint32_t place_of(const Key& key) {
+    auto [at, made] = places_.try_emplace(key, static_cast<uint32_t>(keys_.size()));
+    if (made) {
+      keys_.push_back(key);
+      files_.push_back(file_number(std::string_view(key.file, key.size)));
+    }
+    return at->second;
+  }
+
+  // Files are told apart by their names' text, as the tree's one shared name per file is; 0 is
+  // no file.
+  uint32_t file_number(std::string_view name) {
+    if (name.empty()) return 0;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (names_[i] == name) return static_cast<uint32_t>(i + 1);
+    }
+    names_.push_back(name);
+    return static_cast<uint32_t>(names_.size());
+  }
+
   const ResolvedShapes& shapes_;
+  Memory memory_;
+  uint32_t most_entries_;
+  Entry* entries_ = nullptr;
+  uint32_t count_ = 0;
   uint32_t capacity_ = 0;
+  size_t mapped_ = 0;  // pages: the bytes mapped
+  std::vector<Aside> aside_;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;
   size_t depth_ = 0;
-  SpanConverter spans_;
   std::unordered_map<Key, uint32_t, KeyHash> places_;
-  std::vector<const char*> files_;  // of each place: its file's text, null for none
+  std::vector<Key> keys_;         // of each place
+  std::vector<uint32_t> files_;   // of each place: its file's number
+  std::vector<std::string_view> names_;  // file number i + 1's name
   Key last_{};
   uint32_t last_place_ = 0;
+  std::vector<Folded> item_spans_;  // a range's: each item's span
 };
 
 // Every node record takes at least one word of the arena, so the arena bounds the entries.
 NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
+  const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
-  Builder builder(*tree, arena.bytes_used() / sizeof(void*) + 1);
-  builder.convert(root);
-  builder.finish();
+  bool done = false;
+  if (const Split split = split_root(root, arena); split.bounds.size() > 2) {
+    Builder builder(most_entries, Builder::Memory::Heap);
+    done = builder.convert_in_ranges(root, split);
+    if (done) builder.finish(*tree);
+  }
+  if (!done) {
+    Builder builder(most_entries, Builder::Memory::Heap);
+    builder.convert(root);
+    builder.finish(*tree);
+  }
   return NodeRef(tree.release(), 0);
 }
 

@@ -77,7 +77,8 @@ struct EditedNode {
 class Tree {
  public:
   // Node::from: the tree of a core root whose records lie in `arena`, each node's span folded
-  // once from its children's in the same walk that lists them.
+  // once from its children's in the same walk that lists them. A large root's list is converted
+  // in ranges on several threads and joined into the same array.
   static NodeRef from(kolva_syntax::Node root, const kolva_syntax::Arena& arena);
 
   Tree(const Tree&) = delete;

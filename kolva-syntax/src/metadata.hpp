@@ -81,6 +81,10 @@ class SpanRef {
     return reinterpret_cast<const TokenSpan*>(bits_)->get();
   }
   bool operator==(const SpanRef&) const = default;
+  // The token's span this points at in the token list, or null for a Span of its own.
+  const TokenSpan* token_span() const {
+    return bits_ & kFullSpan ? nullptr : reinterpret_cast<const TokenSpan*>(bits_);
+  }
 
  private:
   // Both kinds are aligned to 8 bytes, so the lowest bit tells them apart.
