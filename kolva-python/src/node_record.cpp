@@ -119,7 +119,13 @@ bool NodeRef::operator==(const NodeRef& other) const {
 
 // ---- trees -------------------------------------------------------------------------------------
 
-Tree::~Tree() { std::free(entries_); }
+Tree::~Tree() {
+  if (mapped_ == 0) {
+    std::free(entries_);
+  } else {
+    ::munmap(entries_, mapped_);
+  }
+}
 
 Tree::Located Tree::located(uint32_t index) const {
   const Entry& e = entries_[index];
@@ -428,8 +434,8 @@ size_t page_size() {
 // entries, places renumbered, as if its own walk had made them.
 class Tree::Builder {
  public:
-  // Where the entries lie: the tree's array from the heap, or, for a range, pages of its own,
-  // which are given back as they are copied into the tree's.
+  // Where the entries lie: an array from the heap, or pages of their own where the tree is
+  // converted in ranges, so that the ranges' pages can move into the tree's.
   enum class Memory : bool { Heap, Pages };
 
   Builder(size_t most_entries, Memory memory)
@@ -449,7 +455,7 @@ class Tree::Builder {
   ~Builder() {
     if (memory_ == Memory::Heap) {
       std::free(entries_);
-    } else {
+    } else if (entries_ != nullptr) {
       ::munmap(entries_, mapped_);
     }
   }
@@ -502,22 +508,24 @@ class Tree::Builder {
       for (const Key& key : part.keys_) places[p].push_back(place_of(key));
       if (keys_.size() > kAside) return false;
       for (const Folded& span : part.item_spans_) fold(stack_[1].acc, Folded{places[p][span.place], span.start, span.end});
-      entry_at[p] = static_cast<uint32_t>(std::min<uint64_t>(entries, kMaxEntries));
+      entry_at[p] = static_cast<uint32_t>(entries);
       aside_at[p] = asides;
       entries += part.count_;
       asides += part.aside_.size();
+      if (entries > kMaxEntries) throw std::length_error("tree too large");
     }
-    if (entries > kMaxEntries) throw std::length_error("tree too large");
     if (entries > capacity_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
     aside_.resize(asides);
     {
       std::vector<std::jthread> threads;
       threads.reserve(parts.size());
-      for (size_t p = 1; p < parts.size(); ++p) {
-        start(threads, [&, p] { parts[p]->copy_into(*this, entry_at[p], aside_at[p], places[p]); });
-      }
-      parts[0]->copy_into(*this, entry_at[0], aside_at[0], places[0]);
+      auto renumber = [&](size_t p) {
+        parts[p]->renumber(size_t{entry_at[p]} * sizeof(Entry) % page_size(), places[p], aside_, aside_at[p]);
+      };
+      for (size_t p = 1; p < parts.size(); ++p) start(threads, [&, p] { renumber(p); });
+      renumber(0);
     }
+    for (size_t p = 0; p < parts.size(); ++p) take(*parts[p], size_t{entry_at[p]} * sizeof(Entry));
     count_ = static_cast<uint32_t>(entries);
     parts.clear();
     run(0);
@@ -526,7 +534,14 @@ class Tree::Builder {
 
   // Hands the entries to `tree`, the reservation's unused tail given back, and makes its places.
   void finish(Tree& tree) {
-    if (void* kept = std::realloc(entries_, size_t{count_} * sizeof(Entry))) entries_ = static_cast<Entry*>(kept);
+    const size_t used = size_t{count_} * sizeof(Entry);
+    if (memory_ == Memory::Heap) {
+      if (void* kept = std::realloc(entries_, used)) entries_ = static_cast<Entry*>(kept);
+    } else {
+      const size_t kept = round_to_pages(used);
+      if (mapped_ > kept) ::munmap(reinterpret_cast<std::byte*>(entries_) + kept, mapped_ - kept);
+      tree.mapped_ = kept;
+    }
     tree.entries_ = std::exchange(entries_, nullptr);
     tree.count_ = count_;
     tree.aside_ = std::move(aside_);
@@ -584,6 +599,9 @@ class Tree::Builder {
     }
   };
 
+  static size_t round_to_pages(size_t bytes) { return (bytes + page_size() - 1) / page_size() * page_size(); }
+
+  // Pages are mapped with one to spare, into which renumber() moves a range's entries.
   bool reserve(uint32_t capacity) {
     const size_t bytes = size_t{capacity} * sizeof(Entry);
     void* memory;
@@ -591,11 +609,18 @@ class Tree::Builder {
       memory = std::realloc(entries_, bytes);
       if (memory == nullptr) return false;
     } else {
-      const size_t mapped = (bytes + page_size() - 1) / page_size() * page_size();
-      memory = entries_ == nullptr ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
-                                   : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
-      if (memory == MAP_FAILED) return false;
+      const size_t mapped = round_to_pages(bytes) + page_size();
+      memory = entries_ == nullptr ? MAP_FAILED : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
+      // A first reservation, or one whose pages take() has brought together from several
+      // mappings, which cannot be moved as one.
+      if (memory == MAP_FAILED) {
+        memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory == MAP_FAILED) return false;
+        if (entries_ != nullptr) {
+          std::memcpy(memory, entries_, size_t{count_} * sizeof(Entry));
+          ::munmap(entries_, mapped_);
+        }
+      }
       mapped_ = mapped;
     }
     entries_ = static_cast<Entry*>(memory);
@@ -622,39 +647,53 @@ class Tree::Builder {
     items(&item_spans_);
   }
 
-  // Copies this range's entries and asides to where `whole` has them, places renumbered by
-  // `places`; each chunk's pages are given back once copied.
-  void copy_into(Builder& whole, uint32_t entry, size_t aside, const std::vector<uint32_t>& places) {
-    constexpr uint32_t kChunk = uint32_t{1} << 16;
-    Entry* out = whole.entries_ + entry;
-    for (uint32_t from = 0; from < count_; from += std::min(kChunk, count_ - from)) {
-      const uint32_t to = from + std::min(kChunk, count_ - from);
-      for (uint32_t i = from; i < to; ++i) {
-        Entry e = entries_[i];
-        const uint32_t place = e.kind_place >> kKindBits;
-        if (place == kAside) {
-          e.start += static_cast<uint32_t>(aside);
-        } else {
-          e.kind_place = (e.kind_place & kKindMask) | places[place] << kKindBits;
-        }
-        out[i] = e;
+  // Renumbers this range's places as the tree's, and its asides as the tree's from `aside` on,
+  // where it copies them; the entries move `shift` bytes up their pages, so that each page holds
+  // what one of the tree's will.
+  void renumber(size_t shift, const std::vector<uint32_t>& places, std::vector<Aside>& asides, size_t aside) {
+    auto* out = reinterpret_cast<Entry*>(reinterpret_cast<std::byte*>(entries_) + shift);
+    for (uint32_t i = count_; i-- > 0;) {
+      Entry e = entries_[i];
+      const uint32_t place = e.kind_place >> kKindBits;
+      if (place == kAside) {
+        e.start += static_cast<uint32_t>(aside);
+      } else {
+        e.kind_place = (e.kind_place & kKindMask) | places[place] << kKindBits;
       }
-      give_back(from, to);
+      out[i] = e;
     }
     for (size_t i = 0; i < aside_.size(); ++i) {
-      Aside a = aside_[i];
-      a.place = places[a.place];
-      whole.aside_[aside + i] = a;
+      asides[aside + i] = aside_[i];
+      asides[aside + i].place = places[aside_[i].place];
     }
   }
 
-  // The whole pages of the entries from `from` to `to`.
-  void give_back(uint32_t from, uint32_t to) {
-    const auto first = reinterpret_cast<uintptr_t>(entries_ + from);
-    const auto last = reinterpret_cast<uintptr_t>(entries_ + to);
-    const uintptr_t start = (first + page_size() - 1) / page_size() * page_size();
-    const uintptr_t end = last / page_size() * page_size();
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  // Brings a renumbered range's entries to `at` bytes into this builder's: the page it shares
+  // with the entries before it is copied, and the rest are moved there whole, so that no page of
+  // the tree is touched twice. Where the system refuses the move, they are copied.
+  void take(Builder& part, size_t at) {
+    const size_t page = page_size();
+    auto* to = reinterpret_cast<std::byte*>(entries_) + at / page * page;
+    auto* from = reinterpret_cast<std::byte*>(part.entries_);
+    const size_t shift = at % page;
+    const size_t end = shift + size_t{part.count_} * sizeof(Entry);
+    size_t first = 0;  // of the part's pages, the first to move
+    if (shift != 0) {
+      std::memcpy(to + shift, from + shift, std::min(page, end) - shift);
+      first = page;
+    }
+    const size_t last = round_to_pages(end);
+    if (last <= first) return;
+    if (::mremap(from + first, last - first, last - first, MREMAP_MAYMOVE | MREMAP_FIXED, to + first) == MAP_FAILED) {
+      std::memcpy(to + first, from + first, end - first);
+      return;
+    }
+    // What is left of the part's mapping is unmapped now: the hole may be another's mapping by
+    // the time the part would unmap its whole range.
+    if (first > 0) ::munmap(from, first);
+    if (part.mapped_ > last) ::munmap(from + last, part.mapped_ - last);
+    part.entries_ = nullptr;
+    part.mapped_ = 0;
   }
 
   // Until the frames above `floor` are done.
@@ -891,7 +930,7 @@ NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   std::unique_ptr<Tree> tree(new Tree());
   bool done = false;
   if (const Split split = split_root(root, arena); split.bounds.size() > 2) {
-    Builder builder(most_entries, Builder::Memory::Heap);
+    Builder builder(most_entries, Builder::Memory::Pages);
     done = builder.convert_in_ranges(root, split);
     if (done) builder.finish(*tree);
   }

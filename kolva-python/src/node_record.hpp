@@ -135,7 +135,8 @@ class Tree {
   Tree() = default;
   Located located(uint32_t index) const;
 
-  Entry* entries_ = nullptr;
+  Entry* entries_ = nullptr;  // from the heap, or mapped_ bytes of pages of its own
+  size_t mapped_ = 0;
   uint32_t count_ = 0;
   std::vector<Place> places_;
   std::vector<Aside> aside_;
