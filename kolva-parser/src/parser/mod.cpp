@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "kolva-parser/src/parser/source_text/split_source_text.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -33,10 +34,9 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
       std::min(options.nesting_limit, StackBudget::of_calling_thread().levels(kStackFrames.parser_level));
   if (options.passes == ParsePasses::Reference) return run(tokens, arena, ParseMode::Reference, limit, options.remember);
   if (options.passes != ParsePasses::Plain) {
-    const size_t stretches = stretch_count(tokens.size(), options);
-    if (stretches > 1) {
-      const SplitReading split =
-          read_split(tokens, arena, description_starts(tokens, stretches), limit, options.remember);
+    const std::vector<size_t> cuts = description_starts(tokens, stretch_count(tokens.size(), options));
+    if (!cuts.empty()) {
+      const SplitReading split = read_split(tokens, arena, cuts, limit, options.remember);
       if (split.source_text != nullptr) return ParseOutcome{split.source_text, {}};
       // The fast pass over the whole text would fail as well: only the failure is left to find.
       if (split.fails && options.passes == ParsePasses::FastThenPlain) {
