@@ -18,12 +18,12 @@ TEST(Identifier, SimpleAndEscapedKeepTheirTextAndSpan) {
   const Parsed<Identifier*> simple = identifier_parser(s.in);
   ASSERT_TRUE(simple);
   EXPECT_EQ((*simple)->alt, Identifier::Alt::Simple);
-  EXPECT_EQ((*simple)->simple->_0, "foo");
-  EXPECT_EQ((*simple)->simple->_1.span, &s.span_of(0));
+  EXPECT_EQ(text_of((*simple)->simple), "foo");
+  EXPECT_EQ(Lexeme((*simple)->simple).span, &s.span_of(0));
   const Parsed<Identifier*> escaped = identifier_parser(s.in);
   ASSERT_TRUE(escaped);
   EXPECT_EQ((*escaped)->alt, Identifier::Alt::Escaped);
-  EXPECT_EQ((*escaped)->escaped->_0, "\\bus+index");
+  EXPECT_EQ(text_of((*escaped)->escaped), "\\bus+index");
 }
 
 class NotAnIdentifier : public ::testing::TestWithParam<TokenKind> {};
@@ -73,10 +73,10 @@ TEST(SystemTfIdentifier, NamesTheTaskByItsText) {
   Stream s({Token{TokenKind::SystemTfIdentifier, "$display"}, kw(TokenKind::DollarFatal)});
   const Parsed<SystemTfIdentifier*> display = system_tf_identifier_parser(s.in);
   ASSERT_TRUE(display);
-  EXPECT_EQ((*display)->text, "$display");
+  EXPECT_EQ(text_of((*display)->token), "$display");
   const Parsed<SystemTfIdentifier*> fatal = system_tf_identifier_parser(s.in);
   ASSERT_TRUE(fatal);
-  EXPECT_EQ((*fatal)->text, "$fatal");
+  EXPECT_EQ(text_of((*fatal)->token), "$fatal");
   EXPECT_EQ((*fatal)->token.span, &s.span_of(1));
 }
 
