@@ -106,6 +106,16 @@ TEST(PsIdentifier, ScopesAndTheirSpan) {
   EXPECT_EQ(tree(*unit_scoped), "PsIdentifier(PackageScope x)");
 }
 
+// The built-in package is named by a keyword, which has no text of its own: the name reads as
+// the keyword's fixed text, and spans the keyword.
+TEST(PsIdentifier, StdScopeNamesItsPackageByTheKeyword) {
+  Stream s({kw(TokenKind::Std), kColons, id("x")});
+  const Parsed<PsIdentifier*> scoped = ps_identifier_parser(s.in);
+  ASSERT_TRUE(scoped);
+  EXPECT_EQ(tree(*scoped), "PsIdentifier(PackageScope(PackageIdentifier(std)) x)");
+  EXPECT_EQ(s.token_range(Node((*scoped)->package_scope)), std::make_pair(size_t{0}, size_t{1}));
+}
+
 TEST(PsIdentifier, PlainNameNotesTheMissingScopeAtTheNextToken) {
   Stream s({id("x"), kw(TokenKind::SColon)});
   const Parsed<PsIdentifier*> name = ps_identifier_parser(s.in);
