@@ -422,7 +422,7 @@ class Tree::Builder {
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, entry, nodes, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0,
+        push(Frame{Form::Items, entry, nodes, list.begin(), nullptr, &shapes_.shape(inner), 0, list.size(), count, 0,
                    kEmpty});
         return;
       }

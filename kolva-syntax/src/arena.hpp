@@ -3,6 +3,7 @@
 // initialised where it is made.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,18 +13,42 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-syntax/src/word.hpp"
+
 namespace kolva_syntax {
 
-// A list member of a record: the elements live in the arena.
+// A list member of a record, in one packed word (kolva-syntax/src/word.hpp): the items' address
+// and their count above it. Most records hold a list, and most of those are empty: the empty list
+// is the zero word. A count the top bits cannot hold lies in the word before the items, the top
+// bits then all set. The items live in the arena.
 template <class T>
-struct List {
-  T* items;
-  size_t size;
+class List {
+ public:
+  // The count from which it lies before the items.
+  static constexpr size_t kLongCount = UINT16_MAX;
 
-  const T* begin() const { return items; }
-  const T* end() const { return items + size; }
-  bool empty() const { return size == 0; }
-  const T& operator[](size_t i) const { return items[i]; }
+  constexpr List() = default;
+  // `size` items at `items`; from kLongCount items on, the word before them must hold the count,
+  // as Arena::list lays them out.
+  List(const T* items, size_t size)
+      : word_(size == 0 ? 0
+                        : packed_word(static_cast<uint16_t>(std::min(size, kLongCount)),
+                                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(items)))) {}
+
+  const T* begin() const { return reinterpret_cast<const T*>(static_cast<uintptr_t>(word_ & kPayloadMask)); }
+  const T* end() const { return begin() + size(); }
+  size_t size() const {
+    const auto count = static_cast<size_t>(word_ >> kPayloadBits);
+    if (count != kLongCount) [[likely]] return count;
+    uint64_t long_count;
+    std::memcpy(&long_count, reinterpret_cast<const std::byte*>(begin()) - sizeof(uint64_t), sizeof(uint64_t));
+    return static_cast<size_t>(long_count);
+  }
+  bool empty() const { return word_ == 0; }
+  const T& operator[](size_t i) const { return begin()[i]; }
+
+ private:
+  uint64_t word_ = 0;
 };
 
 // Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
@@ -81,8 +106,8 @@ class Arena {
   template <class T>
   List<T> list(const T* items, size_t size) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (size == 0) return List<T>{nullptr, 0};
-    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
+    if (size == 0) return List<T>{};
+    T* out = list_items<T>(size);
     for (size_t i = 0; i < size; ++i) new (out + i) T(items[i]);
     return List<T>{out, size};
   }
@@ -96,8 +121,8 @@ class Arena {
   template <class T>
   List<T> list_from_bytes(const std::byte* bytes, size_t size) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (size == 0) return List<T>{nullptr, 0};
-    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
+    if (size == 0) return List<T>{};
+    T* out = list_items<T>(size);
     std::memcpy(static_cast<void*>(out), bytes, sizeof(T) * size);
     return List<T>{out, size};
   }
@@ -153,6 +178,15 @@ class Arena {
     return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
   }
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
+  // Room for the `size` items of a list, after the word that holds their count where the list's
+  // own word cannot.
+  template <class T>
+  T* list_items(size_t size) {
+    static_assert(alignof(T) <= alignof(uint64_t), "the count before a long list's items must leave them aligned");
+    if (size < List<T>::kLongCount) [[likely]] return static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
+    return static_cast<T*>(allocate_counted(sizeof(T) * size, size));
+  }
+  [[gnu::noinline]] void* allocate_counted(size_t bytes, size_t count);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
 
   std::vector<Block> blocks_;

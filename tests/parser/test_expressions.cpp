@@ -104,7 +104,7 @@ TEST(ConstantExpression, AttributesStandAfterABinaryOperator) {
   const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
   ASSERT_TRUE(e);
   ASSERT_EQ((*e)->alt, ConstantExpression::Alt::Binary);
-  EXPECT_EQ((*e)->binary->_2.size, 1u);
+  EXPECT_EQ((*e)->binary->_2.size(), 1u);
   EXPECT_EQ(s.in.remaining(), 0u);
 }
 
