@@ -125,10 +125,11 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   return at;
 }
 
-void* Arena::allocate_counted(size_t bytes, size_t count) {
-  auto* at = static_cast<std::byte*>(allocate(sizeof(uint64_t) + bytes, alignof(uint64_t)));
+void* Arena::long_list(const std::byte* bytes, size_t size, size_t count) {
+  auto* at = static_cast<std::byte*>(allocate(sizeof(uint64_t) + size, alignof(uint64_t)));
   const uint64_t stored = count;
   std::memcpy(at, &stored, sizeof(stored));
+  std::memcpy(at + sizeof(stored), bytes, size);
   return at + sizeof(stored);
 }
 

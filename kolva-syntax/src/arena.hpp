@@ -48,6 +48,9 @@ class List {
   const T& operator[](size_t i) const { return begin()[i]; }
 
  private:
+  friend class Arena;
+  explicit List(uint64_t word) : word_(word) {}
+
   uint64_t word_ = 0;
 };
 
@@ -105,11 +108,7 @@ class Arena {
 
   template <class T>
   List<T> list(const T* items, size_t size) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (size == 0) return List<T>{};
-    T* out = list_items<T>(size);
-    for (size_t i = 0; i < size; ++i) new (out + i) T(items[i]);
-    return List<T>{out, size};
+    return list_from_bytes<T>(reinterpret_cast<const std::byte*>(items), size);
   }
 
   // An arena of its own that this one's releases never reach: a record made there stays valid
@@ -121,10 +120,14 @@ class Arena {
   template <class T>
   List<T> list_from_bytes(const std::byte* bytes, size_t size) {
     static_assert(std::is_trivially_copyable_v<T>);
+    static_assert(alignof(T) <= alignof(uint64_t), "the count before a long list's items must leave them aligned");
     if (size == 0) return List<T>{};
-    T* out = list_items<T>(size);
-    std::memcpy(static_cast<void*>(out), bytes, sizeof(T) * size);
-    return List<T>{out, size};
+    if (size >= List<T>::kLongCount) [[unlikely]] {
+      return List<T>{static_cast<const T*>(long_list(bytes, sizeof(T) * size, size)), size};
+    }
+    void* out = allocate(sizeof(T) * size, alignof(T));
+    std::memcpy(out, bytes, sizeof(T) * size);
+    return List<T>(packed_word(static_cast<uint16_t>(size), reinterpret_cast<uintptr_t>(out)));
   }
 
   size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
@@ -178,15 +181,9 @@ class Arena {
     return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
   }
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
-  // Room for the `size` items of a list, after the word that holds their count where the list's
-  // own word cannot.
-  template <class T>
-  T* list_items(size_t size) {
-    static_assert(alignof(T) <= alignof(uint64_t), "the count before a long list's items must leave them aligned");
-    if (size < List<T>::kLongCount) [[likely]] return static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
-    return static_cast<T*>(allocate_counted(sizeof(T) * size, size));
-  }
-  [[gnu::noinline]] void* allocate_counted(size_t bytes, size_t count);
+  // The `count` items of a list too long for its word, `size` bytes copied from `bytes`, after the
+  // word that holds their count.
+  [[gnu::noinline]] void* long_list(const std::byte* bytes, size_t size, size_t count);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
 
   std::vector<Block> blocks_;
