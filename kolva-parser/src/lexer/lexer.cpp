@@ -65,8 +65,10 @@ struct Operator {
 };
 
 // The longest operator at `p`; `c0` is its first byte, `c1` to `c3` the bytes after it (0 past
-// the end, which matches no operator byte).
-Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2, unsigned char c3) {
+// the end, which matches no operator byte). Inline in the scanner: a third of all tokens are
+// operators, and the call cost more than most of them take to match.
+[[gnu::always_inline]] inline Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
+                                                   unsigned char c3) {
   using K = TokenKind;
   switch (c0) {
     case '+':

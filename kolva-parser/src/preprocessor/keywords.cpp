@@ -52,7 +52,7 @@ std::optional<KeywordStandard> keyword_standard_of(std::string_view version) {
   return std::nullopt;
 }
 
-bool keyword_replace(TokenKind kind, KeywordStandard standard) {
+bool keyword_replace_under_older(TokenKind kind, KeywordStandard standard) {
   if (token_group(kind) != TokenGroup::Keyword) return false;
   return !reserved(group_of(static_cast<size_t>(kind)), standard);
 }

@@ -26,7 +26,12 @@ enum class KeywordStandard : uint8_t {
 std::optional<KeywordStandard> keyword_standard_of(std::string_view version);
 
 // Whether a token of `kind` is not reserved under `standard` and so passes on as an identifier.
-bool keyword_replace(TokenKind kind, KeywordStandard standard);
+// The newest standard reserves every keyword, and almost all code reads under it, so that case
+// is decided inline.
+bool keyword_replace_under_older(TokenKind kind, KeywordStandard standard);
+inline bool keyword_replace(TokenKind kind, KeywordStandard standard) {
+  return standard != KeywordStandard::V1800_2023 && keyword_replace_under_older(kind, standard);
+}
 
 // One open "`begin_keywords" region: the standard to restore when it ends.
 struct KeywordFrame {

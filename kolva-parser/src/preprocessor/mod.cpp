@@ -3,6 +3,7 @@
 #include "kolva-parser/src/preprocessor/mod.hpp"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "kolva-parser/src/preprocessor/conditional_compilation.hpp"
@@ -24,6 +25,21 @@ PreprocessorError verbose_error(const Token& found, Expectation expected, const 
 
 namespace {
 
+// The kinds that normal mode carries out rather than passes on: the directives (of which
+// "`pragma" passes on all the same), comments, line breaks and macro uses.
+constexpr std::array<bool, kTokenKindCount> kCarriedOut = [] {
+  std::array<bool, kTokenKindCount> carried{};
+#define KOLVA_TOKEN(number, name, group, text) carried[number] = TokenGroup::group == TokenGroup::Directive;
+#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix)
+#include "kolva-parser/src/lexer/tokens.def"
+#undef KOLVA_TOKEN
+#undef KOLVA_TEXT_TOKEN
+  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline, TokenKind::TextMacro}) {
+    carried[static_cast<size_t>(kind)] = true;
+  }
+  return carried;
+}();
+
 // Normal mode. Conditionals and keyword regions opened here are held as frames of this call
 // rather than as nested calls, so that their nesting costs no stack.
 class NormalMode {
@@ -34,13 +50,20 @@ class NormalMode {
 
   Outcome run() {
     SpannedToken t;
+    // One event for the whole loop, empty whenever a token is dispatched: most tokens only pass
+    // through, and making and ending an error slot for each cost more than the passing.
+    Outcome event;
     for (;;) {
-      Outcome event;
       if (stream_.next(t)) {
+        if (!kCarriedOut[static_cast<size_t>(t.token.kind)]) {
+          pass(t);
+          continue;
+        }
         if (!dispatch(t, event)) continue;
       }
       // The end of the stream, or a handler's error or signal, goes to the open frames.
       if (!settle(event)) return event;
+      event.reset();
     }
   }
 
@@ -80,15 +103,18 @@ class NormalMode {
       case TokenKind::BlockComment:
       case TokenKind::Newline: return false;
       case TokenKind::TextMacro: event = preprocess_macro(stream_, state_, cache_, t, stream_.last_depth()); break;
-      default:
-        if (keyword_replace(t.token.kind, state_.keyword_standard)) {
-          out_.push_back({Token{TokenKind::SimpleIdentifier, t.token.as_str()}, span});
-        } else {
-          out_.push_back(t);
-        }
-        return false;
+      default: pass(t); return false;
     }
     return event.has_value();
+  }
+
+  // A token for the output: a keyword that the standard in force does not reserve reads as a name.
+  void pass(const SpannedToken& t) {
+    if (keyword_replace(t.token.kind, state_.keyword_standard)) {
+      out_.push_back({Token{TokenKind::SimpleIdentifier, t.token.as_str()}, t.span});
+    } else {
+      out_.push_back(t);
+    }
   }
 
   bool begin_keywords(const Span& span, Outcome& event) {
