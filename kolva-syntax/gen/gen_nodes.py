@@ -29,8 +29,10 @@ import os
 import re
 import sys
 
-# Each leaf type and its C++ type; the token leaves are one pointer each, null when absent.
+# Each leaf type and its C++ type.
 LEAVES = {"Metadata": "Metadata", "Lexeme": "Lexeme", "Tokens": "TokenList"}
+# The leaves of one token: a pointer each, null when absent, so that optionals and choices hold
+# them inline.
 WORD_LEAVES = ("Metadata", "Lexeme")
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
