@@ -335,7 +335,7 @@ const kolva_syntax::TokenSpan* end_token(const void* value, const Resolved& shap
         break;
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        members(list.items, nullptr, &shapes.shape(v.inner), v.count, 0, list.size);
+        members(list.begin(), nullptr, &shapes.shape(v.inner), v.count, 0, list.size());
         break;
       }
       case ShapeTag::Tuple:
@@ -379,10 +379,10 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
                                            [](const ResolvedField& f) { return f.value.tag == ShapeTag::List; });
   if (list == fields + node.count) return split;
   const auto items = load<kolva_syntax::List<std::byte>>(static_cast<const std::byte*>(root.record) + list->offset);
-  const size_t n = items.size;
+  const size_t n = items.size();
   if (n < 2) return split;
   split.field = static_cast<uint32_t>(list - fields);
-  split.items = items.items;
+  split.items = items.begin();
   split.stride = list->value.count;
   split.item = &shapes.shape(list->value.inner);
   // Where each item's first token lies in the token list, and past the last item's last token.
@@ -390,7 +390,7 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   bool ordered = true;
   for (size_t i = 0; i <= n; ++i) {
     const End end = i < n ? End::First : End::Last;
-    const auto* token = end_token(items.items + std::min(i, n - 1) * split.stride, *split.item, end);
+    const auto* token = end_token(items.begin() + std::min(i, n - 1) * split.stride, *split.item, end);
     at[i] = reinterpret_cast<uintptr_t>(token) + (end == End::Last);
     ordered = ordered && token != nullptr && (i == 0 || at[i] > at[i - 1]);
   }
@@ -791,7 +791,7 @@ class Tree::Builder {
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, entry, nodes, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0,
+        push(Frame{Form::Items, entry, nodes, list.begin(), nullptr, &shapes_.shape(inner), 0, list.size(), count, 0,
                    kEmpty});
         return;
       }
@@ -927,7 +927,9 @@ class Tree::Builder {
   std::vector<Folded> item_spans_;  // a range's: each item's span
 };
 
-// Every node record takes at least one word of the arena, so the arena bounds the entries.
+// Every node but the parser's shared records of absent parts takes a word of the arena of its own,
+// and those stand beside tokens that take more: the arena's words bound the entries in practice,
+// and the array grows where they do not.
 NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
