@@ -150,6 +150,17 @@ void Arena::clear() {
   reserved_ = 0;
 }
 
+void Arena::adopt(Arena&& other) {
+  if (other.lasting_ != nullptr) lasting().adopt(std::move(*other.lasting_));
+  if (!other.blocks_.empty()) {
+    for (Block& block : other.blocks_) blocks_.push_back(std::move(block));
+    reserved_ += other.reserved_;
+    cursor_ = other.cursor_;
+    limit_ = other.limit_;
+  }
+  other.clear();
+}
+
 size_t Arena::bytes_used() const {
   size_t used = lasting_ != nullptr ? lasting_->bytes_used() : 0;
   if (blocks_.empty()) return used;

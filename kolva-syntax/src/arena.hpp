@@ -127,6 +127,11 @@ class Arena {
   // Gives back everything.
   void clear();
 
+  // Takes over the blocks of `other` and of its lasting arena, leaving it empty, so that what was
+  // made there lives as long as this arena. Allocation goes on in the last block taken over; a
+  // mark taken before gives them back with everything else after it.
+  void adopt(Arena&& other);
+
  private:
   // One block of memory; large ones lie on whole huge pages and pass through the pool.
   class Block {

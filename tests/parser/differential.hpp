@@ -33,7 +33,8 @@ inline void describe(kolva_syntax::Node root, std::string& out) {
     if (node.kind == kolva_syntax::NodeKind::Identifier) {
       const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
       out += ' ';
-      out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+      out += text_of(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple
+                                                                             : identifier->escaped);
     }
     out += '(';
     const size_t begin = children.size();
@@ -85,15 +86,28 @@ inline std::string parsed_with(std::span<const SpannedToken> tokens, ParseOption
   return describe(parse(tokens, arena, options));
 }
 
-// Parses `tokens` as `parse` does, the plain way and, where that fails, the reference way, and
-// expects the same outcome; and the fast pass alone must succeed exactly when the plain one
-// succeeds, so that no skipped alternative costs a second pass. (Where it succeeds, its tree is
-// the one `parse` gave, compared already.)
+// The options with the fast pass read in stretches on several threads however short the text,
+// cut wherever the guess of where descriptions begin lands.
+inline ParseOptions in_stretches(ParseOptions options) {
+  options.threads = 4;
+  options.least_tokens_per_thread = 1;
+  return options;
+}
+
+// Parses `tokens` as `parse` does, with the fast pass read whole and in stretches, the plain way
+// and, where that fails, the reference way, and expects the same outcome; and the fast pass
+// alone must succeed exactly when the plain one succeeds, so that no skipped alternative costs a
+// second pass. (Where it succeeds, its tree is the one `parse` gave, compared already.)
 // `name` says which input.
 inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptions options, const std::string& name) {
+  options.threads = 1;
   const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
   const std::string both = parsed_with(tokens, options, ParsePasses::FastThenPlain);
   if (both != plain) ADD_FAILURE() << name << ": the parse gives\n" << both << "\nand the plain one\n" << plain;
+  const std::string split = parsed_with(tokens, in_stretches(options), ParsePasses::FastThenPlain);
+  if (split != plain) {
+    ADD_FAILURE() << name << ": the parse read in stretches gives\n" << split << "\nand the plain one\n" << plain;
+  }
   const bool plain_failed = plain.starts_with("error ");
   // The recording pass records, for an alternative it does not run, the failure the alternative
   // would have left: the reference runs every one. Trees follow from success and failure alone,
@@ -104,11 +118,15 @@ inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptio
       ADD_FAILURE() << name << ": the plain parse gives\n" << plain << "\nand the reference\n" << reference;
     }
   }
-  kolva_syntax::Arena arena;
-  options.passes = ParsePasses::Fast;
-  const ParseOutcome fast = parse(tokens, arena, options);
-  if (plain_failed != (fast.source_text == nullptr)) {
-    ADD_FAILURE() << name << ": the fast pass alone gives\n" << describe(fast) << "\nand the plain one\n" << plain;
+  for (const ParseOptions& each : {options, in_stretches(options)}) {
+    kolva_syntax::Arena arena;
+    ParseOptions fast_only = each;
+    fast_only.passes = ParsePasses::Fast;
+    const ParseOutcome fast = parse(tokens, arena, fast_only);
+    if (plain_failed != (fast.source_text == nullptr)) {
+      ADD_FAILURE() << name << ": the fast pass alone" << (each.threads == 1 ? "" : " in stretches") << " gives\n"
+                    << describe(fast) << "\nand the plain one\n" << plain;
+    }
   }
 }
 

@@ -190,6 +190,19 @@ TEST_P(GrammarStackFrames, OnASmallStackEveryPassStopsAtTheSameDepth) {
   });
 }
 
+// Read in stretches, the deep input stands in a stretch of its own, read on a thread of its own:
+// its stack holds the levels the calling thread's does, and the parse stops where it does.
+TEST_P(GrammarStackFrames, OnASmallStackAStretchOnAThreadStopsAtTheSameDepth) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "module a; endmodule ";
+  const Tokens deep(text + text_of(GetParam(), 20000));
+  kolva_test::on_small_stack(256 << 10, [&] {
+    EXPECT_TRUE(cut(parsed(deep.list, kMaxNesting, ParsePasses::FastThenPlain)));
+    EXPECT_EQ(testing::parsed_with(deep.list, testing::in_stretches({}), ParsePasses::FastThenPlain),
+              testing::parsed_with(deep.list, {}, ParsePasses::Plain));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, GrammarStackFrames, ::testing::ValuesIn(kDeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

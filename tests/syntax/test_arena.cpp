@@ -1,5 +1,6 @@
 // The arena's large blocks pass from one arena to the next through the process-wide pool, which
-// never holds more than its bound, whichever threads make and drop arenas.
+// never holds more than its bound, whichever threads make and drop arenas; an arena takes over
+// another's blocks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,6 +80,31 @@ TEST_F(BlockPool, ABlockBeyondTheBoundIsFreedAtOnce) {
     arena.allocate(kBlockPoolBytes + 1, 8);
   }
   EXPECT_EQ(pooled_block_bytes(), 0u);
+}
+
+// An arena that takes over another's blocks keeps what was made there, goes on allocating, and a
+// mark taken before gives the blocks back with the rest.
+TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
+  Arena arena;
+  arena.make<int>(1);
+  const size_t reserved = arena.bytes_reserved();
+  const Arena::Mark before = arena.mark();
+  const Arena::Mark lasting_before = arena.lasting().mark();
+  auto other = std::make_unique<Arena>();
+  const int* record = other->make<int>(42);
+  const int* lasting = other->lasting().make<int>(7);
+  const size_t taken = other->bytes_reserved();
+  arena.adopt(std::move(*other));
+  EXPECT_EQ(other->bytes_reserved(), 0u);
+  other.reset();
+  EXPECT_EQ(*record, 42);
+  EXPECT_EQ(*lasting, 7);
+  EXPECT_EQ(arena.bytes_reserved(), reserved + taken);
+  const int* after = arena.make<int>(3);
+  EXPECT_EQ(after, record + 1);
+  arena.release(before);
+  arena.lasting().release(lasting_before);
+  EXPECT_EQ(arena.bytes_reserved(), reserved);
 }
 
 // Each thread marks every page of its blocks and reads the marks back before dropping them: two

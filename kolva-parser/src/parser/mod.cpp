@@ -1,8 +1,11 @@
 #include "kolva-parser/src/parser/mod.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/stack.hpp"
 
@@ -16,6 +19,13 @@ ParseOutcome run(std::span<const SpannedToken> tokens, kolva_syntax::Arena& aren
   return parse_outcome(in, source_text_parser(in));
 }
 
+// How many stretches the fast pass reads the text in.
+size_t stretch_count(size_t tokens, const ParseOptions& options) {
+  const size_t threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+  const size_t affordable = tokens / std::max<size_t>(options.least_tokens_per_thread, 1);
+  return std::min({threads, kMaxParseThreads, affordable});
+}
+
 }  // namespace
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options) {
@@ -24,6 +34,15 @@ ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& ar
       std::min(options.nesting_limit, StackBudget::of_calling_thread().levels(kStackFrames.parser_level));
   if (options.passes == ParsePasses::Reference) return run(tokens, arena, ParseMode::Reference, limit, options.remember);
   if (options.passes != ParsePasses::Plain) {
+    const std::vector<size_t> cuts = description_starts(tokens, stretch_count(tokens.size(), options));
+    if (!cuts.empty()) {
+      const SplitReading split = read_split(tokens, arena, cuts, limit, options.remember);
+      if (split.source_text != nullptr) return ParseOutcome{split.source_text, {}};
+      // The fast pass over the whole text would fail as well: only the failure is left to find.
+      if (split.fails && options.passes == ParsePasses::FastThenPlain) {
+        return run(tokens, arena, ParseMode::Recording, limit, options.remember);
+      }
+    }
     const kolva_syntax::Arena::Mark start = arena.mark();
     const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
     ParseOutcome fast = run(tokens, arena, ParseMode::Fast, limit, options.remember);

@@ -33,6 +33,13 @@ enum class ParsePasses : uint8_t {
   Fast,
 };
 
+// The fast pass over a long text reads stretches of it on this many threads at most, the calling
+// thread's among them.
+inline constexpr size_t kMaxParseThreads = 8;
+// Fewer tokens than this a thread does not pay for: its arena starts small and its memory is
+// fresh.
+inline constexpr size_t kLeastTokensPerThread = 100000;
+
 struct ParseOptions {
   // How deeply recursive productions may nest in this call, at most: the stack the calling thread
   // has left may allow fewer levels.
@@ -41,6 +48,11 @@ struct ParseOptions {
   // For tests: false runs every remembered production afresh at every call, as the plain
   // algorithm does, at a cost exponential in how deeply the input nests.
   bool remember = true;
+  // How many threads the fast pass may read stretches of the text on: 0 is as many as the machine
+  // runs at once, 1 only the calling thread; never more than kMaxParseThreads.
+  size_t threads = 0;
+  // Each thread reads at least this many tokens: a shorter text takes fewer threads.
+  size_t least_tokens_per_thread = kLeastTokensPerThread;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.

@@ -359,17 +359,26 @@ Parsed<ClassDeclaration::extends_t> class_extends(ParserInput& in) {
 
 // source_text ::= [ timeunits_declaration ] { description }
 Parsed<SourceText*> source_text_parser(ParserInput& in) {
-  KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
-  std::vector<Description*> descriptions;
+  SourceTextPart part;
+  KOLVA_TRY(read, source_text_part(in, true, in.position() + in.remaining(), part));
+  return in.arena.make<SourceText>(TokenList{nullptr, 0}, part.timeunits, in.arena.list(part.descriptions));
+}
+
+Parsed<bool> source_text_part(ParserInput& in, bool head, size_t end, SourceTextPart& part) {
+  if (head) {
+    KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
+    part.timeunits = timeunits;
+  }
   // No recovery: the first description that fails ends the parse.
-  while (in.remaining() != 0) {
+  while (in.position() < end) {
     KOLVA_TRY(description, description_parser(in));
-    descriptions.push_back(description);
+    part.descriptions.push_back(description);
     // Nothing before a finished description is parsed again: the memo is dropped here, so that
-    // its memory follows one description rather than the whole file.
+    // its memory follows one description rather than the whole file, and every description
+    // begins as the first after the head does.
     in.memo().clear();
   }
-  return in.arena.make<SourceText>(TokenList{nullptr, 0}, timeunits, in.arena.list(descriptions));
+  return true;
 }
 
 // description ::= module_declaration | udp_declaration | interface_declaration

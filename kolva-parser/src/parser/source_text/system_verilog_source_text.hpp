@@ -3,6 +3,9 @@
 // declarations.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
@@ -13,6 +16,17 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::SourceText*> source_text_parser(ParserInput& in);
+
+// What a stretch of source text holds: the time units of its head, and its descriptions.
+struct SourceTextPart {
+  kolva_syntax::TimeunitsDeclaration* timeunits = nullptr;
+  std::vector<kolva_syntax::Description*> descriptions;
+};
+// The source text from the cursor, its [ timeunits_declaration ] read first when `head`, and its
+// descriptions read until the cursor reaches the token at `end` or passes it. A description
+// read from a position depends on nothing but the tokens from there on, so stretches that meet
+// end to end read as the whole text does.
+Parsed<bool> source_text_part(ParserInput& in, bool head, size_t end, SourceTextPart& part);
 Parsed<kolva_syntax::Description*> description_parser(ParserInput& in);
 Parsed<kolva_syntax::TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in);
 

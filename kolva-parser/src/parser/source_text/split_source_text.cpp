@@ -1,0 +1,253 @@
+#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+
+#include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/stack.hpp"
+#include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
+
+namespace kolva_parser {
+
+namespace {
+
+using kolva_syntax::Arena;
+
+TokenKind kind_at(std::span<const SpannedToken> tokens, size_t i) {
+  return i < tokens.size() ? tokens[i].token.kind : TokenKind::Error;
+}
+
+// Whether a token of `kind` may end what stands before a description: a declaration's
+// semicolon, an end keyword, or the label after one.
+bool ends_declaration(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::SColon:
+    case TokenKind::SimpleIdentifier:
+    case TokenKind::EscapedIdentifier:
+    case TokenKind::Endmodule:
+    case TokenKind::Endinterface:
+    case TokenKind::Endprogram:
+    case TokenKind::Endpackage:
+    case TokenKind::Endclass:
+    case TokenKind::Endprimitive:
+    case TokenKind::Endconfig:
+    case TokenKind::Endchecker:
+    case TokenKind::Endfunction:
+    case TokenKind::Endtask:
+    case TokenKind::Endgroup:
+    case TokenKind::Endproperty:
+    case TokenKind::Endsequence:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `kind` is the keyword of a unit that may stand as a description.
+bool unit_keyword(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Module:
+    case TokenKind::Macromodule:
+    case TokenKind::Interface:
+    case TokenKind::Program:
+    case TokenKind::Package:
+    case TokenKind::Class:
+    case TokenKind::Primitive:
+    case TokenKind::Config:
+    case TokenKind::Checker:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool closes_unit(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Endmodule:
+    case TokenKind::Endinterface:
+    case TokenKind::Endprogram:
+    case TokenKind::Endpackage:
+    case TokenKind::Endclass:
+    case TokenKind::Endprimitive:
+    case TokenKind::Endconfig:
+    case TokenKind::Endchecker:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the token at `i` opens a unit that an end keyword closes. The forms without one (an
+// extern header, a forward typedef, a virtual interface type) do not count, and an interface
+// class counts at its class.
+bool opens_unit(std::span<const SpannedToken> tokens, size_t i) {
+  const TokenKind kind = tokens[i].token.kind;
+  if (!unit_keyword(kind)) return false;
+  const TokenKind before = i > 0 ? tokens[i - 1].token.kind : TokenKind::Error;
+  if (kind == TokenKind::Class) return before != TokenKind::Typedef;
+  if (kind == TokenKind::Interface && kind_at(tokens, i + 1) == TokenKind::Class) return false;
+  return before != TokenKind::Extern && before != TokenKind::Virtual;
+}
+
+// Whether a description likely begins at `i`, given that no unit is open there.
+bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
+  if (i == 0 || !ends_declaration(tokens[i - 1].token.kind)) return false;
+  const TokenKind next = kind_at(tokens, i + 1);
+  switch (tokens[i].token.kind) {
+    case TokenKind::Virtual:
+      return next == TokenKind::Class;
+    case TokenKind::Extern:
+      return unit_keyword(next);
+    case TokenKind::Paren:
+      return next == TokenKind::Star;
+    default:
+      return unit_keyword(tokens[i].token.kind);
+  }
+}
+
+enum class Ending : uint8_t { Unread, Met, Missed, Failed };
+
+// One stretch of the text and what reading it gave.
+struct Stretch {
+  std::span<const SpannedToken> tokens;
+  size_t begin = 0;
+  size_t end = 0;
+  size_t nesting_limit = 0;
+  bool remember = true;
+  bool own_thread = false;
+  Arena arena;
+  SourceTextPart part;
+  Ending ending = Ending::Unread;
+};
+
+// Reads the stretch as the fast pass reads the text from its start. A thread of its own must
+// hold as many levels of nesting as the calling thread does, or the limit would not be the
+// same; when it does not, the stretch is left unread. Whatever a reading throws (memory running
+// out), the reading of the whole text meets again and passes on; here it leaves the stretch
+// unread.
+void read_stretch(Stretch& stretch) {
+  try {
+    if (stretch.own_thread &&
+        StackBudget::of_calling_thread().levels(kStackFrames.parser_level) < stretch.nesting_limit) {
+      return;
+    }
+    ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember);
+    in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
+    const Parsed<bool> read = source_text_part(in, stretch.begin == 0, stretch.end, stretch.part);
+    stretch.ending = !read ? Ending::Failed : in.position() == stretch.end ? Ending::Met : Ending::Missed;
+  } catch (...) {
+    stretch.ending = Ending::Unread;
+  }
+}
+
+void* read_stretch_on_thread(void* stretch) {
+  read_stretch(*static_cast<Stretch*>(stretch));
+  return nullptr;
+}
+
+// What a thread's stack must hold beyond the calling thread's room: the thread's own record
+// and storage, which the library carves from the stack, and its guard page.
+constexpr size_t kThreadOverhead = 128 << 10;
+
+// A stack at least as large as what the calling thread has left.
+size_t worker_stack_bytes() {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t room = StackBudget::of_calling_thread().bytes() + kStackFrames.reserve + kThreadOverhead;
+  return std::max((room + page - 1) / page * page, static_cast<size_t>(PTHREAD_STACK_MIN));
+}
+
+// A thread reading one stretch, joined when it goes. A thread that cannot be made leaves its
+// stretch to the calling thread.
+class StretchThread {
+ public:
+  StretchThread(Stretch& stretch, size_t stack_bytes) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    started_ = pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
+               pthread_create(&thread_, &attributes, read_stretch_on_thread, &stretch) == 0;
+    pthread_attr_destroy(&attributes);
+  }
+  ~StretchThread() {
+    if (started_) pthread_join(thread_, nullptr);
+  }
+  StretchThread(const StretchThread&) = delete;
+  StretchThread& operator=(const StretchThread&) = delete;
+
+  bool started() const { return started_; }
+
+ private:
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
+}  // namespace
+
+std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, size_t count) {
+  std::vector<size_t> cuts;
+  if (count < 2) return cuts;
+  size_t units = 0;
+  size_t parens = 0;
+  size_t next = tokens.size() / count;
+  for (size_t i = 0; i < tokens.size() && cuts.size() + 1 < count; ++i) {
+    if (i >= next && units == 0 && parens == 0 && begins_description(tokens, i)) {
+      cuts.push_back(i);
+      next = tokens.size() / count * (cuts.size() + 1);
+    }
+    const TokenKind kind = tokens[i].token.kind;
+    if (kind == TokenKind::Paren) {
+      ++parens;
+    } else if (kind == TokenKind::EParen) {
+      parens -= parens != 0;
+    } else if (parens == 0 && opens_unit(tokens, i)) {
+      ++units;
+    } else if (closes_unit(kind)) {
+      units -= units != 0;
+    }
+  }
+  return cuts;
+}
+
+SplitReading read_split(std::span<const SpannedToken> tokens, Arena& arena, const std::vector<size_t>& cuts,
+                        size_t nesting_limit, bool remember) {
+  std::vector<Stretch> stretches(cuts.size() + 1);
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    Stretch& stretch = stretches[k];
+    stretch.tokens = tokens;
+    stretch.begin = k == 0 ? 0 : cuts[k - 1];
+    stretch.end = k < cuts.size() ? cuts[k] : tokens.size();
+    stretch.nesting_limit = nesting_limit;
+    stretch.remember = remember;
+    stretch.own_thread = k != 0;
+  }
+  {
+    const size_t stack_bytes = worker_stack_bytes();
+    std::vector<std::optional<StretchThread>> threads(stretches.size());
+    for (size_t k = 1; k < stretches.size(); ++k) threads[k].emplace(stretches[k], stack_bytes);
+    read_stretch(stretches[0]);
+    for (size_t k = 1; k < stretches.size(); ++k) {
+      if (!threads[k]->started()) {
+        stretches[k].own_thread = false;
+        read_stretch(stretches[k]);
+      }
+    }
+  }
+  // The whole text's reading reaches each stretch's start as long as those before met.
+  for (const Stretch& stretch : stretches) {
+    if (stretch.ending != Ending::Met) return SplitReading{nullptr, stretch.ending == Ending::Failed};
+  }
+  std::vector<kolva_syntax::Description*> descriptions;
+  for (Stretch& stretch : stretches) {
+    descriptions.insert(descriptions.end(), stretch.part.descriptions.begin(), stretch.part.descriptions.end());
+    arena.adopt(std::move(stretch.arena));
+  }
+  return SplitReading{arena.make<kolva_syntax::SourceText>(kolva_syntax::TokenList{nullptr, 0},
+                                                           stretches[0].part.timeunits, arena.list(descriptions)),
+                      false};
+}
+
+}  // namespace kolva_parser

@@ -1,0 +1,38 @@
+// The fast pass over a long source text on several threads: the text is cut where a description
+// likely begins, each stretch is read on a thread of its own, and the stretches stand for the
+// whole text only when each ends exactly where the next begins.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-syntax/generated/nodes_fwd.hpp"
+#include "kolva-syntax/src/arena.hpp"
+
+namespace kolva_parser {
+
+// Up to `count - 1` positions, ascending, that cut the tokens into stretches of about equal
+// length where a description likely begins: a unit's keyword or an attribute after the end of
+// a declaration or unit, outside every unit and parenthesis. A guess that only costs time when
+// it is wrong.
+std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, size_t count);
+
+// What reading the stretches showed of the fast pass over the whole text.
+struct SplitReading {
+  kolva_syntax::SourceText* source_text = nullptr;  // its tree, when the stretches met end to end
+  bool fails = false;                               // whether it fails, when there is no tree
+};
+
+// The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
+// the first on the calling thread and each other on a thread of its own, with the call's
+// nesting limit. Each stretch begins as a description does in the whole text: with nothing
+// remembered, at no depth of nesting. So where the first ends at the second's start, the second
+// at the third's, and the last at the end of input, the tree is the whole text's; it lives in
+// `arena`, which takes over the stretches' arenas. Where a stretch that begins where the whole
+// text's reading passes fails, so does that reading.
+SplitReading read_split(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
+                        const std::vector<size_t>& cuts, size_t nesting_limit, bool remember);
+
+}  // namespace kolva_parser

@@ -1,0 +1,115 @@
+// The fast pass read in stretches: where the text is guessed to be cut, and that cuts anywhere,
+// guessed well or badly, give the whole text's tree or nothing, and claim a failure only where
+// the whole text's fast pass fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
+#include "tests/parser/differential.hpp"
+#include "tests/parser/parse_fixture.hpp"
+
+namespace kolva_parser {
+namespace {
+
+struct StartsCase {
+  const char* name;
+  const char* source;
+  testing::Strings starts;  // the two tokens at each guessed cut
+};
+
+std::string spelled(const Token& token) {
+  return std::string(carries_text(token.kind) ? token.text() : token.as_str());
+}
+
+class DescriptionStarts : public ::testing::TestWithParam<StartsCase> {};
+
+// With as many stretches asked as there are tokens, every guessed cut is taken.
+TEST_P(DescriptionStarts, AreGuessedOutsideEveryUnit) {
+  const testing::Stream stream(GetParam().source);
+  const std::vector<SpannedToken>& tokens = stream.tokens();
+  testing::Strings starts;
+  for (size_t cut : description_starts(tokens, tokens.size())) {
+    starts.push_back(spelled(tokens[cut].token) + " " + spelled(tokens[cut + 1].token));
+  }
+  EXPECT_EQ(starts, GetParam().starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Split, DescriptionStarts,
+    ::testing::Values(
+        StartsCase{"units_in_a_row", "module a; endmodule interface b; endinterface program c; endprogram",
+                   {"interface b", "program c"}},
+        StartsCase{"not_in_a_nested_unit", "module a; module n; endmodule module m; endmodule endmodule package p; endpackage",
+                   {"package p"}},
+        StartsCase{"after_a_label", "package p; endpackage : p checker c; endchecker", {"checker c"}},
+        StartsCase{"at_attributes", "module a; endmodule (* keep *) module b; endmodule", {"( *"}},
+        StartsCase{"not_in_parentheses", "module a(interface i); endmodule module b; endmodule", {"module b"}},
+        StartsCase{"forms_without_an_end", "extern module e; virtual class c; endclass typedef class d; class d; endclass",
+                   {"virtual class", "class d"}},
+        StartsCase{"interface_class", "module a; endmodule interface class i; endclass module b; endmodule",
+                   {"interface class", "module b"}},
+        StartsCase{"after_a_package_item", "function void f(); endfunction module m; endmodule", {"module m"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SplitCase {
+  const char* name;
+  const char* source;
+  size_t nesting_limit = kMaxNesting;
+};
+
+class EveryCut : public ::testing::TestWithParam<SplitCase> {
+ protected:
+  // The whole text's fast pass, on the calling thread alone.
+  std::string whole(const std::vector<SpannedToken>& tokens) const {
+    return testing::parsed_with(tokens, ParseOptions{.nesting_limit = GetParam().nesting_limit, .threads = 1},
+                                ParsePasses::Fast);
+  }
+
+  // Reads the stretches and checks what they claim against the whole text's fast pass; true when
+  // they gave the tree.
+  bool read(const std::vector<SpannedToken>& tokens, const std::vector<size_t>& cuts, const std::string& fast) const {
+    kolva_syntax::Arena arena;
+    const SplitReading split = read_split(tokens, arena, cuts, GetParam().nesting_limit, true);
+    std::string at;
+    for (size_t cut : cuts) at += " " + std::to_string(cut);
+    if (split.source_text != nullptr) {
+      std::string tree;
+      testing::describe(kolva_syntax::Node(split.source_text), tree);
+      EXPECT_EQ(tree, fast) << "cut at" << at;
+    }
+    if (split.fails) {
+      EXPECT_TRUE(fast.starts_with("error ")) << "cut at" << at << " claims a failure";
+    }
+    return split.source_text != nullptr;
+  }
+};
+
+TEST_P(EveryCut, GivesTheTreeOrNothing) {
+  const testing::Stream stream(GetParam().source);
+  const std::vector<SpannedToken>& tokens = stream.tokens();
+  const std::string fast = whole(tokens);
+  for (size_t first = 1; first < tokens.size(); ++first) {
+    read(tokens, {first}, fast);
+    for (size_t second = first + 1; second < tokens.size(); ++second) read(tokens, {first, second}, fast);
+  }
+  // Where the text parses, the cuts guessed give its tree.
+  if (!fast.starts_with("error ")) {
+    EXPECT_TRUE(read(tokens, description_starts(tokens, tokens.size()), fast));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Split, EveryCut,
+    ::testing::Values(
+        SplitCase{"units", "timeunit 1ns; timeprecision 1ps; (* a *) module a; module n; endmodule endmodule "
+                           "interface class i; endclass package p; int x = 1; endpackage : p"},
+        SplitCase{"an_error_in_the_middle", "module a; endmodule module b; wire ; endmodule module c; endmodule"},
+        SplitCase{"a_unit_left_open", "module a; endmodule module b; module c; endmodule"},
+        SplitCase{"beyond_the_nesting_limit", "module a; endmodule package p; int x = ((((1)))); endpackage "
+                                              "module c; endmodule", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kolva_parser
