@@ -626,7 +626,9 @@ class Tree::Builder {
     }
     entries_ = static_cast<Entry*>(memory);
     capacity_ = capacity;
-    kolva_syntax::advise_huge_pages(memory, bytes);
+    // Mapped entries keep small pages: their pages move into the tree's, which would split a
+    // huge page, and each range would hold the unused tail of its last one until then.
+    if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
     return true;
   }
 
