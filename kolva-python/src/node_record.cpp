@@ -379,7 +379,9 @@ class Tree::Builder {
         case ShapeTag::Metadata:
           fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at).get()));
           return;
-        case ShapeTag::Text:
+        case ShapeTag::Lexeme:
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Lexeme>(at).get()));
+          return;
         case ShapeTag::Tokens:
           fold(stack_[depth_ - 1].acc, kEmpty);
           return;
@@ -427,7 +429,7 @@ class Tree::Builder {
         return;
       }
       case ShapeTag::Choice: {
-        // The payload is one word: a node, a token's Metadata or a boxed value.
+        // The payload is one word: a node, a token's Metadata or Lexeme, or a boxed value.
         const uint64_t word = load<uint64_t>(at);
         const ResolvedField& alternative = shapes_.fields(first)[word >> kolva_syntax::kPayloadBits];
         push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0,

@@ -10,9 +10,9 @@ Table syntax (blank lines separate blocks, `#` starts a comment):
     Name = choice          alternatives follow:  Alt: Type   or just  Type  (alternative named after it)
     Name = wraps Type      a record of one field that wraps one node
 
-Types: a node name, `Metadata` (one keyword or punctuation token), `Text` (a token's text),
-`Tokens` (a token list outside the traversal), `T?` (optional), `[T]` (list) and
-`(T1, T2, ...)` (tuple of 2 to 12 members).
+Types: a node name, `Metadata` (one keyword or punctuation token), `Lexeme` (one token taken
+whole, whose text is the leaf's: a name, a number, a string), `Tokens` (a token list outside the
+traversal), `T?` (optional), `[T]` (list) and `(T1, T2, ...)` (tuple of 2 to 12 members).
 
 Every field and alternative names its types, so that parsers never spell out a tuple: `f_t` is
 the type as stored, `f_item` the item of a list, and `f_0_t`, `f_0_item`, ... the same for the
@@ -21,7 +21,7 @@ made from the tuple's members: `make_binary(arena, left, op, attributes, right)`
 tokens alone is also made from an alternative's number: `make(arena, alt, token)`.
 
 A choice record is one word of tag and payload (kolva-syntax/src/choice.hpp): an alternative's
-payload is a node pointer, a Metadata, or a pointer to anything wider.
+payload is a node pointer, a Metadata, a Lexeme, or a pointer to anything wider.
 """
 
 import argparse
@@ -29,7 +29,11 @@ import os
 import re
 import sys
 
-LEAVES = ("Metadata", "Text", "Tokens")
+# Each leaf type and its C++ type.
+LEAVES = {"Metadata": "Metadata", "Lexeme": "Lexeme", "Tokens": "TokenList"}
+# The leaves of one token: a pointer each, null when absent, so that optionals and choices hold
+# them inline.
+WORD_LEAVES = ("Metadata", "Lexeme")
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
     "catch", "char", "class", "compl", "concept", "const", "consteval", "constexpr", "constinit",
@@ -67,7 +71,7 @@ class Leaf(Type):
         self.name = name
 
     def cpp(self):
-        return {"Metadata": "Metadata", "Text": "Text", "Tokens": "TokenList"}[self.name]
+        return LEAVES[self.name]
 
 
 class Optional(Type):
@@ -75,8 +79,8 @@ class Optional(Type):
         self.inner = inner
 
     def cpp(self):
-        # Nodes and Metadata are pointers already: null marks absence. Anything else is boxed.
-        if isinstance(self.inner, NodeRef) or (isinstance(self.inner, Leaf) and self.inner.name == "Metadata"):
+        # Nodes and the token leaves are pointers already: null marks absence. Anything else is boxed.
+        if one_word(self.inner):
             return self.inner.cpp()
         return self.inner.cpp() + "*"
 
@@ -145,6 +149,11 @@ def parse_type(text, where):
     if pos != len(tokens):
         raise TableError("%s: trailing text in type %r" % (where, text))
     return t
+
+
+def one_word(t):
+    """Whether a value of type `t` is one pointer: a node or a token leaf."""
+    return isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name in WORD_LEAVES)
 
 
 def node_refs(t):
@@ -390,9 +399,9 @@ def inner_names(name, t):
 
 
 def choice_payload(t):
-    # A payload must fit the low 48 bits of the choice's word: a node pointer and a Metadata do,
+    # A payload must fit the low 48 bits of the choice's word: a node pointer and a token leaf do,
     # anything wider is boxed.
-    if isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name == "Metadata"):
+    if one_word(t):
         return t.cpp()
     return t.cpp() + "*"
 
@@ -420,8 +429,7 @@ class ShapeWriter:
             return self.add("leaf " + t.name, "{ShapeTag::%s, NodeKind{}, 0, 0, 0, 0}" % t.name)
         if isinstance(t, Optional):
             inner = self.shape(t.inner)
-            direct = isinstance(t.inner, NodeRef) or (isinstance(t.inner, Leaf) and t.inner.name == "Metadata")
-            tag = "OptionalInline" if direct else "OptionalBoxed"
+            tag = "OptionalInline" if one_word(t.inner) else "OptionalBoxed"
             return self.add("opt %s %d" % (tag, inner), "{ShapeTag::%s, NodeKind{}, %d, 0, 0, 0}" % (tag, inner))
         if isinstance(t, ListOf):
             inner = self.shape(t.inner)
@@ -443,7 +451,7 @@ class ShapeWriter:
         raise AssertionError(t)
 
     def boxed(self, t):
-        if isinstance(t, NodeRef) or (isinstance(t, Leaf) and t.name == "Metadata"):
+        if one_word(t):
             return self.shape(t)
         inner = self.shape(t)
         return self.add("box %d" % inner, "{ShapeTag::Boxed, NodeKind{}, %d, 0, 0, 0}" % inner)

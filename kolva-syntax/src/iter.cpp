@@ -20,7 +20,7 @@ T load(const void* at) {
 
 const std::byte* bytes(const void* p) { return static_cast<const std::byte*>(p); }
 
-// Whether an inline optional at `at` holds a value: node pointers and Metadata are null when absent.
+// Whether an inline optional at `at` holds a value: node pointers and token leaves are null when absent.
 bool inline_present(const void* at) { return load<const void*>(at) != nullptr; }
 
 void collect(const void* at, uint32_t index, NodeIter& out) {
@@ -30,7 +30,7 @@ void collect(const void* at, uint32_t index, NodeIter& out) {
       out.emplace_back(s.kind, load<const void*>(at));
       return;
     case ShapeTag::Metadata:
-    case ShapeTag::Text:
+    case ShapeTag::Lexeme:
     case ShapeTag::Tokens:
       return;
     case ShapeTag::OptionalInline:
@@ -68,7 +68,8 @@ Span fold_span(const void* at, uint32_t index, const NodeSpan& node_span) {
       return node_span(Node(s.kind, load<const void*>(at)));
     case ShapeTag::Metadata:
       return load<Metadata>(at).get();
-    case ShapeTag::Text:
+    case ShapeTag::Lexeme:
+      return load<Lexeme>(at).get();
     case ShapeTag::Tokens:
       return Span{};
     case ShapeTag::OptionalInline:

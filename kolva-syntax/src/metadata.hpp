@@ -1,5 +1,6 @@
 // Source locations: the span of every token and node, its ordering and widening, and the
-// Metadata leaf that records one keyword or punctuation token of the tree.
+// tree's leaves for tokens: the Metadata of a keyword or punctuation token and the Lexeme of a
+// token taken whole.
 #pragma once
 
 #include <cstddef>
@@ -96,6 +97,18 @@ struct Metadata {
   SpanRef span;
 
   Span get() const { return *span; }
+};
+
+// The tree's leaf for one token taken whole, whose text is the leaf's own: a name, a number, a
+// string. It refers to the token in the token list by the span the token holds, the pointer a
+// Metadata of that token would hold, so that it reads as that Metadata, and the text reads from
+// the token through it (kolva-parser/src/lexer/tokens.hpp). Never a part of a token: a part has
+// a Span of its own and is a Metadata.
+struct Lexeme {
+  const TokenSpan* span;
+
+  Metadata metadata() const { return Metadata{span}; }
+  Span get() const { return span->get(); }
 };
 
 }  // namespace kolva_syntax

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "kolva-syntax/generated/node_kind.hpp"
@@ -15,9 +14,6 @@
 #include "kolva-syntax/src/metadata.hpp"
 
 namespace kolva_syntax {
-
-// A token's text held by a record; it is no node and has no location of its own.
-using Text = std::string_view;
 
 // A list of tokens held by a record outside the traversal.
 struct TokenList {

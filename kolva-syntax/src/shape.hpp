@@ -14,9 +14,9 @@ namespace kolva_syntax {
 enum class ShapeTag : uint8_t {
   Node,            // a pointer to a record of `kind`
   Metadata,        // one token's Metadata
-  Text,            // a token's text: no nodes, the empty span
+  Lexeme,          // one token taken whole: its text and, as its Metadata, its span
   Tokens,          // a token list outside the traversal
-  OptionalInline,  // a nullable node pointer or Metadata of shape `inner`
+  OptionalInline,  // a nullable node pointer, Metadata or Lexeme of shape `inner`
   OptionalBoxed,   // a nullable pointer to a value of shape `inner`
   Boxed,           // a pointer to a value of shape `inner`
   List,            // a List of `size`-byte values of shape `inner`

@@ -33,7 +33,8 @@ inline void describe(kolva_syntax::Node root, std::string& out) {
     if (node.kind == kolva_syntax::NodeKind::Identifier) {
       const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
       out += ' ';
-      out += identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0 : identifier->escaped->_0;
+      out += text_of(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple
+                                                                             : identifier->escaped);
     }
     out += '(';
     const size_t begin = children.size();

@@ -111,8 +111,8 @@ std::string tree_with(kolva_syntax::Node node, const Shown& shown) {
 inline std::optional<std::string> identifier_text(kolva_syntax::Node node) {
   if (node.kind != kolva_syntax::NodeKind::Identifier) return std::nullopt;
   const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-  return std::string(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple->_0
-                                                                             : identifier->escaped->_0);
+  return std::string(text_of(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple
+                                                                                     : identifier->escaped));
 }
 
 // A tree as nested names; an Identifier shows its text instead.

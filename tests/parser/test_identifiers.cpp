@@ -18,12 +18,12 @@ TEST(Identifier, SimpleAndEscapedKeepTheirTextAndSpan) {
   const Parsed<Identifier*> simple = identifier_parser(s.in);
   ASSERT_TRUE(simple);
   EXPECT_EQ((*simple)->alt, Identifier::Alt::Simple);
-  EXPECT_EQ((*simple)->simple->_0, "foo");
-  EXPECT_EQ((*simple)->simple->_1.span, &s.span_of(0));
+  EXPECT_EQ(text_of((*simple)->simple), "foo");
+  EXPECT_EQ(Lexeme((*simple)->simple).span, &s.span_of(0));
   const Parsed<Identifier*> escaped = identifier_parser(s.in);
   ASSERT_TRUE(escaped);
   EXPECT_EQ((*escaped)->alt, Identifier::Alt::Escaped);
-  EXPECT_EQ((*escaped)->escaped->_0, "\\bus+index");
+  EXPECT_EQ(text_of((*escaped)->escaped), "\\bus+index");
 }
 
 class NotAnIdentifier : public ::testing::TestWithParam<TokenKind> {};
@@ -73,10 +73,10 @@ TEST(SystemTfIdentifier, NamesTheTaskByItsText) {
   Stream s({Token{TokenKind::SystemTfIdentifier, "$display"}, kw(TokenKind::DollarFatal)});
   const Parsed<SystemTfIdentifier*> display = system_tf_identifier_parser(s.in);
   ASSERT_TRUE(display);
-  EXPECT_EQ((*display)->text, "$display");
+  EXPECT_EQ(text_of((*display)->token), "$display");
   const Parsed<SystemTfIdentifier*> fatal = system_tf_identifier_parser(s.in);
   ASSERT_TRUE(fatal);
-  EXPECT_EQ((*fatal)->text, "$fatal");
+  EXPECT_EQ(text_of((*fatal)->token), "$fatal");
   EXPECT_EQ((*fatal)->token.span, &s.span_of(1));
 }
 
@@ -104,6 +104,16 @@ TEST(PsIdentifier, ScopesAndTheirSpan) {
   const Parsed<PsIdentifier*> unit_scoped = ps_identifier_parser(unit.in);
   ASSERT_TRUE(unit_scoped);
   EXPECT_EQ(tree(*unit_scoped), "PsIdentifier(PackageScope x)");
+}
+
+// The built-in package is named by a keyword, which has no text of its own: the name reads as
+// the keyword's fixed text, and spans the keyword.
+TEST(PsIdentifier, StdScopeNamesItsPackageByTheKeyword) {
+  Stream s({kw(TokenKind::Std), kColons, id("x")});
+  const Parsed<PsIdentifier*> scoped = ps_identifier_parser(s.in);
+  ASSERT_TRUE(scoped);
+  EXPECT_EQ(tree(*scoped), "PsIdentifier(PackageScope(PackageIdentifier(std)) x)");
+  EXPECT_EQ(s.token_range(Node((*scoped)->package_scope)), std::make_pair(size_t{0}, size_t{1}));
 }
 
 TEST(PsIdentifier, PlainNameNotesTheMissingScopeAtTheNextToken) {

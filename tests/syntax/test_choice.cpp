@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
 
 namespace kolva_syntax {
@@ -11,13 +12,27 @@ namespace {
 
 TEST(ChoiceRecord, NodeAlternativeReadsBackItsTagAndPointer) {
   Arena arena;
-  const Span name{"top.sv", {4, 7}};
-  auto* escaped = arena.make<Tuple2<Text, Metadata>>(Text("\\a+b"), Metadata{&name});
-  const Identifier* identifier = Identifier::make_escaped(arena, escaped);
+  const SpanPlace place{"top.sv"};
+  const TokenSpan digits{&place, 4, 7};
+  auto* number = arena.make<UnsignedNumber>(Lexeme{&digits});
+  const DecimalNumber* decimal = DecimalNumber::make_unsigned_number(arena, number);
+  static_assert(sizeof(DecimalNumber) == sizeof(uint64_t));
+  EXPECT_EQ(decimal->alt, DecimalNumber::Alt::UnsignedNumber);
+  EXPECT_EQ(decimal->unsigned_number, number);
+}
+
+// A token taken whole is a payload of its own: no box, and its token's text and span read back.
+TEST(ChoiceRecord, LexemeAlternativeReadsBackItsToken) {
+  Arena arena;
+  const SpanPlace place{"top.sv"};
+  const kolva_parser::SpannedToken name{kolva_parser::Token{kolva_parser::TokenKind::EscapedIdentifier, "\\a+b"},
+                                        TokenSpan{&place, 4, 9}};
+  const Identifier* identifier = Identifier::make_escaped(arena, kolva_parser::lexeme_of(name));
   static_assert(sizeof(Identifier) == sizeof(uint64_t));
   EXPECT_EQ(identifier->alt, Identifier::Alt::Escaped);
-  EXPECT_EQ(identifier->escaped, escaped);
-  EXPECT_EQ(identifier->escaped->_0, "\\a+b");
+  EXPECT_EQ(&kolva_parser::token_of(identifier->escaped), &name);
+  EXPECT_EQ(kolva_parser::text_of(identifier->escaped), "\\a+b");
+  EXPECT_EQ(Node(identifier).span().bytes.end, 9u);
 }
 
 // A token's Metadata points at a token span or, marked in its lowest bit, at a whole Span.
@@ -36,7 +51,7 @@ TEST(ChoiceRecord, TokenAlternativeKeepsEitherKindOfSpan) {
 
 TEST(ChoiceRecord, PayloadBeyondFortyEightBitsFailsAsOutOfMemory) {
   Arena arena;
-  const auto beyond = reinterpret_cast<Identifier::Simple_t>(uintptr_t{1} << kPayloadBits);
+  const Lexeme beyond{reinterpret_cast<const TokenSpan*>(uintptr_t{1} << kPayloadBits)};
   EXPECT_THROW(Identifier::make_simple(arena, beyond), std::bad_alloc);
 }
 

@@ -19,15 +19,14 @@ TEST(NodeKinds, NamesFollowTheFixedNumbers) {
 
 class IdentifierTree : public ::testing::Test {
  protected:
-  Identifier* identifier(const Span& span, Text text) {
-    return Identifier::make_simple(arena, arena.make<Tuple2<Text, Metadata>>(text, Metadata{&span}));
-  }
+  Identifier* identifier(const TokenSpan& span) { return Identifier::make_simple(arena, Lexeme{&span}); }
   Arena arena;
-  Span name_span{"top.sv", {10, 13}};
+  SpanPlace place{"top.sv"};
+  TokenSpan name_span{&place, 10, 13};
 };
 
 TEST_F(IdentifierTree, LeafHasNoChildrenAndItsTokenSpan) {
-  Node node(identifier(name_span, "abc"));
+  Node node(identifier(name_span));
   EXPECT_STREQ(node.name(), "Identifier");
   EXPECT_TRUE(node.children().empty());
   EXPECT_EQ(node.span().bytes.start, 10u);
@@ -35,7 +34,7 @@ TEST_F(IdentifierTree, LeafHasNoChildrenAndItsTokenSpan) {
 }
 
 TEST_F(IdentifierTree, WrapperHasTheWrappedNodeAsOnlyChild) {
-  Identifier* inner = identifier(name_span, "m");
+  Identifier* inner = identifier(name_span);
   auto* wrapper = arena.make<ModuleIdentifier>(inner);
   const NodeIter children = Node(wrapper).children();
   ASSERT_EQ(children.size(), 1u);
@@ -44,7 +43,7 @@ TEST_F(IdentifierTree, WrapperHasTheWrappedNodeAsOnlyChild) {
 }
 
 TEST_F(IdentifierTree, VariableWrapperNestsTwoLevels) {
-  auto* variable = arena.make<VariableIdentifier>(identifier(name_span, "v"));
+  auto* variable = arena.make<VariableIdentifier>(identifier(name_span));
   auto* outer = arena.make<ClassVariableIdentifier>(variable);
   const NodeIter children = Node(outer).children();
   ASSERT_EQ(children.size(), 1u);
@@ -54,9 +53,10 @@ TEST_F(IdentifierTree, VariableWrapperNestsTwoLevels) {
 
 TEST(NodeIterAppend, ExtendsLeftAndEmptiesRight) {
   Arena arena;
-  Span s{"f", {0, 1}};
-  auto* a = arena.make<CIdentifier>(Text("a"), Metadata{&s});
-  auto* b = arena.make<CIdentifier>(Text("b"), Metadata{&s});
+  const SpanPlace place{"f"};
+  const TokenSpan s{&place, 0, 1};
+  auto* a = arena.make<CIdentifier>(Lexeme{&s});
+  auto* b = arena.make<CIdentifier>(Lexeme{&s});
   NodeIter left{Node(a)};
   NodeIter right{Node(b)};
   left + std::move(right);
@@ -70,12 +70,16 @@ class Containers : public ::testing::Test {
   const Span* at(size_t start, size_t end, std::string_view file = "top.sv", const Span* expanded = nullptr) {
     return arena.make<Span>(file, ByteRange{start, end}, expanded, nullptr);
   }
-  AttrSpec* attr_spec(const Span* name) {
-    auto* id = Identifier::make_simple(arena, arena.make<Tuple2<Text, Metadata>>(Text("a"), Metadata{name}));
+  // The span of a token of a name or a number.
+  const TokenSpan* token_at(uint32_t start, uint32_t end, std::string_view file = "top.sv") {
+    return arena.make<TokenSpan>(arena.make<SpanPlace>(file), start, end);
+  }
+  AttrSpec* attr_spec(const TokenSpan* name) {
+    auto* id = Identifier::make_simple(arena, Lexeme{name});
     return arena.make<AttrSpec>(arena.make<AttrName>(id), nullptr);
   }
-  TimeLiteral* time_literal(const Span* number, const Span* unit) {
-    auto* n = arena.make<UnsignedNumber>(Text("1"), Metadata{number});
+  TimeLiteral* time_literal(const TokenSpan* number, const Span* unit) {
+    auto* n = arena.make<UnsignedNumber>(Lexeme{number});
     return TimeLiteral::make_unsigned(arena, arena.make<Tuple2<UnsignedNumber*, TimeUnit*>>(
                                                  n, TimeUnit::make_ns(arena, Metadata{unit})));
   }
@@ -85,9 +89,9 @@ class Containers : public ::testing::Test {
 };
 
 TEST_F(Containers, ListMembersAreChildrenInOrderAndWidenTheSpan) {
-  std::vector<Tuple2<Metadata, AttrSpec*>> rest{{Metadata{at(13, 14)}, attr_spec(at(1, 3))},
-                                                 {Metadata{at(14, 15)}, attr_spec(at(9, 12))}};
-  AttrSpec* first = attr_spec(at(5, 8));
+  std::vector<Tuple2<Metadata, AttrSpec*>> rest{{Metadata{at(13, 14)}, attr_spec(token_at(1, 3))},
+                                                 {Metadata{at(14, 15)}, attr_spec(token_at(9, 12))}};
+  AttrSpec* first = attr_spec(token_at(5, 8));
   auto* instance = arena.make<AttributeInstance>(Metadata{at(4, 5)}, Metadata{at(5, 6)}, first, arena.list(rest),
                                                  Metadata{at(15, 16)}, Metadata{at(16, 17)});
   const NodeIter children = Node(instance).children();
@@ -99,7 +103,7 @@ TEST_F(Containers, ListMembersAreChildrenInOrderAndWidenTheSpan) {
 }
 
 TEST_F(Containers, AbsentOptionalGivesNoChildAndTheEmptySpan) {
-  AttrSpec* attr = attr_spec(at(5, 8));
+  AttrSpec* attr = attr_spec(token_at(5, 8));
   EXPECT_EQ(Node(attr).children().size(), 1u);
   EXPECT_EQ(Node(attr).span().bytes.start, 5u);
   auto* empty = arena.make<SourceText>(TokenList{nullptr, 0}, nullptr, List<Description*>{nullptr, 0});
@@ -108,8 +112,8 @@ TEST_F(Containers, AbsentOptionalGivesNoChildAndTheEmptySpan) {
 }
 
 TEST_F(Containers, PresentOptionalPairIsLookedThrough) {
-  TimeLiteral* unit = time_literal(at(9, 10), at(10, 12));
-  TimeLiteral* precision = time_literal(at(15, 16), at(16, 18));
+  TimeLiteral* unit = time_literal(token_at(9, 10), at(10, 12));
+  TimeLiteral* precision = time_literal(token_at(15, 16), at(16, 18));
   auto* slash = arena.make<Tuple2<Metadata, TimeLiteral*>>(Metadata{at(13, 14)}, precision);
   auto* with = TimeunitsDeclaration::make_timeunit(
       arena, arena.make<TimeunitForm>(Metadata{at(0, 8)}, unit, slash, Metadata{at(18, 19)}));
@@ -121,7 +125,7 @@ TEST_F(Containers, PresentOptionalPairIsLookedThrough) {
 }
 
 TEST_F(Containers, MembersInAnotherFileAreIgnored) {
-  TimeLiteral* included = time_literal(at(0, 1, "inc.svh"), at(1, 3, "inc.svh"));
+  TimeLiteral* included = time_literal(token_at(0, 1, "inc.svh"), at(1, 3, "inc.svh"));
   auto* decl = TimeunitsDeclaration::make_timeunit(
       arena, arena.make<TimeunitForm>(Metadata{at(20, 28)}, included, nullptr, Metadata{at(40, 41, "inc.svh")}));
   const Span span = Node(decl).span();
@@ -135,7 +139,8 @@ TEST_F(Containers, AnEmptyFirstMemberTakesTheNextWithItsLinks) {
   const Span* keyword = at(10, 23, "top.sv", use);
   using Precision = Tuple3<Metadata, TimeLiteral*, Metadata>;
   auto* decl = TimeunitsDeclaration::make_timeprecision(
-      arena, arena.make<Precision>(Metadata{keyword}, time_literal(at(24, 25), at(25, 27)), Metadata{at(27, 28)}));
+      arena,
+      arena.make<Precision>(Metadata{keyword}, time_literal(token_at(24, 25), at(25, 27)), Metadata{at(27, 28)}));
   auto* item = arena.make<DescriptionPackageItem>(List<AttributeInstance*>{nullptr, 0},
                                                   PackageItem::make_timeunits_declaration(arena, decl));
   const Span span = Node(item).span();
@@ -147,7 +152,7 @@ TEST_F(Containers, AnEmptyFirstMemberTakesTheNextWithItsLinks) {
 // The parentheses of a named port connection hold an optional expression in the very C++ type
 // of a bit select's [ expression ], whose expression is required: each is walked by its own rule.
 TEST_F(Containers, OneTupleTypeOptionalInOneTableAndRequiredInAnother) {
-  auto* name = Identifier::make_simple(arena, arena.make<Tuple2<Text, Metadata>>(Text("p"), Metadata{at(1, 2)}));
+  auto* name = Identifier::make_simple(arena, Lexeme{token_at(1, 2)});
   auto* port = arena.make<PortIdentifier>(name);
   using Group = Tuple3<Metadata, Expression*, Metadata>;
   auto* empty = arena.make<Group>(Metadata{at(2, 3)}, nullptr, Metadata{at(3, 4)});

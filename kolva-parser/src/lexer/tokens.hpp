@@ -85,5 +85,22 @@ struct SpannedToken {
   bool operator==(const Token& wanted) const { return token == wanted; }
 };
 static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == 32);
+// So the span lies right after the token, where token_of finds the token again.
+static_assert(sizeof(Token) + sizeof(kolva_syntax::TokenSpan) == sizeof(SpannedToken));
+
+// The tree's leaf for `token` taken whole.
+inline kolva_syntax::Lexeme lexeme_of(const SpannedToken& token) { return kolva_syntax::Lexeme{&token.span}; }
+
+// The token a Lexeme refers to, the one whose span it points at.
+inline const SpannedToken& token_of(kolva_syntax::Lexeme lexeme) {
+  return *reinterpret_cast<const SpannedToken*>(reinterpret_cast<const std::byte*>(lexeme.span) - sizeof(Token));
+}
+
+// A Lexeme's text: its token's own, or the fixed text of a keyword that stands as a name, as std
+// and $fatal do.
+inline std::string_view text_of(kolva_syntax::Lexeme lexeme) {
+  const Token& token = token_of(lexeme).token;
+  return carries_text(token.kind) ? token.text() : token.as_str();
+}
 
 }  // namespace kolva_parser

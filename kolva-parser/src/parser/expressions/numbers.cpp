@@ -10,13 +10,13 @@ using namespace kolva_syntax;
 
 namespace {
 
-// One token of `kind` as a leaf of its text and Metadata.
+// One token of `kind` as a leaf.
 template <class Leaf>
 Parsed<Leaf*> number_leaf(ParserInput& in, TokenKind kind, std::string_view label) {
   const SpannedToken* next = in.next_of(kind);
   if (next == nullptr) return fail_with_label(in, label);
   in.advance();
-  return in.arena.make<Leaf>(next->token.text(), Metadata{&next->span});
+  return in.arena.make<Leaf>(lexeme_of(*next));
 }
 
 // [ size ] decimal_base unsigned_number, and the x and z forms: one token, expecting nothing,
@@ -25,7 +25,7 @@ Parsed<DecimalNumber*> based_decimal_number(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::DecimalNumber);
   if (next == nullptr) return in.fail();
   in.advance();
-  return DecimalNumber::make_based(in.arena, Text(next->token.text()), Metadata{&next->span});
+  return DecimalNumber::make_based(in.arena, lexeme_of(*next));
 }
 
 constexpr char kDecimalNumber[] = "a decimal number";

@@ -10,15 +10,14 @@ using namespace kolva_syntax;
 // string_literal ::= quoted_string | triple_quoted_string
 Parsed<StringLiteral*> string_literal_parser(ParserInput& in) {
   if (const SpannedToken* next = in.next_of({TokenKind::StringLiteral, TokenKind::TripleQuoteStringLiteral})) {
-    const Text text = next->token.text();
-    const Metadata token{&next->span};
+    const Lexeme token = lexeme_of(*next);
     switch (next->token.kind) {
       case TokenKind::StringLiteral:
         in.advance();
-        return StringLiteral::make_quoted_string(in.arena, in.arena.make<QuotedString>(text, token));
+        return StringLiteral::make_quoted_string(in.arena, in.arena.make<QuotedString>(token));
       case TokenKind::TripleQuoteStringLiteral:
         in.advance();
-        return StringLiteral::make_triple_quoted_string(in.arena, in.arena.make<TripleQuotedString>(text, token));
+        return StringLiteral::make_triple_quoted_string(in.arena, in.arena.make<TripleQuotedString>(token));
       default:
         break;
     }

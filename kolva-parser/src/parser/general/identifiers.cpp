@@ -17,16 +17,16 @@ namespace {
 // The record of a name read for the first time, in the part of the arena that no backtracking
 // gives back. Out of line: most readings find the record made by an earlier one.
 [[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  auto* text_and_token = tuple(lasting, Text(token.token.text()), Metadata{&token.span});
-  return token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, text_and_token)
-                                                         : Identifier::make_escaped(lasting, text_and_token);
+  return token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, lexeme_of(token))
+                                                         : Identifier::make_escaped(lasting, lexeme_of(token));
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
 template <TokenKind kind>
 Parsed<SystemTfIdentifier*> system_task_keyword(ParserInput& in) {
-  KOLVA_TRY(keyword, token(in, kind));
-  return in.arena.make<SystemTfIdentifier>(Token{kind}.as_str(), keyword);
+  const SpannedToken* keyword = take_kind(in, kind);
+  if (keyword == nullptr) return missing_token(in, kind);
+  return in.arena.make<SystemTfIdentifier>(lexeme_of(*keyword));
 }
 
 // Any other system task or function name; no expectation of its own, as the caller labels it.
@@ -34,7 +34,7 @@ Parsed<SystemTfIdentifier*> system_tf_identifier_token(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SystemTfIdentifier);
   if (next == nullptr) return in.fail();
   in.advance();
-  return in.arena.make<SystemTfIdentifier>(next->token.text(), Metadata{&next->span});
+  return in.arena.make<SystemTfIdentifier>(lexeme_of(*next));
 }
 
 // package_identifier ::
@@ -53,8 +53,7 @@ Parsed<PackageScope*> std_package_scope(ParserInput& in) {
   if (std_ == nullptr) return in.fail();
   in.advance();
   KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  Identifier* name =
-      Identifier::make_simple(in.arena, tuple(in.arena, Text(Token{TokenKind::Std}.as_str()), Metadata{&std_->span}));
+  Identifier* name = Identifier::make_simple(in.arena, lexeme_of(*std_));
   return PackageScope::make_package(in.arena, in.arena.make<PackageIdentifier>(name), colons);
 }
 
@@ -212,7 +211,7 @@ Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
     return fail_with_label(in, "a C identifier");
   }
   in.advance();
-  return in.arena.make<CIdentifier>(next->token.text(), Metadata{&next->span});
+  return in.arena.make<CIdentifier>(lexeme_of(*next));
 }
 
 // system_tf_identifier ::= $[ a-zA-Z0-9_$ ]{ [ a-zA-Z0-9_$ ] }

@@ -118,8 +118,8 @@ ScalarConstant* scalar_constant_of(ParserInput& in, const Expression& expression
   if (integral.alt == IntegralNumber::Alt::BinaryNumber) {
     const BinaryNumber& binary = *integral.binary_number;
     for (size_t i = 0; i < std::size(kScalarBinaryTexts); ++i) {
-      if (binary.text == kScalarBinaryTexts[i]) {
-        return ScalarConstant::make(in.arena, static_cast<ScalarConstant::Alt>(i), binary.token);
+      if (text_of(binary.token) == kScalarBinaryTexts[i]) {
+        return ScalarConstant::make(in.arena, static_cast<ScalarConstant::Alt>(i), binary.token.metadata());
       }
     }
     return nullptr;
@@ -127,9 +127,9 @@ ScalarConstant* scalar_constant_of(ParserInput& in, const Expression& expression
   if (integral.alt != IntegralNumber::Alt::DecimalNumber) return nullptr;
   const DecimalNumber& decimal = *integral.decimal_number;
   if (decimal.alt != DecimalNumber::Alt::UnsignedNumber) return nullptr;
-  const UnsignedNumber& unsigned_number = *decimal.unsigned_number;
-  if (unsigned_number.text == "1") return ScalarConstant::make_one(in.arena, unsigned_number.token);
-  if (unsigned_number.text == "0") return ScalarConstant::make_zero(in.arena, unsigned_number.token);
+  const Lexeme digits = decimal.unsigned_number->token;
+  if (text_of(digits) == "1") return ScalarConstant::make_one(in.arena, digits.metadata());
+  if (text_of(digits) == "0") return ScalarConstant::make_zero(in.arena, digits.metadata());
   return nullptr;
 }
 
