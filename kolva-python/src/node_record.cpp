@@ -424,7 +424,7 @@ class Tree::Builder {
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, entry, nodes, list.items, nullptr, &shapes_.shape(inner), 0, list.size, count, 0,
+        push(Frame{Form::Items, entry, nodes, list.begin(), nullptr, &shapes_.shape(inner), 0, list.size(), count, 0,
                    kEmpty});
         return;
       }
@@ -539,7 +539,9 @@ class Tree::Builder {
   uint32_t last_place_ = 0;
 };
 
-// Every node record takes at least one word of the arena, so the arena bounds the entries.
+// Every node but the parser's shared records of absent parts takes a word of the arena of its own,
+// and those stand beside tokens that take more: the arena's words bound the entries in practice,
+// and the array grows where they do not.
 NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   std::unique_ptr<Tree> tree(new Tree());
   Builder builder(*tree, arena.bytes_used() / sizeof(void*) + 1);

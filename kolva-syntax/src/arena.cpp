@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace kolva_syntax {
@@ -122,6 +123,14 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   std::byte* at = cursor_ + padding_at(cursor_, align);
   cursor_ = at + size;
   return at;
+}
+
+void* Arena::long_list(const std::byte* bytes, size_t size, size_t count) {
+  auto* at = static_cast<std::byte*>(allocate(sizeof(uint64_t) + size, alignof(uint64_t)));
+  const uint64_t stored = count;
+  std::memcpy(at, &stored, sizeof(stored));
+  std::memcpy(at + sizeof(stored), bytes, size);
+  return at + sizeof(stored);
 }
 
 void Arena::release_blocks(const Mark& mark) {

@@ -3,6 +3,7 @@
 // initialised where it is made.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,18 +13,45 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-syntax/src/word.hpp"
+
 namespace kolva_syntax {
 
-// A list member of a record: the elements live in the arena.
+// A list member of a record, in one packed word (kolva-syntax/src/word.hpp): the items' address
+// and their count above it. Most records hold a list, and most of those are empty: the empty list
+// is the zero word. A count the top bits cannot hold lies in the word before the items, the top
+// bits then all set. The items live in the arena.
 template <class T>
-struct List {
-  T* items;
-  size_t size;
+class List {
+ public:
+  // The count from which it lies before the items.
+  static constexpr size_t kLongCount = UINT16_MAX;
 
-  const T* begin() const { return items; }
-  const T* end() const { return items + size; }
-  bool empty() const { return size == 0; }
-  const T& operator[](size_t i) const { return items[i]; }
+  constexpr List() = default;
+  // `size` items at `items`; from kLongCount items on, the word before them must hold the count,
+  // as Arena::list lays them out.
+  List(const T* items, size_t size)
+      : word_(size == 0 ? 0
+                        : packed_word(static_cast<uint16_t>(std::min(size, kLongCount)),
+                                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(items)))) {}
+
+  const T* begin() const { return reinterpret_cast<const T*>(static_cast<uintptr_t>(word_ & kPayloadMask)); }
+  const T* end() const { return begin() + size(); }
+  size_t size() const {
+    const auto count = static_cast<size_t>(word_ >> kPayloadBits);
+    if (count != kLongCount) [[likely]] return count;
+    uint64_t long_count;
+    std::memcpy(&long_count, reinterpret_cast<const std::byte*>(begin()) - sizeof(uint64_t), sizeof(uint64_t));
+    return static_cast<size_t>(long_count);
+  }
+  bool empty() const { return word_ == 0; }
+  const T& operator[](size_t i) const { return begin()[i]; }
+
+ private:
+  friend class Arena;
+  explicit List(uint64_t word) : word_(word) {}
+
+  uint64_t word_ = 0;
 };
 
 // Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
@@ -80,11 +108,7 @@ class Arena {
 
   template <class T>
   List<T> list(const T* items, size_t size) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (size == 0) return List<T>{nullptr, 0};
-    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
-    for (size_t i = 0; i < size; ++i) new (out + i) T(items[i]);
-    return List<T>{out, size};
+    return list_from_bytes<T>(reinterpret_cast<const std::byte*>(items), size);
   }
 
   // An arena of its own that this one's releases never reach: a record made there stays valid
@@ -96,10 +120,14 @@ class Arena {
   template <class T>
   List<T> list_from_bytes(const std::byte* bytes, size_t size) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (size == 0) return List<T>{nullptr, 0};
-    T* out = static_cast<T*>(allocate(sizeof(T) * size, alignof(T)));
-    std::memcpy(static_cast<void*>(out), bytes, sizeof(T) * size);
-    return List<T>{out, size};
+    static_assert(alignof(T) <= alignof(uint64_t), "the count before a long list's items must leave them aligned");
+    if (size == 0) return List<T>{};
+    if (size >= List<T>::kLongCount) [[unlikely]] {
+      return List<T>{static_cast<const T*>(long_list(bytes, sizeof(T) * size, size)), size};
+    }
+    void* out = allocate(sizeof(T) * size, alignof(T));
+    std::memcpy(out, bytes, sizeof(T) * size);
+    return List<T>(packed_word(static_cast<uint16_t>(size), reinterpret_cast<uintptr_t>(out)));
   }
 
   size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
@@ -158,6 +186,9 @@ class Arena {
     return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
   }
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
+  // The `count` items of a list too long for its word, `size` bytes copied from `bytes`, after the
+  // word that holds their count.
+  [[gnu::noinline]] void* long_list(const std::byte* bytes, size_t size, size_t count);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
 
   std::vector<Block> blocks_;

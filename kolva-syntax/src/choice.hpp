@@ -1,23 +1,16 @@
-// A choice record is one 64-bit word: the alternative's tag in the top 16 bits, its payload (a
-// pointer, or a token's Metadata) in the low 48, where user-space addresses on x86-64 and aarch64
-// lie. The tree holds millions of choices, and in a word they take half the bytes of a tag beside
-// a pointer. The generated records name the word through views of one union, so that `x->alt`
-// and `x->payload->field` read as plain members would.
+// A choice record is one packed word (kolva-syntax/src/word.hpp): the alternative's tag in the
+// top 16 bits, its payload (a pointer, or a token's Metadata) in the low 48. The generated records
+// name the word through views of one union, so that `x->alt` and `x->payload->field` read as plain
+// members would.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
 #include "kolva-syntax/src/arena.hpp"
+#include "kolva-syntax/src/word.hpp"
 
 namespace kolva_syntax {
-
-inline constexpr unsigned kPayloadBits = 48;
-inline constexpr uint64_t kPayloadMask = (uint64_t{1} << kPayloadBits) - 1;
-
-// A payload beyond 48 bits cannot be kept: the call fails as if out of memory rather than
-// keeping a corrupted address.
-[[noreturn]] void payload_out_of_reach();
 
 // The alternative a choice holds, read as its `Alt` enum.
 template <class Alt>
@@ -40,9 +33,7 @@ struct ChoicePayload {
 template <class Alt, class T>
 uint64_t choice_word(Alt alt, T payload) {
   static_assert(sizeof(T) == sizeof(uint64_t));
-  const auto bits = std::bit_cast<uint64_t>(payload);
-  if (bits > kPayloadMask) payload_out_of_reach();
-  return uint64_t{static_cast<uint16_t>(alt)} << kPayloadBits | bits;
+  return packed_word(static_cast<uint16_t>(alt), std::bit_cast<uint64_t>(payload));
 }
 
 // A choice record of alternative `alt` holding `payload`, made in the arena.

@@ -42,7 +42,8 @@ void collect(const void* at, uint32_t index, NodeIter& out) {
       return;
     case ShapeTag::List: {
       const auto list = load<List<std::byte>>(at);
-      for (size_t i = 0; i < list.size; ++i) collect(list.items + i * s.size, s.inner, out);
+      const size_t size = list.size();
+      for (size_t i = 0; i < size; ++i) collect(list.begin() + i * s.size, s.inner, out);
       return;
     }
     case ShapeTag::Tuple:
@@ -81,8 +82,9 @@ Span fold_span(const void* at, uint32_t index, const NodeSpan& node_span) {
     }
     case ShapeTag::List: {
       const auto list = load<List<std::byte>>(at);
+      const size_t size = list.size();
       Span acc;
-      for (size_t i = 0; i < list.size; ++i) acc = merge(acc, fold_span(list.items + i * s.size, s.inner, node_span));
+      for (size_t i = 0; i < size; ++i) acc = merge(acc, fold_span(list.begin() + i * s.size, s.inner, node_span));
       return acc;
     }
     case ShapeTag::Tuple:

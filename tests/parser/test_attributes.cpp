@@ -74,7 +74,7 @@ TEST(Repeat, InstancesInInputOrder) {
   Stream s({kOpen, kStar, id("a"), kStar, kClose, kOpen, kStar, id("b"), kStar, kClose, id("x")});
   const Parsed<List<AttributeInstance*>> instances = attribute_instance_repeat(s.in);
   ASSERT_TRUE(instances);
-  ASSERT_EQ(instances->size, 2u);
+  ASSERT_EQ(instances->size(), 2u);
   EXPECT_EQ(tree((*instances)[1]), "AttributeInstance(AttrSpec(AttrName(b)))");
   EXPECT_EQ(s.position(), 10u);
 }

@@ -102,7 +102,7 @@ TEST(FoldRepeat, ItemsInOrderAndTheEndingFailureNoted) {
   Stream s({id("a"), id("b"), id("c"), kw(kSemi)});
   const Parsed<kolva_syntax::List<Metadata>> items = fold_repeat0_(s.in, identifier_token);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size, 3u);
+  ASSERT_EQ(items->size(), 3u);
   EXPECT_EQ((*items)[2].get().bytes.start, 20u);
   EXPECT_EQ(s.position(), 3u);
   EXPECT_EQ(s.index_of(*s.in.noted_error()), 3);

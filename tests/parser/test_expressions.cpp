@@ -2,6 +2,8 @@
 // and names with their qualifiers and selects.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "tests/parser/parse_fixture.hpp"
@@ -104,7 +106,7 @@ TEST(ConstantExpression, AttributesStandAfterABinaryOperator) {
   const Parsed<ConstantExpression*> e = constant_expression_bp_parser(s.in, 0);
   ASSERT_TRUE(e);
   ASSERT_EQ((*e)->alt, ConstantExpression::Alt::Binary);
-  EXPECT_EQ((*e)->binary->_2.size, 1u);
+  EXPECT_EQ((*e)->binary->_2.size(), 1u);
   EXPECT_EQ(s.in.remaining(), 0u);
 }
 
@@ -237,6 +239,32 @@ TEST(NamePrimary, EmptyQualifierHasTheEmptySpan) {
   EXPECT_EQ(qualifier.file, "");
   EXPECT_EQ(Node(*primary).span().bytes.end, 1u);
 }
+
+// The selects and the qualifier that most names lack are one record wherever they stand, in
+// either mode, and each primary around them keeps a span of its own in one table of spans.
+class AbsentParts : public ::testing::TestWithParam<ParseMode> {};
+
+TEST_P(AbsentParts, AreOneRecordAndLeaveEachPrimaryItsSpan) {
+  Stream s{std::string_view("a + b")};
+  Arena arena;
+  ParserInput in(s.tokens(), arena, GetParam());
+  const Parsed<Expression*> e = expression_bp_parser(in, 0);
+  ASSERT_TRUE(e);
+  ASSERT_EQ((*e)->alt, Expression::Alt::Binary);
+  const Primary* left = (*e)->binary->_0->primary;
+  const Primary* right = (*e)->binary->_3->primary;
+  EXPECT_EQ(left->hierarchical->_2, right->hierarchical->_2);
+  EXPECT_EQ(left->hierarchical->_0, right->hierarchical->_0);
+  SpanTable spans;
+  EXPECT_EQ(spans.span(Node(*e)).bytes.end, 5u);
+  EXPECT_EQ(spans.span(Node(left->hierarchical->_2)).file, "");
+  for (const auto& [primary, start] : {std::pair{left, size_t{0}}, std::pair{right, size_t{4}}}) {
+    EXPECT_EQ(spans.span(Node(primary)).bytes.start, start);
+    EXPECT_EQ(spans.span(Node(primary)).bytes.end, start + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AbsentParts, ::testing::Values(ParseMode::Fast, ParseMode::Recording));
 
 }  // namespace
 }  // namespace kolva_parser

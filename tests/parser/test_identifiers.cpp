@@ -145,9 +145,9 @@ TEST(HierarchicalIdentifier, RootPrefixPathStepsAndLastName) {
   const Parsed<HierarchicalIdentifier*> name = hierarchical_identifier_parser(s.in);
   ASSERT_TRUE(name);
   EXPECT_NE((*name)->root, nullptr);
-  ASSERT_EQ((*name)->path.size, 2u);
+  ASSERT_EQ((*name)->path.size(), 2u);
   EXPECT_TRUE((*name)->path[0]._1->selects.empty());
-  EXPECT_EQ((*name)->path[1]._1->selects.size, 1u);
+  EXPECT_EQ((*name)->path[1]._1->selects.size(), 1u);
   const NodeIter children = Node(*name).children();
   ASSERT_EQ(children.size(), 5u);
   EXPECT_EQ(tree(children[0]), "top");
@@ -169,7 +169,7 @@ TEST_P(HierarchicalPath, StepIsTakenOnlyWhenANameFollowsItsPeriod) {
   Stream s(GetParam().tokens);
   const Parsed<HierarchicalIdentifier*> name = hierarchical_identifier_parser(s.in);
   ASSERT_TRUE(name);
-  EXPECT_EQ((*name)->path.size, GetParam().steps);
+  EXPECT_EQ((*name)->path.size(), GetParam().steps);
   EXPECT_EQ(s.position(), GetParam().stops_at);
 }
 

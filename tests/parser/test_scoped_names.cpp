@@ -310,7 +310,7 @@ TEST(GenerateBlockPath, IndexedAndPlainStepsUpToTheLastName) {
   Stream s("outer[1+1].inner.p");
   const Parsed<List<GenerateBlockStep>> path = generate_block_path_repeat(s.in);
   ASSERT_TRUE(path);
-  ASSERT_EQ(path->size, 2u);
+  ASSERT_EQ(path->size(), 2u);
   ASSERT_NE((*path)[0]._1, nullptr);
   EXPECT_EQ(outline(s, Node((*path)[0]._1->_1)), "ConstantExpression<1+1>");
   EXPECT_EQ((*path)[1]._1, nullptr);

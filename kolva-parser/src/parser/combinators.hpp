@@ -299,7 +299,7 @@ template <class T>
 Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, const FirstSet* starts = nullptr) {
   RepeatedItems<T> items(in);
   for (;;) {
-    if (starts != nullptr && !starts->has(in.current_kind())) return items.list();
+    if (starts != nullptr && !starts->has(in.current_kind())) break;
     const Cursor start = in.checkpoint();
     const kolva_syntax::Arena::Mark built = in.arena.mark();
     const Parsed<T> result = item(in);
@@ -308,11 +308,13 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, con
       in.reset(start);
       in.give_back(built);
       in.note_failure();
-      return items.list();
+      break;
     }
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
   }
+  // One place makes the list, so that the repetition stays small enough to be inlined.
+  return items.list();
 }
 
 // The loop of `fold_repeat0_<p>`, out of line, so that a repetition that ends at once costs its

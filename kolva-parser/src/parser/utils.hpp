@@ -71,6 +71,14 @@ inline bool refused_instantiation(const ParserInput& in, std::initializer_list<T
   return refused_by_second_token(in, kinds);
 }
 
+// A record that every tree shares, for a part absent wherever it stands: it holds no token, so
+// nothing tells one place's from another's. A constant of the process, it lies where no give-back
+// of an arena reaches it.
+template <class T>
+constexpr T* shared_record(const T& record) {
+  return const_cast<T*>(&record);
+}
+
 // As `token`, but the cursor stays where it was.
 Parsed<kolva_syntax::Metadata> peek_token(ParserInput& in, TokenKind kind);
 

@@ -107,7 +107,7 @@ TEST(ConfigRules, TheClausesDecideTheVariant) {
       "cell f use g; endconfig");
   ASSERT_TRUE(file.ok());
   const List<ConfigRuleStatement*> rules = config_of(file)->config_rule_statements;
-  ASSERT_EQ(rules.size, 5u);
+  ASSERT_EQ(rules.size(), 5u);
   const Alt alts[] = {Alt::Default, Alt::InstLiblist, Alt::InstUse, Alt::CellLiblist, Alt::CellUse};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rules[i]->alt, alts[i]) << i;
 }
@@ -118,7 +118,7 @@ TEST(UseClause, TheGroupsFoundDecideTheVariant) {
       "config cfg; design top; cell a use x; cell b use .P(1); cell c use l.x .P(1) : config; endconfig");
   ASSERT_TRUE(file.ok());
   const List<ConfigRuleStatement*> rules = config_of(file)->config_rule_statements;
-  ASSERT_EQ(rules.size, 3u);
+  ASSERT_EQ(rules.size(), 3u);
   EXPECT_EQ(rules[0]->cell_use->_1->alt, Alt::Cell);
   EXPECT_EQ(rules[1]->cell_use->_1->alt, Alt::Named);
   const UseClause* both = rules[2]->cell_use->_1;

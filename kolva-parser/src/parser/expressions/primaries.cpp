@@ -25,6 +25,15 @@ namespace {
 
 using C = ConstantPrimary;
 
+// Most names have no selects and no class qualifier: those absent parts are shared records.
+constexpr BitSelect kNoBitSelect{};
+constexpr ConstantBitSelect kNoConstantBitSelect{};
+constexpr Select kNoSelect{nullptr, shared_record(kNoBitSelect), nullptr};
+constexpr ConstantSelect kNoConstantSelect{nullptr, shared_record(kNoConstantBitSelect), nullptr};
+constexpr ClassQualifier kNoClassQualifier{};
+const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ChoiceTag<ClassQualifierOrPackageScope::Alt>{
+    choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
+
 // Whether the fast mode may build a select without its tries: none of its parts begins with the
 // token at the cursor, so each would fail there without a Cut, leaving the select empty.
 bool no_select_begins(const ParserInput& in, std::initializer_list<TokenKind> starts) {
@@ -340,8 +349,9 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 
 // constant_bit_select ::= { [ constant_expression ] }
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{});
+  if (no_select_begins(in, {TokenKind::Bracket})) return shared_record(kNoConstantBitSelect);
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
+  if (selects.empty()) return shared_record(kNoConstantBitSelect);
   return in.arena.make<ConstantBitSelect>(selects);
 }
 
@@ -611,11 +621,10 @@ Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
 Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
   // Tried at every name of a primary, which mostly has no class scope: where the fast mode
   // refuses the scope, the qualifier is the empty one.
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound})) {
-    return in.arena.make<ClassQualifier>(nullptr, nullptr);
-  }
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound})) return shared_record(kNoClassQualifier);
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
   KOLVA_TRY(scope, opt_note<implicit_class_handle_or_class_scope_parser>(in));
+  if (local == nullptr && scope == nullptr) return shared_record(kNoClassQualifier);
   return in.arena.make<ClassQualifier>(local, scope);
 }
 
@@ -623,7 +632,9 @@ Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
 Parsed<ClassQualifierOrPackageScope*> class_qualifier_or_package_scope_parser(ParserInput& in) {
   // The class qualifier takes empty input, so the package scope is never reached: p:: is read
   // as a class scope.
-  return lift<ClassQualifierOrPackageScope::make_class_qualifier, class_qualifier_parser>(in);
+  KOLVA_TRY(qualifier, class_qualifier_parser(in));
+  if (qualifier == &kNoClassQualifier) return shared_record(kNoClassQualifierOrPackageScope);
+  return ClassQualifierOrPackageScope::make_class_qualifier(in.arena, qualifier);
 }
 
 // implicit_class_handle . | class_scope
@@ -635,12 +646,11 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_pa
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
 //   [ [ part_select_range ] ]
 Parsed<Select*> select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
-    return in.arena.make<Select>(nullptr, in.arena.make<BitSelect>(List<BitSelectItem>{}), nullptr);
-  }
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) return shared_record(kNoSelect);
   KOLVA_TRY(members, (opt_note<member_select_chain<BitSelect, bit_select_parser>>(in)));
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<PartSelectRange, part_select_range_parser>>(in)));
+  if (members == nullptr && bits == &kNoBitSelect && part == nullptr) return shared_record(kNoSelect);
   return in.arena.make<Select>(members, bits, part);
 }
 
@@ -653,8 +663,9 @@ Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
 
 // bit_select ::= { [ expression ] }
 Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Bracket})) return in.arena.make<BitSelect>(List<BitSelectItem>{});
+  if (no_select_begins(in, {TokenKind::Bracket})) return shared_record(kNoBitSelect);
   KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
+  if (selects.empty()) return shared_record(kNoBitSelect);
   return in.arena.make<BitSelect>(selects);
 }
 
@@ -673,13 +684,11 @@ Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) {
-    return in.arena.make<ConstantSelect>(nullptr, in.arena.make<ConstantBitSelect>(List<ConstantBitSelectItem>{}),
-                                         nullptr);
-  }
+  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) return shared_record(kNoConstantSelect);
   KOLVA_TRY(members, (opt_note<member_select_chain<ConstantBitSelect, constant_bit_select_parser>>(in)));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<ConstantPartSelectRange, constant_part_select_range_parser>>(in)));
+  if (members == nullptr && bits == &kNoConstantBitSelect && part == nullptr) return shared_record(kNoConstantSelect);
   return in.arena.make<ConstantSelect>(members, bits, part);
 }
 

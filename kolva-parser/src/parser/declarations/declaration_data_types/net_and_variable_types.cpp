@@ -431,6 +431,9 @@ Parsed<NonIntegerType*> non_integer_type_parser(ParserInput& in) { return token_
 Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
   KOLVA_TRY(signing, opt_note<signing_parser>(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
+  // Mostly both are absent: the record is then one that every tree shares.
+  static constexpr ImplicitDataType kNone{};
+  if (signing == nullptr && dimensions.empty()) return shared_record(kNone);
   return in.arena.make<ImplicitDataType>(signing, dimensions);
 }
 

@@ -1,4 +1,4 @@
-#include "kolva-syntax/src/choice.hpp"
+#include "kolva-syntax/src/word.hpp"
 
 #include <new>
 
