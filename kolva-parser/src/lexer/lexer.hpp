@@ -34,6 +34,10 @@ class Lexer {
   // form feeds are skipped; errors come back as tokens of kind Error.
   bool next(SpannedToken& out);
 
+  // Goes on from `position` as if a token had ended there: where the last token ended is all the
+  // state the scanner keeps, so two scanners that reach one token start agree from there on.
+  void resume_at(size_t position) { token_end_ = position; }
+
   // One scan from the end of the previous result; afterwards token_start() and token_end()
   // delimit the bytes of this result.
   LexResult lex();

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/lexer/lexer_ahead.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/preprocessor/error.hpp"
 
@@ -34,14 +36,17 @@ class TokenSource {
   virtual bool next(SpannedToken& out) = 0;
 };
 
+// A long text is scanned ahead on other threads, so that preprocessing need not wait on the scan.
 class LexerSource final : public TokenSource {
  public:
   LexerSource(std::string_view text, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
-      : lexer_(text, places, place) {}
-  bool next(SpannedToken& out) override { return lexer_.next(out); }
+      : lexer_(text, places, place),
+        ahead_(LexerAhead::pays(text.size()) ? std::make_unique<LexerAhead>(text, places, place) : nullptr) {}
+  bool next(SpannedToken& out) override { return ahead_ ? ahead_->next(out) : lexer_.next(out); }
 
  private:
   Lexer lexer_;
+  std::unique_ptr<LexerAhead> ahead_;
 };
 
 class TokenIterator {

@@ -1,0 +1,172 @@
+#include "kolva-parser/src/lexer/lexer_ahead.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kolva_parser {
+
+namespace {
+
+// Below this a text scans in about a millisecond, and starting threads would not pay.
+constexpr size_t kLeastBytes = size_t{256} << 10;
+// Scanning takes three to four times what preprocessing takes a token, so a few threads keep up.
+constexpr unsigned kMostThreads = 4;
+
+unsigned threads_for(const LexAheadOptions& options, size_t stretches) {
+  unsigned threads = options.threads;
+  if (threads == 0) threads = std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  return static_cast<unsigned>(std::min<size_t>(threads, stretches));
+}
+
+}  // namespace
+
+bool LexerAhead::pays(size_t size) {
+  return size >= kLeastBytes && size <= kolva_syntax::TokenSpan::kMaxOffset && std::thread::hardware_concurrency() > 1;
+}
+
+LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
+                       const LexAheadOptions& options)
+    : source_(source), places_(places), place_(place) {
+  // Each stretch ends at the first line start at or past its length, or at the end of the text.
+  const size_t length = std::max<size_t>(options.stretch_bytes, 1);
+  for (size_t begin = 0; begin < source.size();) {
+    size_t end = source.size();
+    if (source.size() - begin > length) {
+      const size_t newline = source.find('\n', begin + length - 1);
+      if (newline != std::string_view::npos) end = newline + 1;
+    }
+    stretches_.push_back(Stretch{begin, end, {}, begin});
+    begin = end;
+  }
+  const unsigned threads = source.size() <= kolva_syntax::TokenSpan::kMaxOffset ? threads_for(options, stretches_.size()) : 0;
+  window_ = 2 * size_t{threads};
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this] { scan_ahead(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  // With no thread to scan ahead, the caller scans every stretch itself.
+  if (threads_.empty()) {
+    for (Stretch& stretch : stretches_) stretch.ready = stretch.failed = true;
+  }
+}
+
+LexerAhead::~LexerAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  left_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void LexerAhead::scan_ahead() {
+  for (;;) {
+    size_t index;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      left_.wait(lock, [&] {
+        return stopping_ || next_to_scan_ >= stretches_.size() || next_to_scan_ <= reading_ + window_;
+      });
+      if (stopping_ || next_to_scan_ >= stretches_.size()) return;
+      index = next_to_scan_++;
+    }
+    scan(stretches_[index]);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stretches_[index].ready = true;
+    }
+    scanned_.notify_all();
+  }
+}
+
+// The tokens that start in the stretch, scanned from its start; the last may run past its end.
+void LexerAhead::scan(Stretch& stretch) {
+  try {
+    Lexer lexer(source_, places_, place_);
+    lexer.resume_at(stretch.begin);
+    // Code yields a token for every three to four bytes.
+    stretch.tokens.reserve((stretch.end - stretch.begin) / 3 + 1);
+    for (SpannedToken token; lexer.next(token) && lexer.token_start() < stretch.end;) {
+      stretch.tokens.push_back(token);
+      stretch.last_end = lexer.token_end();
+    }
+  } catch (const std::bad_alloc&) {
+    std::vector<SpannedToken>().swap(stretch.tokens);
+    stretch.failed = true;
+  }
+}
+
+const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
+  Stretch& stretch = stretches_[index];
+  std::unique_lock<std::mutex> lock(mutex_);
+  scanned_.wait(lock, [&] { return stretch.ready; });
+  return stretch;
+}
+
+// Done with the stretch: its tokens go, and the threads may scan one stretch further.
+void LexerAhead::leave(size_t index) {
+  std::vector<SpannedToken>().swap(stretches_[index].tokens);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reading_ = index + 1;
+  }
+  left_.notify_all();
+}
+
+bool LexerAhead::next_stretch(SpannedToken& out) {
+  for (;;) {
+    if (entered_) {
+      const size_t end = stretches_[stretch_].last_end;
+      leave(stretch_);
+      entered_ = false;
+      if (++stretch_ == stretches_.size()) return false;
+      if (end != stretches_[stretch_].begin) return scan_alone_from(end, out);
+    }
+    if (stretch_ == stretches_.size()) return false;
+    const Stretch& stretch = ready(stretch_);
+    // Entered at its start, so scanning alone from there is scanning on.
+    if (stretch.failed) return scan_alone_from(stretch.begin, out);
+    entered_ = true;
+    next_ = stretch.tokens.data();
+    last_ = next_ + stretch.tokens.size();
+    if (next_ != last_) {
+      out = *next_++;
+      return true;
+    }
+  }
+}
+
+bool LexerAhead::scan_alone_from(size_t position, SpannedToken& out) {
+  alone_.emplace(source_, places_, place_);
+  alone_->resume_at(position);
+  return alone(out);
+}
+
+bool LexerAhead::alone(SpannedToken& out) {
+  if (!alone_->next(out)) return false;
+  enter(alone_->token_start());
+  return true;
+}
+
+// Where the stretch holding `position` has a token starting there, the caller reads on from the
+// token after it, and scans alone no more.
+void LexerAhead::enter(size_t position) {
+  while (stretch_ + 1 < stretches_.size() && stretches_[stretch_ + 1].begin <= position) {
+    leave(stretch_);
+    ++stretch_;
+  }
+  const Stretch& stretch = ready(stretch_);
+  if (stretch.failed) return;
+  const auto at = std::lower_bound(stretch.tokens.begin(), stretch.tokens.end(), position,
+                                   [](const SpannedToken& token, size_t start) { return token.span.start < start; });
+  if (at == stretch.tokens.end() || at->span.start != position) return;
+  alone_.reset();
+  entered_ = true;
+  next_ = &*at + 1;
+  last_ = stretch.tokens.data() + stretch.tokens.size();
+}
+
+}  // namespace kolva_parser

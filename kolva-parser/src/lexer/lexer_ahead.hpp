@@ -1,0 +1,94 @@
+// A long text's tokens, scanned ahead on other threads while the caller takes them in order.
+//
+// The text is cut into stretches at line starts, and each stretch is scanned from its start as if
+// a token had ended there. Where the last token of one stretch ends exactly where the next begins,
+// the next one's tokens are the ones a single scanner would give, since where a token ended is all
+// the state a scanner keeps. Where it ends further on (a block comment over the cut), the caller
+// scans on alone from there until it starts a token where a stretch's token starts, and takes
+// that stretch's tokens from there. The tokens are therefore always exactly a single scanner's.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "kolva-parser/src/lexer/lexer.hpp"
+
+namespace kolva_parser {
+
+struct LexAheadOptions {
+  size_t stretch_bytes = size_t{1} << 19;
+  // Threads scanning ahead; 0 lets the machine decide.
+  unsigned threads = 0;
+};
+
+class LexerAhead {
+ public:
+  // Whether a text of `size` bytes is long enough that scanning ahead pays on this machine.
+  static bool pays(size_t size);
+
+  // As Lexer's: the source, the place and the store must outlive the tokens. No span of a text
+  // scanned ahead lies past 4 GiB, so no place is made in `places` from another thread.
+  LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
+             const LexAheadOptions& options = {});
+  ~LexerAhead();
+  LexerAhead(const LexerAhead&) = delete;
+  LexerAhead& operator=(const LexerAhead&) = delete;
+
+  // The next token, as Lexer::next gives it; false at the end of input. Inline: the caller takes
+  // millions, nearly all from a stretch already scanned.
+  bool next(SpannedToken& out) {
+    if (next_ != last_) [[likely]] {
+      out = *next_++;
+      return true;
+    }
+    return alone_ ? alone(out) : next_stretch(out);
+  }
+
+ private:
+  struct Stretch {
+    size_t begin;
+    size_t end;
+    std::vector<SpannedToken> tokens;
+    size_t last_end = 0;  // where its last token ends
+    bool ready = false;
+    bool failed = false;  // out of memory: its tokens are scanned again by the caller
+  };
+
+  void scan_ahead();
+  void scan(Stretch& stretch);
+  const Stretch& ready(size_t index);
+  void leave(size_t index);
+  bool next_stretch(SpannedToken& out);
+  bool scan_alone_from(size_t position, SpannedToken& out);
+  bool alone(SpannedToken& out);
+  void enter(size_t position);
+
+  std::string_view source_;
+  kolva_syntax::SpanPlaces& places_;
+  const kolva_syntax::SpanPlace* place_;
+  std::vector<Stretch> stretches_;
+  size_t window_ = 0;  // how many stretches past the one being read may be scanned
+
+  std::mutex mutex_;
+  std::condition_variable scanned_;
+  std::condition_variable left_;
+  size_t next_to_scan_ = 0;
+  size_t reading_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+
+  // The caller's place: the rest of a stretch's tokens, or a scanner of its own.
+  size_t stretch_ = 0;
+  bool entered_ = false;  // the caller reads the tokens of stretch_
+  const SpannedToken* next_ = nullptr;
+  const SpannedToken* last_ = nullptr;
+  std::optional<Lexer> alone_;
+};
+
+}  // namespace kolva_parser
