@@ -94,20 +94,17 @@ inline ParseOptions in_stretches(ParseOptions options) {
   return options;
 }
 
-// Parses `tokens` as `parse` does, with the fast pass read whole and in stretches, the plain way
-// and, where that fails, the reference way, and expects the same outcome; and the fast pass
-// alone must succeed exactly when the plain one succeeds, so that no skipped alternative costs a
-// second pass. (Where it succeeds, its tree is the one `parse` gave, compared already.)
+// Parses `tokens` as `parse` does, the plain way and, where that fails, the reference way, and
+// expects the same outcome; and the fast pass alone, read whole and in stretches, must succeed
+// exactly when the plain one succeeds, with its tree, so that no skipped alternative costs a
+// second pass. (Where the fast pass fails, the parse is the plain one whatever the stretches
+// showed, so that only their trees need comparing.)
 // `name` says which input.
 inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptions options, const std::string& name) {
   options.threads = 1;
   const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
   const std::string both = parsed_with(tokens, options, ParsePasses::FastThenPlain);
   if (both != plain) ADD_FAILURE() << name << ": the parse gives\n" << both << "\nand the plain one\n" << plain;
-  const std::string split = parsed_with(tokens, in_stretches(options), ParsePasses::FastThenPlain);
-  if (split != plain) {
-    ADD_FAILURE() << name << ": the parse read in stretches gives\n" << split << "\nand the plain one\n" << plain;
-  }
   const bool plain_failed = plain.starts_with("error ");
   // The recording pass records, for an alternative it does not run, the failure the alternative
   // would have left: the reference runs every one. Trees follow from success and failure alone,
@@ -123,7 +120,7 @@ inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptio
     ParseOptions fast_only = each;
     fast_only.passes = ParsePasses::Fast;
     const ParseOutcome fast = parse(tokens, arena, fast_only);
-    if (plain_failed != (fast.source_text == nullptr)) {
+    if (plain_failed ? fast.source_text != nullptr : describe(fast) != plain) {
       ADD_FAILURE() << name << ": the fast pass alone" << (each.threads == 1 ? "" : " in stretches") << " gives\n"
                     << describe(fast) << "\nand the plain one\n" << plain;
     }

@@ -38,7 +38,7 @@ enum class ParsePasses : uint8_t {
 inline constexpr size_t kMaxParseThreads = 8;
 // Fewer tokens than this a thread does not pay for: its arena starts small and its memory is
 // fresh.
-inline constexpr size_t kLeastTokensPerThread = 100000;
+inline constexpr size_t kLeastTokensPerThread = 25000;
 
 struct ParseOptions {
   // How deeply recursive productions may nest in this call, at most: the stack the calling thread

@@ -98,6 +98,10 @@ TEST_P(EveryCut, GivesTheTreeOrNothing) {
   if (!fast.starts_with("error ")) {
     EXPECT_TRUE(read(tokens, description_starts(tokens, tokens.size()), fast));
   }
+  // Whatever the stretches show, the parse gives the plain one's tree or error.
+  const ParseOptions options{.nesting_limit = GetParam().nesting_limit};
+  EXPECT_EQ(testing::parsed_with(tokens, testing::in_stretches(options), ParsePasses::FastThenPlain),
+            testing::parsed_with(tokens, options, ParsePasses::Plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
@@ -115,34 +116,61 @@ enum class Ending : uint8_t { Unread, Met, Missed, Failed };
 // One stretch of the text and what reading it gave.
 struct Stretch {
   std::span<const SpannedToken> tokens;
+  size_t index = 0;
   size_t begin = 0;
   size_t end = 0;
   size_t nesting_limit = 0;
   bool remember = true;
   bool own_thread = false;
+  // The first stretch of all that did not meet the next: those after it need not be read on.
+  std::atomic<size_t>* first_unmet = nullptr;
   Arena arena;
-  SourceTextPart part;
+  kolva_syntax::TimeunitsDeclaration* timeunits = nullptr;
+  std::vector<kolva_syntax::Description*> descriptions;
   Ending ending = Ending::Unread;
 };
 
-// Reads the stretch as the fast pass reads the text from its start. A thread of its own must
-// hold as many levels of nesting as the calling thread does, or the limit would not be the
-// same; when it does not, the stretch is left unread. Whatever a reading throws (memory running
-// out), the reading of the whole text meets again and passes on; here it leaves the stretch
-// unread.
+// Lowers `first` to `index` unless it is lower already.
+void lower(std::atomic<size_t>& first, size_t index) {
+  size_t seen = first.load();
+  while (index < seen && !first.compare_exchange_weak(seen, index)) {
+  }
+}
+
+// Reads the descriptions of the stretch as the fast pass reads source text, its head first in
+// the first stretch, until it reaches the next stretch or passes it, or a stretch before it has
+// not met its next.
+Ending read_descriptions(ParserInput& in, Stretch& stretch) {
+  if (stretch.begin == 0) {
+    const Parsed<kolva_syntax::TimeunitsDeclaration*> head = source_text_head(in);
+    if (!head) return Ending::Failed;
+    stretch.timeunits = *head;
+  }
+  while (in.position() < stretch.end) {
+    if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
+    const Parsed<kolva_syntax::Description*> description = source_text_description(in);
+    if (!description) return Ending::Failed;
+    stretch.descriptions.push_back(*description);
+  }
+  return in.position() == stretch.end ? Ending::Met : Ending::Missed;
+}
+
+// Reads the stretch. A thread of its own must hold as many levels of nesting as the calling
+// thread does, or the limit would not be the same; when it does not, the stretch is left unread.
+// Whatever a reading throws (memory running out), the reading of the whole text meets again and
+// passes on; here it leaves the stretch unread.
 void read_stretch(Stretch& stretch) {
   try {
-    if (stretch.own_thread &&
-        StackBudget::of_calling_thread().levels(kStackFrames.parser_level) < stretch.nesting_limit) {
-      return;
+    if (!stretch.own_thread ||
+        StackBudget::of_calling_thread().levels(kStackFrames.parser_level) >= stretch.nesting_limit) {
+      ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember);
+      in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
+      stretch.ending = read_descriptions(in, stretch);
     }
-    ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember);
-    in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
-    const Parsed<bool> read = source_text_part(in, stretch.begin == 0, stretch.end, stretch.part);
-    stretch.ending = !read ? Ending::Failed : in.position() == stretch.end ? Ending::Met : Ending::Missed;
   } catch (...) {
     stretch.ending = Ending::Unread;
   }
+  if (stretch.ending != Ending::Met) lower(*stretch.first_unmet, stretch.index);
 }
 
 void* read_stretch_on_thread(void* stretch) {
@@ -154,11 +182,18 @@ void* read_stretch_on_thread(void* stretch) {
 // and storage, which the library carves from the stack, and its guard page.
 constexpr size_t kThreadOverhead = 128 << 10;
 
-// A stack at least as large as what the calling thread has left.
-size_t worker_stack_bytes() {
+// Where the calling thread's stack is vast (no limit set), its threads take no more than this
+// unless the nesting limit needs it: each would otherwise reserve as much address space.
+constexpr size_t kLargestThreadStack = size_t{64} << 20;
+
+// A stack as large as what the calling thread has left, and at least what `nesting_limit`
+// levels take.
+size_t thread_stack_bytes(size_t nesting_limit) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t room = StackBudget::of_calling_thread().bytes() + kStackFrames.reserve + kThreadOverhead;
-  return std::max((room + page - 1) / page * page, static_cast<size_t>(PTHREAD_STACK_MIN));
+  const size_t needed = nesting_limit * kStackFrames.parser_level + kStackFrames.reserve;
+  const size_t left = StackBudget::of_calling_thread().bytes() + kStackFrames.reserve;
+  const size_t bytes = std::max(needed, std::min(left, kLargestThreadStack)) + kThreadOverhead;
+  return std::max((bytes + page - 1) / page * page, static_cast<size_t>(PTHREAD_STACK_MIN));
 }
 
 // A thread reading one stretch, joined when it goes. A thread that cannot be made leaves its
@@ -215,17 +250,20 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
 SplitReading read_split(std::span<const SpannedToken> tokens, Arena& arena, const std::vector<size_t>& cuts,
                         size_t nesting_limit, bool remember) {
   std::vector<Stretch> stretches(cuts.size() + 1);
+  std::atomic<size_t> first_unmet = stretches.size();
   for (size_t k = 0; k < stretches.size(); ++k) {
     Stretch& stretch = stretches[k];
     stretch.tokens = tokens;
+    stretch.index = k;
     stretch.begin = k == 0 ? 0 : cuts[k - 1];
     stretch.end = k < cuts.size() ? cuts[k] : tokens.size();
     stretch.nesting_limit = nesting_limit;
     stretch.remember = remember;
     stretch.own_thread = k != 0;
+    stretch.first_unmet = &first_unmet;
   }
   {
-    const size_t stack_bytes = worker_stack_bytes();
+    const size_t stack_bytes = thread_stack_bytes(nesting_limit);
     std::vector<std::optional<StretchThread>> threads(stretches.size());
     for (size_t k = 1; k < stretches.size(); ++k) threads[k].emplace(stretches[k], stack_bytes);
     read_stretch(stretches[0]);
@@ -242,11 +280,11 @@ SplitReading read_split(std::span<const SpannedToken> tokens, Arena& arena, cons
   }
   std::vector<kolva_syntax::Description*> descriptions;
   for (Stretch& stretch : stretches) {
-    descriptions.insert(descriptions.end(), stretch.part.descriptions.begin(), stretch.part.descriptions.end());
+    descriptions.insert(descriptions.end(), stretch.descriptions.begin(), stretch.descriptions.end());
     arena.adopt(std::move(stretch.arena));
   }
   return SplitReading{arena.make<kolva_syntax::SourceText>(kolva_syntax::TokenList{nullptr, 0},
-                                                           stretches[0].part.timeunits, arena.list(descriptions)),
+                                                           stretches[0].timeunits, arena.list(descriptions)),
                       false};
 }
 

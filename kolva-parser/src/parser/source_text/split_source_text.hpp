@@ -31,7 +31,8 @@ struct SplitReading {
 // remembered, at no depth of nesting. So where the first ends at the second's start, the second
 // at the third's, and the last at the end of input, the tree is the whole text's; it lives in
 // `arena`, which takes over the stretches' arenas. Where a stretch that begins where the whole
-// text's reading passes fails, so does that reading.
+// text's reading passes fails, so does that reading. Once a stretch does not meet the next, those
+// after it stop at their next description.
 SplitReading read_split(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
                         const std::vector<size_t>& cuts, size_t nesting_limit, bool remember);
 

@@ -359,26 +359,24 @@ Parsed<ClassDeclaration::extends_t> class_extends(ParserInput& in) {
 
 // source_text ::= [ timeunits_declaration ] { description }
 Parsed<SourceText*> source_text_parser(ParserInput& in) {
-  SourceTextPart part;
-  KOLVA_TRY(read, source_text_part(in, true, in.position() + in.remaining(), part));
-  return in.arena.make<SourceText>(TokenList{nullptr, 0}, part.timeunits, in.arena.list(part.descriptions));
+  KOLVA_TRY(timeunits, source_text_head(in));
+  std::vector<Description*> descriptions;
+  // No recovery: the first description that fails ends the parse.
+  while (in.remaining() != 0) {
+    KOLVA_TRY(description, source_text_description(in));
+    descriptions.push_back(description);
+  }
+  return in.arena.make<SourceText>(TokenList{nullptr, 0}, timeunits, in.arena.list(descriptions));
 }
 
-Parsed<bool> source_text_part(ParserInput& in, bool head, size_t end, SourceTextPart& part) {
-  if (head) {
-    KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));
-    part.timeunits = timeunits;
-  }
-  // No recovery: the first description that fails ends the parse.
-  while (in.position() < end) {
-    KOLVA_TRY(description, description_parser(in));
-    part.descriptions.push_back(description);
-    // Nothing before a finished description is parsed again: the memo is dropped here, so that
-    // its memory follows one description rather than the whole file, and every description
-    // begins as the first after the head does.
-    in.memo().clear();
-  }
-  return true;
+Parsed<TimeunitsDeclaration*> source_text_head(ParserInput& in) { return opt_note<timeunits_declaration_parser>(in); }
+
+Parsed<Description*> source_text_description(ParserInput& in) {
+  KOLVA_TRY(description, description_parser(in));
+  // Nothing before a finished description is parsed again: the memo is dropped here, so that
+  // its memory follows one description rather than the whole file.
+  in.memo().clear();
+  return description;
 }
 
 // description ::= module_declaration | udp_declaration | interface_declaration

@@ -3,9 +3,6 @@
 // declarations.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
@@ -17,16 +14,13 @@ namespace kolva_parser {
 
 Parsed<kolva_syntax::SourceText*> source_text_parser(ParserInput& in);
 
-// What a stretch of source text holds: the time units of its head, and its descriptions.
-struct SourceTextPart {
-  kolva_syntax::TimeunitsDeclaration* timeunits = nullptr;
-  std::vector<kolva_syntax::Description*> descriptions;
-};
-// The source text from the cursor, its [ timeunits_declaration ] read first when `head`, and its
-// descriptions read until the cursor reaches the token at `end` or passes it. A description
-// read from a position depends on nothing but the tokens from there on, so stretches that meet
-// end to end read as the whole text does.
-Parsed<bool> source_text_part(ParserInput& in, bool head, size_t end, SourceTextPart& part);
+// The [ timeunits_declaration ] that source text begins with.
+Parsed<kolva_syntax::TimeunitsDeclaration*> source_text_head(ParserInput& in);
+// One of the descriptions of source text. The memo is dropped after it, so that the next one
+// begins as though the text began there without a head: with nothing remembered, at no depth of
+// nesting, its reading depends on nothing but the tokens from there on.
+Parsed<kolva_syntax::Description*> source_text_description(ParserInput& in);
+
 Parsed<kolva_syntax::Description*> description_parser(ParserInput& in);
 Parsed<kolva_syntax::TimeunitsDeclaration*> timeunits_declaration_parser(ParserInput& in);
 
