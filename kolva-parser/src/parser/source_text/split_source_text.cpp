@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 
@@ -23,64 +25,30 @@ TokenKind kind_at(std::span<const SpannedToken> tokens, size_t i) {
   return i < tokens.size() ? tokens[i].token.kind : TokenKind::Error;
 }
 
-// Whether a token of `kind` may end what stands before a description: a declaration's
-// semicolon, an end keyword, or the label after one.
-bool ends_declaration(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::SColon:
-    case TokenKind::SimpleIdentifier:
-    case TokenKind::EscapedIdentifier:
-    case TokenKind::Endmodule:
-    case TokenKind::Endinterface:
-    case TokenKind::Endprogram:
-    case TokenKind::Endpackage:
-    case TokenKind::Endclass:
-    case TokenKind::Endprimitive:
-    case TokenKind::Endconfig:
-    case TokenKind::Endchecker:
-    case TokenKind::Endfunction:
-    case TokenKind::Endtask:
-    case TokenKind::Endgroup:
-    case TokenKind::Endproperty:
-    case TokenKind::Endsequence:
-      return true;
-    default:
-      return false;
-  }
+bool is_kind_of(TokenKind kind, std::initializer_list<TokenKind> kinds) {
+  return is_one_of(static_cast<size_t>(kind), kinds);
 }
 
 // Whether `kind` is the keyword of a unit that may stand as a description.
 bool unit_keyword(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Module:
-    case TokenKind::Macromodule:
-    case TokenKind::Interface:
-    case TokenKind::Program:
-    case TokenKind::Package:
-    case TokenKind::Class:
-    case TokenKind::Primitive:
-    case TokenKind::Config:
-    case TokenKind::Checker:
-      return true;
-    default:
-      return false;
-  }
+  using K = TokenKind;
+  return is_kind_of(kind, {K::Module, K::Macromodule, K::Interface, K::Program, K::Package, K::Class, K::Primitive,
+                           K::Config, K::Checker});
 }
 
+// Whether `kind` is the end keyword of such a unit.
 bool closes_unit(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Endmodule:
-    case TokenKind::Endinterface:
-    case TokenKind::Endprogram:
-    case TokenKind::Endpackage:
-    case TokenKind::Endclass:
-    case TokenKind::Endprimitive:
-    case TokenKind::Endconfig:
-    case TokenKind::Endchecker:
-      return true;
-    default:
-      return false;
-  }
+  using K = TokenKind;
+  return is_kind_of(kind, {K::Endmodule, K::Endinterface, K::Endprogram, K::Endpackage, K::Endclass, K::Endprimitive,
+                           K::Endconfig, K::Endchecker});
+}
+
+// Whether a token of `kind` may end what stands before a description: a declaration's
+// semicolon, an end keyword, or the label after one.
+bool ends_declaration(TokenKind kind) {
+  using K = TokenKind;
+  return closes_unit(kind) || is_kind_of(kind, {K::SColon, K::SimpleIdentifier, K::EscapedIdentifier, K::Endfunction,
+                                                K::Endtask, K::Endgroup, K::Endproperty, K::Endsequence});
 }
 
 // Whether the token at `i` opens a unit that an end keyword closes. The forms without one (an
