@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     size_t count = 0;
     while (lexer.next(token)) {
       ++count;
-      checksum += static_cast<size_t>(token.token.kind) + token.span.end;
+      checksum += static_cast<size_t>(token.kind()) + token.span.end;
     }
     time.stop();
     tokens = count;

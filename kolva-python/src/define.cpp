@@ -11,7 +11,7 @@ kolva_parser::preprocessor::Define DefineRecord::core(kolva_parser::preprocessor
   std::vector<kolva_parser::SpannedToken> tokens;
   tokens.reserve(body->size());
   CoreSpans spans(cache);
-  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), spans.token_span(t.span)});
+  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), spans.token_span(t.span), cache.places()});
   return {name, {}, DefineBody::text(std::move(tokens))};
 }
 

@@ -304,9 +304,9 @@ class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
   bool next(kolva_parser::SpannedToken& out) override {
     if (next_ == records_.size()) return false;
     const SpannedTokenRecord& r = records_[next_++];
-    out = {r.token.core(), spans_.token_span(r.span)};
+    out = {r.token.core(), spans_.token_span(r.span), run_.cache().places()};
     // These files have no text here; their line breaks are counted as they go by.
-    if (out.token.kind == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
+    if (out.kind() == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
     return true;
   }
 
@@ -396,7 +396,7 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     std::vector<kolva_parser::SpannedToken> tokens;
     tokens.reserve(records.size());
     CoreSpans spans(cache);
-    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span)});
+    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span), cache.places()});
     outcome = run_parser(tokens);
   }
   return parser_result().make(std::move(outcome));

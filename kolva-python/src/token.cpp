@@ -26,12 +26,12 @@ TokenRecord TokenRecord::from(const kolva_parser::Token& token, TokenTexts& text
 }
 
 SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token) {
-  return SpannedTokenRecord{TokenRecord::from(token.token), SpanRecord::from(token.span)};
+  return SpannedTokenRecord{TokenRecord::from(token.token()), SpanRecord::from(token.span)};
 }
 
 SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& token, SpanConverter& spans,
                                             TokenTexts& texts) {
-  return SpannedTokenRecord{TokenRecord::from(token.token, texts), spans.convert(token.span)};
+  return SpannedTokenRecord{TokenRecord::from(token.token(), texts), spans.convert(token.span)};
 }
 
 namespace {

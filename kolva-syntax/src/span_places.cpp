@@ -1,5 +1,7 @@
 #include "kolva-syntax/src/span_places.hpp"
 
+#include <utility>
+
 namespace kolva_syntax {
 
 size_t SpanPlaces::KeyHash::operator()(const Key& k) const {
@@ -40,6 +42,12 @@ TokenSpan SpanPlaces::token_span(const SpanPlace& at, ByteRange bytes) {
   }
   return TokenSpan{place(at.file, at.expanded_from, at.included_from, base),
                    static_cast<uint32_t>(bytes.start - base.start), static_cast<uint32_t>(bytes.end - base.end)};
+}
+
+void SpanPlaces::adopt(SpanPlaces&& other) {
+  arena_.adopt(std::move(other.arena_));
+  other.places_.clear();
+  other.last_ = nullptr;
 }
 
 }  // namespace kolva_syntax

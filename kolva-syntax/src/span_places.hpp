@@ -1,5 +1,6 @@
 // The store of one call's token-span places: every distinct file and parents kept once, so that
-// a token's span is a range and a pointer.
+// a token's span is a range and a pointer. It also keeps the views of the tokens' texts too long
+// to lie in a token (kolva-parser/src/lexer/tokens.hpp).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ class SpanPlaces {
   SpanPlaces() = default;
   SpanPlaces(const SpanPlaces&) = delete;
   SpanPlaces& operator=(const SpanPlaces&) = delete;
+  SpanPlaces(SpanPlaces&&) noexcept = default;
 
   // The kept place of `file` with these parents, valid until the store is dropped. Places are
   // told apart by the file's characters' address, not by their contents: a span read back from
@@ -31,6 +33,14 @@ class SpanPlaces {
   TokenSpan token_span(const Span& span) {
     return token_span(SpanPlace{span.file, span.expanded_from, span.included_from}, span.bytes);
   }
+
+  // A kept copy of the view `text`, valid until the store is dropped; the characters are not
+  // copied.
+  const std::string_view* keep_text(std::string_view text) { return arena_.make<std::string_view>(text); }
+
+  // Takes over all that `other` keeps, so that it lives as long as this store, and leaves it
+  // empty. For a store filled on another thread: each is only ever used by one at a time.
+  void adopt(SpanPlaces&& other);
 
  private:
   struct Key {

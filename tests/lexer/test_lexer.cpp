@@ -76,14 +76,14 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
   Lexer lexer("a /**/", places, &place);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token, (Token{TokenKind::SimpleIdentifier, "a"}));
+  EXPECT_EQ(t.token(), (Token{TokenKind::SimpleIdentifier, "a"}));
   EXPECT_EQ(t.span.place, &place);
   const kolva_syntax::Span span = t.span;
   EXPECT_EQ(span.file.data(), file.data());
   EXPECT_EQ(span.included_from, &directive);
   EXPECT_EQ(span.expanded_from, nullptr);
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.kind, TokenKind::BlockComment);
+  EXPECT_EQ(t.kind(), TokenKind::BlockComment);
   EXPECT_EQ(t.span.bytes().start, 2u);
   EXPECT_EQ(t.span.bytes().end, 6u);
   EXPECT_FALSE(lexer.next(t));
@@ -93,9 +93,11 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
 TEST(Lexer, ErrorsBecomeErrorTokensWithoutText) {
   const kolva_syntax::SpanPlace place{"t.sv"};
   const kolva_syntax::TokenSpan span{&place, 0, 3};
-  const SpannedToken t = map_lex_result(LexResult{LexResult::Kind::Error, Token{}, "Unterminated string literal"}, span);
-  EXPECT_EQ(t.token.kind, TokenKind::Error);
-  EXPECT_TRUE(t.token.text().empty());
+  kolva_syntax::SpanPlaces places;
+  const SpannedToken t =
+      map_lex_result(LexResult{LexResult::Kind::Error, Token{}, "Unterminated string literal"}, span, places);
+  EXPECT_EQ(t.kind(), TokenKind::Error);
+  EXPECT_TRUE(t.text().empty());
   EXPECT_EQ(t.span.bytes().end, 3u);
 }
 
@@ -105,9 +107,9 @@ TEST(Lexer, TextsAreViewsIntoTheSource) {
   Lexer lexer(source, places, nullptr);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.text().data(), source.data() + 1);
+  EXPECT_EQ(t.text().data(), source.data() + 1);
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.text().data(), source.data() + 8);
+  EXPECT_EQ(t.text().data(), source.data() + 8);
 }
 
 TEST(Lexer, BytesThatAreNotUtf8AreErrorsWithinTheText) {
@@ -125,7 +127,8 @@ TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
   EXPECT_NE(one, (Token{TokenKind::UnsignedNumber, "01"}));
   EXPECT_NE(one, (Token{TokenKind::SimpleIdentifier, "1"}));
   EXPECT_EQ((Token{TokenKind::Module, {}}), (Token{TokenKind::Module, "ignored"}));
-  const SpannedToken spanned{one, {}};
+  kolva_syntax::SpanPlaces places;
+  const SpannedToken spanned{one, {}, places};
   EXPECT_TRUE(spanned == (Token{TokenKind::UnsignedNumber, "1"}));
   EXPECT_FALSE(spanned == (Token{TokenKind::UnsignedNumber, "01"}));
 }
@@ -138,6 +141,29 @@ TEST(Tokens, TextLengthsKeepAllFortyEightBits) {
     EXPECT_EQ(token.kind, TokenKind::BlockComment) << size;
     EXPECT_EQ(token.text().data(), text) << size;
     EXPECT_EQ(token.text().size(), size);
+  }
+}
+
+// A spanned token packs its kind and a short text into one word and keeps a long text in the
+// store: the kinds at both ends of the table and the lengths on both sides of the limit read
+// back, in the token and in its copy at another span.
+TEST(Tokens, SpannedTokensReadBackKindAndText) {
+  const std::string text(SpannedToken::kLongText + 1, 'x');
+  const kolva_syntax::SpanPlace place{"t.sv"};
+  kolva_syntax::SpanPlaces places;
+  for (const TokenKind kind : {TokenKind::Error, TokenKind::Newline}) {
+    for (const size_t size : {size_t{0}, size_t{1}, SpannedToken::kLongText - 1, SpannedToken::kLongText, text.size()}) {
+      const SpannedToken token{Token{kind, std::string_view(text).substr(0, size)}, {&place, 3, 9}, places};
+      const SpannedToken moved{token, {}};
+      for (const SpannedToken& t : {token, moved}) {
+        EXPECT_EQ(t.kind(), kind) << size;
+        EXPECT_EQ(t.text().data(), text.data()) << size;
+        EXPECT_EQ(t.text().size(), size);
+      }
+      EXPECT_EQ(token.span.place, &place);
+      EXPECT_EQ(token.span.end, 9u);
+      EXPECT_EQ(moved.span.place, kolva_syntax::SpanPlace::none());
+    }
   }
 }
 

@@ -20,24 +20,33 @@ struct Scanned {
 };
 
 template <class Scanner>
-std::vector<Scanned> all_of(Scanner& scanner) {
+std::vector<SpannedToken> all_of(Scanner& scanner) {
+  std::vector<SpannedToken> out;
+  for (SpannedToken t; scanner.next(t);) out.push_back(t);
+  return out;
+}
+
+std::vector<Scanned> scanned(const std::vector<SpannedToken>& tokens) {
   std::vector<Scanned> out;
-  for (SpannedToken t; scanner.next(t);) {
-    out.push_back(Scanned{t.token.kind, std::string(t.token.text()), t.span.start, t.span.end});
-  }
+  for (const SpannedToken& t : tokens) out.push_back(Scanned{t.kind(), std::string(t.text()), t.span.start, t.span.end});
   return out;
 }
 
 std::vector<Scanned> one_scanner(std::string_view text) {
   kolva_syntax::SpanPlaces places;
   Lexer lexer(text, places, places.place("t.sv", nullptr, nullptr));
-  return all_of(lexer);
+  return scanned(all_of(lexer));
 }
 
+// Read once the scanner and its threads are gone: the long texts they kept live in the store.
 std::vector<Scanned> ahead(std::string_view text, size_t stretch_bytes, unsigned threads) {
   kolva_syntax::SpanPlaces places;
-  LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), LexAheadOptions{stretch_bytes, threads});
-  return all_of(lexer);
+  std::vector<SpannedToken> tokens;
+  {
+    LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), LexAheadOptions{stretch_bytes, threads});
+    tokens = all_of(lexer);
+  }
+  return scanned(tokens);
 }
 
 std::string repeated(std::string_view text, size_t times) {
@@ -62,6 +71,9 @@ const Case kCases[] = {
     {"blanks_at_the_end", "a\n" + repeated(" ", 100)},
     {"nul_and_bytes", repeated(std::string("a\0b\n\xff\xfe c\n", 10), 30)},
     {"empty", ""},
+    {"long_texts", repeated("// " + std::string(70, 'c') + "\n" + std::string(63, 'n') + " = \"" + std::string(100, 's') +
+                                "\"; \\" + std::string(64, 'e') + " \n",
+                            30)},
 };
 
 class LexAhead : public ::testing::TestWithParam<Case> {};
@@ -87,7 +99,7 @@ TEST(LexAhead, StopsWhenLeftEarly) {
   LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), LexAheadOptions{64, 4});
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
-  EXPECT_EQ(t.token.kind, TokenKind::SimpleIdentifier);
+  EXPECT_EQ(t.kind(), TokenKind::SimpleIdentifier);
 }
 
 // The preprocessor scans a long text ahead; its output is the one a single scanner feeds it.
@@ -113,7 +125,7 @@ TEST(LexAhead, PreprocessesALongTextAsOneScannerWould) {
 
   ASSERT_EQ(scanned_ahead.size(), scanned.size());
   for (size_t i = 0; i < scanned.size(); ++i) {
-    ASSERT_TRUE(scanned_ahead[i].token == scanned[i].token) << "token " << i;
+    ASSERT_TRUE(scanned_ahead[i].token() == scanned[i].token()) << "token " << i;
     ASSERT_EQ(scanned_ahead[i].span.start, scanned[i].span.start) << "token " << i;
     ASSERT_EQ(scanned_ahead[i].span.end, scanned[i].span.end) << "token " << i;
   }

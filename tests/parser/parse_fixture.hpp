@@ -31,7 +31,7 @@ class Stream {
     Lexer lexer(source, places, &kTop);
     SpannedToken token;
     while (lexer.next(token)) {
-      const TokenKind kind = token.token.kind;
+      const TokenKind kind = token.kind();
       if (kind != TokenKind::OnelineComment && kind != TokenKind::BlockComment && kind != TokenKind::Newline) {
         out.push_back(token);
       }
@@ -51,7 +51,7 @@ class Stream {
   // The index of the token at the cursor (the list's length at end of input).
   size_t position() const { return tokens_.size() - in.remaining(); }
   const kolva_syntax::TokenSpan& span_of(size_t index) const { return tokens_[index].span; }
-  const Token& token_at(size_t index) const { return tokens_[index].token; }
+  Token token_at(size_t index) const { return tokens_[index].token(); }
 
   // The index of the token an error lies at, or -1 at end of input.
   int index_of(const VerboseError& e) const {

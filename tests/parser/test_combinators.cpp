@@ -19,7 +19,7 @@ TEST(Token, MatchesAndPointsAtTheTokensWholeSpan) {
   kolva_syntax::Arena arena;
   const kolva_syntax::Span use{"top.sv", {100, 105}};
   const kolva_syntax::Span directive{"top.sv", {0, 8}};
-  const std::vector<SpannedToken> tokens{spanned(kw(kSemi), {"top.sv", {100, 105}, &use, &directive}), {id("x"), {}}};
+  const std::vector<SpannedToken> tokens{spanned(kw(kSemi), {"top.sv", {100, 105}, &use, &directive}), spanned(id("x"), {})};
   ParserInput in(tokens, arena);
   const Parsed<Metadata> semi = token(in, kSemi);
   ASSERT_TRUE(semi);
@@ -93,7 +93,7 @@ TEST(OptNote, LaterNoteIsNotReplacedByAnEarlierOne) {
 
 Parsed<Metadata> identifier_token(ParserInput& in) {
   const SpannedToken* next = in.current();
-  if (next == nullptr || next->token.kind != TokenKind::SimpleIdentifier) return in.fail();
+  if (next == nullptr || next->kind() != TokenKind::SimpleIdentifier) return in.fail();
   in.advance();
   return Metadata{&next->span};
 }

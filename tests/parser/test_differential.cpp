@@ -166,7 +166,7 @@ std::vector<SpannedToken> read_tokens(const std::string& data, preprocessor::Pre
     EXPECT_TRUE(kind.has_value()) << name;
     const std::string_view file = cache.retain_string(std::string_view(data).substr(line_end + 1, file_size));
     const std::string_view text = cache.retain_string(std::string_view(data).substr(line_end + 1 + file_size, text_size));
-    tokens.push_back({Token{kind.value_or(TokenKind::Error), text}, cache.token_span(kolva_syntax::Span{file, {start, end}})});
+    tokens.push_back({Token{kind.value_or(TokenKind::Error), text}, cache.token_span(kolva_syntax::Span{file, {start, end}}), cache.places()});
     at = line_end + 1 + file_size + text_size + 1;
   }
   return tokens;

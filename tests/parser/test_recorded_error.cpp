@@ -33,7 +33,7 @@ Expectation expectation(uint64_t n) {
 }
 
 VerboseError plain(const SpannedToken* at, const std::vector<Expectation>& expected) {
-  return at != nullptr ? VerboseError{at->token, expected, at->span} : VerboseError{std::nullopt, expected, kEnd};
+  return at != nullptr ? VerboseError{at->token(), expected, at->span} : VerboseError{std::nullopt, expected, kEnd};
 }
 
 std::string text(const VerboseError& e) {

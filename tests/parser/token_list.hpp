@@ -17,7 +17,7 @@ inline Token id(std::string_view text) { return Token{TokenKind::SimpleIdentifie
 // A token over `span`, whose place is kept for the whole test run.
 inline SpannedToken spanned(const Token& token, const kolva_syntax::Span& span) {
   static kolva_syntax::SpanPlaces places;
-  return SpannedToken{token, places.token_span(span)};
+  return SpannedToken{token, places.token_span(span), places};
 }
 
 template <class Tokens>

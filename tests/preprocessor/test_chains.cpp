@@ -36,7 +36,7 @@ TEST(ExpansionChains, LeadFromTheOutermostUseInwardToTheBodyToken) {
   ASSERT_TRUE(run.ok);
   ASSERT_EQ(run.out.size(), 4u);
   const SpannedToken& z = run.out[2];
-  EXPECT_EQ(z.token.text(), "z");
+  EXPECT_EQ(z.text(), "z");
   EXPECT_EQ(chain_starts(z.span), (std::vector<size_t>{30, 23, 10}));
   EXPECT_EQ(z.span.bytes().end, 32u);
   EXPECT_EQ(chain_starts(run.out[1].span), (std::vector<size_t>{30, 22}));
@@ -46,7 +46,7 @@ TEST(ExpansionChains, LeadFromTheOutermostUseInwardToTheBodyToken) {
 TEST(ExpansionChains, CallerBodiesWithoutLocationAddNoLink) {
   PreprocessorCache cache;
   std::vector<Define> defines;
-  defines.push_back(Define{"A", {}, DefineBody::text({SpannedToken{Token{TokenKind::SimpleIdentifier, "x"}, {}}})});
+  defines.push_back(Define{"A", {}, DefineBody::text({SpannedToken{Token{TokenKind::SimpleIdentifier, "x"}, {}, cache.places()}})});
   PreprocessorState state({}, std::move(defines));
   std::vector<SpannedToken> out;
   ASSERT_TRUE(preprocess_text("  `A", "top.sv", state, cache, out));

@@ -6,6 +6,7 @@
 
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
+#include "kolva-syntax/src/span_places.hpp"
 
 namespace kolva_syntax {
 namespace {
@@ -25,8 +26,9 @@ TEST(ChoiceRecord, NodeAlternativeReadsBackItsTagAndPointer) {
 TEST(ChoiceRecord, LexemeAlternativeReadsBackItsToken) {
   Arena arena;
   const SpanPlace place{"top.sv"};
+  SpanPlaces places;
   const kolva_parser::SpannedToken name{kolva_parser::Token{kolva_parser::TokenKind::EscapedIdentifier, "\\a+b"},
-                                        TokenSpan{&place, 4, 9}};
+                                        TokenSpan{&place, 4, 9}, places};
   const Identifier* identifier = Identifier::make_escaped(arena, kolva_parser::lexeme_of(name));
   static_assert(sizeof(Identifier) == sizeof(uint64_t));
   EXPECT_EQ(identifier->alt, Identifier::Alt::Escaped);

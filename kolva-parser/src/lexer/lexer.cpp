@@ -159,9 +159,10 @@ struct Operator {
 
 }  // namespace
 
-SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span) {
-  if (result.kind == LexResult::Kind::Error) return SpannedToken{Token{TokenKind::Error, {}}, span};
-  return SpannedToken{result.token, span};
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span,
+                            kolva_syntax::SpanPlaces& places) {
+  if (result.kind == LexResult::Kind::Error) return SpannedToken{TokenKind::Error, span};
+  return SpannedToken{result.token, span, places};
 }
 
 Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
@@ -200,7 +201,7 @@ LexResult Lexer::lex() { return scan(); }
 bool Lexer::next(SpannedToken& out) {
   const LexResult result = scan();
   if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, span());
+  out = map_lex_result(result, span(), places_);
   return true;
 }
 

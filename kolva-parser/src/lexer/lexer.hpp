@@ -20,14 +20,17 @@ struct LexResult {
   std::string_view message;  // Kind::Error
 };
 
-// A token keeps its kind and text; an error becomes an Error token over the same span.
-SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span);
+// A token keeps its kind and text; an error becomes an Error token over the same span. A long
+// text is kept in `places`.
+SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span,
+                            kolva_syntax::SpanPlaces& places);
 
 class Lexer {
  public:
   // Every span lies at `place`: its file, and the "`include" directive's span for an included
   // file (no place names no file). The spans past 4 GiB lie at places of the same file kept in
-  // `places`. The source, the place and the store must outlive the tokens.
+  // `places`, and the views of long texts are kept there. The source, the place and the store
+  // must outlive the tokens.
   Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place);
 
   // The next token after the last one returned; false at the end of input. Blanks, tabs and

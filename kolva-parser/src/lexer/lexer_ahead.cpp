@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace kolva_parser {
 
@@ -35,7 +36,7 @@ LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places
       const size_t newline = source.find('\n', begin + length - 1);
       if (newline != std::string_view::npos) end = newline + 1;
     }
-    stretches_.push_back(Stretch{begin, end, {}, begin});
+    stretches_.push_back(Stretch{begin, end, {}, {}, begin});
     begin = end;
   }
   const unsigned threads = source.size() <= kolva_syntax::TokenSpan::kMaxOffset ? threads_for(options, stretches_.size()) : 0;
@@ -85,7 +86,7 @@ void LexerAhead::scan_ahead() {
 // The tokens that start in the stretch, scanned from its start; the last may run past its end.
 void LexerAhead::scan(Stretch& stretch) {
   try {
-    Lexer lexer(source_, places_, place_);
+    Lexer lexer(source_, stretch.kept, place_);
     lexer.resume_at(stretch.begin);
     // Code yields a token for every three to four bytes.
     stretch.tokens.reserve((stretch.end - stretch.begin) / 3 + 1);
@@ -101,8 +102,11 @@ void LexerAhead::scan(Stretch& stretch) {
 
 const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
   Stretch& stretch = stretches_[index];
-  std::unique_lock<std::mutex> lock(mutex_);
-  scanned_.wait(lock, [&] { return stretch.ready; });
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    scanned_.wait(lock, [&] { return stretch.ready; });
+  }
+  places_.adopt(std::move(stretch.kept));
   return stretch;
 }
 

@@ -32,7 +32,9 @@ class LexerAhead {
   static bool pays(size_t size);
 
   // As Lexer's: the source, the place and the store must outlive the tokens. No span of a text
-  // scanned ahead lies past 4 GiB, so no place is made in `places` from another thread.
+  // scanned ahead lies past 4 GiB, so no place is made in `places` from another thread, and the
+  // long texts of a stretch are kept in a store of its own, which `places` takes over on the
+  // caller's thread before the caller takes a token of the stretch: no lock on the scan.
   LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
              const LexAheadOptions& options = {});
   ~LexerAhead();
@@ -54,6 +56,7 @@ class LexerAhead {
     size_t begin;
     size_t end;
     std::vector<SpannedToken> tokens;
+    kolva_syntax::SpanPlaces kept;  // the long texts of its tokens
     size_t last_end = 0;  // where its last token ends
     bool ready = false;
     bool failed = false;  // out of memory: its tokens are scanned again by the caller

@@ -1,5 +1,7 @@
 #include "kolva-parser/src/lexer/tokens.hpp"
 
+#include "kolva-syntax/src/span_places.hpp"
+
 namespace kolva_parser {
 
 namespace {
@@ -37,6 +39,12 @@ std::string Token::display() const {
   out.reserve(i.prefix.size() + text().size() + i.suffix.size());
   out.append(i.prefix).append(text()).append(i.suffix);
   return out;
+}
+
+uint64_t SpannedToken::kept_word(const Token& token, kolva_syntax::SpanPlaces& places) {
+  const std::string_view* kept = places.keep_text(token.text());
+  return kolva_syntax::packed_word(static_cast<uint16_t>(static_cast<size_t>(token.kind) | kLongText << kKindBits),
+                                   static_cast<uint64_t>(reinterpret_cast<uintptr_t>(kept)));
 }
 
 }  // namespace kolva_parser

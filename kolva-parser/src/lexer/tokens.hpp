@@ -7,6 +7,11 @@
 #include <string_view>
 
 #include "kolva-syntax/src/metadata.hpp"
+#include "kolva-syntax/src/word.hpp"
+
+namespace kolva_syntax {
+class SpanPlaces;
+}
 
 namespace kolva_parser {
 
@@ -75,32 +80,77 @@ class Token {
   const char* data_ = nullptr;
 };
 
-// Preprocessed code runs to millions of these, so the span is the compact kind: a range and a
-// shared place. Whoever makes the tokens keeps the places for as long as they live.
-struct SpannedToken {
-  Token token;
-  kolva_syntax::TokenSpan span;
+// One token of a token list, in 24 bytes: preprocessed code runs to millions of them. The kind
+// and the text share one word (kolva-syntax/src/word.hpp): the text's address below, and above it
+// the kind in 10 bits and the text's length in 6. A text too long for those 6 bits is kept as a
+// view in the store that keeps the tokens' places, and the word holds that view's address. The
+// span is the compact kind: a range and a shared place. Whoever makes the tokens keeps the places
+// and the store, and the owner of the texts keeps them, for as long as the tokens live.
+class SpannedToken {
+ public:
+  // The length that marks a kept view; every shorter text lies in the word.
+  static constexpr size_t kLongText = 63;
+
+  SpannedToken() = default;
+  // A token of no text, as the kinds that carry none have.
+  SpannedToken(TokenKind kind, const kolva_syntax::TokenSpan& span) : word_(text_word(kind, {})), span(span) {}
+  // `token` at `span`; only a long text is kept in `places`.
+  SpannedToken(const Token& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places)
+      : word_(token.text().size() < kLongText ? text_word(token.kind, token.text()) : kept_word(token, places)),
+        span(span) {}
+  // The same token at another span.
+  SpannedToken(const SpannedToken& token, const kolva_syntax::TokenSpan& span) : word_(token.word_), span(span) {}
+
+  TokenKind kind() const { return static_cast<TokenKind>(word_ >> kolva_syntax::kPayloadBits & kKindMask); }
+  std::string_view text() const {
+    const char* data = reinterpret_cast<const char*>(static_cast<uintptr_t>(word_ & kolva_syntax::kPayloadMask));
+    const auto size = static_cast<size_t>(word_ >> (kolva_syntax::kPayloadBits + kKindBits));
+    if (size != kLongText) [[likely]] return {data, size};
+    return *reinterpret_cast<const std::string_view*>(data);
+  }
+  Token token() const { return Token{kind(), text()}; }
+  std::string_view as_str() const { return Token{kind()}.as_str(); }
+  std::string display() const { return token().display(); }
 
   // Whether this is the token wanted: kind and, for the text kinds, text; the span plays no part.
-  bool operator==(const Token& wanted) const { return token == wanted; }
+  bool operator==(const Token& wanted) const {
+    return kind() == wanted.kind && (!carries_text(wanted.kind) || text() == wanted.text());
+  }
+
+ private:
+  static constexpr unsigned kKindBits = 10;
+  static constexpr uint64_t kKindMask = (uint64_t{1} << kKindBits) - 1;
+  static_assert(kTokenKindCount <= kKindMask + 1 && kLongText == (uint64_t{1} << (16 - kKindBits)) - 1);
+
+  static uint64_t text_word(TokenKind kind, std::string_view text) {
+    return kolva_syntax::packed_word(static_cast<uint16_t>(static_cast<size_t>(kind) | text.size() << kKindBits),
+                                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.data())));
+  }
+  [[gnu::noinline]] static uint64_t kept_word(const Token& token, kolva_syntax::SpanPlaces& places);
+
+  // First, so that the span lies right after it, where token_of finds the token again: members
+  // lie in the order they are declared in.
+  uint64_t word_ = 0;
+
+ public:
+  kolva_syntax::TokenSpan span;
 };
-static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == 32);
-// So the span lies right after the token, where token_of finds the token again.
-static_assert(sizeof(Token) + sizeof(kolva_syntax::TokenSpan) == sizeof(SpannedToken));
+static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == 24);
+static_assert(sizeof(uint64_t) + sizeof(kolva_syntax::TokenSpan) == sizeof(SpannedToken));
 
 // The tree's leaf for `token` taken whole.
 inline kolva_syntax::Lexeme lexeme_of(const SpannedToken& token) { return kolva_syntax::Lexeme{&token.span}; }
 
 // The token a Lexeme refers to, the one whose span it points at.
 inline const SpannedToken& token_of(kolva_syntax::Lexeme lexeme) {
-  return *reinterpret_cast<const SpannedToken*>(reinterpret_cast<const std::byte*>(lexeme.span) - sizeof(Token));
+  return *reinterpret_cast<const SpannedToken*>(reinterpret_cast<const std::byte*>(lexeme.span) - sizeof(uint64_t));
 }
 
 // A Lexeme's text: its token's own, or the fixed text of a keyword that stands as a name, as std
 // and $fatal do.
 inline std::string_view text_of(kolva_syntax::Lexeme lexeme) {
-  const Token& token = token_of(lexeme).token;
-  return carries_text(token.kind) ? token.text() : token.as_str();
+  const SpannedToken& token = token_of(lexeme);
+  return carries_text(token.kind()) ? token.text() : token.as_str();
 }
 
 }  // namespace kolva_parser

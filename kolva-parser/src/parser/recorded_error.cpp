@@ -254,7 +254,7 @@ void ExpectationStore::merge_into_full(RecordedError& held, RecordedError&& next
 VerboseError ExpectationStore::error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input) {
   VerboseError out;
   if (error.at_ != nullptr) {
-    out.found = error.at_->token;
+    out.found = error.at_->token();
     out.span = error.at_->span;
   } else {
     out.span = end_of_input;

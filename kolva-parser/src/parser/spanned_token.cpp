@@ -76,7 +76,7 @@ void ParserInput::fail_at_start(const FailureAtStart& failure) {
 void ParserInput::locate(VerboseError& error) const {
   error.expected.clear();
   if (cursor_.remaining != 0) {
-    error.found = cursor_.next->token;
+    error.found = cursor_.next->token();
     error.span = cursor_.next->span;
   } else {
     error.found.reset();
@@ -129,7 +129,7 @@ Failure NestingGuard::fail() const {
 
 Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
   const SpannedToken* token = in.next_of(pattern.kind);
-  if (token == nullptr || !(token->token == pattern)) return in.fail();
+  if (token == nullptr || !(token->token() == pattern)) return in.fail();
   in.advance();
   return token;
 }

@@ -174,14 +174,14 @@ class ParserInput {
   // token before anything is consumed: a choice learns from it which tokens the parser takes.
   // A probe reads no tokens, so its tests all come to the second step.
   const SpannedToken* next_of(TokenKind kind) {
-    if (cursor_.remaining != 0 && cursor_.next->token.kind == kind) return cursor_.next;
+    if (cursor_.remaining != 0 && cursor_.next->kind() == kind) return cursor_.next;
     if (probing()) [[unlikely]] first_->add(static_cast<size_t>(kind));
     return nullptr;
   }
   const SpannedToken* next_of(std::initializer_list<TokenKind> kinds) {
     if (cursor_.remaining != 0) {
       for (TokenKind kind : kinds) {
-        if (cursor_.next->token.kind == kind) return cursor_.next;
+        if (cursor_.next->kind() == kind) return cursor_.next;
       }
     } else if (probing()) [[unlikely]] {
       probe_kinds(kinds);
@@ -203,13 +203,13 @@ class ParserInput {
   void reset(Cursor checkpoint) { cursor_ = checkpoint; }
   // The kind of the token at the cursor, the end of input counted as a kind of its own.
   size_t current_kind() const {
-    return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->token.kind) : FirstSet::kEndOfInput;
+    return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->kind()) : FirstSet::kEndOfInput;
   }
   // The kind of the token `offset` tokens after it, counted the same way. A choice cannot learn
   // from this test, so only the fast mode makes it, to refuse a production that would backtrack
   // there.
   size_t kind_ahead(size_t offset) const {
-    return cursor_.remaining > offset ? static_cast<size_t>(cursor_.next[offset].token.kind) : FirstSet::kEndOfInput;
+    return cursor_.remaining > offset ? static_cast<size_t>(cursor_.next[offset].kind()) : FirstSet::kEndOfInput;
   }
   size_t following_kind() const { return kind_ahead(1); }
   // Whether a production nested one level deeper than those running stays within the nesting

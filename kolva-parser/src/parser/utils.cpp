@@ -7,7 +7,7 @@ using kolva_syntax::Metadata;
 // The commonest step of all, so it tests the token itself rather than through next_token.
 Parsed<Metadata> token(ParserInput& in, const Token& pattern) {
   const SpannedToken* next = in.next_of(pattern.kind);
-  if (next != nullptr && next->token == pattern) {
+  if (next != nullptr && next->token() == pattern) {
     in.advance();
     return Metadata{&next->span};
   }
@@ -56,7 +56,7 @@ Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind
   if (const SpannedToken* next = in.next_of(kinds)) {
     uint8_t index = 0;
     for (TokenKind kind : kinds) {
-      if (next->token.kind == kind) break;
+      if (next->kind() == kind) break;
       ++index;
     }
     in.advance();

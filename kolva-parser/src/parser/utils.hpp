@@ -19,7 +19,7 @@ Failure missing_token(ParserInput& in, TokenKind kind);
 // matches by its kind alone, a pattern of a text kind by its empty text.
 inline const SpannedToken* take_kind(ParserInput& in, TokenKind kind) {
   const SpannedToken* next = in.next_of(kind);
-  if (next == nullptr || (carries_text(kind) && !next->token.text().empty())) return nullptr;
+  if (next == nullptr || (carries_text(kind) && !next->text().empty())) return nullptr;
   in.advance();
   return next;
 }

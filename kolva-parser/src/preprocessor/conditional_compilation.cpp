@@ -50,13 +50,13 @@ class MacroExpressionParser {
   Outcome expression(uint8_t min, bool& value) {
     if (auto e = operand(value)) return e;
     while (const SpannedToken* next = stream_.peek()) {
-      auto power = infix_power(next->token.kind);
+      auto power = infix_power(next->kind());
       if (!power || power->left < min) break;
       SpannedToken op;
       stream_.next(op);
       bool right = false;
       if (auto e = nested(op, power->right, right)) return e;
-      value = apply(op.token.kind, value, right);
+      value = apply(op.kind(), value, right);
     }
     return std::nullopt;
   }
@@ -66,30 +66,30 @@ class MacroExpressionParser {
   Outcome operand(bool& value) {
     SpannedToken t;
     if (!stream_.next(t)) return errors::IncompleteDirective{directive_};
-    if (is_macro_name(t.token.kind)) {
-      value = state_.get_macro(t.token.text()) != nullptr;
+    if (is_macro_name(t.kind())) {
+      value = state_.get_macro(t.text()) != nullptr;
       return std::nullopt;
     }
-    if (t.token.kind == TokenKind::Exclamation) {
+    if (t.kind() == TokenKind::Exclamation) {
       if (auto e = nested(t, 255, value)) return e;
       value = !value;
       return std::nullopt;
     }
-    if (t.token.kind == TokenKind::Paren) {
+    if (t.kind() == TokenKind::Paren) {
       if (auto e = nested(t, 0, value)) return e;
       SpannedToken close;
-      if (!stream_.next(close) || close.token.kind != TokenKind::EParen) {
-        return verbose_error(t.token, Expectation::of_label("a closing parenthesis"), t.span);
+      if (!stream_.next(close) || close.kind() != TokenKind::EParen) {
+        return verbose_error(t.token(), Expectation::of_label("a closing parenthesis"), t.span);
       }
       return std::nullopt;
     }
-    return verbose_error(t.token, Expectation::of_label(kExpressionLabel), t.span);
+    return verbose_error(t.token(), Expectation::of_label(kExpressionLabel), t.span);
   }
 
   Outcome nested(const SpannedToken& at, uint8_t min, bool& value) {
-    if (depth_ == kMaxExpressionNesting) return verbose_error(at.token, Expectation::of_label(kTooDeepLabel), at.span);
+    if (depth_ == kMaxExpressionNesting) return verbose_error(at.token(), Expectation::of_label(kTooDeepLabel), at.span);
     const StackLevel level(stack_, kStackFrames.expression_level);
-    if (level.refused()) return verbose_error(at.token, Expectation::of_label(kTooDeeplyNestedLabel), at.span);
+    if (level.refused()) return verbose_error(at.token(), Expectation::of_label(kTooDeeplyNestedLabel), at.span);
     ++depth_;
     Outcome e = expression(min, value);
     --depth_;
@@ -110,12 +110,12 @@ Outcome get_ifdef_condition(TokenIterator& stream, const PreprocessorState& stat
                             bool& truth) {
   SpannedToken t;
   if (!stream.next(t)) return errors::IncompleteDirective{directive};
-  if (is_macro_name(t.token.kind)) {
-    truth = state.get_macro(t.token.text()) != nullptr;
+  if (is_macro_name(t.kind())) {
+    truth = state.get_macro(t.text()) != nullptr;
     return std::nullopt;
   }
   // A negation needs the parentheses at this level.
-  if (t.token.kind != TokenKind::Paren) return verbose_error(t.token, Expectation::of_label(kExpressionLabel), t.span);
+  if (t.kind() != TokenKind::Paren) return verbose_error(t.token(), Expectation::of_label(kExpressionLabel), t.span);
   MacroExpressionParser parser(stream, state, directive);
   if (auto e = parser.expression(0, truth)) return e;
   const Expectation close = Expectation::of_token(Token{TokenKind::EParen, {}});
@@ -124,7 +124,7 @@ Outcome get_ifdef_condition(TokenIterator& stream, const PreprocessorState& stat
     PreprocessorError e = errors::VerboseError{VerboseError{std::nullopt, {close}, t.span}};
     return e;
   }
-  if (end.token.kind != TokenKind::EParen) return verbose_error(end.token, close, end.span);
+  if (end.kind() != TokenKind::EParen) return verbose_error(end.token(), close, end.span);
   return std::nullopt;
 }
 
@@ -133,7 +133,7 @@ Outcome preprocess_untaken_conditional(TokenIterator& stream) {
   size_t nested = 0;
   SpannedToken t;
   while (stream.next(t)) {
-    switch (t.token.kind) {
+    switch (t.kind()) {
       case TokenKind::DirIfdef:
       case TokenKind::DirIfndef: ++nested; break;
       case TokenKind::DirEndif:

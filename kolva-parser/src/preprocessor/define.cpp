@@ -22,8 +22,8 @@ Span written_at(const kolva_syntax::TokenSpan& span) {
 // blank it begins the body of an object-like macro. White space always ends an escaped name, so
 // there a "(" after the blank still opens the list.
 bool opens_formal_list(const SpannedToken& name, const SpannedToken* next) {
-  if (next == nullptr || next->token.kind != TokenKind::Paren) return false;
-  if (name.token.kind == TokenKind::EscapedIdentifier) return true;
+  if (next == nullptr || next->kind() != TokenKind::Paren) return false;
+  if (name.kind() == TokenKind::EscapedIdentifier) return true;
   const Span n = written_at(name.span);
   const Span paren = written_at(next->span);
   return n.file == paren.file && paren.bytes.start == n.bytes.end;
@@ -40,8 +40,8 @@ Outcome get_define_token(TokenIterator& stream, const Span& report, SpannedToken
     line_end = false;
     return std::nullopt;
   }
-  if (out.token.kind == TokenKind::Bslash) {
-    if (following != nullptr && following->token.kind == TokenKind::Newline) {
+  if (out.kind() == TokenKind::Bslash) {
+    if (following != nullptr && following->kind() == TokenKind::Newline) {
       stream.next(out);
       line_end = false;
     } else {
@@ -49,8 +49,8 @@ Outcome get_define_token(TokenIterator& stream, const Span& report, SpannedToken
     }
     return std::nullopt;
   }
-  line_end = out.token.kind == TokenKind::Newline || following == nullptr ||
-             following->token.kind == TokenKind::Newline;
+  line_end = out.kind() == TokenKind::Newline || following == nullptr ||
+             following->kind() == TokenKind::Newline;
   return std::nullopt;
 }
 
@@ -78,35 +78,35 @@ class FormalListReader {
     for (;;) {
       SpannedToken name;
       if (auto e = expect_formal(name)) return e;
-      auto [earlier, fresh] = seen_.try_emplace(name.token.text(), formals.size());
+      auto [earlier, fresh] = seen_.try_emplace(name.text(), formals.size());
       if (!fresh) {
-        return errors::DuplicateMacroParameter{macro_, name.token.text(), name.span, formals[earlier->second].name.span};
+        return errors::DuplicateMacroParameter{macro_, name.text(), name.span, formals[earlier->second].name.span};
       }
       const SpannedToken* next = stream_.peek();
       if (next == nullptr) return incomplete();
       SpannedToken after;
-      if (next->token.kind == TokenKind::Eq) {
+      if (next->kind() == TokenKind::Eq) {
         if (auto e = read_default(name, formals, after)) return e;
       } else {
         if (auto e = plain_formal(name, formals, after)) return e;
       }
       if (auto e = skip_continuations(after)) return e;
-      if (after.token.kind == TokenKind::EParen) return std::nullopt;
-      if (after.token.kind != TokenKind::Comma) return errors::InvalidDefineArgument{after.token, after.span};
+      if (after.kind() == TokenKind::EParen) return std::nullopt;
+      if (after.kind() != TokenKind::Comma) return errors::InvalidDefineArgument{after.token(), after.span};
     }
   }
 
  private:
-  PreprocessorError incomplete() const { return errors::IncompleteDefine{paren_.token, paren_.span}; }
+  PreprocessorError incomplete() const { return errors::IncompleteDefine{paren_.token(), paren_.span}; }
 
   // Where a formal is expected: one line break (after "(" or after a default's ",") is passed over.
   Outcome expect_formal(SpannedToken& name) {
     bool line_end = false;
     if (get_define_token(stream_, paren_.span, name, line_end)) return incomplete();
-    if (name.token.kind == TokenKind::Newline && get_define_token(stream_, paren_.span, name, line_end)) {
+    if (name.kind() == TokenKind::Newline && get_define_token(stream_, paren_.span, name, line_end)) {
       return incomplete();
     }
-    if (name.token.kind != TokenKind::SimpleIdentifier) return errors::InvalidDefineParameter{name.token, name.span};
+    if (name.kind() != TokenKind::SimpleIdentifier) return errors::InvalidDefineParameter{name.token(), name.span};
     return std::nullopt;
   }
 
@@ -120,8 +120,8 @@ class FormalListReader {
     switch (end->kind()) {
       case PreprocessorErrorKind::MacroArgumentEndSignal: {
         const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
-        after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span)};
-        formals.push_back(FormalArgument{{name.token.text(), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
+        after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span), cache_.places()};
+        formals.push_back(FormalArgument{{name.text(), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
         return std::nullopt;
       }
       case PreprocessorErrorKind::EndOfLineSignal:
@@ -132,19 +132,19 @@ class FormalListReader {
 
   // A formal without default, then the token after it. It may follow formals with defaults.
   Outcome plain_formal(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
-    formals.push_back(FormalArgument{{name.token.text(), name.span}, std::nullopt});
+    formals.push_back(FormalArgument{{name.text(), name.span}, std::nullopt});
     bool line_end = false;
     if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
-    if (line_end && after.token.kind != TokenKind::EParen) return errors::IncompleteDefine{after.token, after.span};
+    if (line_end && after.kind() != TokenKind::EParen) return errors::IncompleteDefine{after.token(), after.span};
     return std::nullopt;
   }
 
   // The break of a backslash-continued line between a formal and its "," or ")".
   Outcome skip_continuations(SpannedToken& after) {
-    while (after.token.kind == TokenKind::Newline) {
+    while (after.kind() == TokenKind::Newline) {
       bool line_end = false;
       if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
-      if (line_end && after.token.kind != TokenKind::EParen) return errors::IncompleteDefine{after.token, after.span};
+      if (line_end && after.kind() != TokenKind::EParen) return errors::IncompleteDefine{after.token(), after.span};
     }
     return std::nullopt;
   }
@@ -163,26 +163,26 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
                           const Span& directive) {
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
-  if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
+  if (!is_macro_name(name.kind())) return verbose_error(name.token(), Expectation::of_label(kMacroNameLabel), name.span);
   // The old definition goes before anything else is read, so a redefinition that then fails
   // leaves the name undefined.
-  if (auto previous = state.get_define_decl(name.token.text())) {
-    state.err(errors::RedefinedMacro{name.token.text(), name.span, *previous});
-    state.undefine(name.token.text());
+  if (auto previous = state.get_define_decl(name.text())) {
+    state.err(errors::RedefinedMacro{name.text(), name.span, *previous});
+    state.undefine(name.text());
   }
   std::vector<FormalArgument> formals;
   const bool function_like = opens_formal_list(name, stream.peek());
   if (function_like) {
     SpannedToken paren;
     stream.next(paren);
-    if (auto e = FormalListReader(stream, state, cache, name.token.text(), paren).read(formals)) return e;
+    if (auto e = FormalListReader(stream, state, cache, name.text(), paren).read(formals)) return e;
   }
   std::vector<SpannedToken> body;
   if (Outcome end = collect(stream, body, state, cache, false);
       end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
     return end;
   }
-  state.define(name.token.text(), name.span,
+  state.define(name.text(), name.span,
                function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
   return std::nullopt;
 }
@@ -190,8 +190,8 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
 Outcome preprocess_undefine(TokenIterator& stream, PreprocessorState& state, const Span& directive) {
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
-  if (!is_macro_name(name.token.kind)) return verbose_error(name.token, Expectation::of_label(kMacroNameLabel), name.span);
-  if (!state.undefine(name.token.text())) state.err(errors::NotPreviouslyDefinedMacro{name.token.text(), name.span});
+  if (!is_macro_name(name.kind())) return verbose_error(name.token(), Expectation::of_label(kMacroNameLabel), name.span);
+  if (!state.undefine(name.text())) state.err(errors::NotPreviouslyDefinedMacro{name.text(), name.span});
   return std::nullopt;
 }
 

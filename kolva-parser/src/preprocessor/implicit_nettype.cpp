@@ -20,19 +20,19 @@ Outcome preprocess_default_nettype(TokenIterator& stream, PreprocessorState& sta
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   // Matched by kind: the keyword standard in force does not apply to the argument.
   for (size_t i = 0; i < kNettypes.size(); ++i) {
-    if (t.token.kind == kNettypes[i]) {
+    if (t.kind() == kNettypes[i]) {
       state.add_default_nettype(static_cast<DefaultNettype>(i), directive);
       return std::nullopt;
     }
   }
-  if (t.token.kind == TokenKind::SimpleIdentifier && t.token.text() == "none") {
+  if (t.kind() == TokenKind::SimpleIdentifier && t.text() == "none") {
     state.add_default_nettype(DefaultNettype::None, directive);
     return std::nullopt;
   }
   std::vector<Expectation> expected;
   for (TokenKind kind : kNettypes) expected.push_back(Expectation::of_token(Token{kind, {}}));
   expected.push_back(Expectation::of_label("'none'"));
-  PreprocessorError e = errors::VerboseError{VerboseError{t.token, std::move(expected), t.span}};
+  PreprocessorError e = errors::VerboseError{VerboseError{t.token(), std::move(expected), t.span}};
   return e;
 }
 

@@ -58,25 +58,25 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
                           const Span& directive, std::string_view& name, Span& name_span) {
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
-  if (t.token.kind == TokenKind::StringLiteral) {
-    name = t.token.text();
+  if (t.kind() == TokenKind::StringLiteral) {
+    name = t.text();
     name_span = t.span;
     return std::nullopt;
   }
-  if (t.token.kind != TokenKind::Lt) return verbose_error(t.token, Expectation::of_label(kIncludePathLabel), t.span);
+  if (t.kind() != TokenKind::Lt) return verbose_error(t.token(), Expectation::of_label(kIncludePathLabel), t.span);
   const SpannedToken open = t;
   bool found = false;
   for (;;) {
     if (auto e = preprocess_single(stream, state, cache, t, found)) return e;
-    if (!found || t.token.kind == TokenKind::Newline) {
-      return verbose_error(open.token, Expectation::of_label(kIncludePathLabel), open.span);
+    if (!found || t.kind() == TokenKind::Newline) {
+      return verbose_error(open.token(), Expectation::of_label(kIncludePathLabel), open.span);
     }
-    if (t.token.kind == TokenKind::Gt) break;
+    if (t.kind() == TokenKind::Gt) break;
   }
   const Span between{open.span.file(), {open.span.bytes().end, t.span.bytes().start}, nullptr, nullptr};
   auto text = state.get_slice(between);
   // Among the caller's tokens the characters between the brackets may not be known at all.
-  if (!text) return verbose_error(open.token, Expectation::of_label(kIncludePathLabel), open.span);
+  if (!text) return verbose_error(open.token(), Expectation::of_label(kIncludePathLabel), open.span);
   name = *text;
   name_span = open.span;
   name_span.bytes.end = std::max(open.span.bytes().end, t.span.bytes().end);

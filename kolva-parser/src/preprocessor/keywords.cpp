@@ -61,13 +61,13 @@ Outcome preprocess_keyword_standard(TokenIterator& stream, PreprocessorState& st
                                     const kolva_syntax::Span& directive, KeywordStandard& standard) {
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
-  if (t.token.kind == TokenKind::StringLiteral) {
-    if (auto s = keyword_standard_of(t.token.text())) {
+  if (t.kind() == TokenKind::StringLiteral) {
+    if (auto s = keyword_standard_of(t.text())) {
       standard = *s;
       return std::nullopt;
     }
   }
-  return errors::InvalidVersionSpecifier{t.token, t.span};
+  return errors::InvalidVersionSpecifier{t.token(), t.span};
 }
 
 FrameStep keyword_event(const KeywordFrame& frame, Outcome& event, PreprocessorState& state) {

@@ -23,20 +23,20 @@ Outcome preprocess_line(TokenIterator& stream, PreprocessorState& state, Preproc
   SpannedToken number;
   if (auto e = read_directive_argument(stream, state, cache, directive, number)) return e;
   std::optional<uint64_t> line;
-  if (number.token.kind == TokenKind::UnsignedNumber) line = line_number(number.token.text());
-  if (!line) return verbose_error(number.token, Expectation::of_label(kLineNumberLabel), number.span);
+  if (number.kind() == TokenKind::UnsignedNumber) line = line_number(number.text());
+  if (!line) return verbose_error(number.token(), Expectation::of_label(kLineNumberLabel), number.span);
   SpannedToken file;
   if (auto e = read_directive_argument(stream, state, cache, directive, file)) return e;
-  if (file.token.kind != TokenKind::StringLiteral) {
-    return verbose_error(file.token, Expectation::of_label("a file name"), file.span);
+  if (file.kind() != TokenKind::StringLiteral) {
+    return verbose_error(file.token(), Expectation::of_label("a file name"), file.span);
   }
   SpannedToken level;
   if (auto e = read_directive_argument(stream, state, cache, directive, level)) return e;
-  const std::string_view digits = level.token.text();
-  const bool valid_level = level.token.kind == TokenKind::UnsignedNumber && digits.size() == 1 &&
+  const std::string_view digits = level.text();
+  const bool valid_level = level.kind() == TokenKind::UnsignedNumber && digits.size() == 1 &&
                            (digits == "0" || digits == "1" || digits == "2");
-  if (!valid_level) return verbose_error(level.token, Expectation::of_label(kLineNumberLabel), level.span);
-  state.add_line_directive(file.token.text(), *line, directive);
+  if (!valid_level) return verbose_error(level.token(), Expectation::of_label(kLineNumberLabel), level.span);
+  state.add_line_directive(file.text(), *line, directive);
   return std::nullopt;
 }
 

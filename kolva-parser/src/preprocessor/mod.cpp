@@ -55,7 +55,7 @@ class NormalMode {
     Outcome event;
     for (;;) {
       if (stream_.next(t)) {
-        if (!kCarriedOut[static_cast<size_t>(t.token.kind)]) {
+        if (!kCarriedOut[static_cast<size_t>(t.kind())]) {
           pass(t);
           continue;
         }
@@ -73,12 +73,12 @@ class NormalMode {
   // Carries out one token; true when it ended with an event for the frames.
   bool dispatch(const SpannedToken& t, Outcome& event) {
     const kolva_syntax::TokenSpan& span = t.span;
-    switch (t.token.kind) {
+    switch (t.kind()) {
       case TokenKind::DirUnderscoreFile:
-        out_.push_back({Token{TokenKind::StringLiteral, state_.get_line_directive_file(span)}, span});
+        out_.push_back({Token{TokenKind::StringLiteral, state_.get_line_directive_file(span)}, span, cache_.places()});
         return false;
       case TokenKind::DirUnderscoreLine:
-        out_.push_back({Token{TokenKind::UnsignedNumber, state_.get_line_directive_line(span, cache_)}, span});
+        out_.push_back({Token{TokenKind::UnsignedNumber, state_.get_line_directive_line(span, cache_)}, span, cache_.places()});
         return false;
       case TokenKind::DirBeginKeywords: return begin_keywords(span, event);
       case TokenKind::DirCelldefine: state_.add_cell_define(true, span); return false;
@@ -110,8 +110,8 @@ class NormalMode {
 
   // A token for the output: a keyword that the standard in force does not reserve reads as a name.
   void pass(const SpannedToken& t) {
-    if (keyword_replace(t.token.kind, state_.keyword_standard)) {
-      out_.push_back({Token{TokenKind::SimpleIdentifier, t.token.as_str()}, t.span});
+    if (keyword_replace(t.kind(), state_.keyword_standard)) {
+      out_.push_back({Token{TokenKind::SimpleIdentifier, t.as_str()}, t.span, cache_.places()});
     } else {
       out_.push_back(t);
     }
@@ -130,9 +130,9 @@ class NormalMode {
     bool truth = false;
     event = get_ifdef_condition(stream_, state_, t.span, truth);
     if (event) return true;
-    frames_.push_back(ConditionalFrame{t.token.kind, t.span});
+    frames_.push_back(ConditionalFrame{t.kind(), t.span});
     auto& frame = std::get<ConditionalFrame>(frames_.back());
-    if (truth == (t.token.kind == TokenKind::DirIfdef)) {
+    if (truth == (t.kind() == TokenKind::DirIfdef)) {
       frame.taken = true;
       return false;
     }
@@ -181,11 +181,11 @@ Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, Prepr
   std::vector<TokenKind> brackets;
   SpannedToken t;
   while (stream.next(t)) {
-    switch (t.token.kind) {
+    switch (t.kind()) {
       case TokenKind::Paren:
       case TokenKind::Bracket:
       case TokenKind::Brace:
-        if (arguments) brackets.push_back(t.token.kind);
+        if (arguments) brackets.push_back(t.kind());
         out.push_back(t);
         break;
       case TokenKind::EParen:
@@ -193,17 +193,17 @@ Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, Prepr
       case TokenKind::EBrace:
         if (arguments) {
           if (brackets.empty()) {
-            if (t.token.kind == TokenKind::EParen) return errors::MacroArgumentEndSignal{t.token, t.span};
-            return errors::IncompleteMacroWithToken{t.token, t.span};
+            if (t.kind() == TokenKind::EParen) return errors::MacroArgumentEndSignal{t.token(), t.span};
+            return errors::IncompleteMacroWithToken{t.token(), t.span};
           }
           const TokenKind open = brackets.back();
           brackets.pop_back();
-          if (!is_closer_of(open, t.token.kind)) return errors::IncompleteMacroWithToken{t.token, t.span};
+          if (!is_closer_of(open, t.kind())) return errors::IncompleteMacroWithToken{t.token(), t.span};
         }
         out.push_back(t);
         break;
       case TokenKind::Comma:
-        if (arguments && brackets.empty()) return errors::MacroArgumentEndSignal{t.token, t.span};
+        if (arguments && brackets.empty()) return errors::MacroArgumentEndSignal{t.token(), t.span};
         out.push_back(t);
         break;
       case TokenKind::Bslash: {
@@ -214,11 +214,11 @@ Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, Prepr
             out.push_back(t);
             return std::nullopt;
           }
-          if (after.token.kind != TokenKind::Bslash) break;
+          if (after.kind() != TokenKind::Bslash) break;
           out.push_back(t);
           t = after;
         }
-        if (after.token.kind == TokenKind::Newline) break;
+        if (after.kind() == TokenKind::Newline) break;
         out.push_back(t);
         out.push_back(after);
         break;
@@ -269,8 +269,8 @@ bool skip_to_end_of_line(TokenIterator& stream) {
   bool after_backslash = false;
   SpannedToken t;
   while (stream.next(t)) {
-    if (t.token.kind == TokenKind::Newline && !after_backslash) return true;
-    after_backslash = t.token.kind == TokenKind::Bslash;
+    if (t.kind() == TokenKind::Newline && !after_backslash) return true;
+    after_backslash = t.kind() == TokenKind::Bslash;
   }
   return false;
 }
@@ -278,8 +278,8 @@ bool skip_to_end_of_line(TokenIterator& stream) {
 }  // namespace
 
 bool continues_line(const SpannedToken& comment, const SpannedToken* following) {
-  return comment.token.kind == TokenKind::OnelineComment && comment.token.text().ends_with('\\') &&
-         following != nullptr && following->token.kind == TokenKind::Newline;
+  return comment.kind() == TokenKind::OnelineComment && comment.text().ends_with('\\') &&
+         following != nullptr && following->kind() == TokenKind::Newline;
 }
 
 Outcome preprocess_helper(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
@@ -292,8 +292,8 @@ Outcome preprocess_single(TokenIterator& stream, PreprocessorState& state, Prepr
                           SpannedToken& out, bool& found) {
   found = false;
   while (stream.next(out)) {
-    if (out.token.kind == TokenKind::BlockComment) continue;
-    if (out.token.kind == TokenKind::TextMacro) {
+    if (out.kind() == TokenKind::BlockComment) continue;
+    if (out.kind() == TokenKind::TextMacro) {
       if (auto e = preprocess_macro(stream, state, cache, out, stream.last_depth())) return e;
       continue;
     }

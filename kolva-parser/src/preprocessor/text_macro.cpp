@@ -13,7 +13,7 @@ constexpr std::string_view kNestingLabel = "a macro expansion nested at most 256
 constexpr std::string_view kBudgetLabel = "a macro expansion within the expansion budget";
 
 PreprocessorError runaway(const SpannedToken& use, std::string_view label) {
-  return verbose_error(use.token, Expectation::of_label(label), use.span);
+  return verbose_error(use.token(), Expectation::of_label(label), use.span);
 }
 
 bool is_number(TokenKind kind) { return kind >= TokenKind::UnsignedNumber && kind <= TokenKind::UnbasedUnsizedLiteral; }
@@ -35,7 +35,7 @@ enum class Place { Identifier, String };
 // source text, with the delimiters of a string literal inside a macro string.
 Outcome token_text(const SpannedToken& t, std::string_view name, Place place, const PreprocessorState& state,
                    std::string& out) {
-  const Token& token = t.token;
+  const Token& token = t.token();
   auto refuse = [&]() -> Outcome { return errors::InvalidIdentifierFormation{name, t.span}; };
   if (is_number(token.kind)) {
     out.append(token.text());
@@ -195,7 +195,7 @@ Outcome replace_macro_uses(std::string& text, const Span& string_span, const Pre
 // argument, is read again as the tokens it spells; each of them stands at the pasted identifier.
 Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& arguments, const PreprocessorState& state,
               PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
-  const std::string_view text = t.token.text();
+  const std::string_view text = t.text();
   std::string pasted;
   // What a failed reading is reported at: the first formal pasted, or the identifier itself.
   errors::InvalidIdentifierFormation blame{text, t.span};
@@ -219,12 +219,12 @@ Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& argum
     const size_t first = out.size();
     Lexer lexer(joined, cache.places(), nullptr);
     for (SpannedToken r; lexer.next(r);) {
-      switch (r.token.kind) {
+      switch (r.kind()) {
         case TokenKind::Error:
         case TokenKind::OnelineComment:
         case TokenKind::BlockComment:
         case TokenKind::Newline: return blame;
-        default: out.push_back({r.token, index}); break;
+        default: out.push_back({r.token(), index}); break;
       }
     }
     // A number stays one identifier with the number's text.
@@ -238,9 +238,9 @@ Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& argum
 Outcome macro_string(const SpannedToken& t, const MacroArguments& arguments,
                      const PreprocessorState& state, PreprocessorCache& cache, Token& out) {
   std::string text;
-  if (auto e = get_replacement_string(t.token.text(), t.span, state, arguments, text)) return e;
+  if (auto e = get_replacement_string(t.text(), t.span, state, arguments, text)) return e;
   TokenKind kind = TokenKind::StringLiteral;
-  if (t.token.kind == TokenKind::PreprocessorTripleQuoteStringLiteral) {
+  if (t.kind() == TokenKind::PreprocessorTripleQuoteStringLiteral) {
     // The backslash that continued the macro body onto the next line is not part of the string.
     replace_all(text, "\\\n", "\n");
     kind = TokenKind::TripleQuoteStringLiteral;
@@ -262,8 +262,8 @@ class ArgumentReader {
     SpannedToken t;
     do {
       if (!stream_.next(t)) return no_arguments();
-    } while (t.token.kind == TokenKind::Newline);
-    if (t.token.kind != TokenKind::Paren) return no_arguments();
+    } while (t.kind() == TokenKind::Newline);
+    if (t.kind() != TokenKind::Paren) return no_arguments();
     // Macro uses inside the arguments are expanded by nested calls, so their nesting is bounded.
     if (state_.macro_nesting == kMaxMacroNesting) return runaway(use_, kNestingLabel);
     ++state_.macro_nesting;
@@ -274,7 +274,7 @@ class ArgumentReader {
 
  private:
   PreprocessorError no_arguments() const {
-    return errors::NoMacroArguments{use_.token.text(), define_.span, use_.span};
+    return errors::NoMacroArguments{use_.text(), define_.span, use_.span};
   }
 
   Outcome read_list(const Span& paren, std::vector<std::vector<SpannedToken>>& actuals) {
@@ -304,7 +304,7 @@ Outcome resolve_text_macro_args(const std::vector<std::vector<SpannedToken>>& ac
                                 const SpannedToken& use, std::vector<const std::vector<SpannedToken>*>& taken) {
   const auto& formals = define.body.formals;
   if (actuals.size() > formals.size()) {
-    return errors::TooManyMacroArguments{use.token.text(), define.span, use.span, formals.size(), actuals.size()};
+    return errors::TooManyMacroArguments{use.text(), define.span, use.span, formals.size(), actuals.size()};
   }
   taken.reserve(formals.size());
   for (size_t i = 0; i < formals.size(); ++i) {
@@ -327,7 +327,7 @@ class NoTokens final : public TokenSource {
 };
 
 bool holds_macro_use(const std::vector<SpannedToken>& tokens) {
-  return std::any_of(tokens.begin(), tokens.end(), [](const SpannedToken& t) { return t.token.kind == TokenKind::TextMacro; });
+  return std::any_of(tokens.begin(), tokens.end(), [](const SpannedToken& t) { return t.kind() == TokenKind::TextMacro; });
 }
 
 // The tokens of a default that a use takes, its macro uses expanded as those of an actual argument
@@ -339,7 +339,7 @@ Outcome expand_default(const std::vector<SpannedToken>& tokens, PreprocessorStat
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) stream.push_front(*it, static_cast<uint16_t>(depth + 1));
   for (SpannedToken t; stream.next(t);) {
-    if (t.token.kind != TokenKind::TextMacro) {
+    if (t.kind() != TokenKind::TextMacro) {
       out.push_back(t);
     } else if (auto e = preprocess_macro(stream, state, cache, t, stream.last_depth())) {
       return e;
@@ -447,7 +447,7 @@ Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, Preproce
   if (!state.spend_produced(replacer.cost(tokens, bases))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    stream.push_front({it->token, replacer.span_of(bases[it->body_index])}, static_cast<uint16_t>(depth + 1));
+    stream.push_front({it->token, replacer.span_of(bases[it->body_index]), cache.places()}, static_cast<uint16_t>(depth + 1));
   }
   return std::nullopt;
 }
@@ -502,12 +502,12 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
   out.reserve(size);
   for (uint32_t i = 0; i < body.size(); ++i) {
     const SpannedToken& t = body[i];
-    switch (t.token.kind) {
+    switch (t.kind()) {
       case TokenKind::SimpleIdentifier:
-        if (const ArgumentBinding* a = arguments.find(t.token.text())) {
-          for (const SpannedToken& arg : *a->tokens) out.push_back({arg.token, i});
+        if (const ArgumentBinding* a = arguments.find(t.text())) {
+          for (const SpannedToken& arg : *a->tokens) out.push_back({arg.token(), i});
         } else {
-          out.push_back({t.token, i});
+          out.push_back({t.token(), i});
         }
         break;
       case TokenKind::PreprocessorIdentifier:
@@ -520,7 +520,7 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
         out.push_back({string, i});
         break;
       }
-      default: out.push_back({t.token, i}); break;
+      default: out.push_back({t.token(), i}); break;
     }
   }
   return std::nullopt;
@@ -528,8 +528,8 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
 
 Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                          const SpannedToken& use, uint16_t depth) {
-  const Define* define = state.get_macro(use.token.text());
-  if (define == nullptr) return errors::UndefinedMacro{use.token.text(), use.span};
+  const Define* define = state.get_macro(use.text());
+  if (define == nullptr) return errors::UndefinedMacro{use.text(), use.span};
   if (depth >= kMaxMacroNesting) return runaway(use, kNestingLabel);
   std::vector<std::vector<SpannedToken>> actuals;
   std::vector<std::vector<SpannedToken>> expanded_defaults;

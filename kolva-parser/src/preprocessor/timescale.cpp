@@ -24,12 +24,12 @@ Outcome get_timescale(TokenIterator& stream, PreprocessorState& state, Preproces
   SpannedToken t;
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleMagnitude> m;
-  if (t.token.kind == TokenKind::UnsignedNumber) m = lookup<TimescaleMagnitude>(kMagnitudes, t.token.text());
-  if (!m) return verbose_error(t.token, Expectation::of_label("1, 10, or 100"), t.span);
+  if (t.kind() == TokenKind::UnsignedNumber) m = lookup<TimescaleMagnitude>(kMagnitudes, t.text());
+  if (!m) return verbose_error(t.token(), Expectation::of_label("1, 10, or 100"), t.span);
   if (auto e = read_directive_argument(stream, state, cache, directive, t)) return e;
   std::optional<TimescaleUnit> u;
-  if (t.token.kind == TokenKind::SimpleIdentifier) u = lookup<TimescaleUnit>(kUnits, t.token.text());
-  if (!u) return verbose_error(t.token, Expectation::of_label("a recognized unit of time"), t.span);
+  if (t.kind() == TokenKind::SimpleIdentifier) u = lookup<TimescaleUnit>(kUnits, t.text());
+  if (!u) return verbose_error(t.token(), Expectation::of_label("a recognized unit of time"), t.span);
   magnitude = *m;
   unit = *u;
   return std::nullopt;
@@ -43,8 +43,8 @@ Outcome preprocess_timescale(TokenIterator& stream, PreprocessorState& state, Pr
   if (auto e = get_timescale(stream, state, cache, directive, t.unit_magnitude, t.unit)) return e;
   SpannedToken slash;
   if (auto e = read_directive_argument(stream, state, cache, directive, slash)) return e;
-  if (slash.token.kind != TokenKind::Slash) {
-    return verbose_error(slash.token, Expectation::of_token(Token{TokenKind::Slash, {}}), slash.span);
+  if (slash.kind() != TokenKind::Slash) {
+    return verbose_error(slash.token(), Expectation::of_token(Token{TokenKind::Slash, {}}), slash.span);
   }
   if (auto e = get_timescale(stream, state, cache, directive, t.precision_magnitude, t.precision)) return e;
   const bool finer = t.precision < t.unit || (t.precision == t.unit && t.precision_magnitude <= t.unit_magnitude);

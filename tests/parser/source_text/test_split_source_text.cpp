@@ -31,7 +31,7 @@ TEST_P(DescriptionStarts, AreGuessedOutsideEveryUnit) {
   const std::vector<SpannedToken>& tokens = stream.tokens();
   testing::Strings starts;
   for (size_t cut : description_starts(tokens, tokens.size())) {
-    starts.push_back(spelled(tokens[cut].token) + " " + spelled(tokens[cut + 1].token));
+    starts.push_back(spelled(tokens[cut].token()) + " " + spelled(tokens[cut + 1].token()));
   }
   EXPECT_EQ(starts, GetParam().starts);
 }

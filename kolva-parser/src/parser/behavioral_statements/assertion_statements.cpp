@@ -34,7 +34,7 @@ Parsed<Metadata> zero_delay(ParserInput& in) {
     in.expect(Expectation::of_label("0"));
     return failure;
   }
-  if (number->token.text() != "0") return fail_with_label(in, "0");
+  if (number->text() != "0") return fail_with_label(in, "0");
   in.advance();
   return Metadata{&number->span};
 }

@@ -211,7 +211,7 @@ Parsed<PulseControlSpecparam*> pulse_control_specparam_parser(ParserInput& in) {
 // identifier, whose terminals stay in its text.
 Parsed<Identifier*> pathpulse_pathspecific_path_parser(ParserInput& in) {
   const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
-  if (next != nullptr && next->token.kind == TokenKind::SimpleIdentifier && names_a_path(next->token.text())) {
+  if (next != nullptr && next->kind() == TokenKind::SimpleIdentifier && names_a_path(next->text())) {
     return identifier_parser(in);
   }
   const Parsed<Identifier*> refused = next != nullptr ? Parsed<Identifier*>(in.fail()) : identifier_parser(in);

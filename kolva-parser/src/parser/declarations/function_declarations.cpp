@@ -236,7 +236,7 @@ Parsed<DpiImportExport*> dpi_import_export_parser(ParserInput& in) {
 Parsed<DpiSpecString*> dpi_spec_string_parser(ParserInput& in) {
   const SpannedToken* string = in.next_of(TokenKind::StringLiteral);
   if (string != nullptr) {
-    const std::string_view text = string->token.text();
+    const std::string_view text = string->text();
     if (text == "DPI-C" || text == "DPI") {
       in.advance();
       const Metadata spec{&string->span};

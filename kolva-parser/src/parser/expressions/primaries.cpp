@@ -339,7 +339,7 @@ Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
 Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
   if (const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier)) {
     for (const TimeUnitSpelling& unit : kTimeUnits) {
-      if (next->token.text() != unit.text) continue;
+      if (next->text() != unit.text) continue;
       in.advance();
       return unit.make(in.arena, Metadata{&next->span});
     }

@@ -11,7 +11,7 @@ using namespace kolva_syntax;
 Parsed<StringLiteral*> string_literal_parser(ParserInput& in) {
   if (const SpannedToken* next = in.next_of({TokenKind::StringLiteral, TokenKind::TripleQuoteStringLiteral})) {
     const Lexeme token = lexeme_of(*next);
-    switch (next->token.kind) {
+    switch (next->kind()) {
       case TokenKind::StringLiteral:
         in.advance();
         return StringLiteral::make_quoted_string(in.arena, in.arena.make<QuotedString>(token));

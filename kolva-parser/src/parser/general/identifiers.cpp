@@ -17,7 +17,7 @@ namespace {
 // The record of a name read for the first time, in the part of the arena that no backtracking
 // gives back. Out of line: most readings find the record made by an earlier one.
 [[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  return token.token.kind == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, lexeme_of(token))
+  return token.kind() == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, lexeme_of(token))
                                                          : Identifier::make_escaped(lasting, lexeme_of(token));
 }
 
@@ -207,7 +207,7 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
 // c_identifier ::= [ a-zA-Z_ ] { [ a-zA-Z0-9_ ] }
 Parsed<CIdentifier*> c_identifier_parser(ParserInput& in) {
   const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
-  if (next == nullptr || next->token.text().find('$') != std::string_view::npos) {
+  if (next == nullptr || next->text().find('$') != std::string_view::npos) {
     return fail_with_label(in, "a C identifier");
   }
   in.advance();

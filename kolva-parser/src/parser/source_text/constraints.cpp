@@ -73,7 +73,7 @@ Parsed<Expression*> implication_chain_link(ParserInput& in) {
   in.advance();
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(right, implication_chain(in));
-  BinaryOperator* binary = make_binary_operator(in.arena, binary_operator_row(op->token.kind), Metadata{&op->span});
+  BinaryOperator* binary = make_binary_operator(in.arena, binary_operator_row(op->kind()), Metadata{&op->span});
   return Expression::make_binary(in.arena, left, binary, attributes, right);
 }
 

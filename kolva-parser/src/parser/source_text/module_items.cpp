@@ -113,8 +113,8 @@ Parsed<ParenthesizedArguments*> parenthesized_arguments(ParserInput& in) {
 // 0 | 1 | 2: a one-digit unsigned number; any other token fails with nothing expected.
 Parsed<FinishNumber*> finish_number(ParserInput& in) {
   const SpannedToken* number = in.next_of(TokenKind::UnsignedNumber);
-  if (number == nullptr || number->token.text().size() != 1) return in.fail();
-  const char digit = number->token.text()[0];
+  if (number == nullptr || number->text().size() != 1) return in.fail();
+  const char digit = number->text()[0];
   if (digit < '0' || digit > '2') return in.fail();
   in.advance();
   const Metadata metadata{&number->span};

@@ -22,7 +22,7 @@ namespace {
 using kolva_syntax::Arena;
 
 TokenKind kind_at(std::span<const SpannedToken> tokens, size_t i) {
-  return i < tokens.size() ? tokens[i].token.kind : TokenKind::Error;
+  return i < tokens.size() ? tokens[i].kind() : TokenKind::Error;
 }
 
 bool is_kind_of(TokenKind kind, std::initializer_list<TokenKind> kinds) {
@@ -55,9 +55,9 @@ bool ends_declaration(TokenKind kind) {
 // extern header, a forward typedef, a virtual interface type) do not count, and an interface
 // class counts at its class.
 bool opens_unit(std::span<const SpannedToken> tokens, size_t i) {
-  const TokenKind kind = tokens[i].token.kind;
+  const TokenKind kind = tokens[i].kind();
   if (!unit_keyword(kind)) return false;
-  const TokenKind before = i > 0 ? tokens[i - 1].token.kind : TokenKind::Error;
+  const TokenKind before = i > 0 ? tokens[i - 1].kind() : TokenKind::Error;
   if (kind == TokenKind::Class) return before != TokenKind::Typedef;
   if (kind == TokenKind::Interface && kind_at(tokens, i + 1) == TokenKind::Class) return false;
   return before != TokenKind::Extern && before != TokenKind::Virtual;
@@ -65,9 +65,9 @@ bool opens_unit(std::span<const SpannedToken> tokens, size_t i) {
 
 // Whether a description likely begins at `i`, given that no unit is open there.
 bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
-  if (i == 0 || !ends_declaration(tokens[i - 1].token.kind)) return false;
+  if (i == 0 || !ends_declaration(tokens[i - 1].kind())) return false;
   const TokenKind next = kind_at(tokens, i + 1);
-  switch (tokens[i].token.kind) {
+  switch (tokens[i].kind()) {
     case TokenKind::Virtual:
       return next == TokenKind::Class;
     case TokenKind::Extern:
@@ -75,7 +75,7 @@ bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
     case TokenKind::Paren:
       return next == TokenKind::Star;
     default:
-      return unit_keyword(tokens[i].token.kind);
+      return unit_keyword(tokens[i].kind());
   }
 }
 
@@ -201,7 +201,7 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
       cuts.push_back(i);
       next = tokens.size() / count * (cuts.size() + 1);
     }
-    const TokenKind kind = tokens[i].token.kind;
+    const TokenKind kind = tokens[i].kind();
     if (kind == TokenKind::Paren) {
       ++parens;
     } else if (kind == TokenKind::EParen) {

@@ -44,7 +44,7 @@ Connection split_polarity(ParserInput& in, const SpannedToken& joined, const Spa
   Span* rest = in.arena.make<Span>(joined.span);
   rest->bytes.start = sign->bytes.end;
   rest->bytes.end = last.bytes.end;
-  const bool plus = joined.token.kind == TokenKind::PlusEq || joined.token.kind == TokenKind::PlusColon;
+  const bool plus = joined.kind() == TokenKind::PlusEq || joined.kind() == TokenKind::PlusColon;
   const Metadata polarity{sign};
   return Connection{plus ? Polarity::make_plus(in.arena, polarity) : Polarity::make_minus(in.arena, polarity),
                     Metadata{rest}};

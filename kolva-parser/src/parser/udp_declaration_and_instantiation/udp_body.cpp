@@ -83,7 +83,7 @@ Parsed<Symbol*> spelled_symbol(ParserInput& in, const SpannedToken* (*accepts)(P
                                const SymbolSpelling<Symbol> (&spellings)[N]) {
   const SpannedToken* next = accepts(in);
   if (next == nullptr) return fail_with_label(in, label);
-  const SymbolSpelling<Symbol>* spelling = spelled(spellings, next->token.text());
+  const SymbolSpelling<Symbol>* spelling = spelled(spellings, next->text());
   if (spelling == nullptr) return in.fail();
   in.advance();
   return spelling->make(in.arena, Metadata{&next->span});
@@ -139,7 +139,7 @@ LevelSymbol* joined_level(ParserInput& in, const SpannedToken& joined, size_t in
   Span* half = in.arena.make<Span>(joined.span);
   const size_t middle = (joined.span.bytes().start + joined.span.bytes().end) / 2;
   (index == 0 ? half->bytes.end : half->bytes.start) = middle;
-  return spelled(kLevelSymbols, joined.token.text().substr(index, 1))->make(in.arena, Metadata{half});
+  return spelled(kLevelSymbols, joined.text().substr(index, 1))->make(in.arena, Metadata{half});
 }
 
 bool is_level_pair(std::string_view text) {
@@ -153,9 +153,9 @@ bool is_level_pair(std::string_view text) {
 Parsed<LevelPair> joined_levels(ParserInput& in) {
   const SpannedToken* next =
       in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier, TokenKind::UnsignedNumber});
-  const bool pair = next != nullptr && is_level_pair(next->token.text());
-  const bool number_pair = pair && next->token.kind == TokenKind::UnsignedNumber;
-  if (next == nullptr || !(is_identifier(next->token.kind) || number_pair)) return fail_with_label(in,
+  const bool pair = next != nullptr && is_level_pair(next->text());
+  const bool number_pair = pair && next->kind() == TokenKind::UnsignedNumber;
+  if (next == nullptr || !(is_identifier(next->kind()) || number_pair)) return fail_with_label(in,
                                                                                                    "an identifier");
   if (!pair) return in.fail();
   in.advance();
@@ -168,8 +168,8 @@ Parsed<LevelPair> joined_levels(ParserInput& in) {
 const SpannedToken* next_symbol_token(ParserInput& in) {
   const SpannedToken* next = in.next_of({TokenKind::UnsignedNumber, TokenKind::SimpleIdentifier});
   if (next == nullptr) return nullptr;
-  for (size_t i = 0; i < next->token.text().size(); ++i) {
-    const std::string_view symbol = next->token.text().substr(i, 1);
+  for (size_t i = 0; i < next->text().size(); ++i) {
+    const std::string_view symbol = next->text().substr(i, 1);
     if (spelled(kLevelSymbols, symbol) == nullptr && spelled(kEdgeSymbols, symbol) == nullptr) return nullptr;
   }
   return next;
@@ -187,7 +187,7 @@ size_t edge_letters_in(std::string_view text) {
 // differ in length from its span).
 Metadata symbol_metadata(ParserInput& in, const SpannedToken& symbols, size_t index) {
   const auto& span = symbols.span;
-  if (symbols.token.text().size() == 1 || span.bytes().end - span.bytes().start != symbols.token.text().size()) {
+  if (symbols.text().size() == 1 || span.bytes().end - span.bytes().start != symbols.text().size()) {
     return Metadata{&span};
   }
   Span* byte = in.arena.make<Span>(span);
@@ -200,7 +200,7 @@ Metadata symbol_metadata(ParserInput& in, const SpannedToken& symbols, size_t in
 template <class Symbol, size_t N>
 Symbol* symbol_at(ParserInput& in, const SymbolSpelling<Symbol> (&spellings)[N], const SpannedToken& symbols,
                   size_t index) {
-  return spelled(spellings, symbols.token.text().substr(index, 1))->make(in.arena, symbol_metadata(in, symbols, index));
+  return spelled(spellings, symbols.text().substr(index, 1))->make(in.arena, symbol_metadata(in, symbols, index));
 }
 
 // Reads the token at the cursor when it is level symbols only: a `?`, or a symbol token without
@@ -212,9 +212,9 @@ bool take_level_symbols(ParserInput& in, std::vector<LevelSymbol*>& levels) {
     return true;
   }
   const SpannedToken* symbols = next_symbol_token(in);
-  if (symbols == nullptr || edge_letters_in(symbols->token.text()) != 0) return false;
+  if (symbols == nullptr || edge_letters_in(symbols->text()) != 0) return false;
   in.advance();
-  for (size_t i = 0; i < symbols->token.text().size(); ++i) levels.push_back(symbol_at(in, kLevelSymbols, *symbols, i));
+  for (size_t i = 0; i < symbols->text().size(); ++i) levels.push_back(symbol_at(in, kLevelSymbols, *symbols, i));
   return true;
 }
 
@@ -232,11 +232,11 @@ void read_level_symbols(ParserInput& in, std::vector<LevelSymbol*>& levels) {
 // is no symbol token of exactly one edge letter.
 EdgeIndicator* take_joined_edge(ParserInput& in, std::vector<LevelSymbol*>& before, std::vector<LevelSymbol*>& after) {
   const SpannedToken* symbols = next_symbol_token(in);
-  if (symbols == nullptr || edge_letters_in(symbols->token.text()) != 1) return nullptr;
+  if (symbols == nullptr || edge_letters_in(symbols->text()) != 1) return nullptr;
   in.advance();
   EdgeIndicator* edge = nullptr;
-  for (size_t i = 0; i < symbols->token.text().size(); ++i) {
-    if (spelled(kEdgeSymbols, symbols->token.text().substr(i, 1)) != nullptr) {
+  for (size_t i = 0; i < symbols->text().size(); ++i) {
+    if (spelled(kEdgeSymbols, symbols->text().substr(i, 1)) != nullptr) {
       edge = EdgeIndicator::make_edge_symbol(in.arena, symbol_at(in, kEdgeSymbols, *symbols, i));
     } else {
       (edge == nullptr ? before : after).push_back(symbol_at(in, kLevelSymbols, *symbols, i));

@@ -69,7 +69,7 @@ Parsed<Tuple2<Metadata, const Spelling<Make>*>> spelled(ParserInput& in, Written
     return failure;
   }
   for (const Spelling<Make>& spelling : spellings) {
-    if (spelling.text != next->token.text()) continue;
+    if (spelling.text != next->text()) continue;
     in.advance();
     return Tuple2<Metadata, const Spelling<Make>*>{Metadata{&next->span}, &spelling};
   }
