@@ -48,7 +48,7 @@ bool parsed(const std::vector<SpannedToken>& tokens, Parsed& out) {
 // file, so the parse runs the recording pass over all of it to build the error.
 std::vector<SpannedToken> with_error_at_end(const std::vector<SpannedToken>& tokens) {
   std::vector<SpannedToken> out = tokens;
-  if (!out.empty()) out.push_back(SpannedToken{kolva_parser::Token{kolva_parser::TokenKind::Module}, out.back().span});
+  if (!out.empty()) out.push_back(SpannedToken{kolva_parser::TokenKind::Module, out.back().span});
   return out;
 }
 

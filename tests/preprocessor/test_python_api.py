@@ -88,6 +88,20 @@ def test_caller_defines_are_object_like_and_drop_line_breaks():
     assert tokens("`F(x)", [kp.define_text("F", "f")]) == "f ( x )"
 
 
+@pytest.mark.parametrize("length", [1, 62, 63, 64, 100000])
+def test_texts_of_every_length_cross_into_the_core_and_back(length):
+    # Lexed, handed back to the preprocessor, in a caller's define, and parsed from Python's tokens.
+    name, string, body = "n" * length, "s" * length, "b" * length
+    src = f'module m; wire {name}; initial $display("{string}", `L); endmodule\n'
+    defines = [kp.define_text("L", body)]
+    result = kp.preprocess(src, MAIN, [], defines)
+    texts = [t.token.text for t in result.tokens if hasattr(t.token, "text")]
+    assert texts == ["m", name, "$display", string, body]
+    assert kp.preprocess_from_lex(kp.lex(src, MAIN), [], defines).tokens == result.tokens
+    parsed = kp.parse_from_preprocess(result.tokens)
+    assert type(parsed) is kp.ParserResult.Ok and parsed == kp.parse(src, MAIN, [], defines)
+
+
 # ---- PreprocessorError --------------------------------------------------------------------------
 
 def test_variant_classes_follow_the_kind_order():
