@@ -21,7 +21,9 @@
 namespace kolva_parser {
 
 struct LexAheadOptions {
-  size_t stretch_bytes = size_t{1} << 19;
+  // Short, so that the caller waits little for the first stretch: with stretches of 512 KiB it
+  // waited out a third of a 1 MB file's preprocessing.
+  size_t stretch_bytes = size_t{128} << 10;
   // Threads scanning ahead; 0 lets the machine decide.
   unsigned threads = 0;
 };
