@@ -188,6 +188,10 @@ void Arena::give_back_pages(size_t first, size_t last) {
   }
 }
 
+void Arena::give_back_rest() {
+  if (cursor_ != nullptr) advise_whole_pages(cursor_, static_cast<size_t>(limit_ - cursor_), MADV_DONTNEED);
+}
+
 size_t Arena::bytes_used() const {
   size_t used = lasting_ != nullptr ? lasting_->bytes_used() : 0;
   if (blocks_.empty()) return used;

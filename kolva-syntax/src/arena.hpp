@@ -163,6 +163,10 @@ class Arena {
   // Threads may do so at once on blocks of their own.
   void give_back_pages(size_t first, size_t last);
 
+  // Gives the pages of the current block past the cursor back to the system: allocation there
+  // faults them in again.
+  void give_back_rest();
+
   // Takes over the blocks of `other` and of its lasting arena, leaving it empty, so that what was
   // made there lives as long as this arena. Allocation goes on in the last block taken over; a
   // mark taken before gives them back with everything else after it.

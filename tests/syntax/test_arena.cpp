@@ -142,8 +142,12 @@ TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
     EXPECT_EQ(records[i][0], mark);
     EXPECT_EQ(records[i][kRecord - 1], mark);
   }
-  // The arena goes on allocating, and its blocks go to the pool or the heap as ever.
+  // The arena goes on allocating, past the rest of its block given back too, and its blocks go
+  // to the pool or the heap as ever.
+  arena.give_back_rest();
   fill(arena, 4);
+  EXPECT_EQ(records.back()[kRecord - 1], static_cast<unsigned char>(records.size()));
+  EXPECT_EQ(records.front()[0], 1);
 }
 
 // Each thread marks every page of its blocks and reads the marks back before dropping them: two
