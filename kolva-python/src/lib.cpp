@@ -197,15 +197,17 @@ PyMethodDef lex_def = {"lex", KOLVA_GUARDED_KEYWORDS(lex), METH_VARARGS | METH_K
                        "lex(src, file_name)\n--\n\nSeparate a source file into syntactic tokens"};
 
 // The parser's outcome as a record, converted while the tokens that the tree borrows from live;
-// the tree is released before the caller makes the Python object.
-ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens) {
+// the tree is released before the caller makes the Python object. The tokens' places are kept in
+// `places`.
+ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens,
+                              const kolva_syntax::SpanPlaces& places) {
   kolva_syntax::Arena arena;
   kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
   if (outcome.source_text == nullptr) {
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
-  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena));
+  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena, places.size()));
 }
 
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
@@ -378,7 +380,7 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
         tokens);
     if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
     run.drop_state();
-    outcome = run_parser(tokens);
+    outcome = run_parser(tokens, run.cache().places());
   }
   // The tokens and the cache are gone before any Python object is made.
   return parser_result().make(std::move(outcome));
@@ -397,7 +399,7 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     tokens.reserve(records.size());
     CoreSpans spans(cache);
     for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span), cache.places()});
-    outcome = run_parser(tokens);
+    outcome = run_parser(tokens, cache.places());
   }
   return parser_result().make(std::move(outcome));
 }

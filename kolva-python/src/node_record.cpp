@@ -365,6 +365,8 @@ struct Split {
   size_t stride = 0;
   const Resolved* item = nullptr;
   std::vector<size_t> bounds;  // range r is the items from bounds[r] to bounds[r + 1]
+  // Where the tree may be given up as it is converted (Tree::from): the arena that holds it.
+  kolva_syntax::Arena* spent = nullptr;
 };
 
 Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
@@ -406,6 +408,39 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   split.bounds.push_back(n);
   return split;
 }
+
+// What a range of the root's list gives back of the arena as its items are converted. The
+// parser makes each item's records after those of the items before it, and the item's own
+// record last (a description forgets what it read ahead once it is done): the blocks before
+// the one holding an item's record hold nothing of the items after it. A range gives back
+// none of the block holding the last item of the range before it, which that range may still
+// read, nor of the one holding its own last item.
+struct Spending {
+  kolva_syntax::Arena* arena = nullptr;
+  const std::byte* items = nullptr;
+  size_t stride = 0;
+  size_t next_block = 0;  // the first block not given back
+
+  static Spending of(const Split& split, size_t from) {
+    if (split.spent == nullptr || split.item->tag != ShapeTag::Node) return Spending{};
+    Spending spending{split.spent, split.items, split.stride, 0};
+    if (from > 0) {
+      spending.next_block = spending.block_of(from - 1);
+      if (spending.next_block == SIZE_MAX) return Spending{};
+      ++spending.next_block;
+    }
+    return spending;
+  }
+  size_t block_of(size_t item) const { return arena->block_holding(load<const void*>(items + item * stride)); }
+  // Item `item` is converted.
+  void done(size_t item) {
+    if (arena == nullptr) return;
+    const size_t block = block_of(item);
+    if (block == SIZE_MAX || block <= next_block) return;
+    arena->give_back_pages(next_block, block);
+    next_block = block;
+  }
+};
 
 // Runs `task` on a thread of its own, or here when the system refuses one.
 template <class Task>
@@ -492,7 +527,7 @@ class Tree::Builder {
       }
       ++stack_[0].next;
       push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, 0, split.bounds[1], split.stride, 0, kEmpty});
-      items(nullptr);
+      items(nullptr, Spending::of(split, 0));
     }
     for (const std::exception_ptr& failure : failures) {
       if (failure) std::rethrow_exception(failure);
@@ -634,21 +669,24 @@ class Tree::Builder {
 
   // Until the top frame, at `level`, is done with its items: each to its end, its span folded or,
   // with `spans`, kept there.
-  void items(std::vector<Folded>* spans) {
+  void items(std::vector<Folded>* spans, Spending spending) {
     const size_t level = depth_;
     while (stack_[level - 1].next < stack_[level - 1].end) {
       if (spans != nullptr) stack_[level - 1].acc = kEmpty;
+      const size_t item = stack_[level - 1].next;
       step(stack_[level - 1]);
       run(level);
       if (spans != nullptr) spans->push_back(stack_[level - 1].acc);
+      spending.done(item);
     }
   }
 
   // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
   void convert_range(const Split& split, size_t from, size_t to) {
     push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, from, to, split.stride, 0, kEmpty});
-    items(&item_spans_);
+    items(&item_spans_, Spending::of(split, from));
   }
+
 
   // Renumbers this range's places as the tree's, and its asides as the tree's from `aside` on,
   // where it copies them; the entries move `shift` bytes up their pages, so that each page holds
@@ -932,11 +970,13 @@ class Tree::Builder {
 // Every node but the parser's shared records of absent parts takes a word of the arena of its own,
 // and those stand beside tokens that take more: the arena's words bound the entries in practice,
 // and the array grows where they do not.
-NodeRef Tree::from(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
+NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places) {
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
   bool done = false;
-  if (const Split split = split_root(root, arena); split.bounds.size() > 2) {
+  if (Split split = split_root(root, arena); split.bounds.size() > 2) {
+    // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
+    if (places < kAside) split.spent = &arena;
     Builder builder(most_entries, Builder::Memory::Pages);
     done = builder.convert_in_ranges(root, split);
     if (done) builder.finish(*tree);

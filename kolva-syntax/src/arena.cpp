@@ -16,6 +16,15 @@ constexpr size_t kLargestBlock = 4 * 1024 * 1024;
 
 size_t round_up(size_t size, size_t to) { return (size + to - 1) / to * to; }
 
+// Advice applies to whole pages only: those the buffer shares at its ends may hold others' data.
+void advise_whole_pages(const void* data, size_t size, int advice) {
+  constexpr uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = round_up(start, kPage);
+  const uintptr_t last = (start + size) / kPage * kPage;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
 // Released large blocks, newest last. Every block is at least a huge page, so a fixed table holds
 // as many as the bound allows and nothing is allocated under the lock.
 class BlockPool {
@@ -72,13 +81,7 @@ BlockPool& block_pool() {
 
 size_t pooled_block_bytes() { return block_pool().bytes(); }
 
-void advise_huge_pages(const void* data, size_t size) {
-  constexpr uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<uintptr_t>(data);
-  const uintptr_t first = round_up(start, kPage);
-  const uintptr_t last = (start + size) / kPage * kPage;
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+void advise_huge_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_HUGEPAGE); }
 
 // Small blocks come from the heap, whose free lists hand the memory of one call to the next.
 // Large ones, which the allocator would unmap, pass through the pool; new ones are aligned to
@@ -168,6 +171,25 @@ void Arena::adopt(Arena&& other) {
     limit_ = other.limit_;
   }
   other.clear();
+}
+
+size_t Arena::block_holding(const void* record) const {
+  const auto at = reinterpret_cast<uintptr_t>(record);
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    const auto data = reinterpret_cast<uintptr_t>(blocks_[i].data());
+    if (at >= data && at - data < blocks_[i].size()) return i;
+  }
+  return SIZE_MAX;
+}
+
+void Arena::give_back_pages(size_t first, size_t last) {
+  for (size_t i = first; i < last && i < blocks_.size(); ++i) {
+    advise_whole_pages(blocks_[i].data(), blocks_[i].size(), MADV_DONTNEED);
+  }
+}
+
+void Arena::give_back_rest() {
+  if (cursor_ != nullptr) advise_whole_pages(cursor_, static_cast<size_t>(limit_ - cursor_), MADV_DONTNEED);
 }
 
 size_t Arena::bytes_used() const {

@@ -155,6 +155,18 @@ class Arena {
   // Gives back everything.
   void clear();
 
+  // The index of the block that holds `record`, blocks counted in the order they were taken:
+  // SIZE_MAX where none does (a constant record, or one of the lasting arena).
+  size_t block_holding(const void* record) const;
+  // Gives the pages of the blocks from `first` to `last` (exclusive) back to the system but keeps
+  // the blocks: what they held reads as zeros from then on, so nothing in them may be read again.
+  // Threads may do so at once on blocks of their own.
+  void give_back_pages(size_t first, size_t last);
+
+  // Gives the pages of the current block past the cursor back to the system: allocation there
+  // faults them in again.
+  void give_back_rest();
+
   // Takes over the blocks of `other` and of its lasting arena, leaving it empty, so that what was
   // made there lives as long as this arena. Allocation goes on in the last block taken over; a
   // mark taken before gives them back with everything else after it.

@@ -28,6 +28,8 @@ class SpanPlaces {
   const SpanPlace* place(const SpanPlace& place) {
     return this->place(place.file, place.expanded_from, place.included_from, place.base);
   }
+  // How many places are kept.
+  size_t size() const { return places_.size(); }
   // `bytes` at the file and parents of `at`, as a token's span over a kept place.
   TokenSpan token_span(const SpanPlace& at, ByteRange bytes);
   TokenSpan token_span(const Span& span) {

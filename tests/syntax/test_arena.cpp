@@ -1,8 +1,10 @@
 // The arena's large blocks pass from one arena to the next through the process-wide pool, which
 // never holds more than its bound, whichever threads make and drop arenas; an arena takes over
-// another's blocks.
+// another's blocks, and gives the pages of some back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -105,6 +107,47 @@ TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
   arena.release(before);
   arena.lasting().release(lasting_before);
   EXPECT_EQ(arena.bytes_reserved(), reserved);
+}
+
+// Blocks count in the order the arena took them, adopted ones after its own; giving back the
+// pages of some leaves every other block's records as they were.
+TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
+  constexpr size_t kRecord = 64 << 10;
+  Arena arena;
+  std::vector<unsigned char*> records;
+  auto fill = [&](Arena& into, int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* record = static_cast<unsigned char*>(into.allocate(kRecord, 8));
+      std::memset(record, static_cast<int>(records.size() + 1), kRecord);
+      records.push_back(record);
+    }
+  };
+  fill(arena, 40);
+  Arena other;
+  fill(other, 40);
+  arena.adopt(std::move(other));
+  std::vector<size_t> blocks;
+  for (unsigned char* record : records) blocks.push_back(arena.block_holding(record));
+  EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
+  ASSERT_GT(blocks.back(), blocks.front() + 2);
+  static const int kConstant = 0;
+  EXPECT_EQ(arena.block_holding(&kConstant), SIZE_MAX);
+  EXPECT_EQ(arena.block_holding(arena.lasting().make<int>(1)), SIZE_MAX);
+
+  const size_t first = blocks.front() + 1, last = blocks.back();
+  arena.give_back_pages(first, last);
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (blocks[i] >= first && blocks[i] < last) continue;
+    const auto mark = static_cast<unsigned char>(i + 1);
+    EXPECT_EQ(records[i][0], mark);
+    EXPECT_EQ(records[i][kRecord - 1], mark);
+  }
+  // The arena goes on allocating, past the rest of its block given back too, and its blocks go
+  // to the pool or the heap as ever.
+  arena.give_back_rest();
+  fill(arena, 4);
+  EXPECT_EQ(records.back()[kRecord - 1], static_cast<unsigned char>(records.size()));
+  EXPECT_EQ(records.front()[0], 1);
 }
 
 // Each thread marks every page of its blocks and reads the marks back before dropping them: two

@@ -95,7 +95,7 @@ void LexerAhead::scan(Stretch& stretch) {
       stretch.last_end = lexer.token_end();
     }
   } catch (const std::bad_alloc&) {
-    std::vector<SpannedToken>().swap(stretch.tokens);
+    decltype(stretch.tokens)().swap(stretch.tokens);
     stretch.failed = true;
   }
 }
@@ -112,7 +112,7 @@ const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
 
 // Done with the stretch: its tokens go, and the threads may scan one stretch further.
 void LexerAhead::leave(size_t index) {
-  std::vector<SpannedToken>().swap(stretches_[index].tokens);
+  decltype(stretches_[index].tokens)().swap(stretches_[index].tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     reading_ = index + 1;

@@ -8,9 +8,12 @@
 // that stretch's tokens from there. The tokens are therefore always exactly a single scanner's.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -21,9 +24,28 @@
 namespace kolva_parser {
 
 struct LexAheadOptions {
-  size_t stretch_bytes = size_t{1} << 19;
+  // Short, so that the caller waits little for the first stretch: with stretches of 512 KiB it
+  // waited out a third of a 1 MB file's preprocessing.
+  size_t stretch_bytes = size_t{128} << 10;
   // Threads scanning ahead; 0 lets the machine decide.
   unsigned threads = 0;
+};
+
+// Pages of their own for the stretches' tokens, given back to the system when a stretch is left:
+// the heap would keep them, beside the tree that the parse makes next.
+template <class T>
+struct PagesAllocator {
+  using value_type = T;
+  PagesAllocator() = default;
+  template <class U>
+  PagesAllocator(const PagesAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* pages = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(pages);
+  }
+  void deallocate(T* pages, size_t n) { ::munmap(pages, n * sizeof(T)); }
+  friend bool operator==(const PagesAllocator&, const PagesAllocator&) { return true; }
 };
 
 class LexerAhead {
@@ -55,7 +77,7 @@ class LexerAhead {
   struct Stretch {
     size_t begin;
     size_t end;
-    std::vector<SpannedToken> tokens;
+    std::vector<SpannedToken, PagesAllocator<SpannedToken>> tokens;
     kolva_syntax::SpanPlaces kept;  // the long texts of its tokens
     size_t last_end = 0;  // where its last token ends
     bool ready = false;

@@ -139,6 +139,9 @@ void read_stretch(Stretch& stretch) {
     stretch.ending = Ending::Unread;
   }
   if (stretch.ending != Ending::Met) lower(*stretch.first_unmet, stretch.index);
+  // The unused rest of the stretch's last block, most of a huge page once touched, would be held
+  // for every stretch at once.
+  stretch.arena.give_back_rest();
 }
 
 void* read_stretch_on_thread(void* stretch) {
