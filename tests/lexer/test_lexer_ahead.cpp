@@ -102,6 +102,16 @@ TEST(LexAhead, StopsWhenLeftEarly) {
   EXPECT_EQ(t.kind(), TokenKind::SimpleIdentifier);
 }
 
+// A comment over many stretches sends the caller scanning alone past stretches that threads may
+// still be scanning; leaving one waits for its scan rather than freeing tokens a thread is writing.
+TEST(LexAhead, PassesOverStretchesStillBeingScanned) {
+  const std::string text = "a /*" + repeated(" x y z\n", 400) + "*/ b\n" + repeated("c d e\n", 400);
+  const std::vector<Scanned> expected = one_scanner(text);
+  for (int run = 0; run < 50; ++run) {
+    ASSERT_EQ(ahead(text, 16, 4), expected) << "run " << run;
+  }
+}
+
 // The preprocessor scans a long text ahead; its output is the one a single scanner feeds it.
 TEST(LexAhead, PreprocessesALongTextAsOneScannerWould) {
   const std::string text = repeated("`define W 8\n/* a\n comment */ module m; logic [`W-1:0] x; endmodule\n", 6000);

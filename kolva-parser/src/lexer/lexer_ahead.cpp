@@ -110,9 +110,15 @@ const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
   return stretch;
 }
 
-// Done with the stretch: its tokens go, and the threads may scan one stretch further.
+// Done with the stretch: its tokens go, and the threads may scan one stretch further. A stretch
+// passed over while scanning alone may still be scanned on a thread: its tokens go once that ends.
 void LexerAhead::leave(size_t index) {
-  decltype(stretches_[index].tokens)().swap(stretches_[index].tokens);
+  Stretch& stretch = stretches_[index];
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    scanned_.wait(lock, [&] { return stretch.ready; });
+  }
+  decltype(stretch.tokens)().swap(stretch.tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     reading_ = index + 1;
