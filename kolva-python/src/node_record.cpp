@@ -343,9 +343,8 @@ const kolva_syntax::TokenSpan* end_token(const void* value, const Resolved& shap
         members(static_cast<const std::byte*>(at), shapes.fields(v.first), nullptr, 0, 0, v.count);
         break;
       case ShapeTag::Choice: {
-        const uint64_t choice = load<uint64_t>(at);
-        const ResolvedField& alternative = shapes.fields(v.first)[choice >> kolva_syntax::kPayloadBits];
-        members(nullptr, nullptr, &alternative.value, 0, choice & kolva_syntax::kPayloadMask, 1);
+        const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, v.kind);
+        members(nullptr, nullptr, &shapes.fields(v.first)[choice.alt].value, 0, choice.payload, 1);
         break;
       }
     }
@@ -812,7 +811,7 @@ class Tree::Builder {
         case ShapeTag::Tuple:
         case ShapeTag::Record:
         case ShapeTag::Choice:
-          open(at, s->tag, s->inner, s->first, s->count);
+          open(at, s->tag, s->kind, s->inner, s->first, s->count);
           return;
       }
     }
@@ -825,8 +824,8 @@ class Tree::Builder {
 
   // A list (of `count`-byte items of shape `inner`), tuple, record or choice (of the fields from
   // `first`) at `at`.
-  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry = 0,
-            uint32_t nodes = 0) {
+  void open(const void* at, ShapeTag tag, kolva_syntax::NodeKind kind, uint32_t inner, uint32_t first, uint32_t count,
+            uint32_t entry = 0, uint32_t nodes = 0) {
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (tag) {
       case ShapeTag::List: {
@@ -837,10 +836,9 @@ class Tree::Builder {
       }
       case ShapeTag::Choice: {
         // The payload is one word: a node, a token's Metadata or Lexeme, or a boxed value.
-        const uint64_t word = load<uint64_t>(at);
-        const ResolvedField& alternative = shapes_.fields(first)[word >> kolva_syntax::kPayloadBits];
-        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0,
-                   word & kolva_syntax::kPayloadMask, kEmpty});
+        const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, kind);
+        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &shapes_.fields(first)[choice.alt].value, 0, 1, 0,
+                   choice.payload, kEmpty});
         return;
       }
       default:
@@ -858,22 +856,21 @@ class Tree::Builder {
       add_entry(node->kind, record);
       ++nodes;
       if (node->body != ShapeTag::Choice) break;
-      const uint64_t word = load<uint64_t>(record);
-      const ResolvedField& alternative = shapes_.fields(node->first)[word >> kolva_syntax::kPayloadBits];
+      const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(record), record, node->kind);
+      const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
       if (alternative.value.tag != ShapeTag::Node) {
-        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0,
-                   word & kolva_syntax::kPayloadMask, kEmpty});
+        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0, choice.payload, kEmpty});
         return;
       }
       node = &alternative.value;
-      record = reinterpret_cast<const void*>(word & kolva_syntax::kPayloadMask);
+      record = reinterpret_cast<const void*>(choice.payload);
     }
     if (node->body == ShapeTag::Record) {
-      open(record, node->body, 0, node->first, node->count, entry, nodes);
+      open(record, node->body, node->kind, 0, node->first, node->count, entry, nodes);
       return;
     }
     const Resolved& body = shapes_.shape(node->inner);
-    open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
+    open(record, body.tag, body.kind, body.inner, body.first, body.count, entry, nodes);
   }
 
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {

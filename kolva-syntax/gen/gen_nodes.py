@@ -21,7 +21,9 @@ made from the tuple's members: `make_binary(arena, left, op, attributes, right)`
 tokens alone is also made from an alternative's number: `make(arena, alt, token)`.
 
 A choice record is one word of tag and payload (kolva-syntax/src/choice.hpp): an alternative's
-payload is a node pointer, a Metadata, a Lexeme, or a pointer to anything wider.
+payload is a node pointer, a Metadata, a Lexeme, or a pointer to anything wider. A choice of a
+choice shares the inner one's word: its tag then numbers the whole chain of alternatives, from the
+tables of chains generated here, and every choice of the chain reads its own alternative there.
 """
 
 import argparse
@@ -29,6 +31,8 @@ import os
 import re
 import sys
 
+# A choice's tag numbers its alternative below 2^15, a chain of choices above (choice.hpp).
+FUSED_CHAINS_MOST = 1 << 15
 # Each leaf type and its C++ type.
 LEAVES = {"Metadata": "Metadata", "Lexeme": "Lexeme", "Tokens": "TokenList"}
 # The leaves of one token: a pointer each, null when absent, so that optionals and choices hold
@@ -324,7 +328,7 @@ def emit_tuples():
     return "".join(out)
 
 
-def emit_table_header(table, definitions):
+def emit_table_header(table, definitions, chains):
     out = [HEADER, "// Table: kolva-syntax/src/%s\n" % table, "#pragma once\n"]
     out.append('#include "kolva-syntax/src/node.hpp"\n\nnamespace kolva_syntax {\n')
     for d in definitions:
@@ -345,12 +349,20 @@ def emit_table_header(table, definitions):
             out.append("  };\n")
             for alt, t in d.members:
                 out.extend("  using %s = %s;\n" % alias for alias in type_names(alt, t, as_payload=True))
-            out.append("  union {\n    ChoiceTag<Alt> alt;\n")
+            out.append("  using Tag = ChoiceTag<Alt, kind>;\n")
+            out.append("  union {\n    Tag alt;\n")
             for alt, t in d.members:
-                out.append("    ChoicePayload<%s_t> %s;\n" % (alt, snake(alt)))
+                out.append("    ChoicePayload<%s_t, kind> %s;\n" % (alt, snake(alt)))
             out.append("  };\n")
-            for alt, t in d.members:
+            for i, (alt, t) in enumerate(d.members):
                 maker = snake(alt).rstrip("_")
+                if (d.name, i) in chains.edges:
+                    # The chain each reading of the payload's kind continues into, by its number there.
+                    out.append("  static const uint16_t fuse_%s[];\n" % maker)
+                    out.append("  static %s* make_%s(Arena& arena, %s_t payload) {\n"
+                               "    return make_fused_choice<%s, NodeKind::%s>(arena, Alt::%s, payload, fuse_%s);\n  }\n"
+                               % (d.name, maker, alt, d.name, t.name, alt, maker))
+                    continue
                 out.append("  static %s* make_%s(Arena& arena, %s_t payload) { return make_choice<%s>(arena, Alt::%s, payload); }\n"
                            % (d.name, maker, alt, d.name, alt))
                 if isinstance(t, Tuple):
@@ -404,6 +416,72 @@ def choice_payload(t):
     if one_word(t):
         return t.cpp()
     return t.cpp() + "*"
+
+
+class Chains:
+    """The chains of choices whose alternative is a choice, held in one word. A kind's readings are
+    its alternatives, numbered as they are, then the chains that start at it, each a sequence of
+    (kind, alternative) down to an alternative whose payload the word holds. Each chain of two or
+    more steps has a number of its own across all kinds."""
+
+    def __init__(self, definitions):
+        self.by_name = {d.name: d for d in definitions}
+        choices = [d for d in definitions if d.form == "choice"]
+        names = {d.name for d in choices}
+        # (choice, alternative's number) -> the choice its payload points at
+        self.edges = {}
+        for d in choices:
+            for i, (_, t) in enumerate(d.members):
+                if isinstance(t, NodeRef) and t.name in names:
+                    self.edges[(d.name, i)] = t.name
+        self.readings = {}
+        for d in choices:
+            self.readings_of(d.name, ())
+        self.fused = []  # every chain of two steps or more, by its number
+        self.number = {}
+        for d in choices:
+            for chain in self.readings[d.name]:
+                if len(chain) > 1 and chain not in self.number:
+                    self.number[chain] = len(self.fused)
+                    self.fused.append(chain)
+        if len(self.fused) > FUSED_CHAINS_MOST:
+            raise TableError("%d chains of choices: a tag numbers at most %d" % (len(self.fused), FUSED_CHAINS_MOST))
+
+    def readings_of(self, kind, path):
+        if kind in self.readings:
+            return self.readings[kind]
+        if kind in path:
+            raise TableError("%s is its own alternative through %s" % (kind, " -> ".join(path)))
+        members = self.by_name[kind].members
+        out = [((kind, i),) for i in range(len(members))]
+        for i in range(len(members)):
+            inner = self.edges.get((kind, i))
+            if inner is not None:
+                out.extend(((kind, i),) + c for c in self.readings_of(inner, path + (kind,)))
+        self.readings[kind] = out
+        return out
+
+    def local(self, chain):
+        """The chain's number among the readings of its first kind."""
+        return self.readings[chain[0][0]].index(chain)
+
+    def emit(self):
+        locals_ = {k: {c: i for i, c in enumerate(r)} for k, r in self.readings.items()}
+        out = ["const FusedChain kFusedChains[] = {\n"]
+        first = 0
+        for chain in self.fused:
+            out.append("  {%d, %d, %d},\n" % (first, len(chain), locals_[chain[0][0]][chain]))
+            first += len(chain)
+        out.append("};\n\nconst ChainLevel kChainLevels[] = {\n")
+        for chain in self.fused:
+            for i, (kind, alt) in enumerate(chain):
+                out.append("  {NodeKind::%s, %d, %d},\n" % (kind, alt, locals_[kind][chain[i:]]))
+        out.append("};\n")
+        for (kind, i), inner in self.edges.items():
+            maker = snake(self.by_name[kind].members[i][0]).rstrip("_")
+            numbers = ", ".join(str(self.number[((kind, i),) + c]) for c in self.readings[inner])
+            out.append("const uint16_t %s::fuse_%s[] = {%s};\n" % (kind, maker, numbers))
+        return out
 
 
 class ShapeWriter:
@@ -473,7 +551,7 @@ class ShapeWriter:
         return self.add("choice " + d.name, "{ShapeTag::Choice, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(alts)))
 
 
-def emit_shapes(kinds, definitions, tables):
+def emit_shapes(kinds, definitions, tables, chains):
     w = ShapeWriter()
     bodies = {d.name: w.body(d) for d in definitions}
     out = [HEADER, "#include <cstddef>\n\n"]
@@ -492,7 +570,9 @@ def emit_shapes(kinds, definitions, tables):
     out.append("};\n\nconst int32_t kNodeBodies[kNodeKindCount] = {\n")
     for k in kinds:
         out.append("  %d,  // %s\n" % (bodies.get(k, -1), k))
-    out.append("};\n\n}  // namespace kolva_syntax\n")
+    out.append("};\n\n")
+    out.extend(chains.emit())
+    out.append("\n}  // namespace kolva_syntax\n")
     return "".join(out)
 
 
@@ -529,6 +609,7 @@ def main():
                 for ref in node_refs(t):
                     if ref not in seen:
                         raise TableError("%s: %s refers to %s, which no table declares" % (d.where, d.name, ref))
+        chains = Chains(definitions)
     except TableError as e:
         print("gen_nodes: error: %s" % e, file=sys.stderr)
         return 1
@@ -538,8 +619,8 @@ def main():
     write_if_changed(os.path.join(out, "nodes_fwd.hpp"), emit_forward(definitions))
     write_if_changed(os.path.join(out, "tuples.hpp"), emit_tuples())
     for table in tables:
-        write_if_changed(os.path.join(out, header_name(table)), emit_table_header(table, by_table[table]))
-    write_if_changed(os.path.join(out, "shapes.cpp"), emit_shapes(kinds, definitions, tables))
+        write_if_changed(os.path.join(out, header_name(table)), emit_table_header(table, by_table[table], chains))
+    write_if_changed(os.path.join(out, "shapes.cpp"), emit_shapes(kinds, definitions, tables, chains))
     umbrella = [HEADER, "#pragma once\n"] + ['#include "kolva-syntax/generated/%s"\n' % header_name(t) for t in tables]
     write_if_changed(os.path.join(out, "nodes.hpp"), "".join(umbrella))
     if args.stamp:

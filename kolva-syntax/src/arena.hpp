@@ -130,6 +130,13 @@ class Arena {
     return List<T>(packed_word(static_cast<uint16_t>(size), reinterpret_cast<uintptr_t>(out)));
   }
 
+  // Whether `record` lies in the block allocation goes on in, below the cursor: made here, and
+  // neither a constant nor a record of the lasting arena.
+  bool in_current_block(const void* record) const {
+    const auto* at = static_cast<const std::byte*>(record);
+    return !blocks_.empty() && at >= blocks_.back().data() && at < cursor_;
+  }
+
   size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
   // The bytes handed out and still held, blocks' unused tails not counted.
   size_t bytes_used() const;

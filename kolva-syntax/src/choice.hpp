@@ -2,30 +2,72 @@
 // top 16 bits, its payload (a pointer, or a token's Metadata) in the low 48. The generated records
 // name the word through views of one union, so that `x->alt` and `x->payload->field` read as plain
 // members would.
+//
+// A choice whose alternative is itself a choice (an expression's primary, a primary's literal, a
+// literal's number) shares that choice's word rather than pointing at a word of its own: its tag
+// then names a chain of alternatives from the generated tables, and the word holds the payload at
+// the chain's end. Every choice of the chain lies at the same address and reads its own
+// alternative from the chain; one of them that is not the last has as its payload the address of
+// the word, where the next one lies. Most numbers and names in a tree are such chains, four or
+// five choices deep.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "kolva-syntax/generated/node_kind.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/word.hpp"
 
 namespace kolva_syntax {
 
+// From this tag on, a tag numbers a chain (less this) rather than an alternative.
+inline constexpr uint64_t kFusedTag = uint64_t{1} << 15;
+
+// One chain of choices: its steps from kChainLevels[first], and its number among the readings of
+// its first choice (that choice's alternatives, then the chains that start at it).
+struct FusedChain {
+  uint16_t first;
+  uint8_t length;
+  uint16_t local;
+};
+// One step of a chain: the choice, its alternative, and the number of the rest of the chain from
+// here among that choice's readings.
+struct ChainLevel {
+  NodeKind kind;
+  uint16_t alt;
+  uint16_t local;
+};
+extern const FusedChain kFusedChains[];
+extern const ChainLevel kChainLevels[];
+
+// A choice's alternative and its payload's bits, as the choice of kind `kind` at `at` reads them.
+struct ChoiceReading {
+  uint64_t alt;
+  uint64_t payload;
+};
+ChoiceReading read_fused_choice(uint64_t word, const void* at, NodeKind kind);
+inline ChoiceReading read_choice(uint64_t word, const void* at, NodeKind kind) {
+  const uint64_t tag = word >> kPayloadBits;
+  if (tag < kFusedTag) [[likely]] return ChoiceReading{tag, word & kPayloadMask};
+  return read_fused_choice(word, at, kind);
+}
+
 // The alternative a choice holds, read as its `Alt` enum.
-template <class Alt>
+template <class Alt, NodeKind kKind>
 struct ChoiceTag {
   uint64_t word;
 
-  operator Alt() const { return static_cast<Alt>(word >> kPayloadBits); }
+  operator Alt() const { return static_cast<Alt>(read_choice(word, this, kKind).alt); }
 };
 
 // The payload of one alternative, read as its type `T`.
-template <class T>
+template <class T, NodeKind kKind>
 struct ChoicePayload {
   uint64_t word;
 
-  operator T() const { return std::bit_cast<T>(word & kPayloadMask); }
+  operator T() const { return std::bit_cast<T>(read_choice(word, this, kKind).payload); }
   T operator->() const { return *this; }
 };
 
@@ -40,7 +82,21 @@ uint64_t choice_word(Alt alt, T payload) {
 template <class Record, class T>
 Record* make_choice(Arena& arena, typename Record::Alt alt, T payload) {
   static_assert(sizeof(Record) == sizeof(uint64_t));
-  return arena.make<Record>(ChoiceTag<typename Record::Alt>{choice_word(alt, payload)});
+  return arena.make<Record>(typename Record::Tag{choice_word(alt, payload)});
+}
+
+// The record of a choice of kind `kind` and alternative `alt` holding the choice `payload` (of
+// kind `payload_kind`): one word with the chain that `fuse` continues each of the payload's
+// readings into. Out of line, so that the frames of the parsers that make choices stay small.
+[[gnu::noinline]] void* fused_choice(Arena& arena, NodeKind kind, uint16_t alt, NodeKind payload_kind, void* payload,
+                                     const uint16_t* fuse);
+
+// The payload's record may be incomplete here, as the header of one table names the records of
+// others.
+template <class Record, NodeKind kPayload>
+Record* make_fused_choice(Arena& arena, typename Record::Alt alt, void* payload, const uint16_t* fuse) {
+  static_assert(sizeof(Record) == sizeof(uint64_t));
+  return static_cast<Record*>(fused_choice(arena, Record::kind, static_cast<uint16_t>(alt), kPayload, payload, fuse));
 }
 
 }  // namespace kolva_syntax

@@ -52,7 +52,8 @@ struct ChoiceAlternative {
 inline ChoiceAlternative choice_alternative(const void* at, const Shape& choice) {
   uint64_t word;
   std::memcpy(&word, at, sizeof(word));
-  return ChoiceAlternative{word & kPayloadMask, kShapeFields[choice.first + (word >> kPayloadBits)].shape};
+  const ChoiceReading reading = read_choice(word, at, choice.kind);
+  return ChoiceAlternative{reading.payload, kShapeFields[choice.first + reading.alt].shape};
 }
 
 }  // namespace kolva_syntax

@@ -31,7 +31,7 @@ constexpr ConstantBitSelect kNoConstantBitSelect{};
 constexpr Select kNoSelect{nullptr, shared_record(kNoBitSelect), nullptr};
 constexpr ConstantSelect kNoConstantSelect{nullptr, shared_record(kNoConstantBitSelect), nullptr};
 constexpr ClassQualifier kNoClassQualifier{};
-const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ChoiceTag<ClassQualifierOrPackageScope::Alt>{
+const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ClassQualifierOrPackageScope::Tag{
     choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
 
 // Whether the fast mode may build a select without its tries: none of its parts begins with the

@@ -143,7 +143,7 @@ ScalarTimingCheckCondition* negation_of(ParserInput& in, const Expression::Unary
 // The comparisons a condition is written with, and the alternative each makes.
 struct Comparison {
   BinaryOperator::Alt op;
-  ChoicePayload<Metadata> BinaryOperator::*token;
+  ChoicePayload<Metadata, BinaryOperator::kind> BinaryOperator::*token;
   ScalarTimingCheckCondition* (*make)(Arena&, Expression*, Metadata, ScalarConstant*);
 };
 
