@@ -6,6 +6,10 @@ import subprocess
 
 import pytest
 
+# Every recorded source with its mutations, parsed both ways: minutes under the sanitizers on a
+# busy machine, so the limit there only catches a hang.
+TIMEOUT = 1800 if os.environ.get("KOLVA_SANITIZED") == "1" else 600
+
 
 @pytest.mark.after_all_parses
 def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs):
@@ -16,6 +20,6 @@ def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs):
     assert recorded, "no test parsed a source"
     child = subprocess.run([str(cpp_tests), "--gtest_filter=Differential.RecordedInputs", "--gtest_brief=1"],
                            env=dict(os.environ, KOLVA_RECORDED_INPUTS=str(recorded_dir)), capture_output=True,
-                           text=True, timeout=600)
+                           text=True, timeout=TIMEOUT)
     assert child.returncode == 0, child.stdout[-5000:] + child.stderr[-2000:]
     assert f"{len(recorded)} recorded sources" in child.stdout
