@@ -964,9 +964,10 @@ class Tree::Builder {
   std::vector<Folded> item_spans_;  // a range's: each item's span
 };
 
-// Every node but the parser's shared records of absent parts takes a word of the arena of its own,
-// and those stand beside tokens that take more: the arena's words bound the entries in practice,
-// and the array grows where they do not.
+// Nearly every node takes a word of the arena of its own, and the few that do not (the shared
+// records of absent parts, the choices of a chain, which share one word) stand beside records and
+// tokens that take more: the arena's words bound the entries in practice, and the array grows
+// where they do not.
 NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places) {
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());

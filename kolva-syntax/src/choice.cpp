@@ -1,5 +1,7 @@
 #include "kolva-syntax/src/choice.hpp"
 
+#include <cassert>
+
 namespace kolva_syntax {
 
 namespace {
@@ -10,6 +12,7 @@ uint8_t depth_of(const FusedChain& chain, NodeKind kind) {
   const ChainLevel* level = kChainLevels + chain.first;
   uint8_t depth = 0;
   while (depth + 1 < chain.length && level[depth].kind != kind) ++depth;
+  assert(level[depth].kind == kind);
   return depth;
 }
 

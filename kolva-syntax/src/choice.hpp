@@ -62,7 +62,8 @@ struct ChoiceTag {
   operator Alt() const { return static_cast<Alt>(read_choice(word, this, kKind).alt); }
 };
 
-// The payload of one alternative, read as its type `T`.
+// The payload of one alternative, read as its type `T`. Read it where it lies: a copy of the view
+// elsewhere would read a chain's next choice at the copy's address.
 template <class T, NodeKind kKind>
 struct ChoicePayload {
   uint64_t word;
