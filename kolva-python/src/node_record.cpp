@@ -686,7 +686,6 @@ class Tree::Builder {
     items(&item_spans_, Spending::of(split, from));
   }
 
-
   // Renumbers this range's places as the tree's, and its asides as the tree's from `aside` on,
   // where it copies them; the entries move `shift` bytes up their pages, so that each page holds
   // what one of the tree's will.

@@ -461,10 +461,6 @@ class Chains:
         self.readings[kind] = out
         return out
 
-    def local(self, chain):
-        """The chain's number among the readings of its first kind."""
-        return self.readings[chain[0][0]].index(chain)
-
     def emit(self):
         locals_ = {k: {c: i for i, c in enumerate(r)} for k, r in self.readings.items()}
         out = ["const FusedChain kFusedChains[] = {\n"]

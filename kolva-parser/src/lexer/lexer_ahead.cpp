@@ -100,12 +100,14 @@ void LexerAhead::scan(Stretch& stretch) {
   }
 }
 
+void LexerAhead::wait_for_scan(const Stretch& stretch) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  scanned_.wait(lock, [&] { return stretch.ready; });
+}
+
 const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
   Stretch& stretch = stretches_[index];
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    scanned_.wait(lock, [&] { return stretch.ready; });
-  }
+  wait_for_scan(stretch);
   places_.adopt(std::move(stretch.kept));
   return stretch;
 }
@@ -114,10 +116,7 @@ const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
 // passed over while scanning alone may still be scanned on a thread: its tokens go once that ends.
 void LexerAhead::leave(size_t index) {
   Stretch& stretch = stretches_[index];
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    scanned_.wait(lock, [&] { return stretch.ready; });
-  }
+  wait_for_scan(stretch);
   decltype(stretch.tokens)().swap(stretch.tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -86,6 +86,7 @@ class LexerAhead {
 
   void scan_ahead();
   void scan(Stretch& stretch);
+  void wait_for_scan(const Stretch& stretch);
   const Stretch& ready(size_t index);
   void leave(size_t index);
   bool next_stretch(SpannedToken& out);

@@ -129,7 +129,7 @@ Failure NestingGuard::fail() const {
 
 Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
   const SpannedToken* token = in.next_of(pattern.kind);
-  if (token == nullptr || !(token->token() == pattern)) return in.fail();
+  if (token == nullptr || !(*token == pattern)) return in.fail();
   in.advance();
   return token;
 }

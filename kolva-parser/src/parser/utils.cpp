@@ -7,7 +7,7 @@ using kolva_syntax::Metadata;
 // The commonest step of all, so it tests the token itself rather than through next_token.
 Parsed<Metadata> token(ParserInput& in, const Token& pattern) {
   const SpannedToken* next = in.next_of(pattern.kind);
-  if (next != nullptr && next->token() == pattern) {
+  if (next != nullptr && *next == pattern) {
     in.advance();
     return Metadata{&next->span};
   }
