@@ -18,7 +18,9 @@ import sys
 import kolva_python as kp
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-CORPUS = ROOT.parent / "shared" / "corpus"
+# The corpus beside the project root, or beside the folder of worktrees.
+CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
+              ROOT.parent / "shared" / "corpus")
 # Each code base of the corpus with its include directories, relative to the corpus.
 PROJECTS = {
     "common_cells": ["common_cells/include"],
