@@ -19,6 +19,25 @@ def test_included_tokens_stand_in_place_of_the_directive(files):
     ]
 
 
+BOM = "\ufeff"
+
+
+@pytest.mark.parametrize("main, header, expected", [
+    pytest.param('`include "a.svh"\ny', BOM + "a1 a2\n", [("a1", "a.svh:a1"), ("a2", "a.svh:a2"), ("y", "y")],
+                 id="at the include's start"),
+    pytest.param(BOM + '`include "a.svh"\ny', "a1\n", [("a1", "a.svh:a1"), ("y", "y")],
+                 id="at the main text's start"),
+    pytest.param('`include "a.svh"', BOM + "`define A a1\n`A\n", [("a1", "a.svh:`A")],
+                 id="before a directive"),
+    pytest.param('`include "a.svh"', "a1\n" + BOM + "a2", [("a1", "a.svh:a1"), ("a lexer error", "a.svh:" + BOM),
+                                                          ("a2", "a.svh:a2")], id="elsewhere an error"),
+])
+def test_a_byte_order_mark_starting_a_file_is_passed_over(files, main, header, expected):
+    # The spans keep the offsets of the bytes after the mark: the texts shown are read from disk.
+    d = files({"a.svh": header})
+    assert spanned(main, include_paths=[d]) == expected
+
+
 def test_each_inclusion_has_its_own_include_parent(files):
     d = files({"a.svh": "a\n"})
     first, second = run('`include "a.svh"\n`include "a.svh"', [], [d]).tokens
