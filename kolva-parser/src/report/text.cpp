@@ -93,15 +93,28 @@ void append_drawn(std::string& out, char32_t cp, size_t col) {
   }
 }
 
-std::string drawn_text(std::string_view text) {
-  size_t total_columns = 0;
-  size_t total_chars = 0;
-  for (size_t pos = 0; pos < text.size(); ++total_chars) {
+namespace {
+
+struct Extent {
+  size_t columns = 0;
+  size_t chars = 0;
+};
+
+Extent extent_of(std::string_view text) {
+  Extent extent;
+  for (size_t pos = 0; pos < text.size(); ++extent.chars) {
     const Decoded d = decode(text, pos);
     pos += d.length;
-    total_columns += char_width(d.cp, total_chars);
+    extent.columns += char_width(d.cp, extent.chars);
   }
-  const bool whole = total_columns <= kWholeRowColumns && total_chars <= kWholeRowChars;
+  return extent;
+}
+
+}  // namespace
+
+std::string drawn_text(std::string_view text) {
+  const Extent total = extent_of(text);
+  const bool whole = total.columns <= kWholeRowColumns && total.chars <= kWholeRowChars;
   // The start and the end kept of a longer text, with the "…" between them, take a whole row.
   constexpr size_t kEndColumns = kWholeRowColumns / 2;
   constexpr size_t kEndChars = kWholeRowChars / 2;
@@ -114,7 +127,7 @@ std::string drawn_text(std::string_view text) {
     pos += d.length;
     const size_t width = char_width(d.cp, col);
     const bool at_start = columns + width < kEndColumns && col + 1 < kEndChars;
-    const bool at_end = total_columns - columns <= kEndColumns && total_chars - col <= kEndChars;
+    const bool at_end = total.columns - columns <= kEndColumns && total.chars - col <= kEndChars;
     columns += width;
     if (whole || at_start || at_end) {
       append_drawn(out, d.cp, col);
