@@ -167,7 +167,10 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
 }
 
 Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
-    : source_(source), places_(places), place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()) {}
+    : source_(source),
+      places_(places),
+      place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()),
+      token_end_(text_start(source)) {}
 
 kolva_syntax::TokenSpan Lexer::span() const {
   if (token_end_ > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] {
