@@ -142,7 +142,8 @@ struct Operator {
     case ':':
       if (c1 == ':') return {K::ColonColon, 2};
       if (c1 == '=') return {K::ColonEq, 2};
-      if (c1 == '/') return {K::ColonSlash, 2};
+      // A slash that opens a comment is no weight operator's: "b ://x" is a colon and a comment.
+      if (c1 == '/' && c2 != '/' && c2 != '*') return {K::ColonSlash, 2};
       return {K::Colon, 1};
     case ';': return {K::SColon, 1};
     case ',': return {K::Comma, 1};
