@@ -305,8 +305,9 @@ class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
 
   bool next(kolva_parser::SpannedToken& out) override {
     if (next_ == records_.size()) return false;
+    const SpannedTokenRecord* before = next_ != 0 ? &records_[next_ - 1] : nullptr;
     const SpannedTokenRecord& r = records_[next_++];
-    out = {r.token.core(), spans_.token_span(r.span), run_.cache().places()};
+    out = {r.core_after(before), spans_.token_span(r.span), run_.cache().places()};
     // These files have no text here; their line breaks are counted as they go by.
     if (out.kind() == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
     return true;
@@ -398,7 +399,10 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     std::vector<kolva_parser::SpannedToken> tokens;
     tokens.reserve(records.size());
     CoreSpans spans(cache);
-    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span), cache.places()});
+    for (size_t i = 0; i < records.size(); ++i) {
+      const SpannedTokenRecord* before = i != 0 ? &records[i - 1] : nullptr;
+      tokens.push_back({records[i].core_after(before), spans.token_span(records[i].span), cache.places()});
+    }
     outcome = run_parser(tokens, cache.places());
   }
   return parser_result().make(std::move(outcome));

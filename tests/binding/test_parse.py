@@ -74,6 +74,47 @@ def test_tokens_cross_into_python_and_back_with_their_spans_whole(tmp_path):
     assert [(n.name, n.span) for n in again.root] == [(n.name, n.span) for n in whole.root]
     assert {"top.sv", "inc.svh"} <= {pathlib.Path(n.span.file).name for n in whole.root}
 
+# The tokens from Python come without the text between them, so the spans tell whether a unit
+# touches its number: it begins where the number ends, in one file or one macro body.
+@pytest.mark.parametrize("src", [
+    "module m; initial #1ns s = a; endmodule\n",
+    "module m; initial #1 s = a; endmodule\n",
+    "module m; initial #1 ns x = 1; endmodule\n",
+    "`define T #1ns\nmodule m; initial `T x = 1; endmodule\n",
+    "`define T #1 ns\nmodule m; initial `T x = 1; endmodule\n",
+    "`define U ns\nmodule m; initial #5`U x = 1; endmodule\n",
+    "`define A(a) a\nmodule m; initial #`A(1ns) x = 1; endmodule\n",
+    "`define P(n) n``ns\nmodule m; initial #`P(5) x = 1; endmodule\n",
+], ids=["touching", "delay_then_s", "blank", "in_a_body", "blank_in_a_body", "unit_from_a_macro", "in_an_argument",
+        "pasted"])
+def test_a_unit_touches_its_number_in_tokens_from_python(src):
+    whole = kolva_python.parse(src, "top.sv", [], [])
+    assert kolva_python.parse_from_preprocess(kolva_python.preprocess(src, "top.sv", [], []).tokens) == whole
+    lexed = kolva_python.lex(src, "top.sv")
+    assert kolva_python.parse_from_preprocess(kolva_python.preprocess_from_lex(lexed, [], []).tokens) == whole
+
+
+# Every token of an actual argument stands at the formal it replaces, so the spans cannot tell a
+# blank between two of them, nor an argument from a name written in the body. A unit there reads
+# as touching, which "`A(1ns)" needs; so these two, which parse() refuses, parse here.
+@pytest.mark.parametrize("src", [
+    "`define A(a) a\nmodule m; initial #`A(1 ns) x = 1; endmodule\n",
+    "`define N(a) 1a\nmodule m; initial #`N(ns) x = 1; endmodule\n",
+], ids=["blank_in_an_argument", "unit_from_an_argument"])
+def test_tokens_at_one_formal_touch(src):
+    assert type(kolva_python.parse(src, "top.sv", [], [])) is ParserResult.ParserErr
+    tokens = kolva_python.preprocess(src, "top.sv", [], []).tokens
+    assert type(kolva_python.parse_from_preprocess(tokens)) is ParserResult.Ok
+
+
+@pytest.mark.parametrize(("body", "outcome"), [("#1ns", ParserResult.Ok), ("#1 ns", ParserResult.ParserErr)],
+                         ids=["touching", "blank"])
+def test_a_unit_touches_its_number_in_a_callers_define(body, outcome):
+    result = kolva_python.parse("module m; initial `T x = 1; endmodule\n", "top.sv", [],
+                                [kolva_python.define_text("T", body)])
+    assert type(result) is outcome
+
+
 @pytest.mark.parametrize(
     ("args", "message", "note"),
     [

@@ -181,9 +181,9 @@ LexResult Lexer::token(TokenKind kind, size_t end) {
   return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
 }
 
-LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end) {
+LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number) {
   token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start)}, {}};
+  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start), touches_number}, {}};
 }
 
 LexResult Lexer::error(size_t end, std::string_view message) {
@@ -246,7 +246,9 @@ bool Lexer::next(SpannedToken& out) {
   while (kIdentContinue[at(p)]) ++p;
   if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
   if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SimpleIdentifier, start, p);
+  // A word would have taken a digit or "_" before it, so a token that ends in one is a number.
+  const bool touches_number = start > 0 && kDigitOrUnderscore[static_cast<unsigned char>(source_[start - 1])];
+  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number);
 }
 
 // The groups of a pasted identifier from `p`: each a "``" and the identifier piece after it, if any.
