@@ -37,6 +37,22 @@ def token_text(spanned):
     return f"{type(spanned.token).__name__} {getattr(spanned.token, 'text', '')!r} {span_text(spanned.span)}"
 
 
+def described(value):
+    """A value of an error as text: its class and fields, never an object's address, which the
+    default repr shows and which changes from one build, or one run, to the next."""
+    if isinstance(value, kp.Span):
+        return span_text(value)
+    if isinstance(value, (list, tuple)):
+        return "[" + ", ".join(described(v) for v in value) + "]"
+    if value is None or isinstance(value, (str, int)):
+        return repr(value)
+    if isinstance(value, kp.VerboseError):
+        fields = ("found", "expected", "span")
+    else:
+        fields = getattr(type(value), "__match_args__", ())
+    return type(value).__qualname__ + "(" + ", ".join(described(getattr(value, f)) for f in fields) + ")"
+
+
 def preprocess_digest(src, file_name, include_paths):
     h = hashlib.sha1()
     result = kp.preprocess(src, file_name, include_paths, [])
@@ -45,7 +61,7 @@ def preprocess_digest(src, file_name, include_paths):
             h.update(token_text(t).encode("utf-8", "surrogatepass") + b"\n")
     else:
         for e in result.errors:
-            h.update(repr(e).encode("utf-8", "surrogatepass") + b"\n")
+            h.update(described(e).encode("utf-8", "surrogatepass") + b"\n")
     return h.hexdigest()
 
 
@@ -57,10 +73,10 @@ def parse_digest(src, file_name, include_paths):
             h.update(f"{node.name} {span_text(node.span)}\n".encode("utf-8", "surrogatepass"))
     elif isinstance(result, kp.ParserResult.ParserErr):
         error = result.error
-        h.update(f"error {error.found!r} {span_text(error.span)} {error.expected!r}".encode("utf-8", "surrogatepass"))
+        h.update(f"error {described(error)}".encode("utf-8", "surrogatepass"))
     else:
         for e in result.errors:
-            h.update(repr(e).encode("utf-8", "surrogatepass") + b"\n")
+            h.update(described(e).encode("utf-8", "surrogatepass") + b"\n")
     return h.hexdigest()
 
 
