@@ -8,10 +8,7 @@
 //         def eprint(self): ...  # to file descriptor 2
 #include "kolva-python/src/report.hpp"
 
-#include "kolva-parser/src/files.hpp"
-
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <unordered_set>
@@ -21,7 +18,6 @@
 #include "kolva-parser/src/report/render.hpp"
 #include "kolva-parser/src/report/terminal.hpp"
 #include "kolva-python/src/node.hpp"
-#include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_python {
 
@@ -105,27 +101,6 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 }
 
 // ---- Report::sources ----------------------------------------------------------------------------
-
-FileText read_whole_file(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  kolva_parser::FileDescriptor file;
-  uint64_t size = 0;
-  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
-  std::string text;
-  text.reserve(static_cast<size_t>(size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return FileText{false, os_error_text(errno)};
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
-  return FileText{true, std::move(text)};
-}
 
 // The location's file and the files of the report's own labels must be read. The files that only
 // the steps of a macro expansion name are read where they can be; one that cannot is left out,

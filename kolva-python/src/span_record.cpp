@@ -253,4 +253,25 @@ FileText read_span_text(const SpanRecord& span) {
   return FileText{true, std::move(buffer)};
 }
 
+FileText read_whole_file(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
+  kolva_parser::FileDescriptor file;
+  uint64_t size = 0;
+  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
+  std::string text;
+  text.reserve(static_cast<size_t>(size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileText{false, os_error_text(errno)};
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
+  return FileText{true, std::move(text)};
+}
+
 }  // namespace kolva_python

@@ -53,6 +53,14 @@ struct Preprocessed {
   std::vector<SpannedToken> tokens;
 };
 
+// The texts a preprocessing read, for the lines of its pragmas.
+struct StateTexts final : SourceTexts {
+  explicit StateTexts(const preprocessor::PreprocessorState& state) : state(state) {}
+  std::optional<std::string_view> text_of(std::string_view file) override { return state.file_text(file); }
+  const preprocessor::PreprocessorState& state;
+};
+
+// The tokens as parse() is handed them: pragma lines left out, as the binding leaves them.
 void preprocess_file(const fs::path& path, const std::vector<std::string>& include_paths, Preprocessed& out) {
   out.text = read_file(path);
   std::vector<std::string_view> includes(include_paths.begin(), include_paths.end());
@@ -60,6 +68,8 @@ void preprocess_file(const fs::path& path, const std::vector<std::string>& inclu
   const std::string file = path.string();
   preprocessor::preprocess_text(out.text, out.cache.retain_string(std::string_view(file)), state, out.cache,
                                 out.tokens);
+  StateTexts texts(state);
+  drop_pragma_lines(out.tokens, texts);
 }
 
 std::vector<fs::path> files_in(const fs::path& directory) {

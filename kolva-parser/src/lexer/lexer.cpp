@@ -143,7 +143,8 @@ struct Operator {
     case ':':
       if (c1 == ':') return {K::ColonColon, 2};
       if (c1 == '=') return {K::ColonEq, 2};
-      if (c1 == '/') return {K::ColonSlash, 2};
+      // A slash that opens a comment is no weight operator's: "b ://x" is a colon and a comment.
+      if (c1 == '/' && c2 != '/' && c2 != '*') return {K::ColonSlash, 2};
       return {K::Colon, 1};
     case ';': return {K::SColon, 1};
     case ',': return {K::Comma, 1};
@@ -184,9 +185,9 @@ LexResult Lexer::token(TokenKind kind, size_t end) {
   return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
 }
 
-LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end) {
+LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number) {
   token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start)}, {}};
+  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start), touches_number}, {}};
 }
 
 LexResult Lexer::error(size_t end, std::string_view message) {
@@ -249,7 +250,9 @@ bool Lexer::next(SpannedToken& out) {
   while (kIdentContinue[at(p)]) ++p;
   if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
   if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SimpleIdentifier, start, p);
+  // A word would have taken a digit or "_" before it, so a token that ends in one is a number.
+  const bool touches_number = start > 0 && kDigitOrUnderscore[static_cast<unsigned char>(source_[start - 1])];
+  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number);
 }
 
 // The groups of a pasted identifier from `p`: each a "``" and the piece after it, if any. A piece

@@ -51,7 +51,7 @@ class Lexer {
  private:
   LexResult scan();
   LexResult token(TokenKind kind, size_t end);
-  LexResult text_token(TokenKind kind, size_t text_start, size_t end);
+  LexResult text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number = false);
   LexResult error(size_t end, std::string_view message = {});
   LexResult callback(TokenKind kind, const CallbackResult& result);
 

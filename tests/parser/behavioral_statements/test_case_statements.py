@@ -31,11 +31,12 @@ ITEM = "CaseItemExpression(Expression)"
         ("casez (v) inside 1: a = 1; endcase",
          "CaseStatement(" + HEAD + " CaseInsideItem(RangeList(ValueRange(Expression)) " + ASSIGN + "))"),
         ("case (x) default: ; endcase", "CaseStatement(" + HEAD + " CaseItem(StatementOrNull))"),
+        ("case (s) 3'b000://round\n y = a; endcase", "CaseStatement(" + HEAD + " CaseItem(" + ITEM + " " + ASSIGN + "))"),
         ("randcase 3: x = 1; 1: x = 2; endcase",
          "RandcaseStatement(RandcaseItem(Expression " + ASSIGN + ") RandcaseItem(Expression " + ASSIGN + "))"),
     ],
     ids=["plain_items", "unique_casez", "pattern_items_with_guard", "pattern_item", "inside_items",
-         "casez_inside", "default_null", "randcase"],
+         "casez_inside", "default_null", "label_before_a_comment", "randcase"],
 )
 def test_case_statements(src, expected):
     assert shape(statement(src).children[-1].children[0]) == expected

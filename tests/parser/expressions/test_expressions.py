@@ -58,6 +58,8 @@ def tree(src, path):
     ("a + (* w *) b", "Expression(a + w b)"),
     ("a ? (* w *) b : g", "ConditionalExpression(a w b g)"),
     ("~&a | ^~b", "Expression(Expression(~& a) | Expression(^~ b))"),
+    ("a ? b ://x\n g", "ConditionalExpression(a b g)"),
+    ("a ? b :/*x*/ g", "ConditionalExpression(a b g)"),
 ], ids=["precedence", "left_grouping", "power_groups_left", "implication_groups_right", "equivalence",
         "unary_takes_a_primary", "unary_of_a_parenthesis", "logical", "arithmetic_shift", "conditional_chain",
         "implication_after_a_conditional", "conditional_after_an_implication", "logical_condition",
@@ -65,7 +67,7 @@ def tree(src, path):
         "inside_with_dollars", "matches_then_item", "item_with_pattern", "conditional_after_items",
         "item_at_nine_takes_or", "binding_pattern", "operator_assignment", "compound_assignment", "prefix_increment",
         "postfix_increment", "decrement_of_a_member", "tagged", "tagged_parenthesis", "attribute_after_operator",
-        "attribute_after_quest", "reduction_operators"])
+        "attribute_after_quest", "reduction_operators", "colon_before_a_comment", "colon_before_a_block_comment"])
 def test_expression_trees(text, expected):
     src = expression_source(text)
     assert brief(src, tree(src, EXPRESSION)) == expected

@@ -1,7 +1,8 @@
 """Primaries, constant primaries, casts, selects, class qualifiers and time literals."""
 import pytest
 
-from trees import at, brief, shape
+from trees import at, brief, find_all, parse, shape, text
+from kolva_python import ParserResult
 from kolva_python import Expectation, Token
 from test_expressions import EXPRESSION, PARAMETER, error, expression_source, parameter_source, tree
 
@@ -16,7 +17,8 @@ PRIMARY = EXPRESSION + ("Primary",)
     ("T'(a)", "Primary(Cast(CastingType(SimpleType(PsTypeIdentifier(TypeIdentifier(Identifier)))) Expression(Primary("
               "ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect)))))"),
     ("10ns", "Primary(PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit)))"),
-    ("1.5 ps", "Primary(PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit)))"),
+    # Written without a blank: "1.5 ps" is a number and then a name, which a primary does not take.
+    ("1.5ps", "Primary(PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit)))"),
     ("10", "Primary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))"),
     ("'0", "Primary(PrimaryLiteral(UnbasedUnsizedLiteral))"),
     ('"s"', "Primary(PrimaryLiteral(StringLiteral(QuotedString)))"),
@@ -126,3 +128,67 @@ def test_a_type_reference_is_a_constant_primary():
     node = tree(parameter_source("type(int)"), PARAMETER)
     assert shape(node) == ("ConstantParamExpression(ConstantMintypmaxExpression(ConstantExpression(ConstantPrimary("
                            "TypeReference(DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType)))))))")
+
+
+def module(items):
+    return "module m;\n%s\nendmodule\n" % items
+
+
+CLOCKING = "clocking cb @(posedge clk);\n%s\nendclocking"
+
+
+# A time literal is a number followed without a blank by its unit, both of one text: one file, or
+# one macro body or actual argument. Elsewhere the unit's spelling is a name of its own, so a delay
+# may be followed by a signal named s or us. Each source gives the texts of its time literals, or
+# None where it is refused.
+@pytest.mark.parametrize(("src", "literals"), [
+    (module("initial #1 s = a;"), []),
+    (module("initial #2 us <= 0;"), []),
+    (module("assign #1 s = a;"), []),
+    (module("initial #1ns s = a;"), ["1ns"]),
+    (module("initial #1.5us x = 1;"), ["1.5us"]),
+    (module("initial #1_0ps x = 1;"), ["1_0ps"]),
+    (module("initial #1 ns;"), []),
+    (module("initial x = 1ns;"), ["1ns"]),
+    (module("localparam time T = 5ns;"), ["5ns"]),
+    (module("initial #(1ns) x = 1;"), ["1ns"]),
+    (module(CLOCKING % "input #1 s;\noutput posedge #1 s;"), []),
+    (module(CLOCKING % "input #1ns x;\noutput posedge #1ps y;"), ["1ns", "1ps"]),
+    (module(CLOCKING % "default input #1ns output #2ns;"), ["1ns", "2ns"]),
+    ("timeunit 1ns / 1ps;\n" + module(""), ["1ns", "1ps"]),
+    (module("timeunit 1ns;\ntimeprecision 1ps;"), ["1ns", "1ps"]),
+    ("`timescale 1 ns / 1 ps\n" + module(""), []),
+    ("`timescale 1ns/1ps\n" + module(""), []),
+    ("`define D 1\n" + module("initial #`D ns;"), []),
+    ("`define T #1ns\n" + module("initial `T x = 1;"), ["`T"]),
+    ("`define A(a) a\n" + module("initial #`A(1ns) x = 1;"), ["`A"]),
+    ("`define P(n) n``ns\n" + module("initial #`P(5) x = 1;"), ["`P"]),
+    (module("timeunit 1 ns;"), None),
+    ("timeprecision 1 ps;\n" + module(""), None),
+    ("timeunit 1ns / 1 ps;\n" + module(""), None),
+    (module("initial #1 ns x = 1;"), None),
+    (module("initial x = 1 ns;"), None),
+    (module("localparam time T = 5 ns;"), None),
+    (module("initial #(1 ns) x = 1;"), None),
+    (module(CLOCKING % "input #1 ns x;"), None),
+    (module(CLOCKING % "output posedge #1 s x;"), None),
+    (module(CLOCKING % "default input #1 ns output #2 ns;"), None),
+    ("`define U ns\n" + module("initial #5`U x = 1;"), None),
+    ("`define D 5\n" + module("initial #`D ns x = 1;"), None),
+    ("`define A(a) a\n" + module("initial #`A(1 ns) x = 1;"), None),
+    ("`define N(a) 1a\n" + module("initial #`N(ns) x = 1;"), None),
+], ids=["delay_then_s", "delay_then_us", "assign_delay_then_s", "delay", "fixed_point_delay", "underscores",
+        "delay_then_statement_ns", "expression", "parameter", "parenthesised_delay", "skews_then_s", "skews",
+        "default_skews", "timeunit_and_precision", "timeunit_then_timeprecision", "timescale_with_blanks",
+        "timescale_without_blanks", "macro_number_then_statement_ns", "macro_body", "macro_argument", "pasted_unit",
+        "timeunit_with_blank", "timeprecision_with_blank", "precision_with_blank", "delay_with_blank",
+        "expression_with_blank", "parameter_with_blank", "parenthesised_with_blank", "skew_with_blank",
+        "edge_skew_then_s_and_a_name", "default_skews_with_blanks", "unit_from_a_macro", "number_from_a_macro",
+        "argument_with_blank", "unit_from_an_argument"])
+def test_a_time_unit_touches_its_number(src, literals):
+    result = parse(src)
+    if literals is None:
+        assert isinstance(result, ParserResult.ParserErr), src
+    else:
+        assert isinstance(result, ParserResult.Ok), src
+        assert [text(src, n) for n in find_all(result.root, "TimeLiteral")] == literals

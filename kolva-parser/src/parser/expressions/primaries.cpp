@@ -209,11 +209,19 @@ Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
   return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
 }
 
+// Whether the fast mode refuses, untried, a time literal at the cursor: its unit is a name that
+// touches the number, and none follows.
+bool refused_time_literal(const ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return false;
+  const SpannedToken* unit = in.following_token();
+  return unit == nullptr || unit->kind() != TokenKind::SimpleIdentifier || !unit->touches_number();
+}
+
 // Whether the fast mode stands at a number that a time literal could begin with, without the
 // unit that it needs after it.
 bool number_without_unit(const ParserInput& in) {
   return is_one_of(in.current_kind(), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
-         refused_by_second_token(in, {TokenKind::SimpleIdentifier});
+         refused_time_literal(in);
 }
 
 // The number of a time literal: one of the two is set.
@@ -326,7 +334,7 @@ Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
   // Tried at every number, which mostly has no unit after it.
-  if (refused_by_second_token(in, {TokenKind::SimpleIdentifier})) return Failure{ParseError::Mode::Backtrack};
+  if (refused_time_literal(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -337,7 +345,9 @@ Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
 
 // time_unit ::= s | ms | us | ns | ps | fs
 Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
-  if (const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier)) {
+  // Only a unit written directly after its number makes a time literal: "#1 s" delays the name s.
+  const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
+  if (next != nullptr && next->touches_number()) {
     for (const TimeUnitSpelling& unit : kTimeUnits) {
       if (next->text() != unit.text) continue;
       in.advance();
