@@ -250,9 +250,12 @@ bool Lexer::next(SpannedToken& out) {
   while (kIdentContinue[at(p)]) ++p;
   if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
   if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  // A word would have taken a digit or "_" before it, so a token that ends in one is a number.
-  const bool touches_number = start > 0 && kDigitOrUnderscore[static_cast<unsigned char>(source_[start - 1])];
-  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number);
+  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number(start));
+}
+
+// A word would have taken a digit or "_" before it, so a token that ends in one is a number.
+bool Lexer::touches_number(size_t start) const {
+  return start > 0 && kDigitOrUnderscore[static_cast<unsigned char>(source_[start - 1])];
 }
 
 // The groups of a pasted identifier from `p`: each a "``" and the piece after it, if any. A piece
@@ -265,7 +268,7 @@ LexResult Lexer::pasted(size_t start, size_t p) {
       while (kIdentContinue[at(p)]) ++p;
     }
   }
-  return text_token(TokenKind::PreprocessorIdentifier, start, p);
+  return text_token(TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
 }
 
 LexResult Lexer::backslash(size_t start) {

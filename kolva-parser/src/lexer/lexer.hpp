@@ -56,6 +56,7 @@ class Lexer {
   LexResult callback(TokenKind kind, const CallbackResult& result);
 
   LexResult word(size_t start);
+  bool touches_number(size_t start) const;
   LexResult pasted(size_t start, size_t p);
   LexResult backslash(size_t start);
   LexResult backtick(size_t start);

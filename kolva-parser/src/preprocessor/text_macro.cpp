@@ -256,8 +256,10 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const Macro
   std::string pasted = paste_prefix(body, index, out, first);
   if (auto e = pasted_text(t, arguments, state, blame, pasted)) return e;
   const std::string_view joined = cache.retain_string(std::move(pasted));
+  // A paste that follows a number it touches (1n``s) gives a name that touches it.
+  const bool touches_number = first == index && t.token().touches_number();
   if (is_simple_identifier(joined)) {
-    out.push_back({Token{TokenKind::SimpleIdentifier, joined}, first});
+    out.push_back({Token{TokenKind::SimpleIdentifier, joined, touches_number}, first});
     return std::nullopt;
   }
   Lexer lexer(joined, cache.places(), nullptr);
@@ -267,6 +269,10 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const Macro
       case TokenKind::OnelineComment:
       case TokenKind::BlockComment:
       case TokenKind::Newline: return blame;
+      case TokenKind::SimpleIdentifier:
+        // Only the joined text's first name can touch the number before the paste.
+        out.push_back({Token{r.kind(), r.text(), r.span.start == 0 ? touches_number : r.touches_number()}, first});
+        break;
       default: out.push_back({r.token(), first}); break;
     }
   }
