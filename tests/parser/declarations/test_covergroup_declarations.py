@@ -172,7 +172,8 @@ def test_a_long_or_chain_of_block_events():
     (" @@(begin f x)", "x)", "SimpleIdentifier", ["EParen"]),
     (" @ @(f)", "@(f)", "At", ["an identifier"]),
     (" with function sample", ";", "SColon", ["Paren"]),
-], ids=["path_without_a_last_name", "path_ending_in_a_select", "or_without_operand", "no_begin_or_end", "no_parenthesis", "no_name", "two_names",
+], ids=["path_without_a_last_name", "path_ending_in_a_select", "or_without_operand", "no_begin_or_end",
+        "no_parenthesis", "no_name", "two_names",
         "two_ats", "sample_without_ports"])
 def test_coverage_event_errors(header, where, kind, wanted):
     got = fails_at(covergroup_source("", header), where, kind, len("package p;\ncovergroup cg "))

@@ -196,13 +196,13 @@ def test_an_incomplete_class_scoped_type_is_read_where_no_data_type_is():
          "ConstantSelect(ConstantBitSelect(ConstantExpression)))" % CLASS_C),
         # With arguments the name is a call.
         ("localparam W = C#(1)::f(2);", "ConstantPrimary",
-         "ConstantPrimary(ConstantFunctionCall(FunctionSubroutineCall(SubroutineCall(TfCall(PsOrHierarchicalTfIdentifier("
-         "ClassScope(%s) TfIdentifier(f)) ListOfArguments)))))" % CLASS_C),
+         "ConstantPrimary(ConstantFunctionCall(FunctionSubroutineCall(SubroutineCall(TfCall("
+         "PsOrHierarchicalTfIdentifier(ClassScope(%s) TfIdentifier(f)) ListOfArguments)))))" % CLASS_C),
         # A name through a class scope alone in the brackets of a variable is the type of an
         # associative dimension, as it always was; anything more makes it a size.
         ("int a [pkg::cls::t];", "VariableDimension",
-         "VariableDimension(AssociativeDimension(DataType(ClassType(PsClassIdentifier(PackageScope(PackageIdentifier(pkg)) "
-         "ClassIdentifier(cls)) ClassIdentifier(t)))))"),
+         "VariableDimension(AssociativeDimension(DataType(ClassType(PsClassIdentifier(PackageScope("
+         "PackageIdentifier(pkg)) ClassIdentifier(cls)) ClassIdentifier(t)))))"),
         ("int a [C#(8)::t];", "VariableDimension",
          "VariableDimension(AssociativeDimension(DataType(ClassType(PsClassIdentifier(ClassIdentifier(C)) "
          "ParameterValueAssignment ClassIdentifier(t)))))"),
