@@ -63,6 +63,9 @@ const DeepCase kDeepCases[] = {
     {"type_references", "package p; typedef ", "type(", "int", ")", " t; endpackage"},
     {"structs", "package p; typedef ", "struct { ", "int", " a; }", " t; endpackage"},
     {"class_parameters", "bind t n #(", "c#(", "int", ")::t", ") i();"},
+    {"class_parameter_types", "package p; typedef ", "c#(", "bit", ")", " t; endpackage"},
+    {"class_scoped_parameters", "module m; localparam p = ", "c#(", "1", ")::w", "; endmodule"},
+    {"class_scoped_calls", "package p; int x = ", "c#(1)::f(", "a", ")", "; endpackage"},
     // Statements.
     {"blocks", "module m; initial ", "begin ", "disable fork;", " end", " endmodule"},
     {"forks", "module m; initial ", "fork ", "disable fork;", " join", " endmodule"},

@@ -2,7 +2,7 @@
 built-in methods."""
 import pytest
 
-from trees import at, brief, shape
+from trees import at, brief, root, shape, text, walk
 from kolva_python import Expectation, Token
 from test_expressions import EXPRESSION, error, expression_source, tree
 
@@ -137,12 +137,63 @@ def test_a_call_is_a_receiver_as_a_let_expression():
                                       "MethodCallBody(MethodIdentifier(Identifier) ListOfArguments)))")
 
 
-# The name of a task or function call takes one package scope and no class scope: the call stops
-# at the second :: or at the #, while the class-qualified name of the hierarchical primary is
-# given up at the ( that follows it. Such a call is refused at that (.
-@pytest.mark.parametrize("text", ["pkg::cls::make()", "cls#(1)::make()", "std::process::self()"],
-                         ids=["class_in_a_package", "parameterised_class", "class_of_the_built_in_package"])
-def test_a_call_through_a_class_scope_is_refused_at_its_parenthesis(text):
+# A call through a class scope, which Annex A's tf_call leaves out and IEEE 8.23 and 8.25.1 make:
+# a static method's name is the class-scoped form of the call's name, its class scope read as
+# every class scope is read. These were refused at their ( until the form was added.
+@pytest.mark.parametrize(("statement", "class_type", "method"), [
+    ("x = C#(int)::f();", "C#(int)", "f"),
+    ("x = P::C::f();", "P::C", "f"),
+    ('p = t::type_id::create("p", this);', "t::type_id", "create"),
+    ('uvm_config_db#(int)::set(null, "*", "v", 1);', "uvm_config_db#(int)", "set"),
+    ("C#(1)::f(a);", "C#(1)", "f"),
+    ("f(C#(1)::g(), 2);", "C#(1)", "g"),
+    ('if (!uvm_config_db#(T)::get(this, "", "cfg", cfg)) x = 1;', "uvm_config_db#(T)", "get"),
+    ('assert(uvm_resource_db#(C)::read_by_name("s", "n", c));', "uvm_resource_db#(C)", "read_by_name"),
+    ("x = std::process::self();", "std::process", "self"),
+    ("x = pkg::cls#(8)::make(1) + 1;", "pkg::cls#(8)", "make"),
+    ("void'(C#(1)::f());", "C#(1)", "f"),
+    ("C#(1)::f;", "C#(1)", "f"),
+], ids=["parameterised_class", "class_in_a_package", "factory_create", "config_db_set", "call_statement",
+        "argument_of_a_call", "negated_condition", "immediate_assertion", "class_of_the_built_in_package",
+        "operand", "void_cast", "task_without_arguments"])
+def test_calls_through_a_class_scope(statement, class_type, method):
+    src = f"module m; initial {statement} endmodule"
+    name = next(n for n in walk(root(src)) if n.name == "PsOrHierarchicalTfIdentifier" and
+                n.children[0].name == "ClassScope")
+    scope, tf_identifier = name.children
+    assert (text(src, scope.children[0]), text(src, scope), text(src, tf_identifier)) == (
+        class_type, class_type + "::", method)
+
+
+def test_a_call_through_a_class_scope_holds_it_in_its_name():
+    assert shape(call("C#(1)::f(a)"), {"ParameterValueAssignment", "ListOfArguments"}) == (
+        "SubroutineCall(TfCall(PsOrHierarchicalTfIdentifier(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier("
+        "Identifier)) ParameterValueAssignment)) TfIdentifier(Identifier)) ListOfArguments))")
+
+
+# What stood before the class-scoped form keeps its tree: a package-scoped call, and a name through
+# a class scope without arguments, which is a primary's class-qualified name.
+@pytest.mark.parametrize(("text", "expected"), [
+    ("cls::f()", "PsOrHierarchicalTfIdentifier(cls f)"),
+    ("C#(int)::v", "Primary(ClassType(C int) v)"),
+    ("P::C::f", "Primary(PsClassIdentifier(P C) f)"),
+], ids=["package_scoped_call", "member_of_a_parameterised_class", "member_of_a_class_in_a_package"])
+def test_names_read_before_the_class_scoped_form_keep_their_trees(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, EXPRESSION + ("Primary",))) == expected
+
+
+# Where the class-scoped form does not read on, the call fails where it failed before it.
+@pytest.mark.parametrize(("text", "where", "found", "expected"), [
+    ("C#(1)::f(a b)", "b)", Token.SimpleIdentifier("b"), Expectation.Token(Token.EParen())),
+    ("C#(1)::f(", "; end", Token.SColon(), Expectation.Token(Token.EParen())),
+    ("C#(1)::(a)", "(a)", Token.Paren(), Expectation.Label("an identifier")),
+    ("a.b::f()", "::f", Token.ColonColon(), Expectation.Token(Token.Period())),
+    ("C#(1 2)::f()", "2)", Token.UnsignedNumber("2"), Expectation.Token(Token.EParen())),
+], ids=["arguments_without_comma", "unclosed_arguments", "scope_without_a_name", "path_before_the_scope",
+        "parameters_without_comma"])
+def test_calls_through_a_class_scope_that_fail(text, where, found, expected):
     src = expression_source(text)
     failure = error(src)
-    assert (failure.found, failure.span.bytes.start) == (Token.Paren(), src.rindex("("))
+    assert (failure.found, failure.span.bytes.start) == (found, src.index(where))
+    assert expected in failure.expected

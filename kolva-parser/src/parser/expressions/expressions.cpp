@@ -363,6 +363,25 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
   return binding_power_loop(in, min_binding_power, module_path_expression_prefix_alternatives, kModulePathInfix);
 }
 
+// What follows the expression of a parameter value read from `start`: where it stops before
+// what no value goes on with, as C stops before the # of C #(bit), the data type that reads on.
+// Out of line and called last, so that the frame around the expression, which class parameters
+// nest as deeply as the input, holds none of it.
+[[gnu::noinline]] Parsed<ParamExpression*> param_expression_after(ParserInput& in, Cursor start,
+                                                                  MintypmaxExpression* value) {
+  ParamExpression* expression = ParamExpression::make_mintypmax_expression(in.arena, value);
+  if (in.next_of({TokenKind::Comma, TokenKind::EParen}) != nullptr) return expression;
+  KOLVA_TRY(type, read_further<ParamExpression*>(in, start, lift<ParamExpression::make_data_type, data_type_parser>));
+  return type != nullptr ? type : expression;
+}
+
+// mintypmax_expression, as a parameter value
+Parsed<ParamExpression*> param_mintypmax_expression(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(value, mintypmax_expression_parser(in));
+  return param_expression_after(in, start, value);
+}
+
 }  // namespace
 
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
@@ -426,8 +445,8 @@ Parsed<MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in) {
 Parsed<ParamExpression*> param_expression_parser(ParserInput& in) {
   // A name is read as an expression even where it names a type: the data type comes second.
   using P = ParamExpression;
-  return choice<lift<P::make_mintypmax_expression, mintypmax_expression_parser>,
-                lift<P::make_data_type, data_type_parser>, lift<P::make_dollar, token_of<TokenKind::Dollar>>>(in);
+  return choice<param_mintypmax_expression, lift<P::make_data_type, data_type_parser>,
+                lift<P::make_dollar, token_of<TokenKind::Dollar>>>(in);
 }
 
 // constant_param_expression ::= constant_mintypmax_expression | data_type | $

@@ -102,8 +102,18 @@ Parsed<ConstantPrimary::Specparam_1_t> constant_range(ParserInput& in) {
   return tuple(in.arena, open, range, close);
 }
 
+// Whether a call is a name through a class scope and nothing more, as C#(8)::W.
+bool class_scoped_name(const SubroutineCall* call) {
+  if (call->alt != SubroutineCall::Alt::TfCall) return false;
+  const TfCall* tf_call = call->tf_call;
+  return tf_call->name->alt == PsOrHierarchicalTfIdentifier::Alt::ClassScoped && tf_call->attributes.size() == 0 &&
+         tf_call->arguments == nullptr;
+}
+
 Parsed<ConstantPrimary*> constant_function_call_primary(ParserInput& in) {
   KOLVA_TRY(call, constant_function_call_alternative(in));
+  // A name through a class scope is a parameter unless arguments follow it.
+  if (class_scoped_name(call->_0->function_subroutine_call->subroutine_call)) return in.fail();
   return C::make_function_call(in.arena, call);
 }
 
@@ -319,6 +329,16 @@ Parsed<ConstantPrimary::FunctionCall_t> constant_function_call_alternative(Parse
 
 // [ [ constant_range_expression ] ]
 Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { return opt_note<constant_range>(in); }
+
+bool is_class_scoped_parameter(const ConstantExpression* expression) {
+  if (expression->alt != ConstantExpression::Alt::Primary) return false;
+  const ConstantPrimary* primary = expression->primary;
+  if (primary->alt != ConstantPrimary::Alt::PsParameter) return false;
+  const PsParameterIdentifier* name = primary->ps_parameter->_0;
+  if (primary->ps_parameter->_1 != &kNoConstantSelect || name->alt != PsParameterIdentifier::Alt::Scoped) return false;
+  const PackageOrClassScope* scope = name->scoped->_0;
+  return scope != nullptr && scope->alt == PackageOrClassScope::Alt::ClassScope;
+}
 
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {

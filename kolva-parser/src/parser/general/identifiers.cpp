@@ -137,6 +137,13 @@ Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
   return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
 }
 
+// class_scope tf_identifier
+Parsed<PsOrHierarchicalTfIdentifier*> class_scoped_tf_identifier(ParserInput& in) {
+  KOLVA_TRY(scope, class_scope_parser(in));
+  KOLVA_TRY(name, identifier_as<TfIdentifier>(in));
+  return PsOrHierarchicalTfIdentifier::make_class_scoped(in.arena, scope, name);
+}
+
 // local ::
 Parsed<PsTypeIdentifierScope*> local_type_scope(ParserInput& in) {
   KOLVA_TRY(local, token(in, TokenKind::Local));
@@ -301,9 +308,16 @@ Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) 
 }
 
 // ps_or_hierarchical_tf_identifier ::= [ package_scope ] tf_identifier | hierarchical_tf_identifier
+//   | class_scope tf_identifier
 Parsed<PsOrHierarchicalTfIdentifier*> ps_or_hierarchical_tf_identifier_parser(ParserInput& in) {
-  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalTfIdentifier, TfIdentifier,
-                                              HierarchicalTfIdentifier>(in);
+  // The class-scoped form last: the two others read the first name of C#(int)::f or the package
+  // scope and class of P::C::f and stop at the # or the :: after them, and only there it reads on.
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(name, (ps_or_hierarchical_identifier_parser<PsOrHierarchicalTfIdentifier, TfIdentifier,
+                                                        HierarchicalTfIdentifier>(in)));
+  if (in.next_of({TokenKind::Pound, TokenKind::ColonColon}) == nullptr) return name;
+  KOLVA_TRY(through_class, read_further<PsOrHierarchicalTfIdentifier*>(in, start, class_scoped_tf_identifier));
+  return through_class != nullptr ? through_class : name;
 }
 
 // ps_or_hierarchical_net_identifier ::= [ package_scope ] net_identifier | hierarchical_net_identifier
