@@ -83,7 +83,9 @@ def test_word_boundaries(src, expected):
     ("x ``y", [(S, "x"), (P, "``y")]),
     (".``pat``_id", ["Period", (P, "``pat``_id")]),
     ("``a``", [(P, "``a``")]),
-    ("``1", ["Error", "Error", ("UnsignedNumber", "1")]),
+    ("``1", [(P, "``1")]),
+    ("x `` [i]", [(S, "x"), (P, "``"), "Bracket", (S, "i"), "EBracket"]),
+    ("```b", [(P, "``"), (M, "b")]),
 ], ids=repr)
 def test_pasted_identifiers(src, expected):
     assert shape(lex(src)) == expected
@@ -146,7 +148,6 @@ def test_text_macros(src, expected):
 
 @pytest.mark.parametrize("src,expected,widths", [
     ("`", ["Error"], [1]),
-    ("``", ["Error", "Error"], [1, 1]),
     ("`1", ["Error", ("UnsignedNumber", "1")], [1, 1]),
     ("`$a", ["Error", ("SystemTfIdentifier", "$a")], [1, 2]),
     ("` define", ["Error", (S, "define")], [1, 6]),

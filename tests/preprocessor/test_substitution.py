@@ -44,6 +44,7 @@ def test_substitution(src, expected):
     pytest.param("`define F(q, c) /``* sync_set_reset `\"c`\" *``/ q <= 0;\n`F(a, clr)", "a <= 0 ;",
                  id="pasted comment"),
     pytest.param("`define F(q) /``* a \\\n b *``/ \\\n q\n`F(x)", "x", id="pasted comment over continued lines"),
+    pytest.param("`define F(VAR) foreach(VAR `` [i]) ;\n`F(q)", "foreach ( q [ i ] ) ;", id="pasting nothing"),
 ])
 def test_pasting_at_a_token_start(src, expected):
     assert tokens(src) == expected

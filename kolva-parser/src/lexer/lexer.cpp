@@ -282,8 +282,9 @@ LexResult Lexer::backslash(size_t start) {
 LexResult Lexer::backtick(size_t start) {
   const unsigned char c = at(start + 1);
   // A "``" delimits tokens anywhere in a macro text: before a name it joins the name to the token
-  // in front (".``pat``_id"), and the pasted identifier begins with an empty piece.
-  if (c == '`' && kIdentStart[at(start + 2)]) return pasted(start, start);
+  // in front (".``pat``_id"), and the pasted identifier begins with an empty piece; beside white
+  // space it joins nothing and goes (UVM's "VAR `` [index]").
+  if (c == '`') return pasted(start, start);
   if (kIdentStart[c]) {
     size_t p = start + 2;
     while (kIdentContinue[at(p)]) ++p;
