@@ -8,15 +8,15 @@
 //         def eprint(self): ...  # to file descriptor 2
 #include "kolva-python/src/report.hpp"
 
-#include "kolva-parser/src/files.hpp"
-
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_set>
 
+#include "kolva-parser/src/files.hpp"
 #include "kolva-parser/src/preprocessor/cache.hpp"
+#include "kolva-parser/src/preprocessor/state.hpp"
 #include "kolva-parser/src/report.hpp"
 #include "kolva-parser/src/report/render.hpp"
 #include "kolva-parser/src/report/terminal.hpp"
@@ -108,23 +108,20 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 
 FileText read_whole_file(const std::string& name) {
   if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  kolva_parser::FileDescriptor file;
-  uint64_t size = 0;
-  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
+  kolva_parser::InputFile file;
+  if (const int err = file.open(name.c_str())) return FileText{false, os_error_text(err)};
+  // A source that tells no size (a FIFO, a device, a file of /proc) is read no further than a
+  // call may include.
   std::string text;
-  text.reserve(static_cast<size_t>(size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return FileText{false, os_error_text(errno)};
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
+  const uint64_t limit = std::max<uint64_t>(file.reported_size(), kolva_parser::preprocessor::kMaxIncludedBytes);
+  if (const int err = file.read_all(limit, text)) return FileText{false, os_error_text(err)};
   if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
   return FileText{true, std::move(text)};
+}
+
+uint64_t length_as_read(const std::string& name) {
+  const FileText text = read_whole_file(name);
+  return text.ok ? text.text.size() : 0;
 }
 
 // The location's file and the files of the report's own labels must be read. The files that only
@@ -287,7 +284,9 @@ ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
       return ReportOutcome{false, {}, "file name contained an unexpected NUL byte"};
     struct stat info;
     if (::stat(location.file.c_str(), &info) != 0) return ReportOutcome{false, {}, os_error_text(errno)};
-    const auto size = static_cast<uint64_t>(info.st_size);
+    auto size = static_cast<uint64_t>(info.st_size);
+    // A file of /proc tells a size of 0 whatever it holds: its end is where it reads to.
+    if (size == 0 && S_ISREG(info.st_mode)) size = length_as_read(std::string(location.file.view()));
     location.bytes = BytesRecord{size, size};
   }
   ReportRecord report{
