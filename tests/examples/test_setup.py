@@ -1,9 +1,11 @@
-"""CI's script runs the README's set-up commands and stops at the first that fails, with its status:
-run from a copy whose `python` and `tools/run-tests` only note their calls and fail as asked."""
+"""The README's set-up: it names what tools/run-tests installs, and CI's script runs its commands
+and stops at the first that fails, with its status (run from a copy whose `python` and
+`tools/run-tests` only note their calls and fail as asked)."""
 import os
 import re
 import shutil
 import subprocess
+import tomllib
 from pathlib import Path
 
 import pytest
@@ -21,11 +23,23 @@ exit "$TESTS"
 """
 
 
+def setup_section():
+    return (ROOT / "README.md").read_text().split("## Set-up", 1)[1].split("\n## ", 1)[0]
+
+
 def setup_commands():
     """The README's set-up commands, each `&&` list split into its commands."""
-    section = (ROOT / "README.md").read_text().split("## Set-up", 1)[1].split("\n## ", 1)[0]
-    lines = re.findall(r"```sh\n(.*?)\n```", section, re.S)
+    lines = re.findall(r"```sh\n(.*?)\n```", setup_section(), re.S)
     return [command.strip() for line in lines for command in line.split("&&")]
+
+
+def test_the_readme_names_the_test_packages_run_tests_installs():
+    with open(ROOT / "pyproject.toml", "rb") as f:
+        wanted = tomllib.load(f)["project"]["optional-dependencies"]["test"]
+    text = " ".join(setup_section().split())
+    for requirement in wanted:
+        name = re.match(r"[A-Za-z0-9_.-]+", requirement)[0]
+        assert re.search(rf"\b{re.escape(name)}\b", text), name
 
 
 def executable(path, text):
