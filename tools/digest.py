@@ -15,7 +15,7 @@ import json
 import pathlib
 import sys
 
-import kolva_python as kp
+kp = None  # kolva_python, imported by `write` alone: `compare` needs no build
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 # The corpus beside the project root, or beside the folder of worktrees.
@@ -33,8 +33,28 @@ def span_text(span):
     return f"{span.file}:{span.bytes.start}-{span.bytes.end}"
 
 
+def value_text(value):
+    """A token, span, expectation or error as text that names no object's address."""
+    if value is None or isinstance(value, (str, int)):
+        return repr(value)
+    if isinstance(value, kp.Span):
+        return span_text(value)
+    if isinstance(value, kp.Token):
+        return f"{type(value).__name__} {getattr(value, 'text', '')!r}"
+    if isinstance(value, kp.Expectation.Token):
+        return value_text(value.token)
+    if isinstance(value, kp.Expectation.Label):
+        return repr(value.label)
+    if isinstance(value, (list, tuple)):
+        return "[" + ", ".join(value_text(v) for v in value) + "]"
+    if isinstance(value, kp.VerboseError):
+        return f"error {value_text(value.found)} {span_text(value.span)} {value_text(value.expected)}"
+    fields = getattr(type(value), "__match_args__", ())
+    return type(value).__name__ + "(" + ", ".join(value_text(getattr(value, f)) for f in fields) + ")"
+
+
 def token_text(spanned):
-    return f"{type(spanned.token).__name__} {getattr(spanned.token, 'text', '')!r} {span_text(spanned.span)}"
+    return f"{value_text(spanned.token)} {span_text(spanned.span)}"
 
 
 def preprocess_digest(src, file_name, include_paths):
@@ -44,8 +64,7 @@ def preprocess_digest(src, file_name, include_paths):
         for t in result.tokens:
             h.update(token_text(t).encode("utf-8", "surrogatepass") + b"\n")
     else:
-        for e in result.errors:
-            h.update(repr(e).encode("utf-8", "surrogatepass") + b"\n")
+        h.update(value_text(result.errors).encode("utf-8", "surrogatepass"))
     return h.hexdigest()
 
 
@@ -56,11 +75,9 @@ def parse_digest(src, file_name, include_paths):
         for node in result.root:
             h.update(f"{node.name} {span_text(node.span)}\n".encode("utf-8", "surrogatepass"))
     elif isinstance(result, kp.ParserResult.ParserErr):
-        error = result.error
-        h.update(f"error {error.found!r} {span_text(error.span)} {error.expected!r}".encode("utf-8", "surrogatepass"))
+        h.update(value_text(result.error).encode("utf-8", "surrogatepass"))
     else:
-        for e in result.errors:
-            h.update(repr(e).encode("utf-8", "surrogatepass") + b"\n")
+        h.update(value_text(result.errors).encode("utf-8", "surrogatepass"))
     return h.hexdigest()
 
 
@@ -77,6 +94,9 @@ def recorded_inputs(folder):
 
 
 def write(out, recorded):
+    global kp
+    import kolva_python as kp
+
     digests = {}
     inputs = list(corpus_inputs()) if CORPUS.is_dir() else []
     for folder in recorded:

@@ -212,6 +212,8 @@ uint64_t physical_memory() {
 }  // namespace
 
 FileText read_span_text(const SpanRecord& span) {
+  // The span of an absent part names no file and covers nothing.
+  if (span.file.empty() && span.bytes.start == span.bytes.end) return FileText{true, {}};
   if (span.file.find('\0') != std::string::npos) return failure("file name contained an unexpected NUL byte");
   kolva_parser::InputFile file;
   if (const int err = file.open(span.file.c_str())) return failure(os_error_text(err));

@@ -159,8 +159,16 @@ def test_text_of_a_missing_file_even_for_an_empty_range(tmp_path):
         with pytest.raises(OSError) as e:
             text_of(tmp_path / "missing.sv", start, end)
         assert e.value.args == ("No such file or directory (os error 2)",)
+
+
+@pytest.mark.parametrize("start,end,text", [(0, 0, ""), (7, 7, ""), (0, 1, None)])
+def test_text_of_a_span_of_no_file(start, end, text):
+    # The spans of absent parts name no file and cover nothing: their text is empty, not an error.
+    if text is not None:
+        assert text_of("", start, end) == text
+        return
     with pytest.raises(OSError) as e:
-        text_of("", 0, 0)
+        text_of("", start, end)
     assert e.value.args == ("No such file or directory (os error 2)",)
 
 

@@ -71,6 +71,8 @@ const Case kCases[] = {
     {"blanks_at_the_end", "a\n" + repeated(" ", 100)},
     {"nul_and_bytes", repeated(std::string("a\0b\n\xff\xfe c\n", 10), 30)},
     {"empty", ""},
+    {"byte_order_marks", "\xEF\xBB\xBF" + repeated("a\n\xEF\xBB\xBF b\n", 40)},
+    {"byte_order_mark_alone", "\xEF\xBB\xBF"},
     {"long_texts", repeated("// " + std::string(70, 'c') + "\n" + std::string(63, 'n') + " = \"" + std::string(100, 's') +
                                 "\"; \\" + std::string(64, 'e') + " \n",
                             30)},

@@ -20,6 +20,25 @@ def test_included_tokens_stand_in_place_of_the_directive(files):
     ]
 
 
+BOM = "\ufeff"
+
+
+@pytest.mark.parametrize("main, header, expected", [
+    pytest.param('`include "a.svh"\ny', BOM + "a1 a2\n", [("a1", "a.svh:a1"), ("a2", "a.svh:a2"), ("y", "y")],
+                 id="at the include's start"),
+    pytest.param(BOM + '`include "a.svh"\ny', "a1\n", [("a1", "a.svh:a1"), ("y", "y")],
+                 id="at the main text's start"),
+    pytest.param('`include "a.svh"', BOM + "`define A a1\n`A\n", [("a1", "a.svh:`A")],
+                 id="before a directive"),
+    pytest.param('`include "a.svh"', "a1\n" + BOM + "a2", [("a1", "a.svh:a1"), ("a lexer error", "a.svh:" + BOM),
+                                                          ("a2", "a.svh:a2")], id="elsewhere an error"),
+])
+def test_a_byte_order_mark_starting_a_file_is_passed_over(files, main, header, expected):
+    # The spans keep the offsets of the bytes after the mark: the texts shown are read from disk.
+    d = files({"a.svh": header})
+    assert spanned(main, include_paths=[d]) == expected
+
+
 def test_each_inclusion_has_its_own_include_parent(files):
     d = files({"a.svh": "a\n"})
     first, second = run('`include "a.svh"\n`include "a.svh"', [], [d]).tokens
@@ -204,8 +223,9 @@ def test_path_objects_and_sequences_are_accepted(files):
 
 
 # A small file that includes a 1 MiB header of 512 Ki tokens 64 times asks for 32 Mi tokens: more
-# than a call may produce. Once the budget is spent the inclusion ends with IncludeDepth, so the
-# call fits in an address space far smaller than what the tokens would need (about 6 GB before).
+# than a call may produce. Once the budget is spent the inclusion ends with IncludeDepth, whose
+# report names the budget, so the call fits in an address space far smaller than what the tokens
+# would need (about 6 GB before).
 BOMB = r"""
 import resource, sys
 import kolva_python as kp
@@ -213,6 +233,11 @@ resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
 src = open(sys.argv[1]).read()
 for result in (kp.preprocess(src, "top.sv", [sys.argv[2]], []), kp.parse(src, "top.sv", [sys.argv[2]], [])):
     print(type(result).__name__, sorted({type(e).__name__ for e in result.errors}))
+error = result.errors[0]
+expected = kp.Report(kp.ReportKind.Error(), error.include_span, "PP23",
+                     "Include limit reached: token budget of the call spent")
+expected.label(error.include_span, kp.ReportKind.Error(), "Included here")
+print(error.report() == expected)
 """
 
 
@@ -222,4 +247,4 @@ def test_include_bomb_stays_within_an_address_space_limit(files):
     child = subprocess.run([sys.executable, "-c", BOMB, os.path.join(d, "top.sv"), d], capture_output=True,
                            text=True, timeout=120)
     assert child.returncode == 0, child.stderr
-    assert child.stdout.splitlines() == ["Err ['IncludeDepth']", "PreprocessorErr ['IncludeDepth']"]
+    assert child.stdout.splitlines() == ["Err ['IncludeDepth']", "PreprocessorErr ['IncludeDepth']", "True"]

@@ -292,6 +292,46 @@ def test_printing_takes_time_in_proportion_to_the_labels(tmp_path):
     assert took < 5, took
 
 
+def test_a_report_under_a_huge_token_stays_short(tmp_path):
+    # The excerpt and the messages keep the ends of the name: a name of 4 MB reports as one of 1 MB.
+    path = tmp_path / "huge.sv"
+    printed = []
+    for length in (1 << 20, 4 << 20):
+        path.write_text("module m; initial x = 1 " + "a" * length + ";\nendmodule\n")
+        done = run("""\
+            import kolva_python as kp
+            src = open("huge.sv").read()
+            kp.parse(src, "huge.sv", [], []).error.report().print()
+        """, cwd=tmp_path)
+        assert done.returncode == 0, done.stderr
+        printed.append(done.stdout)
+    assert printed[0] == printed[1]
+    assert len(printed[1]) < 4096
+    rows = printed[1].decode().splitlines()
+    assert rows[1] == "   ╭─[ huge.sv:1:25 ]"
+    assert rows[3] == " 1 │ module m; initial x = 1 " + "a" * 40 + "…" + "a" * 40 + ";"
+
+
+def test_a_byte_order_mark_is_drawn_without_width():
+    done = run("""\
+        src = "\\ufeffmodule m;\\n"
+        m = lex(src, "bom.sv")[1].span
+        report = Report(ReportKind.Error(), m, "E1", "after a mark")
+        report.label(m, ReportKind.Error(), "here")
+        report.include("bom.sv", src)
+        report.print()
+    """)
+    assert done.stdout.decode() == """\
+[E1] Error: after a mark
+   ╭─[ bom.sv:1:9 ]
+   │
+ 1 │ \ufeffmodule m;
+   │        ┬··
+   │        ╰── here
+───╯
+""".replace("·", " ")
+
+
 def test_printing_twice_draws_the_same():
     done = run("""\
         report = wire_report()

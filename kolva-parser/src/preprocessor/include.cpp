@@ -80,6 +80,17 @@ class IncludedSource final : public TokenSource {
   bool cut_short_ = false;
 };
 
+// The bound one more inclusion would pass, if any. Honest nesting is at most 50 deep; the
+// inclusions, bytes and tokens of a whole call are bounded too, since files that include others
+// twice over multiply without ever nesting deeper.
+std::optional<IncludeLimit> limit_reached(const PreprocessorState& state) {
+  if (state.include_depth >= kMaxIncludeDepth) return IncludeLimit::Depth;
+  if (state.inclusions >= kMaxInclusions) return IncludeLimit::Inclusions;
+  if (state.included_bytes >= kMaxIncludedBytes) return IncludeLimit::IncludedBytes;
+  if (state.produced_left() == 0) return IncludeLimit::Tokens;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
@@ -113,12 +124,7 @@ Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, 
 Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                            PreprocessorCache& cache, const Span& directive) {
   const Span* included_from = cache.retain_span(directive);
-  // Honest nesting is at most 50 deep; the inclusions, bytes and tokens of a whole call are bounded
-  // too, since files that include others twice over multiply without ever nesting deeper.
-  if (state.include_depth >= kMaxIncludeDepth || state.inclusions >= kMaxInclusions ||
-      state.included_bytes >= kMaxIncludedBytes || state.produced_left() == 0) {
-    return errors::IncludeDepth{directive};
-  }
+  if (const std::optional<IncludeLimit> limit = limit_reached(state)) return errors::IncludeDepth{directive, *limit};
   const StackLevel level(state.stack, kStackFrames.include_level);
   if (level.refused()) return errors::IncludeDepth{directive};
   std::string_view name;
@@ -134,7 +140,7 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
   Outcome result = preprocess_helper(nested, out, state, cache);
   --state.include_depth;
   // A file cut short by the budget ends its processing, as too deep an inclusion does.
-  if (source.cut_short()) return errors::IncludeDepth{directive};
+  if (source.cut_short()) return errors::IncludeDepth{directive, IncludeLimit::Tokens};
   return result;
 }
 

@@ -160,11 +160,13 @@ def test_spans():
         # furthest.
         ("a[*1:] ##1 b", "]", [Expectation.Label("an identifier")]),
         ("first_match a", "a", [Expectation.Token(Token.Paren())]),
+        # 1 'b1 is one number, the delay's count: its right operand is missing.
+        ("a ##1 'b1", None, []),
     ],
     ids=["within_needs_a_right_operand", "intersect_needs_a_right_operand", "delay_needs_a_right_operand",
          "and_needs_a_right_operand", "only_consecutive_after_a_group",
          "two_expressions", "delay_without_range", "delay_range_needs_a_colon", "delay_star_alone",
-         "repetition_range_needs_an_upper_bound", "first_match_needs_parentheses"],
+         "repetition_range_needs_an_upper_bound", "first_match_needs_parentheses", "sized_number_after_a_delay"],
 )
 def test_errors(seq, found, wanted):
     err = sequence_error(seq)
