@@ -10,10 +10,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_set>
 
+#include "kolva-parser/src/files.hpp"
 #include "kolva-parser/src/preprocessor/cache.hpp"
+#include "kolva-parser/src/preprocessor/state.hpp"
 #include "kolva-parser/src/report.hpp"
 #include "kolva-parser/src/report/render.hpp"
 #include "kolva-parser/src/report/terminal.hpp"
@@ -101,6 +104,11 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 }
 
 // ---- Report::sources ----------------------------------------------------------------------------
+
+uint64_t length_as_read(const std::string& name) {
+  const FileText text = read_whole_file(name);
+  return text.ok ? text.text.size() : 0;
+}
 
 // The location's file and the files of the report's own labels must be read. The files that only
 // the steps of a macro expansion name are read where they can be; one that cannot is left out,
@@ -262,7 +270,9 @@ ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
       return ReportOutcome{false, {}, "file name contained an unexpected NUL byte"};
     struct stat info;
     if (::stat(location.file.c_str(), &info) != 0) return ReportOutcome{false, {}, os_error_text(errno)};
-    const auto size = static_cast<uint64_t>(info.st_size);
+    auto size = static_cast<uint64_t>(info.st_size);
+    // A file of /proc tells a size of 0 whatever it holds: its end is where it reads to.
+    if (size == 0 && S_ISREG(info.st_mode)) size = length_as_read(std::string(location.file.view()));
     location.bytes = BytesRecord{size, size};
   }
   ReportRecord report{

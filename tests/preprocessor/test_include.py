@@ -1,5 +1,6 @@
 """File inclusion: the search through the include directories, reading, nesting and its bounds."""
 import os
+import pathlib
 import subprocess
 import sys
 import time
@@ -105,17 +106,73 @@ def test_nul_in_name_is_refused(files):
     assert (kind, name, reason) == ("Include", "a\x00b", "invalid input parameter")
 
 
-@pytest.mark.parametrize("make, reason", [
-    pytest.param(lambda p: os.mkdir(p), "is a directory", id="directory"),
-    pytest.param(lambda p: os.mkfifo(p), "unsupported", id="fifo"),
-    pytest.param(lambda p: os.symlink("/dev/zero", p), "unsupported", id="device"),
+# `include of what tells no size, run by a child process: a read that waited would fail the test
+# by its timeout rather than hang the suite. It prints the tokens, or the read failures.
+INCLUDE = r"""
+import sys
+import kolva_python as kp
+sys.path.insert(0, sys.argv[2])
+from pp_helpers import show_token
+result = kp.preprocess('x\n`include "' + sys.argv[1] + '"\ny', "main.sv", ["/"], [])
+if isinstance(result, kp.PreprocessorResult.Ok):
+    print(" ".join(show_token(t.token) for t in result.tokens))
+else:
+    print(", ".join(e.read_err for e in result.errors))
+"""
+
+
+def proc_version(tmp_path, hold):
+    # Tells a size of 0, and reads as a regular file of the same bytes would.
+    if not os.path.exists("/proc/version"):
+        pytest.skip("no /proc")
+    copy = tmp_path / "version.svh"
+    copy.write_bytes(pathlib.Path("/proc/version").read_bytes())
+    return "/proc/version", tokens(f'x\n`include "{copy}"\ny', include_paths=["/"])
+
+
+def fifo(tmp_path):
+    path = tmp_path / "pipe.svh"
+    os.mkfifo(path)
+    return str(path)
+
+
+def fifo_left_by_its_writer(tmp_path, hold):
+    path = fifo(tmp_path)
+    hold(os.open(path, os.O_RDONLY | os.O_NONBLOCK))  # keeps what was written in the pipe
+    writer = os.open(path, os.O_WRONLY)
+    os.write(writer, b"a b\n")
+    os.close(writer)
+    return path, "x a b y"
+
+
+def fifo_with_a_silent_writer(tmp_path, hold):
+    path = fifo(tmp_path)
+    hold(os.open(path, os.O_RDWR))
+    return path, "operation would block"
+
+
+@pytest.mark.parametrize("make", [
+    pytest.param(proc_version, id="proc file"),
+    pytest.param(lambda tmp_path, hold: ("/dev/null", "x y"), id="/dev/null"),
+    pytest.param(lambda tmp_path, hold: (fifo(tmp_path), "x y"), id="fifo without writer"),
+    pytest.param(fifo_left_by_its_writer, id="fifo left by its writer"),
+    pytest.param(fifo_with_a_silent_writer, id="fifo with a silent writer"),
+    pytest.param(lambda tmp_path, hold: ("/dev/zero", "file too large"), id="endless device"),
+    pytest.param(lambda tmp_path, hold: (str(tmp_path), "is a directory"), id="directory"),
 ])
-def test_only_regular_files_are_read(tmp_path, make, reason):
-    make(str(tmp_path / "special"))
-    start = time.monotonic()
-    [error] = errors('`include "special"\nx', include_paths=[str(tmp_path)])
-    assert time.monotonic() - start < 5
-    assert (error[0], error[-1]) == ("Include", reason)
+def test_what_tells_no_size_is_read_to_its_end(tmp_path, make):
+    held = []
+    try:
+        path, expected = make(tmp_path, held.append)
+        if not os.path.exists(path):
+            pytest.skip(f"{path} is not there")
+        child = subprocess.run([sys.executable, "-c", INCLUDE, path, os.path.dirname(__file__)],
+                               capture_output=True, text=True, timeout=60)
+    finally:
+        for fd in held:
+            os.close(fd)
+    assert child.returncode == 0, child.stderr
+    assert child.stdout.strip() == expected
 
 
 def test_file_too_large_is_refused_unread(tmp_path):

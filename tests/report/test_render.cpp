@@ -341,8 +341,8 @@ TEST(RenderingLongRows, ALongerLineIsDrawnAroundItsLabels) {
 }
 
 TEST(RenderingLongRows, ALongTextKeepsItsStartAndItsEnd) {
-  const std::string message = "<" + std::string(600, 'm') + ">";
-  const std::string drawn = "<" + std::string(254, 'm') + "…" + std::string(255, 'm') + ">";
+  const std::string message = std::string("<").append(600, 'm').append(">");
+  const std::string drawn = std::string("<").append(254, 'm').append("…").append(255, 'm').append(">");
   EXPECT_EQ(last_of_a_line(3, message).out,
             "[E1] Error: " + drawn + "\n   ╭─[ w.sv:1:3 ]\n   │\n 1 │ xxy\n   │   ┬  \n   │   ╰── " + drawn + "\n───╯\n");
 }

@@ -1,11 +1,8 @@
 #include "kolva-parser/src/preprocessor/include.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "kolva-parser/src/files.hpp"
 #include "kolva-syntax/src/utf8.hpp"
@@ -16,31 +13,11 @@ namespace {
 
 constexpr std::string_view kIncludePathLabel = "an include path";
 
-// Reads a whole regular file. Anything else is refused before a byte is read, so that a
-// directory, a FIFO or a device can neither block the call nor feed it without end.
-std::optional<ReadError> read_regular_file(const std::string& path, std::string& out) {
-  // Opening a FIFO for reading would wait for a writer; without blocking it returns at once.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return read_error_of_errno(errno);
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) return read_error_of_errno(errno);
-  if (S_ISDIR(info.st_mode)) return ReadError::IsADirectory;
-  if (!S_ISREG(info.st_mode)) return ReadError::Unsupported;
-  // A file larger than a whole call may include is refused before its buffer exists.
-  if (static_cast<uint64_t>(info.st_size) > kMaxIncludedBytes) return ReadError::FileTooLarge;
-  const auto size = static_cast<size_t>(info.st_size);
-  out.resize(size);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(file.get(), out.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return read_error_of_errno(errno);
-    }
-    if (got == 0) break;  // the file shrank while it was read
-    done += static_cast<size_t>(got);
-  }
-  out.resize(done);
+// Reads a whole file: a FIFO or a device to its end too, which the included-text budget bounds.
+std::optional<ReadError> read_included_file(const std::string& path, std::string& out) {
+  InputFile file;
+  if (const int err = file.open(path.c_str())) return read_error_of_errno(err);
+  if (const int err = file.read_all(kMaxIncludedBytes, out)) return read_error_of_errno(err);
   if (kolva_syntax::validate_utf8(out)) return ReadError::InvalidData;
   return std::nullopt;
 }
@@ -137,7 +114,7 @@ Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, 
     return std::nullopt;
   }
   std::string text;
-  if (auto failure = read_regular_file(*path, text)) return errors::Include{name, name_span, *failure};
+  if (auto failure = read_included_file(*path, text)) return errors::Include{name, name_span, *failure};
   out.path = cache.retain_string(std::string_view(*path));
   out.contents = cache.retain_string(std::move(text));
   state.add_file(out.path, out.contents);

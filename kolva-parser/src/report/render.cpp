@@ -736,7 +736,7 @@ Rendering render(const Report& report, const SourceMap& sources, bool colour) {
   const Painter painter(colour);
   Rendering rendering;
   painter.put(rendering.heading, report.kind.colour(),
-              "[" + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
+              std::string("[") + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
   rendering.heading.append(" ").append(drawn_text(report.message)).append("\n");
 
   const std::vector<Group> groups = source_groups(report, sources, rendering);

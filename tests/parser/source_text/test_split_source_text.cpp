@@ -73,7 +73,7 @@ class EveryCut : public ::testing::TestWithParam<SplitCase> {
     kolva_syntax::Arena arena;
     const SplitReading split = read_split(tokens, arena, cuts, GetParam().nesting_limit, true);
     std::string at;
-    for (size_t cut : cuts) at += " " + std::to_string(cut);
+    for (size_t cut : cuts) at.append(" ").append(std::to_string(cut));
     if (split.source_text != nullptr) {
       std::string tree;
       testing::describe(kolva_syntax::Node(split.source_text), tree);
