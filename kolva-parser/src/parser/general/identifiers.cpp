@@ -17,8 +17,8 @@ namespace {
 // The record of a name read for the first time, in the part of the arena that no backtracking
 // gives back. Out of line: most readings find the record made by an earlier one.
 [[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  return token.kind() == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, lexeme_of(token))
-                                                         : Identifier::make_escaped(lasting, lexeme_of(token));
+  return token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
+                                                          : Identifier::make_simple(lasting, lexeme_of(token));
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -76,7 +76,7 @@ Parsed<Ps*> package_scoped_name(ParserInput& in) {
 // so that the `.` of a member select, a method call or `new` is left to the caller. It fails as
 // identifier_parser does but builds nothing, since it runs for every step.
 Parsed<bool> peek_identifier(ParserInput& in) {
-  if (in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier}) != nullptr) return true;
+  if (in.next_of(kNameKinds) != nullptr) return true;
   return fail_with_label(in, "an identifier");
 }
 
@@ -194,7 +194,8 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
 
 // identifier ::= simple_identifier | escaped_identifier
 Parsed<Identifier*> identifier_parser(ParserInput& in) {
-  const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+  // sample, option and type_option are a simple identifier's text: no name is reserved to them.
+  const SpannedToken* next = in.next_of(kNameKinds);
   if (next == nullptr) return fail_with_label(in, "an identifier");
   in.advance();
   // A name's record depends on its token alone and is never changed after it is made, so every
