@@ -104,7 +104,12 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(name, identifier_parser(in));
+  const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  if (holds_constant_inside(in, indexed, Node(select))) {
+    in.reset(indexed);
+    return in.fail();
+  }
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(next, peek_identifier(in));
   return PathStep{name, select, period};
