@@ -21,6 +21,7 @@ Parsed<NetLvalue*> selection_net_lvalue(ParserInput& in) {
   KOLVA_TRY(name, ps_or_hierarchical_net_identifier_parser(in));
   const Cursor selected = in.checkpoint();
   KOLVA_TRY(select, constant_select_parser(in));
+  // A select with an inside is the variable lvalue's, which has always read it.
   if (holds_constant_inside(in, selected, Node(select))) {
     in.reset(selected);
     return in.fail();

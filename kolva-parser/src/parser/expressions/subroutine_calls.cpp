@@ -178,6 +178,7 @@ Parsed<PathStep> method_root_path_step(ParserInput& in) {
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  // An index with an inside is the select's after the name, which has always read it.
   if (holds_constant_inside(in, indexed, Node(select))) {
     in.reset(indexed);
     return in.fail();

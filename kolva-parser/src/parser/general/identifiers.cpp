@@ -106,6 +106,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  // An index with an inside is the select's after the name, which has always read it.
   if (holds_constant_inside(in, indexed, Node(select))) {
     in.reset(indexed);
     return in.fail();
@@ -199,7 +200,8 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
 
 // identifier ::= simple_identifier | escaped_identifier
 Parsed<Identifier*> identifier_parser(ParserInput& in) {
-  // sample, option and type_option are a simple identifier's text: no name is reserved to them.
+  // sample, option and type_option name anything: the lexer keeps them apart only for the
+  // covergroup forms they begin.
   const SpannedToken* next = in.next_of(kNameKinds);
   if (next == nullptr) return fail_with_label(in, "an identifier");
   in.advance();
