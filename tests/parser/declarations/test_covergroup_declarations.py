@@ -74,7 +74,8 @@ def test_covergroups_stand_where_items_are_declared(where):
     ("covergroup cg; endgroup : 5", "5", "UnsignedNumber", ["an identifier"]),
     # The option without its ; is given back, and the ; it wanted lies further than the endgroup.
     ("covergroup cg; option.weight = 1 endgroup", "endgroup", "Endgroup", ["SColon"]),
-    ("covergroup cg; option weight = 1; endgroup", "weight", "SimpleIdentifier", ["Period"]),
+    # option is a name as well: at = it may also have been a cover point's label, wanting its :.
+    ("covergroup cg; option = 1; endgroup", "= 1", "Eq", ["Period"]),
     ("covergroup cg; option. = 1; endgroup", "= 1", "Eq", ["an identifier"]),
     ("covergroup cg; option.weight 1; endgroup", "1;", "UnsignedNumber", ["Eq"]),
     ("covergroup cg; bins b = {1}; endgroup", "bins", "Bins",

@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 
+#include <algorithm>
+
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
@@ -17,6 +19,7 @@
 #include "kolva-syntax/generated/behavioral_statements/conditional_statements.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/operators.hpp"
+#include "kolva-syntax/src/iter.hpp"
 
 namespace kolva_parser {
 
@@ -28,6 +31,9 @@ namespace {
 // its value if false is parsed at 3, so conditionals chain to the right and a following -> or
 // <-> takes the whole conditional.
 constexpr BindingPower kConditional{4, 3};
+// inside binds as the relational operators do, in expressions and constant expressions alike; its
+// range list is no operand.
+constexpr BindingPower kInside{21, 0};
 
 // binary_operator { attribute_instance }, after the left operand, for the operand types of every
 // operator grammar; the right operand follows.
@@ -114,6 +120,16 @@ void complete_constant_conditional(ConstantExpression* combined, ConstantExpress
   combined->ternary->_5 = if_false;
 }
 
+// inside { range_list }, after a constant expression
+Parsed<ConstantExpression*> constant_inside_rest(ParserInput& in, ConstantExpression* left, Metadata inside,
+                                                 const InfixOperator<ConstantExpression>&) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(ranges, range_list_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return ConstantExpression::make_constant_inside_expression(
+      in.arena, in.arena.make<ConstantInsideExpression>(left, inside, open, ranges, close));
+}
+
 constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()> constant_binary_rows() {
   auto rows = binary_operator_rows<ConstantExpression, binary_rest<ConstantExpression, make_binary_operator>,
                                    complete_binary<ConstantExpression>>();
@@ -121,10 +137,11 @@ constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()>
   return rows;
 }
 
-// binary_operator | ?
+// binary_operator | ? | inside, inside at its power in expressions
 constexpr InfixTable kConstantInfix{joined(
-    constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 1>{{
+    constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 2>{{
                                 {.token = TokenKind::Quest, .power = kConditional, .rest = constant_conditional_rest, .complete = complete_constant_conditional},
+                                {.token = TokenKind::Inside, .power = kInside, .rest = constant_inside_rest},
                             }})};
 
 Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
@@ -296,7 +313,7 @@ constexpr auto kExpressionBinaryRows =
     binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>();
 constexpr InfixOperator<Expression> kConditionalRow{
     .token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional};
-constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest};
+constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = kInside, .rest = inside_rest};
 
 // binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
 // conditional, whose value if false is its right operand.
@@ -389,6 +406,20 @@ bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
   return row != nullptr && row->power.left >= min_binding_power;
 }
 
+bool holds_constant_inside(const ParserInput& in, Cursor from, const Node& read) {
+  // Mostly no inside stands among the tokens read, and the tree is not walked.
+  const SpannedToken* const end = in.checkpoint().next;
+  if (std::none_of(from.next, end, [](const SpannedToken& t) { return t.kind() == TokenKind::Inside; })) return false;
+  NodeIter pending{read};
+  while (!pending.empty()) {
+    const Node node = pending.back();
+    pending.pop_back();
+    if (node.kind == NodeKind::ConstantInsideExpression) return true;
+    append_children(node, pending);
+  }
+  return false;
+}
+
 Parsed<Expression*> predicate_operand_rest(ParserInput& in, Expression* operand) {
   return infix_loop(in, 0, operand, kPredicateOperandInfix, expression_prefix_alternatives);
 }
@@ -402,6 +433,7 @@ Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
 //   | unary_operator { attribute_instance } constant_primary
 //   | constant_expression binary_operator { attribute_instance } constant_expression
 //   | constant_expression ? { attribute_instance } constant_expression : constant_expression
+//   | constant_expression inside { range_list }
 // Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
 Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
   return remembered<constant_expression_bp>(in, min_binding_power);

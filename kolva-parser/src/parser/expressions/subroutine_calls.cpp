@@ -176,7 +176,13 @@ using PathStep = HierarchicalIdentifier::path_item;
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
   if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
+  const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  // An index with an inside is the select's after the name, which has always read it.
+  if (holds_constant_inside(in, indexed, Node(select))) {
+    in.reset(indexed);
+    return in.fail();
+  }
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(next, (followed_by<identifier_parser, token_of<TokenKind::Period>>(in)));
   return PathStep{name, select, period};
