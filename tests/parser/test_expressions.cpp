@@ -55,6 +55,9 @@ std::string show(const Stream& s, const ConstantExpression* e) {
       return cat("(", show(s, e->binary->_0), " ", text_of(s, Node(e->binary->_1)), " ", show(s, e->binary->_3), ")");
     case ConstantExpression::Alt::Ternary:
       return cat("(", show(s, e->ternary->_0), " ? ", show(s, e->ternary->_3), " : ", show(s, e->ternary->_5), ")");
+    case ConstantExpression::Alt::ConstantInsideExpression:
+      return cat("(", show(s, e->constant_inside_expression->expression), " inside ",
+                 text_of(s, Node(e->constant_inside_expression->ranges)), ")");
   }
   return "?";
 }
