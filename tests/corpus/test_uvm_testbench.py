@@ -38,17 +38,13 @@ def text(src, node):
 
 
 @pytest.mark.skipif(CORPUS is None, reason=ABSENT)
-@pytest.mark.xfail(strict=False, reason="UVM's uvm_field_queue_int pastes macro names, which the preprocessor "
-                                        "does not expand yet, and bus_cg.sample() needs sample as a method's name")
 def test_the_testbench_parses_with_the_uvm_library():
     result = parse(TESTBENCH.read_text(encoding="utf-8"), [str(CORPUS / "uvm-core" / "src")])
     assert isinstance(result, kp.ParserResult.Ok), describe(result)
 
 
 def test_the_testbench_parses_with_stand_ins_of_its_uvm_macros():
-    # sample reaches the parser as a keyword of its own, which a method call does not take as its
-    # name yet: the one call renamed here.
-    src = TESTBENCH.read_text(encoding="utf-8").replace("bus_cg.sample()", "bus_cg.sample_now()")
+    src = TESTBENCH.read_text(encoding="utf-8")
     result = parse(src, [str(FIXTURES / "stand_in")])
     assert isinstance(result, kp.ParserResult.Ok), describe(result)
     nodes = list(walk(result.root))
