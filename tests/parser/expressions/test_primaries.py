@@ -1,7 +1,7 @@
 """Primaries, constant primaries, casts, selects, class qualifiers and time literals."""
 import pytest
 
-from trees import at, brief, shape
+from trees import at, brief, find, find_all, root, shape, text
 from kolva_python import Expectation, Token
 from test_expressions import EXPRESSION, PARAMETER, error, expression_source, parameter_source, tree
 
@@ -126,3 +126,39 @@ def test_a_type_reference_is_a_constant_primary():
     node = tree(parameter_source("type(int)"), PARAMETER)
     assert shape(node) == ("ConstantParamExpression(ConstantMintypmaxExpression(ConstantExpression(ConstantPrimary("
                            "TypeReference(DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType)))))))")
+
+
+# A casting type that names a parameter with selects is a constant primary: the name that the
+# simple type reads first stops before the selects.
+@pytest.mark.parametrize(("src", "cast", "expected"), [
+    (expression_source("CVA6Cfg.XLEN'(x)"), "Cast", ["Cast(ConstantPrimary(CVA6Cfg XLEN) x)"]),
+    (expression_source("P.W'(b)"), "Cast", ["Cast(ConstantPrimary(P W) b)"]),
+    (expression_source("p.a[1]'(x)"), "Cast", ["Cast(ConstantPrimary(p ConstantSelect(a 1)) x)"]),
+    (expression_source("a[1]'(x)"), "Cast", ["Cast(ConstantPrimary(a 1) x)"]),
+    (expression_source("a.b[1].c'(x)"), "Cast", ["Cast(ConstantPrimary(a ConstantSelect(b 1 c)) x)"]),
+    (expression_source("p::c.w[1:0]'(x)"), "Cast",
+     ["Cast(ConstantPrimary(PsParameterIdentifier(p c) ConstantSelect(w ConstantRange(1 0))) x)"]),
+    (expression_source("pkg::W'(x)"), "Cast", ["Cast(PsTypeIdentifier(pkg W) x)"]),
+    (parameter_source("CVA6Cfg.XLEN'(x)"), "ConstantCast", ["ConstantCast(ConstantPrimary(CVA6Cfg XLEN) x)"]),
+    ("module m; sub #(.W(P.W'(b))) u(.a(P.W'(b))); endmodule", "Cast", ["Cast(ConstantPrimary(P W) b)"] * 2),
+], ids=["member", "short_member", "member_and_bit_select", "bit_select", "member_chain", "scoped_parameter",
+        "scoped_type_name", "constant_cast", "parameter_value_and_port_connection"])
+def test_casts_to_the_size_of_a_selected_parameter(src, cast, expected):
+    assert [brief(src, node) for node in find_all(root(src), cast)] == expected
+
+
+def test_a_selected_parameter_casting_type_is_a_parameter_with_its_constant_select():
+    node = at(tree(expression_source("p.a[1]'(x)"), PRIMARY), "Cast", "CastingType")
+    assert shape(node) == ("CastingType(ConstantPrimary(PsParameterIdentifier(ParameterIdentifier(Identifier)) "
+                           "ConstantSelect(MemberIdentifier(Identifier) ConstantBitSelect(ConstantExpression("
+                           "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))))")
+
+
+# An assignment pattern has no type with selects, and a parameter's select begins with its member
+# chain: the cast refuses these where the simple type left them, at the '.
+@pytest.mark.parametrize("text", ["blk.N'{1, 2}", "g[0].N'(x)", "P.W.'(x)"],
+                         ids=["pattern_typed_by_a_path", "generate_block_path", "member_without_name"])
+def test_casts_typed_by_other_paths_are_refused(text):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (Token.Apost(), src.index("'"))
