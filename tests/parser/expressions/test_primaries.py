@@ -162,3 +162,45 @@ def test_casts_typed_by_other_paths_are_refused(text):
     src = expression_source(text)
     failure = error(src)
     assert (failure.found, failure.span.bytes.start) == (Token.Apost(), src.index("'"))
+
+
+# $, a queue's last index, is an operand of a part-select's bounds: a constant primary of its own.
+@pytest.mark.parametrize(("text", "expected"), [
+    ("q[1:$]", "Primary(q ConstantRange(1 $))"),
+    ("q[0:$-1]", "Primary(q ConstantRange(0 ConstantExpression($ - 1)))"),
+    ("q[$-2:$]", "Primary(q ConstantRange(ConstantExpression($ - 2) $))"),
+    ("{q[0:1], 10, q[2:$]}", "Concatenation(Primary(q ConstantRange(0 1)) 10 Primary(q ConstantRange(2 $)))"),
+    ("q[($-1):$]", "Primary(q ConstantRange(ConstantExpression($ - 1) $))"),
+    ("q[1:c ? 0 : $]", "Primary(q ConstantRange(1 ConstantExpression(c 0 $)))"),
+    ("s.q[i][1:$]", "Primary(HierarchicalIdentifier(s q) Select(i ConstantRange(1 $)))"),
+    ("{a, b}[1:$]", "Primary(Concatenation(a b) ConstantRange(1 $))"),
+    ("q[$]", "Primary(q $)"),
+    ("q[$-1]", "Primary(q Expression($ - 1))"),
+    ("q[$-1+:2]", "Primary(q IndexedRange(Expression($ - 1) 2))"),
+], ids=["to_the_last", "all_but_the_last", "the_last_three", "insertion", "parenthesised_bound",
+        "conditional_bound", "member_select", "concatenation_range", "last_element", "next_to_last",
+        "indexed_from_the_end"])
+def test_queue_slices(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, EXPRESSION)) == expected
+
+
+def test_the_last_index_of_a_slice_is_a_constant_primary_of_its_own():
+    src = expression_source("q[0:$-1]")
+    bound = find(root(src), "ConstantRange").children[1]
+    assert shape(bound) == ("ConstantExpression(ConstantExpression(ConstantPrimary) BinaryOperator ConstantExpression("
+                            "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))))")
+    dollar = bound.children[0].children[0]
+    assert (dollar.name, text(src, dollar)) == ("ConstantPrimary", "$")
+
+
+# $ stands in the bounds of a range alone: not as the width of an indexed part-select, which is a
+# constant, nor in the selects of a constant primary.
+@pytest.mark.parametrize(("src", "found"), [
+    (expression_source("q[0+:$]"), Token.EBracket()),
+    (expression_source("q[1:$:2]"), Token.Colon()),
+    (expression_source("q[c ? $ : 1 : $]"), Token.Colon()),
+    (parameter_source("q[1:$]"), Token.EBracket()),
+], ids=["indexed_width", "three_bounds", "conditional_if_true", "constant_select"])
+def test_queue_slice_failures(src, found):
+    assert error(src).found == found

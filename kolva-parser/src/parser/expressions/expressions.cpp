@@ -363,6 +363,26 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
   return binding_power_loop(in, min_binding_power, module_path_expression_prefix_alternatives, kModulePathInfix);
 }
 
+// $, a queue's last index, as an operand
+Parsed<ConstantExpression*> dollar_operand(ParserInput& in) {
+  KOLVA_TRY(dollar, token(in, TokenKind::Dollar));
+  return ConstantExpression::make_primary(in.arena, ConstantPrimary::make_dollar(in.arena, dollar));
+}
+
+// ( bound ), a bound in parentheses with $ among its operands
+Parsed<ConstantExpression*> parenthesised_bound(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(bound, part_select_bound_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  return ConstantExpression::make_primary(
+      in.arena, ConstantPrimary::make_mintypmax_expression(in.arena, open, ConstantMintypmaxExpression::make_single(in.arena, bound), close));
+}
+
+// constant_primary | unary_operator { attribute_instance } constant_primary | $ | ( bound )
+Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& in) {
+  return choice<constant_expression_prefix_alternatives, dollar_operand, parenthesised_bound>(in);
+}
+
 }  // namespace
 
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
@@ -451,6 +471,14 @@ Parsed<ConstantRangeExpression*> constant_range_expression_parser(ParserInput& i
   using R = ConstantRangeExpression;
   return choice<lift<R::make_constant_part_select_range, constant_part_select_range_parser>,
                 lift<R::make_constant_expression, constant_expression_bp_parser, 0>>(in);
+}
+
+// A constant expression with $ among its operands, a bound of a part-select of a queue: q[1:$],
+// q[0:$-1].
+Parsed<ConstantExpression*> part_select_bound_parser(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<part_select_bound_prefix_alternatives>()) return nesting.fail();
+  return binding_power_loop(in, 0, part_select_bound_prefix_alternatives, kConstantInfix);
 }
 
 // module_path_expression ::= module_path_primary

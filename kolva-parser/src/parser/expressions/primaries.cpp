@@ -479,6 +479,23 @@ Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
   return BitSelectItem{open, index, close};
 }
 
+// constant_range with $ among the operands of its bounds
+Parsed<PartSelectRange*> queue_slice_range(ParserInput& in) {
+  KOLVA_TRY(left, part_select_bound_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(right, part_select_bound_parser(in));
+  return PartSelectRange::make_constant_range(in.arena, in.arena.make<ConstantRange>(left, colon, right));
+}
+
+// The part-select at `start` read again where it failed, a queue's slice with $ in its bounds:
+// q[1:$], q[0:$-1]. Undone without a trace where it fails too.
+[[gnu::noinline]] Parsed<PartSelectRange*> queue_slice(ParserInput& in, Cursor start) {
+  in.reset(start);
+  KOLVA_TRY(slice, read_further<PartSelectRange*>(in, start, queue_slice_range));
+  if (slice == nullptr) return Failure{ParseError::Mode::Backtrack};
+  return slice;
+}
+
 // [ class_qualifier | package_scope ] hierarchical_identifier select
 Parsed<Primary*> hierarchical_primary(ParserInput& in) {
   KOLVA_TRY(scope, opt_note<class_qualifier_or_package_scope_parser>(in));
@@ -726,8 +743,11 @@ Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
 
 // part_select_range ::= constant_range | indexed_range
 Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
-  return choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
-                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
+  const Cursor start = in.checkpoint();
+  const Parsed<PartSelectRange*> range = choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
+                                                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
+  if (range || range.is_cut()) return range;
+  return queue_slice(in, start);
 }
 
 // indexed_range ::= expression +: constant_expression | expression -: constant_expression
