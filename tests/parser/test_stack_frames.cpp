@@ -50,6 +50,7 @@ const DeepCase kDeepCases[] = {
     {"parenthesised_casts", "package p; int x = ", "(W)'(", "a", ")", "; endpackage"},
     {"selected_parameter_casts", "package p; int x = ", "P.W'(", "a", ")", "; endpackage"},
     {"queue_slice_bounds", "package p; int x = q[0:", "(", "$", ")", "]; endpackage"},
+    {"type_comparisons", "module m; initial if (type(a) == type(", "(", "b", ")", ")) x = 1; endmodule"},
     {"patterns", "package p; int x = v matches ", "(", ".a", ")", " ? 1 : 0; endpackage"},
     {"assignment_pattern_patterns", "package p; int x = v matches ", "'{", ".a", "}", " ? 1 : 0; endpackage"},
     {"constant_patterns", "package p; int x = v matches ", "(a) + '{v matches ", "(b)", " ? 1 : 0}",

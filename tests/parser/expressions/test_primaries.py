@@ -204,3 +204,45 @@ def test_the_last_index_of_a_slice_is_a_constant_primary_of_its_own():
 ], ids=["indexed_width", "three_bounds", "conditional_if_true", "constant_select"])
 def test_queue_slice_failures(src, found):
     assert error(src).found == found
+
+
+# Procedural code compares types as constant expressions do: two type references, each then a
+# primary of its own, under an equality or case equality.
+@pytest.mark.parametrize(("src", "node", "expected"), [
+    (expression_source("type(T) == type(logic [7:0])"), "Expression",
+     "Expression(T == DataType(logic ConstantRange(7 0)))"),
+    (expression_source("type(T) != type(int) && type(a) === type(b)"), "Expression",
+     "Expression(Expression(T != int) && Expression(a === b))"),
+    (expression_source("type(T) !== type(int) ? 1 : 0"), "Expression", "ConditionalExpression(Expression(T !== int) 1 0)"),
+    ("module m; initial if (type(T) == type(int)) x = 1; endmodule", "CondPredicate", "Expression(T == int)"),
+    ("module m; initial if (!(type(T) == type(int))) x = 1; endmodule", "CondPredicate",
+     "Expression(! Expression(T == int))"),
+    ("module m; if (type(T) == type(int)) begin end endmodule", "IfGenerateConstruct",
+     "IfGenerateConstruct(ConstantExpression(T == int) begin end)"),
+], ids=["equality", "inequality_and_case_equality", "case_inequality_as_condition", "if_statement",
+        "negated_in_parentheses", "generate_if"])
+def test_type_comparisons(src, node, expected):
+    assert brief(src, find(root(src), node)) == expected
+
+
+def test_compared_types_are_primaries():
+    assert shape(tree(expression_source("type(T) == type(int)"), EXPRESSION)) == (
+        "Expression(Expression(Primary(TypeReference(Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+        "HierarchicalIdentifier(Identifier) Select(BitSelect)))))) BinaryOperator Expression(Primary(TypeReference("
+        "DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType))))))")
+
+
+# A type reference is an operand only where it is compared with another: alone, against a value,
+# under another operator or before one that would take it, it fails where the cast wanted its '.
+@pytest.mark.parametrize(("text", "found", "where"), [
+    ("type(T)", Token.SColon(), ";"),
+    ("type(T) == x", Token.EqEq(), "=="),
+    ("x == type(T)", Token.SColon(), ";"),
+    ("type(T) ==? type(int)", Token.EqEqQuest(), "==?"),
+    ("type(T) == type(int) + 1", Token.EqEq(), "=="),
+], ids=["alone", "against_a_value", "after_a_value", "wildcard_equality", "before_an_operator"])
+def test_type_comparison_failures(text, found, where):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (found, src.index(where, src.index(text)))
+    assert Expectation.Token(Token.Apost()) in failure.expected

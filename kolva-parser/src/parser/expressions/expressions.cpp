@@ -170,6 +170,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
+Parsed<Expression*> type_comparison(ParserInput& in);
+
 // Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
 // first reading stays small.
 [[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
@@ -178,7 +180,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
                 lift<E::make_primary, primary_parser>,
                 unary_primary_operand,
                 parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
+                type_comparison>(in);
 }
 
 // The same without the primary, for where it backtracks.
@@ -187,7 +190,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
                 unary_primary_operand,
                 parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
+                type_comparison>(in);
 }
 
 // The fast mode's reading of an operand that a primary can begin (++ and -- cannot): the
@@ -313,6 +317,36 @@ constexpr InfixTable kExpressionInfix{joined(
 // &&& are the predicate's own.
 constexpr InfixTable kPredicateOperandInfix{
     joined(kExpressionBinaryRows, std::array<InfixOperator<Expression>, 2>{{kConditionalRow, kInsideRow}})};
+
+// The operators that compare types: == != === !==
+constexpr std::initializer_list<TokenKind> kTypeComparisons = {TokenKind::EqEq, TokenKind::ExclEq, TokenKind::EqEqEq,
+                                                               TokenKind::ExclEqEq};
+
+// type_reference equality_operator { attribute_instance } type_reference, two types compared,
+// refused before an operator that would take the second type as its operand
+Parsed<Expression*> type_comparison_operands(ParserInput& in) {
+  KOLVA_TRY(left, type_reference_operand_parser(in));
+  const SpannedToken* op = in.next_of(kTypeComparisons);
+  if (op == nullptr) return in.fail();
+  const InfixOperator<Expression>& row = *kExpressionInfix.at(in.current_kind());
+  in.advance();
+  BinaryOperator* binary = make_binary_operator(in.arena, row.variant, Metadata{&op->span});
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(right, type_reference_operand_parser(in));
+  const InfixOperator<Expression>* next = kExpressionInfix.at(in.current_kind());
+  if (next != nullptr && next->power.left >= row.power.right) return in.fail();
+  return Expression::make_binary(in.arena, left, binary, attributes, right);
+}
+
+// Types compared in procedural code, an operand where every other fails at the first type
+// reference, which the cast reads first as its type: if (type(T) == type(int)). Undone without
+// a trace where it fails too.
+Parsed<Expression*> type_comparison(ParserInput& in) {
+  if (in.next_of(TokenKind::Type) == nullptr) return in.fail();
+  KOLVA_TRY(comparison, read_further<Expression*>(in, in.checkpoint(), type_comparison_operands));
+  if (comparison == nullptr) return in.fail();
+  return comparison;
+}
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);

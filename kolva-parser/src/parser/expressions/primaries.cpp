@@ -654,6 +654,12 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
 // [ [ range_expression ] ]
 Parsed<Primary::Concatenation_1_t> optional_range_expression(ParserInput& in) { return opt_note<range>(in); }
 
+// type_reference as an operand
+Parsed<Expression*> type_reference_operand_parser(ParserInput& in) {
+  KOLVA_TRY(reference, type_reference_parser(in));
+  return Expression::make_primary(in.arena, Primary::make_type_reference(in.arena, reference));
+}
+
 // range_expression ::= expression | part_select_range
 Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
   // Every part select begins with an expression: the part select first.
