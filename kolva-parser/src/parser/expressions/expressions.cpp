@@ -10,6 +10,7 @@
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -296,21 +297,46 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
                                             in.arena.make<InsideExpression>(left, inside, open, ranges, close));
 }
 
+// The primary of an operand that a method may be called on: a primary, alone or after a unary
+// operator; null for any other operand.
+Primary* receiver_of(const Expression& operand) {
+  if (operand.alt == Expression::Alt::Primary) return operand.primary;
+  if (operand.alt == Expression::Alt::Unary) return operand.unary->_2;
+  return nullptr;
+}
+
+// . method_call_body ..., after an operand whose primary the call form leaves to others ({a,
+// b}.sum(), "abc".len(), '{1, 2}.sum()) or that no receiver is (int'(x).len()): the primary
+// becomes the call's. Read where the expression would end before the ., and declined without a
+// trace where no call follows.
+Parsed<Expression*> method_call_rest(ParserInput& in, Expression* left, Metadata, const InfixOperator<Expression>&) {
+  Primary* receiver = receiver_of(*left);
+  if (receiver == nullptr) return left;
+  KOLVA_TRY(called, read_further<Primary*>(in, in.checkpoint(), [receiver](ParserInput& input) {
+    return methods_called_on(input, receiver);
+  }));
+  if (called == nullptr) return left;
+  if (left->alt == Expression::Alt::Primary) return Expression::make_primary(in.arena, called);
+  return Expression::make_unary(in.arena, tuple(in.arena, left->unary->_0, left->unary->_1, called));
+}
+
 constexpr auto kExpressionBinaryRows =
     binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>();
 constexpr InfixOperator<Expression> kConditionalRow{
     .token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional};
 constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest};
 
-// binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
-// conditional, whose value if false is its right operand.
+// binary_operator | ? | matches | &&& | inside | the . of a method call on the operand before it,
+// which binds before every operator. A matches or &&& predicate goes on to the conditional, whose
+// value if false is its right operand.
 constexpr InfixTable kExpressionInfix{joined(
     kExpressionBinaryRows,
-    std::array<InfixOperator<Expression>, 4>{{
+    std::array<InfixOperator<Expression>, 5>{{
         kConditionalRow,
         {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
         {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
         kInsideRow,
+        {.token = TokenKind::Period, .power = {255, 0}, .rest = method_call_rest, .rest_reads_token = true},
     }})};
 
 // binary_operator | ? | inside: the operators of an operand of a predicate, whose matches and
