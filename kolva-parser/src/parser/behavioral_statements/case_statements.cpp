@@ -78,10 +78,9 @@ Parsed<CaseStatementBody> case_parser(ParserInput& in) {
 // and undone without a trace where it fails too.
 Parsed<Expression*> case_operand(ParserInput& in) {
   const Cursor start = in.checkpoint();
+  const bool at_type = in.next_of(TokenKind::Type) != nullptr;
   const Parsed<Expression*> expression = whole_expression(in);
-  if (expression || expression.is_cut() || start.remaining == 0 || start.next->kind() != TokenKind::Type) {
-    return expression;
-  }
+  if (expression || expression.is_cut() || !at_type) return expression;
   in.reset(start);
   KOLVA_TRY(reference, read_further<Expression*>(in, start, type_reference_operand_parser));
   if (reference == nullptr) return expression;

@@ -434,8 +434,9 @@ Parsed<ConstantExpression*> parenthesised_bound(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
   KOLVA_TRY(bound, part_select_bound_parser(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
-  return ConstantExpression::make_primary(
-      in.arena, ConstantPrimary::make_mintypmax_expression(in.arena, open, ConstantMintypmaxExpression::make_single(in.arena, bound), close));
+  ConstantMintypmaxExpression* single = ConstantMintypmaxExpression::make_single(in.arena, bound);
+  return ConstantExpression::make_primary(in.arena,
+                                          ConstantPrimary::make_mintypmax_expression(in.arena, open, single, close));
 }
 
 // constant_primary | unary_operator { attribute_instance } constant_primary | $ | ( bound )

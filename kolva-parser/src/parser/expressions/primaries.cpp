@@ -749,9 +749,10 @@ Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
 
 // part_select_range ::= constant_range | indexed_range
 Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
+  using R = PartSelectRange;
   const Cursor start = in.checkpoint();
-  const Parsed<PartSelectRange*> range = choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
-                                                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
+  const Parsed<R*> range = choice<lift<R::make_constant_range, constant_range_parser>,
+                                  lift<R::make_indexed_range, indexed_range_alternatives>>(in);
   if (range || range.is_cut()) return range;
   return queue_slice(in, start);
 }
