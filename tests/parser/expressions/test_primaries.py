@@ -1,7 +1,7 @@
 """Primaries, constant primaries, casts, selects, class qualifiers and time literals."""
 import pytest
 
-from trees import at, brief, find_all, parse, shape, text
+from trees import at, brief, find, find_all, parse, root, shape, text
 from kolva_python import ParserResult
 from kolva_python import Expectation, Token
 from test_expressions import EXPRESSION, PARAMETER, error, expression_source, parameter_source, tree
@@ -195,3 +195,124 @@ def test_a_time_unit_touches_its_number(src, literals):
     else:
         assert isinstance(result, ParserResult.Ok), src
         assert [text(src, n) for n in find_all(result.root, "TimeLiteral")] == literals
+
+
+# A casting type that names a parameter with selects is a constant primary: the name that the
+# simple type reads first stops before the selects.
+@pytest.mark.parametrize(("src", "cast", "expected"), [
+    (expression_source("CVA6Cfg.XLEN'(x)"), "Cast", ["Cast(ConstantPrimary(CVA6Cfg XLEN) x)"]),
+    (expression_source("P.W'(b)"), "Cast", ["Cast(ConstantPrimary(P W) b)"]),
+    (expression_source("p.a[1]'(x)"), "Cast", ["Cast(ConstantPrimary(p ConstantSelect(a 1)) x)"]),
+    (expression_source("a[1]'(x)"), "Cast", ["Cast(ConstantPrimary(a 1) x)"]),
+    (expression_source("a.b[1].c'(x)"), "Cast", ["Cast(ConstantPrimary(a ConstantSelect(b 1 c)) x)"]),
+    (expression_source("p::c.w[1:0]'(x)"), "Cast",
+     ["Cast(ConstantPrimary(PsParameterIdentifier(p c) ConstantSelect(w ConstantRange(1 0))) x)"]),
+    (expression_source("pkg::W'(x)"), "Cast", ["Cast(PsTypeIdentifier(pkg W) x)"]),
+    (parameter_source("CVA6Cfg.XLEN'(x)"), "ConstantCast", ["ConstantCast(ConstantPrimary(CVA6Cfg XLEN) x)"]),
+    ("module m; sub #(.W(P.W'(b))) u(.a(P.W'(b))); endmodule", "Cast", ["Cast(ConstantPrimary(P W) b)"] * 2),
+], ids=["member", "short_member", "member_and_bit_select", "bit_select", "member_chain", "scoped_parameter",
+        "scoped_type_name", "constant_cast", "parameter_value_and_port_connection"])
+def test_casts_to_the_size_of_a_selected_parameter(src, cast, expected):
+    assert [brief(src, node) for node in find_all(root(src), cast)] == expected
+
+
+def test_a_selected_parameter_casting_type_is_a_parameter_with_its_constant_select():
+    node = at(tree(expression_source("p.a[1]'(x)"), PRIMARY), "Cast", "CastingType")
+    assert shape(node) == ("CastingType(ConstantPrimary(PsParameterIdentifier(ParameterIdentifier(Identifier)) "
+                           "ConstantSelect(MemberIdentifier(Identifier) ConstantBitSelect(ConstantExpression("
+                           "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))))))))")
+
+
+# An assignment pattern has no type with selects, and a parameter's select begins with its member
+# chain: the cast refuses these where the simple type left them, at the '.
+@pytest.mark.parametrize("text", ["blk.N'{1, 2}", "g[0].N'(x)", "P.W.'(x)"],
+                         ids=["pattern_typed_by_a_path", "generate_block_path", "member_without_name"])
+def test_casts_typed_by_other_paths_are_refused(text):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (Token.Apost(), src.index("'"))
+
+
+# $, a queue's last index, is an operand of a part-select's bounds: a constant primary of its own.
+@pytest.mark.parametrize(("text", "expected"), [
+    ("q[1:$]", "Primary(q ConstantRange(1 $))"),
+    ("q[0:$-1]", "Primary(q ConstantRange(0 ConstantExpression($ - 1)))"),
+    ("q[$-2:$]", "Primary(q ConstantRange(ConstantExpression($ - 2) $))"),
+    ("{q[0:1], 10, q[2:$]}", "Concatenation(Primary(q ConstantRange(0 1)) 10 Primary(q ConstantRange(2 $)))"),
+    ("q[($-1):$]", "Primary(q ConstantRange(ConstantExpression($ - 1) $))"),
+    ("q[1:c ? 0 : $]", "Primary(q ConstantRange(1 ConstantExpression(c 0 $)))"),
+    ("s.q[i][1:$]", "Primary(HierarchicalIdentifier(s q) Select(i ConstantRange(1 $)))"),
+    ("{a, b}[1:$]", "Primary(Concatenation(a b) ConstantRange(1 $))"),
+    ("q[$]", "Primary(q $)"),
+    ("q[$-1]", "Primary(q Expression($ - 1))"),
+    ("q[$-1+:2]", "Primary(q IndexedRange(Expression($ - 1) 2))"),
+], ids=["to_the_last", "all_but_the_last", "the_last_three", "insertion", "parenthesised_bound",
+        "conditional_bound", "member_select", "concatenation_range", "last_element", "next_to_last",
+        "indexed_from_the_end"])
+def test_queue_slices(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, EXPRESSION)) == expected
+
+
+def test_the_last_index_of_a_slice_is_a_constant_primary_of_its_own():
+    src = expression_source("q[0:$-1]")
+    bound = find(root(src), "ConstantRange").children[1]
+    assert shape(bound) == ("ConstantExpression(ConstantExpression(ConstantPrimary) BinaryOperator ConstantExpression("
+                            "ConstantPrimary(PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber)))))))")
+    dollar = bound.children[0].children[0]
+    assert (dollar.name, text(src, dollar)) == ("ConstantPrimary", "$")
+
+
+# $ stands in the bounds of a range alone: not as the width of an indexed part-select, which is a
+# constant, nor in the selects of a constant primary.
+@pytest.mark.parametrize(("src", "found"), [
+    (expression_source("q[0+:$]"), Token.EBracket()),
+    (expression_source("q[1:$:2]"), Token.Colon()),
+    (expression_source("q[c ? $ : 1 : $]"), Token.Colon()),
+    (parameter_source("q[1:$]"), Token.EBracket()),
+], ids=["indexed_width", "three_bounds", "conditional_if_true", "constant_select"])
+def test_queue_slice_failures(src, found):
+    assert error(src).found == found
+
+
+# Procedural code compares types as constant expressions do: two type references, each then a
+# primary of its own, under an equality or case equality.
+@pytest.mark.parametrize(("src", "node", "expected"), [
+    (expression_source("type(T) == type(logic [7:0])"), "Expression",
+     "Expression(T == DataType(logic ConstantRange(7 0)))"),
+    (expression_source("type(T) != type(int) && type(a) === type(b)"), "Expression",
+     "Expression(Expression(T != int) && Expression(a === b))"),
+    (expression_source("type(T) !== type(int) ? 1 : 0"), "Expression",
+     "ConditionalExpression(Expression(T !== int) 1 0)"),
+    ("module m; initial if (type(T) == type(int)) x = 1; endmodule", "CondPredicate", "Expression(T == int)"),
+    ("module m; initial if (!(type(T) == type(int))) x = 1; endmodule", "CondPredicate",
+     "Expression(! Expression(T == int))"),
+    ("module m; if (type(T) == type(int)) begin end endmodule", "IfGenerateConstruct",
+     "IfGenerateConstruct(ConstantExpression(T == int) begin end)"),
+], ids=["equality", "inequality_and_case_equality", "case_inequality_as_condition", "if_statement",
+        "negated_in_parentheses", "generate_if"])
+def test_type_comparisons(src, node, expected):
+    assert brief(src, find(root(src), node)) == expected
+
+
+def test_compared_types_are_primaries():
+    assert shape(tree(expression_source("type(T) == type(int)"), EXPRESSION)) == (
+        "Expression(Expression(Primary(TypeReference(Expression(Primary(ClassQualifierOrPackageScope(ClassQualifier) "
+        "HierarchicalIdentifier(Identifier) Select(BitSelect)))))) BinaryOperator Expression(Primary(TypeReference("
+        "DataTypeOrIncompleteClassScopedType(DataType(IntegerAtomType))))))")
+
+
+# A type reference is an operand only where it is compared with another: alone, against a value,
+# under another operator or before one that would take it, it fails where the cast wanted its '.
+@pytest.mark.parametrize(("text", "found", "where"), [
+    ("type(T)", Token.SColon(), ";"),
+    ("type(T) == x", Token.EqEq(), "=="),
+    ("x == type(T)", Token.SColon(), ";"),
+    ("type(T) ==? type(int)", Token.EqEqQuest(), "==?"),
+    ("type(T) == type(int) + 1", Token.EqEq(), "=="),
+], ids=["alone", "against_a_value", "after_a_value", "wildcard_equality", "before_an_operator"])
+def test_type_comparison_failures(text, found, where):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (found, src.index(where, src.index(text)))
+    assert Expectation.Token(Token.Apost()) in failure.expected

@@ -130,11 +130,67 @@ def test_a_call_spans_its_scope(text):
 
 
 def test_a_call_is_a_receiver_as_a_let_expression():
-    # A call's result is no primary of a method call root, but the let expression reads the
-    # same name and arguments, and a root may be one.
+    # A call is no primary of the first receiver, but the let expression reads the same name and
+    # arguments, and a root may be one.
     assert shape(call("f().m()")) == ("SubroutineCall(MethodCall(MethodCallRoot(Primary(LetExpression(LetIdentifier("
                                       "Identifier) LetListOfArguments(LetListOfPartialIdentifierArguments)))) "
                                       "MethodCallBody(MethodIdentifier(Identifier) ListOfArguments)))")
+
+
+# A method is called on any primary: on a call's result, the range it takes included; on the
+# primaries that come before the call form, which reads a receiver, or that no receiver is; and
+# after the bit selects of a receiver's path.
+@pytest.mark.parametrize(("text", "expected"), [
+    ("q[i].f().g()", "MethodCall(MethodCall(Primary(q i) f) g)"),
+    ("f(1).g().h(2)", "MethodCall(MethodCall(LetExpression(f 1) g) MethodCallBody(h 2))"),
+    ("q.f()[0].g()", "MethodCall(Primary(MethodCall(q f) 0) g)"),
+    ("{a, b}.sum()", "MethodCall(Concatenation(a b) sum)"),
+    ('"abc".len()', 'MethodCall("abc" len)'),
+    ("'{1, 2}.sum()", "MethodCall(AssignmentPattern(1 2) sum)"),
+    ("{2{a}}.sum() with (item * 2)",
+     "MethodCall(MultipleConcatenation(2 a) ArrayManipulationCall(sum Expression(item * 2)))"),
+    ("{a, b}.sum().f()", "MethodCall(MethodCall(Concatenation(a b) sum) f)"),
+    ("int'(y).f()", "MethodCall(Cast(int y) f)"),
+    ("$f(x).g()", "MethodCall(SystemTfCall($f x) g)"),
+    ("a[0].b[1].randomize() with {x inside {1};}",
+     "MethodCall(Primary(HierarchicalIdentifier(a 0 b) 1) InsideExpression(x 1))"),
+    ("a[0].b[1].c[2].f()", "MethodCall(Primary(HierarchicalIdentifier(a 0 b 1 c) 2) f)"),
+    ("a[0].b[1].c.f()", "MethodCall(HierarchicalIdentifier(a 0 b 1 c) f)"),
+], ids=["on_a_result", "on_results_in_turn", "on_a_selected_result", "on_a_concatenation", "on_a_string",
+        "on_an_assignment_pattern", "on_a_multiple_concatenation_with", "on_a_concatenation_then_its_result",
+        "on_a_cast", "on_a_system_call", "randomize_after_selects", "after_selects_in_turn",
+        "after_selects_then_a_member"])
+def test_methods_called_on_any_primary(text, expected):
+    src = expression_source(text)
+    assert brief(src, call(text)) == expected
+
+
+def test_a_call_on_a_result_holds_that_result_as_its_receiver():
+    assert shape(at(call("q.f().g()"), "MethodCall", "MethodCallRoot")) == (
+        "MethodCallRoot(Primary(FunctionSubroutineCall(SubroutineCall(MethodCall(MethodCallRoot(Primary("
+        "ClassQualifierOrPackageScope(ClassQualifier) HierarchicalIdentifier(Identifier) Select(BitSelect))) "
+        "MethodCallBody(MethodIdentifier(Identifier) ListOfArguments))))))")
+
+
+# The call binds before every operator, also after a unary one, and a call's result keeps its range
+# where no method follows it.
+@pytest.mark.parametrize(("text", "expected"), [
+    ("-{a, b}.sum()", "Expression(- MethodCall(Concatenation(a b) sum))"),
+    ("1 + {a}.sum() * 2", "Expression(1 + Expression(MethodCall(a sum) * 2))"),
+    ("q[i].f()[1]", "Primary(MethodCall(Primary(q i) f) 1)"),
+    ("{a}.sum()[1]", "Primary(MethodCall(a sum) 1)"),
+], ids=["after_a_unary_operator", "between_operators", "result_with_a_range", "concatenation_result_with_a_range"])
+def test_methods_called_among_operators(text, expected):
+    src = expression_source(text)
+    assert brief(src, tree(src, EXPRESSION)) == expected
+
+
+# Where no method body follows the ., the call is undone: the expression ends before it.
+@pytest.mark.parametrize("text", ["{a, b}.", "q[i].f().", '"abc".1'], ids=["concatenation", "result", "string"])
+def test_a_period_without_a_method_ends_the_expression(text):
+    src = expression_source(text)
+    failure = error(src)
+    assert (failure.found, failure.span.bytes.start) == (Token.Period(), src.index(text) + text.rindex("."))
 
 
 # A call through a class scope, which Annex A's tf_call leaves out and IEEE 8.23 and 8.25.1 make:

@@ -43,6 +43,8 @@ Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantParamExpression*> constant_param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantRange*> constant_range_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantRangeExpression*> constant_range_expression_parser(ParserInput& in);
+// A constant expression with $, a queue's last index, among its operands: a bound of a part-select.
+Parsed<kolva_syntax::ConstantExpression*> part_select_bound_parser(ParserInput& in);
 
 // Minimum 0 parses a whole module path expression.
 Parsed<kolva_syntax::ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in,

@@ -30,6 +30,9 @@ Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
 // Never backtracks: the bracketed range expression, or null with its failure noted.
 Parsed<kolva_syntax::Primary::Concatenation_1_t> optional_range_expression(ParserInput& in);
 Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);
+// A type reference as the primary of an operand, where types are compared: type(T) == type(int),
+// case (type(T)).
+Parsed<kolva_syntax::Expression*> type_reference_operand_parser(ParserInput& in);
 // The primary forms that method call roots share: ( mintypmax_expression ), and the two
 // concatenations with their optional ranges.
 Parsed<kolva_syntax::Primary*> parenthesised_primary(ParserInput& in);
