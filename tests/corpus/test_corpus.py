@@ -66,7 +66,17 @@ def test_the_corpus_holds_both_code_bases():
     assert sum(n.startswith("axi/") for n in FILES) > 80
 
 
+def uvm_package(stage):
+    return stage(source(UVM_PACKAGE), str(CORPUS / UVM_PACKAGE), [str(CORPUS / i) for i in UVM_INCLUDES], [])
+
+
 def test_the_uvm_package_preprocesses():
-    result = kp.preprocess(source(UVM_PACKAGE), str(CORPUS / UVM_PACKAGE), [str(CORPUS / i) for i in UVM_INCLUDES], [])
+    result = uvm_package(kp.preprocess)
     assert isinstance(result, kp.PreprocessorResult.Ok), [repr(e) for e in result.errors[:3]]
     assert len(result.tokens) > 100_000
+
+
+def test_the_uvm_package_parses():
+    result = uvm_package(kp.parse)
+    assert isinstance(result, kp.ParserResult.Ok), ": ".join(stop(UVM_PACKAGE, result)[:2])
+    assert sum(n.name == "ClassDeclaration" for n in result.root) > 300
