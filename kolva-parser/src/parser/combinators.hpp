@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -209,6 +210,95 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   return run_recorded_alternatives<T>(in, recorded, n);
 }
 
+// How the fast mode may settle a choice by reading one of its alternatives first, a claim of the
+// grammar that the differential tests hold it to: where `read` succeeds and none of
+// `unsettled_by` follows it, every alternative before it fails. `where` gives the tokens where
+// that holds; null is where `read` can begin. With `fails_alone`, every other alternative also
+// fails where `read` backtracks.
+template <class T>
+struct FirstReading {
+  Parser<T> read;
+  FirstSet unsettled_by;
+  const FirstSet& (*where)() = nullptr;
+  bool fails_alone = false;
+};
+
+// What the fast mode's reading of a settled choice needs, behind one pointer: the alternatives,
+// those that may begin with each token kind, with and without the one read first, and where
+// that one is read first.
+template <class T, class Mask>
+struct SettledChoice {
+  const Alternative<T>* alternatives;
+  const Mask* by_kind;
+  const Mask* others_by_kind;
+  const FirstReading<T>* first;
+  FirstSet where;
+};
+
+template <class T, class Mask, const FirstReading<T>& first, auto... alternatives>
+[[gnu::noinline]] const SettledChoice<T, Mask>* settled_choice_of(const Alternative<T>* table) {
+  constexpr Alternative<T> kAlternatives[] = {alternatives...};
+  constexpr size_t index = [] {
+    size_t i = 0;
+    while (i < sizeof...(alternatives) && kAlternatives[i] != first.read) ++i;
+    return i;
+  }();
+  static_assert(index < sizeof...(alternatives), "the reading that settles a choice is one of its alternatives");
+  const Mask* by_kind = alternatives_by_kind<alternatives...>();
+  static const std::array<Mask, FirstSet::kEndOfInput + 1> others = [by_kind] {
+    std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
+    for (size_t kind = 0; kind < masks.size(); ++kind) masks[kind] = by_kind[kind] & ~(Mask{1} << index);
+    return masks;
+  }();
+  static const SettledChoice<T, Mask> choice{table, by_kind, others.data(), &first,
+                                             first.where != nullptr ? first.where() : first_set<first.read>()};
+  return &choice;
+}
+
+// The fast mode's reading of a settled choice where its first reading may settle it: where that
+// reading does not stand, nothing is left of it, and the choice goes on without it where it
+// backtracked, or runs whole. Out of line, so that the reading's frame, which nests as deeply as
+// the input does, is no more than a cursor and a mark.
+template <class T, class Mask>
+[[gnu::noinline]] Parsed<T> read_first(ParserInput& in, const SettledChoice<T, Mask>* choice) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<T> read = choice->first->read(in);
+  if (read && !choice->first->unsettled_by.has(in.current_kind())) return read;
+  in.reset(start);
+  in.give_back(built);
+  if (read || read.is_cut()) return run_starting_alternatives<T>(in, choice->alternatives, choice->by_kind);
+  if (choice->first->fails_alone) return no_alternative_begins<T>();
+  return run_starting_alternatives<T>(in, choice->alternatives, choice->others_by_kind);
+}
+
+// The fast mode's `settled_choice`, out of line with the other modes' choice, so that the frame of
+// the production that makes it, which nests as deeply as the input does, holds neither.
+template <const auto& first, auto a0, auto... rest>
+[[gnu::noinline]] Parsed<ValueOf<a0>> fast_settled_choice(ParserInput& in) {
+  using T = ValueOf<a0>;
+  using Mask = AlternativeMask<1 + sizeof...(rest)>;
+  static constexpr Alternative<T> kAlternatives[] = {a0, rest...};
+  static const SettledChoice<T, Mask>* const settled = settled_choice_of<T, Mask, first, a0, rest...>(kAlternatives);
+  if (settled->where.has(in.current_kind())) return read_first<T, Mask>(in, settled);
+  return run_starting_alternatives<T>(in, kAlternatives, settled->by_kind);
+}
+
+template <auto... alternatives>
+[[gnu::noinline]] auto unsettled_choice(ParserInput& in) {
+  return choice<alternatives...>(in);
+}
+
+// a0 | a1 | ..., which the fast mode mostly settles by reading one alternative first, as `first`
+// says: choice<a0, a1, ...> in every other mode, and in the fast mode where `first` does not
+// apply. The alternative read first is read once, where a choice in the grammar's order would
+// read it after every alternative before it has failed.
+template <const auto& first, auto a0, auto... rest>
+Parsed<ValueOf<a0>> settled_choice(ParserInput& in) {
+  if (in.mode() == ParseMode::Fast) return fast_settled_choice<first, a0, rest...>(in);
+  return unsettled_choice<a0, rest...>(in);
+}
+
 // An alternative of `choice_with` run without the value read before the choice, for learning
 // the tokens it begins with.
 template <auto alternative>
@@ -229,6 +319,103 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
     return run_starting_alternatives<T>(in, kAlternatives, by_kind, argument);
   }
   return run_every_alternative<T, Argument>(in, kAlternatives, n, argument);
+}
+
+// a0 | a1 | ... over alternatives given the caller's arguments, which may decide the tokens an
+// alternative begins with (the keyword of a declaration, the separators of a list), written
+// ordered_choice<a0, a1, ...>(in, arguments...): every alternative runs in order in every mode.
+template <auto first, auto... rest, class... Argument>
+auto ordered_choice(ParserInput& in, Argument... argument) -> decltype(first(in, argument...)) {
+  using T = std::remove_cvref_t<decltype(*first(in, argument...))>;
+  static constexpr Alternative<T, Argument...> kAlternatives[] = {first, rest...};
+  return run_every_alternative<T, Argument...>(in, kAlternatives, 1 + sizeof...(rest), argument...);
+}
+
+// first | second where second's failure alone stands: the first's is dropped, what it noted stays
+// noted. For a second form that takes nearly any input, which the first leaves to decide.
+template <class T, class First, class Second>
+Parsed<T> or_else(ParserInput& in, const First& first, const Second& second) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<T> result = first(in);
+  if (result || result.is_cut()) return result;
+  in.reset(start);
+  in.give_back(built);
+  return second(in);
+}
+
+// A choice written out alternative by alternative, for alternatives that what the ones before
+// read decides: each reads from where the choice began, as a choice's alternatives do, and their
+// failures merge in try order.
+class Alternatives {
+ public:
+  explicit Alternatives(ParserInput& in) : in_(in), start_(in.checkpoint()), built_(in.arena.mark()) {}
+
+  // Whether `result`, the outcome of the alternative just read, ends the choice: a success or a
+  // Cut. Otherwise its failure is merged with those before, and the next alternative reads from
+  // where the choice began.
+  template <class T>
+  bool end(const Parsed<T>& result) {
+    if (result || result.is_cut()) return true;
+    errors_.add(in_);
+    in_.reset(start_);
+    in_.give_back(built_);
+    return false;
+  }
+  // The failure of the choice, where no alternative ended it.
+  Failure fail() { return errors_.fail(in_); }
+
+ private:
+  ParserInput& in_;
+  Cursor start_;
+  kolva_syntax::Arena::Mark built_;
+  AlternativeErrors errors_;
+};
+
+// One form of a list, told apart from the others by how many items it has.
+template <class T>
+struct CountedForm {
+  size_t items;
+  Parser<T> form;
+};
+
+// The fast mode's reading of `counted_choice`. Out of line, off the stack of its caller.
+template <auto item, TokenKind separator, const auto& forms, class T>
+[[gnu::noinline]] Parsed<T> read_counted_form(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  size_t count = 0;
+  while (count < forms[0].items) {
+    if (count > 0) {
+      if (in.next_of(separator) == nullptr) break;
+      in.advance();
+    }
+    const auto value = item(in);
+    if (value.is_cut()) return value.failure();
+    if (!value) break;
+    ++count;
+  }
+  in.reset(start);
+  for (const CountedForm<T>& form : forms) {
+    if (form.items <= count) return form.form(in);
+  }
+  return Failure{ParseError::Mode::Backtrack};
+}
+
+// The forms of a list of `item`s between `separator`s, `forms` longest first, each beginning with
+// every shorter one: the ordered choice of the forms. The fast mode counts the items once, up to
+// the longest form's, and reads the longest form they make up, which the choice takes once every
+// longer form has failed at the first item it lacks; a Cut while counting is the one the longest
+// form meets first. The other modes run the forms in order, for what each records.
+template <auto item, TokenKind separator, const auto& forms>
+auto counted_choice(ParserInput& in) -> Parsed<std::remove_cvref_t<decltype(*forms[0].form(in))>> {
+  using T = std::remove_cvref_t<decltype(*forms[0].form(in))>;
+  if (in.mode() == ParseMode::Fast) return read_counted_form<item, separator, forms, T>(in);
+  static constexpr auto kForms = [] {
+    std::array<Alternative<T>, std::size(forms)> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = forms[i].form;
+    return table;
+  }();
+  return run_every_alternative<T>(in, kForms.data(), kForms.size());
 }
 
 // One alternative of a choice node taken from another production: `parser`'s value made
@@ -359,6 +546,64 @@ template <class T, class Read>
   in.give_back(built);
   if (recording) in.recorded_failure() = std::move(failure);
   return T{};
+}
+
+// A try of `read` from `from`, for a reading that reads at least one token where it succeeds:
+// kept there, and a Cut passes on; elsewhere undone without a trace, as `read_further` undoes a
+// reading, and the null value.
+template <class T, class Read>
+Parsed<T> attempt(ParserInput& in, Cursor from, const Read& read) {
+  in.reset(from);
+  return read_further<T>(in, from, read);
+}
+
+// The same at the cursor.
+template <class T, class Read>
+Parsed<T> attempt(ParserInput& in, const Read& read) {
+  return read_further<T>(in, in.checkpoint(), read);
+}
+
+// Whether `read` reads at the cursor, reading nothing: the cursor goes back and what it built is
+// given back, whatever it gives. Its failure is left in the failure slot and what it noted stays
+// noted, as a step of the production that reads ahead.
+template <class T>
+Parsed<T> look_ahead(ParserInput& in, Parser<T> read) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<T> result = read(in);
+  in.reset(start);
+  in.give_back(built);
+  return result;
+}
+
+// A step that reads nothing and fails at the cursor, expecting nothing, where `p` would read
+// there: what `p` begins is refused. A Cut in `p` passes on.
+template <auto p>
+Parsed<bool> not_followed_by(ParserInput& in) {
+  const auto read = look_ahead<ValueOf<p>>(in, p);
+  if (read.is_cut()) return read.failure();
+  if (read) return in.fail();
+  return true;
+}
+
+// `read` from `from` for what it records alone: the notes it makes and the failure it leaves,
+// as a form that the grammar tries at that place would make and leave them. The cursor stays and
+// what it built is given back. The modes that record nothing leave it unread.
+template <class Read>
+void record_reading(ParserInput& in, Cursor from, const Read& read) {
+  if (!in.recording()) return;
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  in.reset(from);
+  static_cast<void>(read(in));
+  in.reset(start);
+  in.give_back(built);
+}
+
+// The same at the cursor.
+template <class Read>
+void record_reading(ParserInput& in, const Read& read) {
+  record_reading(in, in.checkpoint(), read);
 }
 
 }  // namespace kolva_parser

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -88,13 +89,23 @@ class FirstSet {
  public:
   static constexpr size_t kEndOfInput = kTokenKindCount;
 
+  constexpr FirstSet() = default;
+  constexpr FirstSet(std::initializer_list<TokenKind> kinds) {
+    for (TokenKind kind : kinds) add(static_cast<size_t>(kind));
+  }
   static FirstSet all() {
     FirstSet set;
     for (uint64_t& word : set.words_) word = ~uint64_t{0};
     return set;
   }
-  void add(size_t kind) { words_[kind / 64] |= uint64_t{1} << (kind % 64); }
-  bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
+  // Every kind this set does not hold.
+  FirstSet others() const {
+    FirstSet set;
+    for (size_t i = 0; i < std::size(words_); ++i) set.words_[i] = ~words_[i];
+    return set;
+  }
+  constexpr void add(size_t kind) { words_[kind / 64] |= uint64_t{1} << (kind % 64); }
+  constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
   bool operator==(const FirstSet&) const = default;
 
  private:
@@ -205,24 +216,17 @@ class ParserInput {
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->kind()) : FirstSet::kEndOfInput;
   }
-  // The kind of the token `offset` tokens after it, counted the same way. A choice cannot learn
-  // from this test, so only the fast mode makes it, to refuse a production that would backtrack
-  // there.
-  size_t kind_ahead(size_t offset) const {
-    return cursor_.remaining > offset ? static_cast<size_t>(cursor_.next[offset].kind()) : FirstSet::kEndOfInput;
-  }
-  size_t following_kind() const { return kind_ahead(1); }
-  // The token after the cursor, or null past the end; made only by the fast mode, as kind_ahead.
-  const SpannedToken* following_token() const { return cursor_.remaining > 1 ? cursor_.next + 1 : nullptr; }
-  // Whether a production nested one level deeper than those running stays within the nesting
-  // limit, so that its nesting guard cannot cut.
-  bool nests_within_limit() const { return nesting_ < nesting_limit_; }
 
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.
   Failure fail(ParseError::Mode mode = ParseError::Mode::Backtrack) {
     if (recording()) expectations_.locate(failure_, cursor_.remaining != 0 ? cursor_.next : nullptr);
     return Failure{mode};
+  }
+  // Fails at `from`, where a production began that refuses what it has read since.
+  Failure fail_at(Cursor from) {
+    cursor_ = from;
+    return fail();
   }
   // Appends to the failure slot's expectations when recording.
   void expect(const Expectation& expectation) {
@@ -291,6 +295,7 @@ class ParserInput {
 
  private:
   friend class NestingGuard;
+  friend class LookAhead;
   class Probe;
 
   const SpannedToken* first_token_;
@@ -377,6 +382,42 @@ const FirstSet& first_set() {
 template <auto parser>
 [[gnu::noinline]] const FirstSet* learnt_first_set() {
   return &first_set<parser>();
+}
+
+// What a refusal reads: the kinds of the tokens from the cursor on, and how deep the parse is
+// nested. A choice learns nothing from a token past the cursor, so only a refusal may test one.
+class LookAhead {
+ public:
+  explicit LookAhead(const ParserInput& in) : in_(in) {}
+
+  // The kind of the token `offset` tokens after the cursor, the end of input counted as a kind of
+  // its own.
+  size_t kind(size_t offset) const {
+    return in_.cursor_.remaining > offset ? static_cast<size_t>(in_.cursor_.next[offset].kind())
+                                          : FirstSet::kEndOfInput;
+  }
+  // The token `offset` tokens after the cursor, or null past the end.
+  const SpannedToken* token(size_t offset) const {
+    return in_.cursor_.remaining > offset ? in_.cursor_.next + offset : nullptr;
+  }
+  // Whether a production nested one level deeper than those running stays within the nesting
+  // limit, so that its nesting guard cannot cut.
+  bool nests_within_limit() const { return in_.nesting_ < in_.nesting_limit_; }
+
+ private:
+  const ParserInput& in_;
+};
+
+// A test of the tokens ahead by which the fast mode turns a production away untried: it holds
+// only where the production would backtrack there without a Cut, or give what its caller gives
+// in its place, leaving nothing the fast mode keeps. The other modes read the production all the
+// same, for the failure and the notes it records.
+using Refusal = bool (*)(LookAhead);
+
+// Whether the fast mode refuses, untried, the production that `refusal` describes at the cursor.
+template <Refusal refusal>
+bool refuses(const ParserInput& in) {
+  return in.mode() == ParseMode::Fast && refusal(LookAhead(in));
 }
 
 // Held by every recursive production for the length of its call. Past the input's nesting

@@ -41,34 +41,41 @@ constexpr TokenAlternative<O> kAssignmentOperators[] = {
 // What, after the name that begins a variable lvalue, carries it on: a package's or class's ::,
 // a class's #, a path's or member's ., a select's [, and the ' of an assignment pattern that the
 // name types. After any other token the lvalue is the name alone.
-constexpr std::initializer_list<TokenKind> kLvalueGoesOn = {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period,
-                                                           TokenKind::Bracket, TokenKind::Apost};
+constexpr FirstSet kLvalueGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
+                                 TokenKind::Apost};
+// The same for a nonrange lvalue, which has neither a class's # nor an assignment pattern.
+constexpr FirstSet kNonrangeLvalueGoesOn{TokenKind::ColonColon, TokenKind::Period, TokenKind::Bracket};
+// The same for the target of a class's new, which has no assignment pattern.
+constexpr FirstSet kClassNewTargetGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period,
+                                         TokenKind::Bracket};
 
-// Whether the fast mode refuses, untried, an assignment whose target begins with a name, which
-// `goes_on` may carry on, and is followed by = and a token `value` can begin with: at a name
-// followed by none of `goes_on`, the target is the name alone and the assignment backtracks at
-// the token after it or after its =. Nothing in the target can Cut at the name.
-template <auto value>
-bool refused_after_lone_name(const ParserInput& in, std::initializer_list<TokenKind> goes_on) {
-  if (in.mode() != ParseMode::Fast || !is_name_kind(in.current_kind())) return false;
-  const size_t second = in.following_kind();
-  if (is_one_of(second, goes_on)) return false;
+// An assignment whose target begins with a name, which `goes_on` may carry on, and is followed by
+// = and a token `value` can begin with: at a name followed by none of `goes_on`, the target is
+// the name alone and the assignment backtracks at the token after it or after its =. Nothing in
+// the target can Cut at the name.
+template <auto value, const FirstSet& goes_on>
+bool unless_lone_name_assigned(LookAhead ahead) {
+  if (!is_name_kind(ahead.kind(0))) return false;
+  const size_t second = ahead.kind(1);
+  if (goes_on.has(second)) return false;
   if (second != static_cast<size_t>(TokenKind::Eq)) return true;
   static const FirstSet* const starts = learnt_first_set<value>();
-  return !starts->has(in.kind_ahead(2));
+  return !starts->has(ahead.kind(2));
 }
 
-// Whether one of the assignment operators follows the token at the cursor.
-bool assignment_operator_follows(const ParserInput& in) {
+// An operator assignment at a name that nothing carries on as an lvalue: the operator must follow
+// the name.
+bool unless_operator_after_lone_name(LookAhead ahead) {
+  if (!is_name_kind(ahead.kind(0)) || kLvalueGoesOn.has(ahead.kind(1))) return false;
   for (const TokenAlternative<O>& op : kAssignmentOperators) {
-    if (in.following_kind() == static_cast<size_t>(op.kind)) return true;
+    if (ahead.kind(1) == static_cast<size_t>(op.kind)) return false;
   }
-  return false;
+  return true;
 }
 
 // variable_lvalue = delay_or_event_control expression
 Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
-  if (refused_after_lone_name<delay_or_event_control_parser>(in, kLvalueGoesOn)) {
+  if (refuses<unless_lone_name_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, variable_lvalue_parser(in));
@@ -80,9 +87,7 @@ Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
 
 // nonrange_variable_lvalue = dynamic_array_new
 Parsed<BlockingAssignment*> dynamic_array_assignment(ParserInput& in) {
-  // A nonrange lvalue has neither a class's # nor an assignment pattern.
-  if (refused_after_lone_name<dynamic_array_new_parser>(
-          in, {TokenKind::ColonColon, TokenKind::Period, TokenKind::Bracket})) {
+  if (refuses<unless_lone_name_assigned<dynamic_array_new_parser, kNonrangeLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, nonrange_variable_lvalue_parser(in));
@@ -109,9 +114,7 @@ Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserIn
 // [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
 //   select = class_new
 Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
-  // Its target has no assignment pattern.
-  if (refused_after_lone_name<class_new_parser>(
-          in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket})) {
+  if (refuses<unless_lone_name_assigned<class_new_parser, kClassNewTargetGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
@@ -126,8 +129,8 @@ Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
 Parsed<BlockingAssignment*> inc_or_dec_assignment(ParserInput& in) {
   // Where it begins with a name, that is the lvalue of the postfix form, which attribute
   // instances or the operator follow.
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
-                              TokenKind::Apost, TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren})) {
+  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
+                                TokenKind::Apost, TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(expression, inc_or_dec_expression_parser(in));
@@ -170,7 +173,7 @@ Parsed<AlwaysConstruct*> always_keyword_and_statement(ParserInput& in) {
 Parsed<OperatorAssignment*> operator_assignment_parser(ParserInput& in) {
   // Tried at the names that begin statements and the steps of for loops: after a lone name
   // stands the operator.
-  if (refused_after_name(in, kLvalueGoesOn) && !assignment_operator_follows(in)) {
+  if (refuses<unless_operator_after_lone_name>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(lvalue, variable_lvalue_parser(in));

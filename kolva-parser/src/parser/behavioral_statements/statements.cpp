@@ -28,7 +28,7 @@ namespace {
 Parsed<Statement::label_t> block_label(ParserInput& in) {
   // Tried before every statement and assertion item that begins with a name, which a colon
   // mostly does not follow.
-  if (refused_after_name(in, {TokenKind::Colon})) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_after_name<TokenKind::Colon>>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_as<BlockIdentifier>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   return tuple(in.arena, name, colon);

@@ -35,12 +35,6 @@ constexpr ClassQualifier kNoClassQualifier{};
 const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ClassQualifierOrPackageScope::Tag{
     choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
 
-// Whether the fast mode may build a select without its tries: none of its parts begins with the
-// token at the cursor, so each would fail there without a Cut, leaving the select empty.
-bool no_select_begins(const ParserInput& in, std::initializer_list<TokenKind> starts) {
-  return in.mode() == ParseMode::Fast && !is_one_of(in.current_kind(), starts);
-}
-
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -146,11 +140,11 @@ struct CastOpening {
 // Whether, past the name at the cursor, member names after .s and bracketed selects lead to a '
 // (CVA6Cfg.XLEN'(, p.a[1]'(): the tokens a parameter with selects as a casting type spans. A
 // name after a . is taken whatever its kind; a select too long to tell is let through.
-[[gnu::noinline]] bool apostrophe_after_selects(const ParserInput& in) {
+[[gnu::noinline]] bool apostrophe_after_selects(LookAhead ahead) {
   constexpr size_t kFurthest = 64;
   size_t depth = 0;
   for (size_t offset = 1; offset < kFurthest; ++offset) {
-    const size_t kind = in.kind_ahead(offset);
+    const size_t kind = ahead.kind(offset);
     if (kind == FirstSet::kEndOfInput) return false;
     if (kind == static_cast<size_t>(TokenKind::Bracket)) {
       ++depth;
@@ -165,16 +159,15 @@ struct CastOpening {
   return true;
 }
 
-// Whether the fast mode refuses, untried, a cast that begins with a name: its casting type is
-// then a type name, which a scope's :: or # or the ' of the cast follows, or a parameter whose
-// selects lead to the '.
-bool refused_cast_at_name(const ParserInput& in) {
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
-                              TokenKind::Bracket})) {
+// A cast that begins with a name: its casting type is then a type name, which a scope's :: or #
+// or the ' of the cast follows, or a parameter whose selects lead to the '.
+bool unless_cast_after_name(LookAhead ahead) {
+  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
+                        TokenKind::Bracket>(ahead)) {
     return true;
   }
-  return in.mode() == ParseMode::Fast && is_name_kind(in.current_kind()) &&
-         is_one_of(in.following_kind(), {TokenKind::Period, TokenKind::Bracket}) && !apostrophe_after_selects(in);
+  return is_name_kind(ahead.kind(0)) && is_one_of(ahead.kind(1), {TokenKind::Period, TokenKind::Bracket}) &&
+         !apostrophe_after_selects(ahead);
 }
 
 // ps_parameter_identifier constant_select ' (, the casting type a constant primary with selects
@@ -203,30 +196,10 @@ Parsed<CastOpening> selected_cast_opening(ParserInput& in) {
 }
 
 Parsed<CastOpening> cast_opening(ParserInput& in) {
-  if (refused_cast_at_name(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_cast_after_name>(in)) return Failure{ParseError::Mode::Backtrack};
   const Cursor start = in.checkpoint();
   KOLVA_TRY(type, casting_type_parser(in));
   return cast_opening_rest(in, type, start);
-}
-
-// The tries of a primary, constant or not, in the fast mode where none before the cast can
-// begin, nor a casting type other than a constant primary. `after_cast`, the tries after the
-// cast, run first, and their result stands where none of `followers` comes after it. Where they
-// backtrack, the cast is the only try before them that can begin, and they would backtrack again
-// after it: the cast alone decides. Elsewhere `every_try` runs them all in order. Kept out of
-// line, off the stack of every nested primary.
-template <class T>
-[[gnu::noinline]] Parsed<T> tries_after_cast_first(ParserInput& in, Parser<T> after_cast,
-                                                   std::initializer_list<TokenKind> followers, Parser<T> cast,
-                                                   Parser<T> every_try) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = after_cast(in);
-  if (read && in.next_of(followers) == nullptr) return read;
-  in.reset(start);
-  in.give_back(built);
-  if (!read && !read.is_cut()) return cast(in);
-  return every_try(in);
 }
 
 FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
@@ -250,23 +223,21 @@ FirstSet casting_type_starts() {
   return set;
 }
 
-// The tokens where a try before the constant cast, or a casting type other than a constant
-// primary, can begin.
-[[gnu::noinline]] const FirstSet& constant_cast_starts() {
+// The tokens where neither null, an assignment pattern nor a casting type other than a constant
+// primary can begin.
+[[gnu::noinline]] const FirstSet& constant_primary_after_cast_first() {
   static const FirstSet set =
       joined_first_sets({first_set<token_of<TokenKind::Null>>(), first_set<constant_assignment_pattern>(),
-                         casting_type_starts()});
+                         casting_type_starts()})
+          .others();
   return set;
 }
 
-// Every try in order. Kept out of line, so that the frame of a constant primary read by the
-// fast mode's first reading stays small.
-[[gnu::noinline]] Parsed<ConstantPrimary*> every_constant_primary_try(ParserInput& in) {
-  return choice<lift<C::make_null, token_of<TokenKind::Null>>,
-                constant_assignment_pattern,
-                lift<C::make_constant_cast, constant_cast_parser>,
-                constant_primary_after_cast>(in);
-}
+// There the casting type reads what the tries after the cast read: those settle a constant
+// primary where no ' follows them. Where they backtrack, the cast is the only try before them
+// that can begin, and they would backtrack again after it.
+constexpr FirstReading<ConstantPrimary*> kConstantPrimaryAfterCastFirst{
+    constant_primary_after_cast, {TokenKind::Apost}, constant_primary_after_cast_first};
 
 constexpr char kNumber[] = "a number";
 
@@ -274,19 +245,16 @@ Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
   return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
 }
 
-// Whether the fast mode refuses, untried, a time literal at the cursor: its unit is a name that
-// touches the number, and none follows.
-bool refused_time_literal(const ParserInput& in) {
-  if (in.mode() != ParseMode::Fast) return false;
-  const SpannedToken* unit = in.following_token();
+// A time literal whose unit, a name that touches the number, does not follow.
+bool unless_unit_follows(LookAhead ahead) {
+  const SpannedToken* unit = ahead.token(1);
   return unit == nullptr || unit->kind() != TokenKind::SimpleIdentifier || !unit->touches_number();
 }
 
-// Whether the fast mode stands at a number that a time literal could begin with, without the
-// unit that it needs after it.
-bool number_without_unit(const ParserInput& in) {
-  return is_one_of(in.current_kind(), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
-         refused_time_literal(in);
+// The same at a number that a time literal could begin with.
+bool unless_unit_follows_number(LookAhead ahead) {
+  return is_one_of(ahead.kind(0), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
+         unless_unit_follows(ahead);
 }
 
 // The number of a time literal: one of the two is set.
@@ -336,17 +304,11 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
 //   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
-  // Where neither null, an assignment pattern nor a casting type other than a constant primary
-  // can begin, the casting type reads what the tries after the cast read: the fast mode runs
-  // those first, and their result stands where no ' follows it. Everywhere else every try runs
-  // in order.
-  static const FirstSet* const cast_starts = &constant_cast_starts();
-  if (in.mode() == ParseMode::Fast && !cast_starts->has(in.current_kind())) {
-    return tries_after_cast_first<ConstantPrimary*>(in, constant_primary_after_cast, {TokenKind::Apost},
-                                                    lift<C::make_constant_cast, constant_cast_parser>,
-                                                    every_constant_primary_try);
-  }
-  return every_constant_primary_try(in);
+  return settled_choice<kConstantPrimaryAfterCastFirst,
+                        lift<C::make_null, token_of<TokenKind::Null>>,
+                        constant_assignment_pattern,
+                        lift<C::make_constant_cast, constant_cast_parser>,
+                        constant_primary_after_cast>(in);
 }
 
 // constant_cast ::= casting_type ' ( constant_expression )
@@ -398,8 +360,8 @@ bool is_class_scoped_parameter(const ConstantExpression* expression) {
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
-  // Mostly no unit follows, and the fast mode goes to the number at once.
-  if (number_without_unit(in)) return number_literal(in);
+  // Mostly no unit follows, and the time literal is refused.
+  if (refuses<unless_unit_follows_number>(in)) return number_literal(in);
   return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
                 number_literal,
                 lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
@@ -409,7 +371,7 @@ Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
   // Tried at every number, which mostly has no unit after it.
-  if (refused_time_literal(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_unit_follows>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -434,7 +396,7 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 
 // constant_bit_select ::= { [ constant_expression ] }
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Bracket})) return shared_record(kNoConstantBitSelect);
+  if (refuses<unless_first<TokenKind::Bracket>>(in)) return shared_record(kNoConstantBitSelect);
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
   if (selects.empty()) return shared_record(kNoConstantBitSelect);
   return in.arena.make<ConstantBitSelect>(selects);
@@ -520,8 +482,7 @@ Parsed<PartSelectRange*> queue_slice_range(ParserInput& in) {
 // The part-select at `start` read again where it failed, a queue's slice with $ in its bounds:
 // q[1:$], q[0:$-1]. Undone without a trace where it fails too.
 [[gnu::noinline]] Parsed<PartSelectRange*> queue_slice(ParserInput& in, Cursor start) {
-  in.reset(start);
-  KOLVA_TRY(slice, read_further<PartSelectRange*>(in, start, queue_slice_range));
+  KOLVA_TRY(slice, attempt<PartSelectRange*>(in, start, queue_slice_range));
   if (slice == nullptr) return Failure{ParseError::Mode::Backtrack};
   return slice;
 }
@@ -600,64 +561,45 @@ Parsed<Primary*> multiple_concatenation_primary(ParserInput& in) {
 
 namespace {
 
-// The tries after the cast, in order.
-Parsed<Primary*> every_try_after_cast(ParserInput& in) {
-  using P = Primary;
-  return choice<lift<P::make_primary_literal, primary_literal_parser>,
-                lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
-                concatenation_primary,
-                multiple_concatenation_primary,
-                function_call_primary,
-                lift<P::make_let_expression, let_expression_parser>,
-                parenthesised_primary,
-                lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
-                lift<P::make_sequence_method_call, sequence_method_call_parser>,
-                lift<P::make_this, token_of<TokenKind::This>>,
-                lift<P::make_dollar, token_of<TokenKind::Dollar>>,
-                lift<P::make_null, token_of<TokenKind::Null>>>(in);
-}
+// At ( only the call and the parenthesised primary can begin after the cast, and the call's
+// receiver there can only be that primary: the primary settles them, as the call fails after it
+// unless a . follows, and where it backtracks, so does the call.
+constexpr FirstReading<Primary*> kParenthesisedPrimaryFirst{parenthesised_primary, {TokenKind::Period}, nullptr, true};
 
-// The fast mode's tries after the cast at (, where only two can begin: the call, whose receiver
-// there can only be the parenthesised primary, and that primary. So the primary decides: the
-// call fails after it unless a . follows, and then the primary, read again, stands or fails as
-// it did. Where a . follows, both run in order. Out of line, off the stack of every nested
-// primary.
-[[gnu::noinline]] Parsed<Primary*> parenthesised_unless_called(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<Primary*> primary = parenthesised_primary(in);
-  if (!primary || in.current_kind() != static_cast<size_t>(TokenKind::Period)) return primary;
-  in.reset(start);
-  in.give_back(built);
-  return every_try_after_cast(in);
-}
-
+// The tries after the cast.
 Parsed<Primary*> primary_after_cast(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast && in.current_kind() == static_cast<size_t>(TokenKind::Paren)) {
-    return parenthesised_unless_called(in);
-  }
-  return every_try_after_cast(in);
-}
-
-// Every try in order. Kept out of line, so that the frame of a primary read by the fast mode's
-// first reading stays small.
-[[gnu::noinline]] Parsed<Primary*> every_primary_try(ParserInput& in) {
-  // The name first: the forms after it tell themselves apart by what follows a name.
   using P = Primary;
-  return choice<hierarchical_primary,
-                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
-                lift<P::make_cast, cast_parser>,
-                primary_after_cast>(in);
+  return settled_choice<kParenthesisedPrimaryFirst,
+                        lift<P::make_primary_literal, primary_literal_parser>,
+                        lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
+                        concatenation_primary,
+                        multiple_concatenation_primary,
+                        function_call_primary,
+                        lift<P::make_let_expression, let_expression_parser>,
+                        parenthesised_primary,
+                        lift<P::make_streaming_concatenation, streaming_concatenation_parser>,
+                        lift<P::make_sequence_method_call, sequence_method_call_parser>,
+                        lift<P::make_this, token_of<TokenKind::This>>,
+                        lift<P::make_dollar, token_of<TokenKind::Dollar>>,
+                        lift<P::make_null, token_of<TokenKind::Null>>>(in);
 }
 
-// The tokens where a try before the cast, or a casting type other than a constant primary, can
-// begin.
-[[gnu::noinline]] const FirstSet& cast_starts() {
+// The tokens where neither a name, an assignment pattern nor a casting type other than a
+// constant primary can begin.
+[[gnu::noinline]] const FirstSet& primary_after_cast_first() {
   static const FirstSet set = joined_first_sets({first_set<hierarchical_primary>(),
                                                  first_set<assignment_pattern_expression_parser>(),
-                                                 casting_type_starts()});
+                                                 casting_type_starts()})
+                                  .others();
   return set;
 }
+
+// There the casting type's constant primary ends where the tries after the cast end, or before a
+// . that only a method call on it goes on over: those tries settle a primary where neither ' nor
+// . follows them. Where they backtrack, the cast is the only try before them that can begin, and
+// they would backtrack again after it.
+constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
+    primary_after_cast, {TokenKind::Apost, TokenKind::Period}, primary_after_cast_first};
 
 }  // namespace
 
@@ -668,17 +610,13 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
 //   | ( mintypmax_expression ) | cast | assignment_pattern_expression
 //   | streaming_concatenation | sequence_method_call | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
-  // Where neither a name, an assignment pattern nor a casting type other than a constant primary
-  // can begin, the fast mode runs the tries after the cast first. The casting type's constant
-  // primary ends where they end, or before a . that only a method call on it goes on over: so
-  // where neither ' nor . follows them, the tries before them fail and their result stands.
-  // Everywhere else every try runs in order.
-  static const FirstSet* const starts = &cast_starts();
-  if (in.mode() == ParseMode::Fast && !starts->has(in.current_kind())) {
-    return tries_after_cast_first<Primary*>(in, primary_after_cast, {TokenKind::Apost, TokenKind::Period},
-                                            lift<Primary::make_cast, cast_parser>, every_primary_try);
-  }
-  return every_primary_try(in);
+  // The name first: the forms after it tell themselves apart by what follows a name.
+  using P = Primary;
+  return settled_choice<kPrimaryAfterCastFirst,
+                        hierarchical_primary,
+                        lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                        lift<P::make_cast, cast_parser>,
+                        primary_after_cast>(in);
 }
 
 // [ [ range_expression ] ]
@@ -697,17 +635,9 @@ Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
                 lift<RangeExpression::make_expression, expression_bp_parser, 0>>(in);
 }
 
-// ( . with ', tried in this order; consumes nothing.
+// ( . with '; consumes nothing.
 bool primary_reject_followers(ParserInput& in) {
-  // Only the recording mode needs what a missing follower expects.
-  if (in.mode() == ParseMode::Fast) {
-    return in.next_of({TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost}) != nullptr;
-  }
-  const Cursor start = in.checkpoint();
-  const Parsed<TokenMatch> follower =
-      token_choice(in, {TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost});
-  in.reset(start);
-  return static_cast<bool>(follower);
+  return in.next_of({TokenKind::Paren, TokenKind::Period, TokenKind::With, TokenKind::Apost}) != nullptr;
 }
 
 // module_path_primary ::= number | identifier | module_path_concatenation
@@ -729,7 +659,7 @@ Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
 Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
   // Tried at every name of a primary, which mostly has no class scope: where the fast mode
   // refuses the scope, the qualifier is the empty one.
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound})) return shared_record(kNoClassQualifier);
+  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound>>(in)) return shared_record(kNoClassQualifier);
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
   KOLVA_TRY(scope, opt_note<implicit_class_handle_or_class_scope_parser>(in));
   if (local == nullptr && scope == nullptr) return shared_record(kNoClassQualifier);
@@ -754,7 +684,8 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_pa
 // select ::= [ { . member_identifier bit_select } . member_identifier ] bit_select
 //   [ [ part_select_range ] ]
 Parsed<Select*> select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) return shared_record(kNoSelect);
+  // Mostly no part of it begins at the cursor: the select is empty.
+  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>>(in)) return shared_record(kNoSelect);
   KOLVA_TRY(members, (opt_note<member_select_chain<BitSelect, bit_select_parser>>(in)));
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<PartSelectRange, part_select_range_parser>>(in)));
@@ -771,7 +702,7 @@ Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
 
 // bit_select ::= { [ expression ] }
 Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Bracket})) return shared_record(kNoBitSelect);
+  if (refuses<unless_first<TokenKind::Bracket>>(in)) return shared_record(kNoBitSelect);
   KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
   if (selects.empty()) return shared_record(kNoBitSelect);
   return in.arena.make<BitSelect>(selects);
@@ -796,7 +727,7 @@ Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
-  if (no_select_begins(in, {TokenKind::Period, TokenKind::Bracket})) return shared_record(kNoConstantSelect);
+  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>>(in)) return shared_record(kNoConstantSelect);
   KOLVA_TRY(members, (opt_note<member_select_chain<ConstantBitSelect, constant_bit_select_parser>>(in)));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<ConstantPartSelectRange, constant_part_select_range_parser>>(in)));

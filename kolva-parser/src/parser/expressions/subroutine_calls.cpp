@@ -184,7 +184,7 @@ constexpr PathLookAhead kSelectedNameThenPeriod =
 // path before the method is left for the select or the method.
 template <PathLookAhead next>
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
-  if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_second<TokenKind::Bracket, TokenKind::Period>>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
@@ -464,8 +464,8 @@ Parsed<MethodCall*> method_call_on_selected_path(ParserInput& in) {
 Parsed<MethodCall*> method_call_parser(ParserInput& in) {
   // A receiver that begins with a name goes on after it with a scope's :: or #, a select, the '
   // of an assignment pattern or the arguments of a let or sequence, or ends there before the .
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
-                              TokenKind::Apost, TokenKind::Paren})) {
+  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
+                                TokenKind::Apost, TokenKind::Paren>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   const Cursor start = in.checkpoint();

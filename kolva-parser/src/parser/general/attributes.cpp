@@ -25,6 +25,12 @@ Parsed<FurtherAttrSpec> further_attr_spec(ParserInput& in) {
 // { , attr_spec }
 Parsed<List<FurtherAttrSpec>> attr_spec_repeat(ParserInput& in) { return fold_repeat0_<further_attr_spec>(in); }
 
+// An attribute instance where no (* stands: its first try fails there without a Cut.
+bool unless_attribute_opens(LookAhead ahead) {
+  return ahead.kind(0) != static_cast<size_t>(TokenKind::Paren) ||
+         ahead.kind(1) != static_cast<size_t>(TokenKind::Star);
+}
+
 }  // namespace
 
 // attribute_instance ::= (* attr_spec { , attr_spec } *)
@@ -46,12 +52,8 @@ Parsed<AttrSpec*> attr_spec_parser(ParserInput& in) {
 }
 
 Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
-  // Read at every operator and item, and mostly absent: where no (* stands, the fast mode gives
-  // the empty list, as the first try would fail there without a Cut.
-  if (in.mode() == ParseMode::Fast && (in.current_kind() != static_cast<size_t>(TokenKind::Paren) ||
-                                       in.following_kind() != static_cast<size_t>(TokenKind::Star))) {
-    return List<AttributeInstance*>{};
-  }
+  // Read at every operator and item, and mostly absent.
+  if (refuses<unless_attribute_opens>(in)) return List<AttributeInstance*>{};
   return fold_repeat0_<attribute_instance_parser>(in);
 }
 

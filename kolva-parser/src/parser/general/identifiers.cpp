@@ -82,27 +82,23 @@ Parsed<bool> peek_identifier(ParserInput& in) {
 
 using PathStep = HierarchicalIdentifier::path_item;
 
-// What follows the name of a path step: its select or its . .
-constexpr std::initializer_list<TokenKind> kPathStepSeconds = {TokenKind::Bracket, TokenKind::Period};
-
-// Whether the fast mode refuses a path step at a name with one index of one token after it, as
-// in a[i] or a[0], and neither [ nor . after that: the step would fail there. The index is read
-// as a constant expression, whose nesting guard cannot cut within the limit, and a name or
-// number alone reads nothing nested.
-bool refused_after_single_index(const ParserInput& in) {
-  const size_t index = in.kind_ahead(2);
-  const size_t after = in.kind_ahead(4);
-  return in.mode() == ParseMode::Fast && in.kind_ahead(1) == static_cast<size_t>(TokenKind::Bracket) &&
+// A path step at a name that neither its select nor its . follows, or that one index of one
+// token follows, as in a[i] or a[0], and neither [ nor . after that: the step would fail there.
+// The index is read as a constant expression, whose nesting guard cannot cut within the limit,
+// and a name or number alone reads nothing nested.
+bool unless_path_step(LookAhead ahead) {
+  static constexpr FirstSet kSeconds{TokenKind::Bracket, TokenKind::Period};
+  if (!kSeconds.has(ahead.kind(1))) return true;
+  const size_t index = ahead.kind(2);
+  return ahead.kind(1) == static_cast<size_t>(TokenKind::Bracket) &&
          (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
-         in.kind_ahead(3) == static_cast<size_t>(TokenKind::EBracket) && !is_one_of(after, kPathStepSeconds) &&
-         in.nests_within_limit();
+         ahead.kind(3) == static_cast<size_t>(TokenKind::EBracket) && !kSeconds.has(ahead.kind(4)) &&
+         ahead.nests_within_limit();
 }
 
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
-  if (refused_by_second_token(in, kPathStepSeconds) || refused_after_single_index(in)) {
-    return Failure{ParseError::Mode::Backtrack};
-  }
+  if (refuses<unless_path_step>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
@@ -119,7 +115,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
 // { identifier constant_bit_select . }
 Parsed<List<PathStep>> hierarchical_identifier_path_repeat(ParserInput& in) {
   // Mostly a name stands alone: its first step is refused, and the path is empty.
-  if (refused_by_second_token(in, kPathStepSeconds) || refused_after_single_index(in)) return List<PathStep>{};
+  if (refuses<unless_path_step>(in)) return List<PathStep>{};
   return fold_repeat0_(in, hierarchical_path_step);
 }
 
@@ -139,7 +135,7 @@ Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
   constexpr auto hierarchical_form = lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>;
   // Mostly no :: follows the first name, and the fast mode, which refuses the scope there, goes
   // to the hierarchical form at once.
-  if (refused_by_second_token(in, {TokenKind::ColonColon})) return hierarchical_form(in);
+  if (refuses<unless_second<TokenKind::ColonColon>>(in)) return hierarchical_form(in);
   return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
 }
 
@@ -247,7 +243,7 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
   // Tried at nearly every name, which mostly has no :: after it.
-  if (refused_by_second_token(in, {TokenKind::ColonColon})) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_second<TokenKind::ColonColon>>(in)) return Failure{ParseError::Mode::Backtrack};
   return choice<named_package_scope, std_package_scope, unit_package_scope>(in);
 }
 

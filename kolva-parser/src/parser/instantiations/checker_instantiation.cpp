@@ -68,7 +68,7 @@ Parsed<NamedCheckerPortConnection*> wildcard_checker_port_connection(ParserInput
 Parsed<CheckerInstantiation*> checker_instantiation_parser(ParserInput& in) {
   // Tried at the names that begin items and statements; a checker's name is followed by the ::
   // of its package scope or by the instance's name.
-  if (refused_instantiation(in, {TokenKind::ColonColon})) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_instance_after_name<TokenKind::ColonColon>>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(checker, ps_checker_identifier_parser(in));
   KOLVA_TRY(name, name_of_instance_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));

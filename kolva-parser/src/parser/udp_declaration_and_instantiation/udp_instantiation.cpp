@@ -19,7 +19,9 @@ Parsed<UdpInstantiation*> udp_instantiation_parser(ParserInput& in) {
   // A module's named connections, its parameters other than one or two values, and an instance
   // of fewer than two connections fail here and are left to the module instantiation. After the
   // name stand a drive strength's or an unnamed instance's (, a delay's # or the instance's name.
-  if (refused_instantiation(in, {TokenKind::Paren, TokenKind::Pound})) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_instance_after_name<TokenKind::Paren, TokenKind::Pound>>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(name, identifier_as<UdpIdentifier>(in));
   KOLVA_TRY(strength, opt_note<drive_strength_parser>(in));
   KOLVA_TRY(delay, opt_note<delay2_parser>(in));

@@ -547,7 +547,7 @@ Parsed<ClassType*> class_type_parser(ParserInput& in) {
 Parsed<ClassScope*> class_scope_parser(ParserInput& in) {
   // Tried at nearly every name. Its first name, or the package scope's, is followed by :: or by
   // the # of the class's parameters.
-  if (refused_by_second_token(in, {TokenKind::ColonColon, TokenKind::Pound})) {
+  if (refuses<unless_second<TokenKind::ColonColon, TokenKind::Pound>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   return remembered<class_scope>(in);
