@@ -231,13 +231,15 @@ struct SettledChoice {
   const Alternative<T>* alternatives;
   const Mask* by_kind;
   const Mask* others_by_kind;
-  const FirstReading<T>* first;
   FirstSet where;
 };
 
-template <class T, class Mask, const FirstReading<T>& first, auto... alternatives>
-[[gnu::noinline]] const SettledChoice<T, Mask>* settled_choice_of(const Alternative<T>* table) {
-  constexpr Alternative<T> kAlternatives[] = {alternatives...};
+template <const auto& first, auto... alternatives>
+[[gnu::noinline]] const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>&
+learnt_settled_choice() {
+  using T = ValueOf<first.read>;
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  static constexpr Alternative<T> kAlternatives[] = {alternatives...};
   constexpr size_t index = [] {
     size_t i = 0;
     while (i < sizeof...(alternatives) && kAlternatives[i] != first.read) ++i;
@@ -250,53 +252,58 @@ template <class T, class Mask, const FirstReading<T>& first, auto... alternative
     for (size_t kind = 0; kind < masks.size(); ++kind) masks[kind] = by_kind[kind] & ~(Mask{1} << index);
     return masks;
   }();
-  static const SettledChoice<T, Mask> choice{table, by_kind, others.data(), &first,
+  static const SettledChoice<T, Mask> choice{kAlternatives, by_kind, others.data(),
                                              first.where != nullptr ? first.where() : first_set<first.read>()};
-  return &choice;
+  return choice;
+}
+
+// The table of a settled choice, learnt once.
+template <const auto& first, auto... alternatives>
+const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>& settled_choice_of() {
+  static const auto& choice = learnt_settled_choice<first, alternatives...>();
+  return choice;
+}
+
+// The fast mode's choice where the reading that would settle it did not: out of line, off the
+// frame of that reading.
+template <class T, class Mask>
+[[gnu::noinline]] Parsed<T> run_unsettled(ParserInput& in, const Alternative<T>* alternatives, const Mask* by_kind) {
+  return run_starting_alternatives<T>(in, alternatives, by_kind);
 }
 
 // The fast mode's reading of a settled choice where its first reading may settle it: where that
 // reading does not stand, nothing is left of it, and the choice goes on without it where it
 // backtracked, or runs whole. Out of line, so that the reading's frame, which nests as deeply as
 // the input does, is no more than a cursor and a mark.
-template <class T, class Mask>
-[[gnu::noinline]] Parsed<T> read_first(ParserInput& in, const SettledChoice<T, Mask>* choice) {
+template <const auto& first, auto... alternatives>
+[[gnu::noinline]] Parsed<ValueOf<first.read>> read_first(ParserInput& in) {
+  using T = ValueOf<first.read>;
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = choice->first->read(in);
-  if (read && !choice->first->unsettled_by.has(in.current_kind())) return read;
+  const Parsed<T> read = first.read(in);
+  if (read && !first.unsettled_by.has(in.current_kind())) return read;
   in.reset(start);
   in.give_back(built);
-  if (read || read.is_cut()) return run_starting_alternatives<T>(in, choice->alternatives, choice->by_kind);
-  if (choice->first->fails_alone) return no_alternative_begins<T>();
-  return run_starting_alternatives<T>(in, choice->alternatives, choice->others_by_kind);
-}
-
-// The fast mode's `settled_choice`, out of line with the other modes' choice, so that the frame of
-// the production that makes it, which nests as deeply as the input does, holds neither.
-template <const auto& first, auto a0, auto... rest>
-[[gnu::noinline]] Parsed<ValueOf<a0>> fast_settled_choice(ParserInput& in) {
-  using T = ValueOf<a0>;
-  using Mask = AlternativeMask<1 + sizeof...(rest)>;
-  static constexpr Alternative<T> kAlternatives[] = {a0, rest...};
-  static const SettledChoice<T, Mask>* const settled = settled_choice_of<T, Mask, first, a0, rest...>(kAlternatives);
-  if (settled->where.has(in.current_kind())) return read_first<T, Mask>(in, settled);
-  return run_starting_alternatives<T>(in, kAlternatives, settled->by_kind);
-}
-
-template <auto... alternatives>
-[[gnu::noinline]] auto unsettled_choice(ParserInput& in) {
-  return choice<alternatives...>(in);
+  const SettledChoice<T, Mask>& choice = settled_choice_of<first, alternatives...>();
+  if (read || read.is_cut()) return run_unsettled<T, Mask>(in, choice.alternatives, choice.by_kind);
+  if (first.fails_alone) return no_alternative_begins<T>();
+  return run_unsettled<T, Mask>(in, choice.alternatives, choice.others_by_kind);
 }
 
 // a0 | a1 | ..., which the fast mode mostly settles by reading one alternative first, as `first`
 // says: choice<a0, a1, ...> in every other mode, and in the fast mode where `first` does not
 // apply. The alternative read first is read once, where a choice in the grammar's order would
-// read it after every alternative before it has failed.
+// read it after every alternative before it has failed. Out of line, and every way on a call it
+// makes last, so that the production that makes it, which nests as deeply as the input does,
+// keeps no frame for it.
 template <const auto& first, auto a0, auto... rest>
-Parsed<ValueOf<a0>> settled_choice(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast) return fast_settled_choice<first, a0, rest...>(in);
-  return unsettled_choice<a0, rest...>(in);
+[[gnu::noinline]] Parsed<ValueOf<a0>> settled_choice(ParserInput& in) {
+  using T = ValueOf<a0>;
+  if (in.mode() != ParseMode::Fast) return choice<a0, rest...>(in);
+  const SettledChoice<T, AlternativeMask<1 + sizeof...(rest)>>& settled = settled_choice_of<first, a0, rest...>();
+  if (settled.where.has(in.current_kind())) return read_first<first, a0, rest...>(in);
+  return run_starting_alternatives<T>(in, settled.alternatives, settled.by_kind);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning
@@ -423,7 +430,7 @@ auto counted_choice(ParserInput& in) -> Parsed<std::remove_cvref_t<decltype(*for
 // udp_declaration_parser>. Arguments after the parser are passed to it:
 // lift<PropertyActualArg::make_property_expr, property_expr_bp_parser, 0>.
 template <auto make, auto parser, auto... arguments>
-auto lift(ParserInput& in) -> Parsed<decltype(make(in.arena, *parser(in, arguments...)))> {
+inline auto lift(ParserInput& in) -> Parsed<decltype(make(in.arena, *parser(in, arguments...)))> {
   const auto value = parser(in, arguments...);
   if (!value) return value.failure();
   return make(in.arena, *value);

@@ -76,7 +76,7 @@ Parsed<ExpressionOrCondPattern*> expression_or_cond_pattern_parser(ParserInput& 
   KOLVA_TRY(operand, expression_bp_parser(in, 9));
   Expression* expression = operand;
   if (in.next_of({TokenKind::Quest, TokenKind::MinusGt, TokenKind::LtMinusGt}) != nullptr) {
-    KOLVA_TRY(whole, read_further<Expression*>(in, in.checkpoint(), [operand](ParserInput& input) {
+    KOLVA_TRY(whole, attempt<Expression*>(in, [operand](ParserInput& input) {
       return predicate_operand_rest(input, operand);
     }));
     if (whole != nullptr) expression = whole;

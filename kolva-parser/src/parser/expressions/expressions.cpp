@@ -69,29 +69,16 @@ Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
   return mintypmax_typ_max<Mintypmax, bp>(in, min);
 }
 
-// e | e : e : e over the expressions `bp` reads, in every mode but the fast one.
+// Both forms begin with the same expression, and mostly no : follows it: there the triple fails
+// without a Cut and the single form stands. Where the expression backtracks, both do.
 template <class Mintypmax, auto bp>
-Parsed<Mintypmax*> mintypmax_forms(ParserInput& in) {
-  return choice<mintypmax_triple<Mintypmax, bp>, lift<Mintypmax::make_single, bp, 0>>(in);
-}
+constexpr FirstReading<Mintypmax*> kSingleFirst{lift<Mintypmax::make_single, bp, 0>, {TokenKind::Colon}, nullptr, true};
 
-// The same in the fast mode. Both forms begin with the same expression, and mostly no : follows
-// it: there the triple fails without a Cut and the single form, reading the expression again,
-// stands, so the expression is read once for the single form. Out of line, so that the other
-// modes' frames stay as they were.
-template <class Mintypmax, auto bp>
-[[gnu::noinline]] Parsed<Mintypmax*> fast_mintypmax_forms(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  KOLVA_TRY(expression, bp(in, 0));
-  if (in.current_kind() != static_cast<size_t>(TokenKind::Colon)) return Mintypmax::make_single(in.arena, expression);
-  in.reset(start);
-  return mintypmax_forms<Mintypmax, bp>(in);
-}
-
+// e | e : e : e over the expressions `bp` reads
 template <class Mintypmax, auto bp>
 Parsed<Mintypmax*> mintypmax_choice(ParserInput& in) {
-  if (in.mode() == ParseMode::Fast) return fast_mintypmax_forms<Mintypmax, bp>(in);
-  return mintypmax_forms<Mintypmax, bp>(in);
+  return settled_choice<kSingleFirst<Mintypmax, bp>, mintypmax_triple<Mintypmax, bp>,
+                        lift<Mintypmax::make_single, bp, 0>>(in);
 }
 
 // unary_operator { attribute_instance } constant_primary
@@ -190,54 +177,22 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
 
 Parsed<Expression*> type_comparison(ParserInput& in);
 
-// Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
-// first reading stays small.
-[[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
-  using E = Expression;
-  return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
-                lift<E::make_primary, primary_parser>,
-                unary_primary_operand,
-                parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
-                type_comparison>(in);
-}
-
-// The same without the primary, for where it backtracks.
-[[gnu::noinline]] Parsed<Expression*> every_prefix_try_but_primary(ParserInput& in) {
-  using E = Expression;
-  return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
-                unary_primary_operand,
-                parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
-                type_comparison>(in);
-}
-
-// The fast mode's reading of an operand that a primary can begin (++ and -- cannot): the
-// primary first, kept where neither ++, -- nor the ( of an attribute instance follows it. There
-// the increment tried before it fails, as its lvalue ends where the primary does or at a token
-// the primary goes on over. Where the primary backtracks it would backtrack again after the
-// increment, and the other tries decide; elsewhere every try runs in order. Kept out of line,
-// off the stack of every nested operand.
-[[gnu::noinline]] Parsed<Expression*> primary_first(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<Primary*> primary = primary_parser(in);
-  if (primary && in.next_of({TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}) == nullptr) {
-    return Expression::make_primary(in.arena, *primary);
-  }
-  in.reset(start);
-  in.give_back(built);
-  if (!primary && !primary.is_cut()) return every_prefix_try_but_primary(in);
-  return every_prefix_try(in);
-}
+// The primary first where one can begin, which ++ and -- cannot: there the increment tried
+// before it is postfix, and fails unless ++, -- or the ( of an attribute instance follows the
+// primary, as its lvalue ends where the primary does or at a token the primary goes on over.
+constexpr FirstReading<Expression*> kPrimaryOperandFirst{
+    lift<Expression::make_primary, primary_parser>, {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}};
 
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
-Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  static const FirstSet* const primary_starts = learnt_first_set<primary_parser>();
-  if (in.mode() == ParseMode::Fast && primary_starts->has(in.current_kind())) return primary_first(in);
-  return every_prefix_try(in);
-}
+constexpr Parser<Expression*> expression_prefix_alternatives =
+    settled_choice<kPrimaryOperandFirst,
+                   lift<Expression::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
+                   lift<Expression::make_primary, primary_parser>,
+                   unary_primary_operand,
+                   parenthesised_assignment,
+                   lift<Expression::make_tagged_union_expression, tagged_union_expression_parser>,
+                   type_comparison>;
 
 // ? { attribute_instance } expression :, after the predicate; the value if false follows.
 Parsed<Expression*> conditional_after_predicate(ParserInput& in, CondPredicate* predicate, Metadata quest) {
@@ -329,7 +284,7 @@ Primary* receiver_of(const Expression& operand) {
 Parsed<Expression*> method_call_rest(ParserInput& in, Expression* left, Metadata, const InfixOperator<Expression>&) {
   Primary* receiver = receiver_of(*left);
   if (receiver == nullptr) return left;
-  KOLVA_TRY(called, read_further<Primary*>(in, in.checkpoint(), [receiver](ParserInput& input) {
+  KOLVA_TRY(called, attempt<Primary*>(in, [receiver](ParserInput& input) {
     return methods_called_on(input, receiver);
   }));
   if (called == nullptr) return left;
@@ -386,7 +341,7 @@ Parsed<Expression*> type_comparison_operands(ParserInput& in) {
 // a trace where it fails too.
 Parsed<Expression*> type_comparison(ParserInput& in) {
   if (in.next_of(TokenKind::Type) == nullptr) return in.fail();
-  KOLVA_TRY(comparison, read_further<Expression*>(in, in.checkpoint(), type_comparison_operands));
+  KOLVA_TRY(comparison, attempt<Expression*>(in, type_comparison_operands));
   if (comparison == nullptr) return in.fail();
   return comparison;
 }

@@ -430,7 +430,7 @@ Parsed<MethodCall*> method_call_on_result(ParserInput& in, MethodCall* call) {
 // would stop before it, and undone without a trace where it fails.
 Parsed<MethodCall*> calls_on_result(ParserInput& in, MethodCall* call) {
   while (in.next_of({TokenKind::Period, TokenKind::Bracket}) != nullptr) {
-    KOLVA_TRY(further, read_further<MethodCall*>(in, in.checkpoint(), [call](ParserInput& input) {
+    KOLVA_TRY(further, attempt<MethodCall*>(in, [call](ParserInput& input) {
       return method_call_on_result(input, call);
     }));
     if (further == nullptr) break;

@@ -80,28 +80,8 @@ Parsed<ListOfPathDelayExpressions*> one(ParserInput& in) {
   return ListOfPathDelayExpressions::make_one(in.arena, value);
 }
 
-// The fast mode's reading of a delay list: the values, up to twelve, are counted once, and the
-// longest form they make up is read from their remembered readings, as the choice takes it
-// once every longer form has failed at the first value it lacks. A Cut while counting is the
-// one the twelve values would meet first.
-[[gnu::noinline]] Parsed<ListOfPathDelayExpressions*> counted_path_delays(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  size_t count = 0;
-  while (count < 12) {
-    if (count > 0 && take_kind(in, TokenKind::Comma) == nullptr) break;
-    const Parsed<PathDelayExpression*> value = path_delay_expression_parser(in);
-    if (value.is_cut()) return value.failure();
-    if (!value) break;
-    ++count;
-  }
-  in.reset(start);
-  if (count == 12) return twelve(in);
-  if (count >= 6) return six(in);
-  if (count >= 3) return three(in);
-  if (count == 2) return two(in);
-  if (count == 1) return one(in);
-  return Failure{ParseError::Mode::Backtrack};
-}
+constexpr CountedForm<ListOfPathDelayExpressions*> kDelayForms[] = {{12, twelve}, {6, six}, {3, three}, {2, two},
+                                                                    {1, one}};
 
 // ( list_of_path_delay_expressions )
 Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
@@ -131,8 +111,7 @@ Parsed<PathDelayValue*> path_delay_value_parser(ParserInput& in) {
 Parsed<ListOfPathDelayExpressions*> list_of_path_delay_expressions_parser(ParserInput& in) {
   // Longest first: each form begins with every shorter one, and a choice takes the first that
   // parses. The values are remembered expressions, so the forms that fail cost little.
-  if (in.mode() == ParseMode::Fast) return counted_path_delays(in);
-  return choice<twelve, six, three, two, one>(in);
+  return counted_choice<path_delay_expression_parser, TokenKind::Comma, kDelayForms>(in);
 }
 
 // path_delay_expression ::= constant_mintypmax_expression
