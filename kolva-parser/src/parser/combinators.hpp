@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -331,8 +332,9 @@ Parsed<ValueOf<without_argument<first>>> choice_with(ParserInput& in, Argument a
 // a0 | a1 | ... over alternatives given the caller's arguments, which may decide the tokens an
 // alternative begins with (the keyword of a declaration, the separators of a list), written
 // ordered_choice<a0, a1, ...>(in, arguments...): every alternative runs in order in every mode.
+// Out of line and calling last, so that the production that makes it keeps no frame for it.
 template <auto first, auto... rest, class... Argument>
-auto ordered_choice(ParserInput& in, Argument... argument) -> decltype(first(in, argument...)) {
+[[gnu::noinline]] auto ordered_choice(ParserInput& in, Argument... argument) -> decltype(first(in, argument...)) {
   using T = std::remove_cvref_t<decltype(*first(in, argument...))>;
   static constexpr Alternative<T, Argument...> kAlternatives[] = {first, rest...};
   return run_every_alternative<T, Argument...>(in, kAlternatives, 1 + sizeof...(rest), argument...);
@@ -351,16 +353,29 @@ Parsed<T> or_else(ParserInput& in, const First& first, const Second& second) {
   return second(in);
 }
 
-// A choice written out alternative by alternative, for alternatives that what the ones before
-// read decides: each reads from where the choice began, as a choice's alternatives do, and their
-// failures merge in try order.
+// A choice written out alternative by alternative, for alternatives that take what the production
+// was given or what the ones before read: each reads from where the choice began, as a choice's
+// alternatives do, and their failures merge in try order.
 class Alternatives {
  public:
   explicit Alternatives(ParserInput& in) : in_(in), start_(in.checkpoint()), built_(in.arena.mark()) {}
 
-  // Whether `result`, the outcome of the alternative just read, ends the choice: a success or a
-  // Cut. Otherwise its failure is merged with those before, and the next alternative reads from
-  // where the choice began.
+  // `read`, given `argument`s, tried ahead of the alternatives, out of the grammar's order: kept
+  // where it succeeds or Cuts; where it backtracks, nothing of it stays, not even what it noted,
+  // and the value is null.
+  template <class T, class... Argument>
+  Parsed<T> ahead(Parsed<T> (*read)(ParserInput&, Argument...), std::type_identity_t<Argument>... argument) {
+    RecordedError* before = in_.recording() ? set_notes_aside(in_) : nullptr;
+    const Parsed<T> result = read(in_, argument...);
+    if (in_.recording()) restore_notes(in_, before, result || result.is_cut());
+    if (result || result.is_cut()) return result;
+    in_.reset(start_);
+    in_.give_back(built_);
+    return T{};
+  }
+  // Whether `result`, the outcome of an alternative before the last, ends the choice: a success
+  // or a Cut. Otherwise its failure is merged with those before, and the next alternative reads
+  // from where the choice began.
   template <class T>
   bool end(const Parsed<T>& result) {
     if (result || result.is_cut()) return true;
@@ -369,8 +384,13 @@ class Alternatives {
     in_.give_back(built_);
     return false;
   }
-  // The failure of the choice, where no alternative ended it.
-  Failure fail() { return errors_.fail(in_); }
+  // The outcome of the choice, given `result`, that of its last alternative.
+  template <class T>
+  Parsed<T> last(const Parsed<T>& result) {
+    if (result || result.is_cut()) return result;
+    errors_.add(in_);
+    return errors_.fail(in_);
+  }
 
  private:
   ParserInput& in_;
@@ -436,16 +456,32 @@ inline auto lift(ParserInput& in) -> Parsed<decltype(make(in.arena, *parser(in, 
   return make(in.arena, *value);
 }
 
-// [ p ]: a backtracking p is undone and noted and yields the null value; a Cut passes on.
-template <class T>
-Parsed<T> opt_note(ParserInput& in, Parser<T> p) {
+// [ p ]: a backtracking p is undone and noted and yields the null value; a Cut passes on. The
+// `argument`s after p are passed to it: opt_note(in, matches_pattern, min_binding_power).
+template <class T, class... Argument>
+Parsed<T> opt_note(ParserInput& in, Parsed<T> (*p)(ParserInput&, Argument...),
+                   std::type_identity_t<Argument>... argument) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> result = p(in);
+  const Parsed<T> result = p(in, argument...);
   if (result || result.is_cut()) return result;
   in.reset(start);
   in.give_back(built);
   in.note_failure();
+  return T{};
+}
+
+// [ p ], read by `read`, for a production that records itself what the grammar's forms note
+// where p backtracks: that reading is undone, leaving its failure and what it noted, and yields
+// the null value; a Cut passes on.
+template <class T, class Read>
+Parsed<T> opt_unnoted(ParserInput& in, const Read& read) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<T> result = read(in);
+  if (result || result.is_cut()) return result;
+  in.reset(start);
+  in.give_back(built);
   return T{};
 }
 
@@ -555,6 +591,46 @@ template <class T, class Read>
   return T{};
 }
 
+// `read` for its value alone, as a form that never fails with errors of its own: what it notes is
+// dropped, and where it backtracks, the cursor, what it built and the failure before it are as
+// they were. A Cut passes on.
+template <class T, class Read>
+[[gnu::noinline]] Parsed<T> read_unnoted(ParserInput& in, const Read& read) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const bool recording = in.recording();
+  RecordedError failure;
+  if (recording) failure = in.recorded_failure();
+  RecordedError* notes = recording ? set_notes_aside(in) : nullptr;
+  const Parsed<T> result = read(in);
+  if (recording) restore_notes(in, notes, false);
+  if (result || result.is_cut()) return result;
+  in.reset(start);
+  in.give_back(built);
+  if (recording) in.recorded_failure() = std::move(failure);
+  return result;
+}
+
+// `read`, kept only where `kept` holds after it: elsewhere nothing of it stays, not even what it
+// noted, and it fails at the cursor, expecting nothing. The notes made before it are set aside
+// while it runs and come back after its own.
+template <class T, class Read, class Kept>
+[[gnu::noinline]] Parsed<T> read_kept_where(ParserInput& in, const Read& read, const Kept& kept) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  std::optional<RecordedError> before = in.take_noted_error();
+  const Parsed<T> result = read(in);
+  const bool keep = result.is_cut() || (result && kept(in));
+  if (!keep) {
+    in.take_noted_error();
+    in.reset(start);
+    in.give_back(built);
+  }
+  if (before) in.note(std::move(*before));
+  if (keep) return result;
+  return in.fail();
+}
+
 // A try of `read` from `from`, for a reading that reads at least one token where it succeeds:
 // kept there, and a Cut passes on; elsewhere undone without a trace, as `read_further` undoes a
 // reading, and the null value.
@@ -583,6 +659,25 @@ Parsed<T> look_ahead(ParserInput& in, Parser<T> read) {
   return result;
 }
 
+// The steps of `followed_by`, in sequence: each must succeed where the one before stopped.
+template <auto first, auto... rest>
+Parsed<bool> steps_match(ParserInput& in) {
+  const auto step = first(in);
+  if (!step) return step.failure();
+  if constexpr (sizeof...(rest) == 0) {
+    return true;
+  } else {
+    return steps_match<rest...>(in);
+  }
+}
+
+// A step that reads nothing and succeeds where `steps` read in sequence at the cursor, as
+// `look_ahead` reads: followed_by<identifier_parser, token_of<TokenKind::Period>>.
+template <auto... steps>
+Parsed<bool> followed_by(ParserInput& in) {
+  return look_ahead<bool>(in, steps_match<steps...>);
+}
+
 // A step that reads nothing and fails at the cursor, expecting nothing, where `p` would read
 // there: what `p` begins is refused. A Cut in `p` passes on.
 template <auto p>
@@ -593,24 +688,36 @@ Parsed<bool> not_followed_by(ParserInput& in) {
   return true;
 }
 
-// `read` from `from` for what it records alone: the notes it makes and the failure it leaves,
-// as a form that the grammar tries at that place would make and leave them. The cursor stays and
-// what it built is given back. The modes that record nothing leave it unread.
-template <class Read>
-void record_reading(ParserInput& in, Cursor from, const Read& read) {
-  if (!in.recording()) return;
+// The reading of `record_reading_from`, out of line, off the frame of the production that makes
+// it.
+template <class Read, class... Argument>
+[[gnu::noinline]] Parsed<bool> read_for_the_record(ParserInput& in, Cursor from, const Read& read,
+                                                   Argument... argument) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
   in.reset(from);
-  static_cast<void>(read(in));
+  const auto result = read(in, argument...);
   in.reset(start);
   in.give_back(built);
+  if (result.is_cut()) return result.failure();
+  return true;
+}
+
+// `read` from `from`, given `argument`s, for what it records alone: the notes it makes and the
+// failure it leaves, as a form of the grammar that reads there makes and leaves them. The cursor
+// stays and what it built is given back; a Cut passes on, as it would from that form. The modes
+// that record nothing leave it unread.
+template <class Read, class... Argument>
+Parsed<bool> record_reading_from(ParserInput& in, Cursor from, const Read& read, Argument... argument) {
+  if (!in.recording()) return true;
+  return read_for_the_record(in, from, read, argument...);
 }
 
 // The same at the cursor.
-template <class Read>
-void record_reading(ParserInput& in, const Read& read) {
-  record_reading(in, in.checkpoint(), read);
+template <class Read, class... Argument>
+Parsed<bool> record_reading(ParserInput& in, const Read& read, Argument... argument) {
+  if (!in.recording()) return true;
+  return read_for_the_record(in, in.checkpoint(), read, argument...);
 }
 
 }  // namespace kolva_parser

@@ -199,6 +199,15 @@ class ParserInput {
     }
     return nullptr;
   }
+  // The token at the cursor when it is of kind `first` and the one after it of kind `second`, else
+  // null: the test of a form that two tokens begin, such as an else if, where it is optional.
+  const SpannedToken* next_two(TokenKind first, TokenKind second) {
+    if (cursor_.remaining > 1 && cursor_.next->kind() == first && cursor_.next[1].kind() == second) {
+      return cursor_.next;
+    }
+    if (probing()) [[unlikely]] first_->add(static_cast<size_t>(first));
+    return nullptr;
+  }
   // In probe mode, records that the parser could take a token of `kind` here.
   void probe_kind(TokenKind kind) { first_->add(static_cast<size_t>(kind)); }
   [[gnu::noinline, gnu::cold]] void probe_kinds(std::initializer_list<TokenKind> kinds);

@@ -52,15 +52,16 @@ Failure fail_with_label(ParserInput& in, std::string_view label) {
   return failure;
 }
 
-Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds) {
-  if (const SpannedToken* next = in.next_of(kinds)) {
-    uint8_t index = 0;
-    for (TokenKind kind : kinds) {
-      if (next->kind() == kind) break;
-      ++index;
+Parsed<TokenMatch> token_choice(ParserInput& in, std::span<const TokenKind> kinds) {
+  if (in.probing()) {
+    for (TokenKind kind : kinds) in.probe_kind(kind);
+  } else if (const size_t at = in.current_kind(); at != FirstSet::kEndOfInput) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      if (at != static_cast<size_t>(kinds[i])) continue;
+      const SpannedToken* next = in.checkpoint().next;
+      in.advance();
+      return TokenMatch{static_cast<uint8_t>(i), Metadata{&next->span}};
     }
-    in.advance();
-    return TokenMatch{index, Metadata{&next->span}};
   }
   const Failure failure = in.fail();
   if (in.recording()) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
@@ -129,7 +130,10 @@ struct TokenMatch {
 
 // The ordered choice among single tokens: the first kind that matches wins; when none does,
 // every kind is expected, in the order given.
-Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds);
+Parsed<TokenMatch> token_choice(ParserInput& in, std::span<const TokenKind> kinds);
+inline Parsed<TokenMatch> token_choice(ParserInput& in, std::initializer_list<TokenKind> kinds) {
+  return token_choice(in, std::span<const TokenKind>(kinds.begin(), kinds.size()));
+}
 
 // One alternative of a choice node that is nothing but a keyword or operator token.
 template <class Choice>

@@ -144,29 +144,6 @@ Parsed<SystemTfCall*> system_call_with_expressions(ParserInput& in) {
   return SystemTfCall::make_expressions(in.arena, name, open, first, further, event, close);
 }
 
-// The steps of a look-ahead, in sequence: each must succeed where the one before stopped.
-template <auto first, auto... rest>
-Parsed<bool> sequence_matches(ParserInput& in) {
-  const auto step = first(in);
-  if (!step) return step.failure();
-  if constexpr (sizeof...(rest) == 0) {
-    return true;
-  } else {
-    return sequence_matches<rest...>(in);
-  }
-}
-
-// Whether the steps match here; the cursor stays where it was and nothing built is kept.
-template <auto... steps>
-Parsed<bool> followed_by(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<bool> matched = sequence_matches<steps...>(in);
-  in.reset(start);
-  in.give_back(built);
-  return matched;
-}
-
 Parsed<Metadata> period_or_bracket(ParserInput& in) { return token_either(in, TokenKind::Period, TokenKind::Bracket); }
 
 using PathStep = HierarchicalIdentifier::path_item;
