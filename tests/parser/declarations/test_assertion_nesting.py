@@ -3,9 +3,10 @@ operator, grouping to the left or to the right, and chains of cycle delays, are 
 nesting 200 deep parses on a small stack; past the nesting limit the parse ends with an error."""
 import pytest
 
-from assertion_trees import SANITIZED, parse, parses_on_a_small_stack, property_expr, property_source, \
+from assertion_trees import SANITIZED, error, parse, parses_on_a_small_stack, property_expr, property_source, \
     sequence_expr, sequence_source
 from kolva_python import ParserResult
+from trees import expectation_names
 
 TERMS = 1_000 if SANITIZED else 100_000
 
@@ -93,6 +94,7 @@ DEEP = [
     ("not_chain", lambda d: property_source("not " * d + "a")),
     ("nested_temporal_forms", lambda d: property_source("nexttime always " * (d // 2) + "a")),
     ("nested_first_match", lambda d: sequence_source("first_match(a ##1 " * d + "b" + ")" * d)),
+    ("delay_after_a_delayed_sequence", lambda d: sequence_source("a ##1 b ##" + "(" * d + "1" + ")" * d + " c")),
 ]
 
 
@@ -104,3 +106,10 @@ def test_nesting_200_deep_parses_on_a_small_stack(name, make):
 @pytest.mark.parametrize(("name", "make"), DEEP, ids=[name for name, _ in DEEP])
 def test_beyond_the_nesting_limit_the_parse_ends_with_an_error(name, make):
     assert isinstance(parse(make(5000)), ParserResult.ParserErr)
+
+
+def test_a_delay_past_the_nesting_limit_after_a_delayed_sequence_ends_the_parse_there():
+    # The sequence's loop leaves the delay it cannot read to the repetition that ends the delayed
+    # form, which meets the same Cut.
+    err = error(sequence_source("a ##1 b ##" + "(" * 5000 + "1" + ")" * 5000 + " c"))
+    assert expectation_names(err) == ["less deeply nested code"]

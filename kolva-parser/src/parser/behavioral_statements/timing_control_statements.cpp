@@ -152,21 +152,15 @@ Parsed<EventExpression*> event_expression_primary_parser(ParserInput& in) { retu
 
 // The operand at `at` read once more, as one more form of the list would: only a recording
 // parse can tell, by what the reading notes.
-void reread_operand(ParserInput& in, Cursor at, uint8_t of_clocking_event) {
-  const Cursor after = in.checkpoint();
-  in.reset(at);
-  (void)event_operand_parser(in, of_clocking_event);
-  in.reset(after);
+Parsed<bool> reread_operand(ParserInput& in, Cursor at, uint8_t of_clocking_event) {
+  return record_reading_from(in, at, event_operand_parser, of_clocking_event);
 }
 
-// What separates two operands of a list, and the operand before it with where it begins and
-// ends.
+// What separates two operands of a list, and the operand before it.
 struct EventJoint {
   EventExpression* left;
   Metadata separator;
   bool is_or;
-  Cursor at;
-  Cursor after;
 };
 
 // The operands folded to the right: a or b, c is a or (b, c).
@@ -179,6 +173,68 @@ EventExpression* fold_event_list(ParserInput& in, const std::vector<EventJoint>&
   return rest;
 }
 
+// The failure of the three forms of a list whose first operand, at `at`, fails: each reads it.
+Failure every_form_fails(ParserInput& in, Cursor at, uint8_t of_clocking_event) {
+  AlternativeErrors errors;
+  errors.add(in);
+  for (int form = 0; form < 2; ++form) {
+    KOLVA_TRY(reread, reread_operand(in, at, of_clocking_event));
+    errors.add(in);
+  }
+  return errors.fail(in);
+}
+
+// A separator of kind `separator` and the operand after it, with where that operand begins.
+struct SeparatedOperand {
+  Metadata separator;
+  Cursor at;
+  EventExpression* operand;
+};
+
+Parsed<SeparatedOperand> separated_operand(ParserInput& in, TokenKind separator, uint8_t of_clocking_event) {
+  KOLVA_TRY(taken, token(in, separator));
+  const Cursor at = in.checkpoint();
+  KOLVA_TRY(operand, event_operand_parser(in, of_clocking_event));
+  return SeparatedOperand{taken, at, operand};
+}
+
+// The list after its first operand, `operand` at `at`. Out of line, so that the frame around the
+// first operand, which nests as deeply as the input does, holds none of the loop.
+[[gnu::noinline]] Parsed<EventExpression*> event_list_after(ParserInput& in, Cursor at, EventExpression* operand,
+                                                           uint8_t of_clocking_event) {
+  std::vector<EventJoint> joints;
+  for (;;) {
+    const bool is_or = in.next_of(TokenKind::Or) != nullptr;
+    if (!is_or) {
+      KOLVA_TRY(or_form, reread_operand(in, at, of_clocking_event));
+      if (in.next_of(TokenKind::Comma) == nullptr) {
+        KOLVA_TRY(comma_form, reread_operand(in, at, of_clocking_event));
+        return fold_event_list(in, joints, operand);
+      }
+    }
+    const TokenKind separator = is_or ? TokenKind::Or : TokenKind::Comma;
+    const Cursor before_separator = in.checkpoint();
+    KOLVA_TRY(next, opt_unnoted<SeparatedOperand>(in, [separator, of_clocking_event](ParserInput& input) {
+      return separated_operand(input, separator, of_clocking_event);
+    }));
+    if (next.operand == nullptr) {
+      // No operand after the separator: that rest fails in its three forms, and the list ends
+      // before the separator, its last operand read again by the forms left to try.
+      for (int form = 0; form < 2; ++form) {
+        KOLVA_TRY(rest_form,
+                  record_reading_from(in, before_separator, separated_operand, separator, of_clocking_event));
+      }
+      for (int form = is_or ? 0 : 1; form < 2; ++form) {
+        KOLVA_TRY(form_left, reread_operand(in, at, of_clocking_event));
+      }
+      return fold_event_list(in, joints, operand);
+    }
+    joints.push_back({operand, next.separator, is_or});
+    operand = next.operand;
+    at = next.at;
+  }
+}
+
 // The list of a clocking event (`of_clocking_event` 1) or any other.
 Parsed<EventExpression*> event_expression(ParserInput& in, uint8_t of_clocking_event) {
   const NestingGuard nesting(in);
@@ -186,50 +242,11 @@ Parsed<EventExpression*> event_expression(ParserInput& in, uint8_t of_clocking_e
   // The three forms (operand or rest, operand , rest, operand alone) read as a loop over the
   // operands, so that a long list does not recurse; the rest is a list again, and the list is
   // folded to the right at the end. Each operand is read as often as the forms would read it.
-  std::vector<EventJoint> joints;
-  for (;;) {
-    const Cursor at = in.checkpoint();
-    const Parsed<EventExpression*> operand = event_operand_parser(in, of_clocking_event);
-    if (!operand) {
-      if (operand.is_cut() || joints.empty()) {
-        if (operand.is_cut() || !in.recording()) return operand.failure();
-        // All three forms fail at the operand.
-        AlternativeErrors errors;
-        errors.add(in);
-        for (int form = 0; form < 2; ++form) {
-          in.reset(at);
-          (void)event_operand_parser(in, of_clocking_event);
-          errors.add(in);
-        }
-        return errors.fail(in);
-      }
-      // No operand after the last separator: that rest fails in its three forms, and the list
-      // ends before the separator, its last operand read again by the forms left to try.
-      const EventJoint last = joints.back();
-      joints.pop_back();
-      if (in.recording()) {
-        for (int form = 0; form < 2; ++form) reread_operand(in, at, of_clocking_event);
-        reread_operand(in, last.at, of_clocking_event);
-        if (last.is_or) reread_operand(in, last.at, of_clocking_event);
-      }
-      in.reset(last.after);
-      return fold_event_list(in, joints, last.left);
-    }
-    const Cursor after = in.checkpoint();
-    if (const SpannedToken* or_ = in.next_of(TokenKind::Or)) {
-      in.advance();
-      joints.push_back({*operand, Metadata{&or_->span}, true, at, after});
-      continue;
-    }
-    if (in.recording()) reread_operand(in, at, of_clocking_event);
-    if (const SpannedToken* comma = in.next_of(TokenKind::Comma)) {
-      in.advance();
-      joints.push_back({*operand, Metadata{&comma->span}, false, at, after});
-      continue;
-    }
-    if (in.recording()) reread_operand(in, at, of_clocking_event);
-    return fold_event_list(in, joints, *operand);
-  }
+  const Cursor at = in.checkpoint();
+  const Parsed<EventExpression*> first = event_operand_parser(in, of_clocking_event);
+  if (first) return event_list_after(in, at, *first, of_clocking_event);
+  if (first.is_cut()) return first.failure();
+  return every_form_fails(in, at, of_clocking_event);
 }
 
 // -> hierarchical_event_identifier nonrange_select ;

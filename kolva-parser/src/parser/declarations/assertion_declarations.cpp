@@ -332,8 +332,10 @@ Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
   const uint8_t min = key >> 1;
   KOLVA_TRY(sequence, (key & 1) == 0 ? binding_power_loop(in, min, basic_sequence_primary<0>, kSequenceInfix<0>)
                                      : binding_power_loop(in, min, basic_sequence_primary<1>, kSequenceInfix<1>));
-  if (in.recording() && sequence->alt == SequenceExpr::Alt::Delayed) {
-    KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
+  // The loop has taken every delay of a delayed sequence: the repetition of them that ends its
+  // form notes where it finds none, and a Cut it meets there ends the parse.
+  if (sequence->alt == SequenceExpr::Alt::Delayed) {
+    KOLVA_TRY(noted, record_reading(in, cycle_delay_sequence_repeat));
   }
   return sequence;
 }
@@ -344,28 +346,29 @@ Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
 // sequence only.
 constexpr BindingPower kImplication{4, 3};
 
-// What a sequence operand notes where no implication or followed-by operator is taken after it:
-// the four expected at the token there, or, at a minimum that refuses the one found, that one
-// found and nothing expected.
-[[gnu::noinline]] void note_no_implication(ParserInput& in, uint8_t min) {
-  const Cursor after = in.checkpoint();
-  const Parsed<TokenMatch> op = token_choice(
-      in, {TokenKind::PipeMinusGt, TokenKind::PipeEqGt, TokenKind::PoundMinusPound, TokenKind::PoundEqPound});
-  in.reset(after);
-  if (op && min <= kImplication.left) return;
-  if (op) static_cast<void>(in.fail());
-  in.note_failure();
+// An implication or followed-by operator after a sequence operand, at a minimum that refuses it
+// as the property loop does: there it fails at the operator, expecting nothing.
+Parsed<TokenMatch> implication_operator(ParserInput& in, uint8_t min) {
+  const Cursor at = in.checkpoint();
+  KOLVA_TRY(op, token_choice(in, {TokenKind::PipeMinusGt, TokenKind::PipeEqGt, TokenKind::PoundMinusPound,
+                                  TokenKind::PoundEqPound}));
+  if (min > kImplication.left) return in.fail_at(at);
+  return op;
+}
+
+// [ implication_operator ]: what a sequence operand notes where the property loop takes no
+// implication or followed-by operator after it.
+Parsed<TokenMatch> optional_implication_operator(ParserInput& in, uint8_t min) {
+  return opt_note(in, implication_operator, min);
 }
 
 // sequence_expr, as a property operand: the implication or followed-by operator after it is the
 // property loop's.
 Parsed<PropertyExpr*> sequence_property(ParserInput& in, uint8_t min) {
   KOLVA_TRY(sequence, sequence_expr_bp_parser(in, min, 0));
-  if (in.recording()) note_no_implication(in, min);
+  KOLVA_TRY(noted, record_reading(in, optional_implication_operator, min));
   return PropertyExpr::make_sequence(in.arena, sequence);
 }
-
-Parsed<PropertyExpr*> sequence_property_at_0(ParserInput& in) { return sequence_property(in, 0); }
 
 // strong ( sequence_expr ) and weak ( sequence_expr ), told apart by `keyword`
 template <TokenKind keyword>
@@ -525,26 +528,21 @@ Parsed<PropertyExpr*> other_property_primary(ParserInput& in) {
   return PropertyExpr::make_instance(in.arena, instance);
 }
 
-// One operand of a property expression: the sequence form first, reading the sequence at the
-// property's own minimum so that it stops at the same `and` and `or`, then the other forms.
-Parsed<PropertyExpr*> basic_property_expr(ParserInput& in, uint8_t min) {
+// The sequence form of a property operand, the sequence read at the property's own minimum so
+// that it stops at the same `and` and `or`.
+Parsed<PropertyExpr*> sequence_operand(ParserInput& in, uint8_t min) {
   const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  AlternativeErrors errors;
-  if (in.mode() != ParseMode::Fast || first_set<sequence_property_at_0>().has(in.current_kind())) {
-    const Parsed<PropertyExpr*> sequence = sequence_property(in, min);
-    if (sequence && in.current_kind() == static_cast<size_t>(TokenKind::Paren)) {
-      return instance_past_sequence(in, start, *sequence);
-    }
-    if (sequence || sequence.is_cut()) return sequence;
-    in.give_back(built);
-    errors.add(in);
-    in.reset(start);
-  }
-  const Parsed<PropertyExpr*> other = other_property_primary(in);
-  if (other || other.is_cut() || !in.recording()) return other;
-  errors.add(in);
-  return errors.fail(in);
+  KOLVA_TRY(sequence, sequence_property(in, min));
+  if (in.current_kind() != static_cast<size_t>(TokenKind::Paren)) return sequence;
+  return instance_past_sequence(in, start, sequence);
+}
+
+// The forms after the sequence form, which no minimum stops.
+Parsed<PropertyExpr*> other_operand(ParserInput& in, uint8_t) { return other_property_primary(in); }
+
+// One operand of a property expression: the sequence form first, then the other forms.
+Parsed<PropertyExpr*> basic_property_expr(ParserInput& in, uint8_t min) {
+  return choice_with<sequence_operand, other_operand>(in, min);
 }
 
 Parsed<PropertyExpr*> basic_property_expr_at_0(ParserInput& in) { return basic_property_expr(in, 0); }

@@ -32,6 +32,13 @@ static_assert(kBinaryOperators.size() == static_cast<size_t>(BinaryOperator::Alt
 static_assert(kBinaryModulePathOperators.size() ==
               static_cast<size_t>(BinaryModulePathOperator::Alt::TildeCaret) + 1);
 
+// The tokens of the binary operators, row by row.
+constexpr auto kBinaryOperatorTokens = [] {
+  std::array<TokenKind, kBinaryOperators.size()> tokens{};
+  for (size_t i = 0; i < tokens.size(); ++i) tokens[i] = kBinaryOperators[i].token;
+  return tokens;
+}();
+
 }  // namespace
 
 BinaryOperator* make_binary_operator(Arena& arena, uint8_t variant, Metadata token) {
@@ -53,21 +60,8 @@ Parsed<UnaryOperator*> unary_operator_parser(ParserInput& in) { return token_alt
 // binary_operator ::= + | - | * | / | % | == | != | === | !== | ==? | !=? | && | || | **
 //   | < | <= | > | >= | & | | | ^ | ^~ | ~^ | >> | << | >>> | <<< | -> | <->
 Parsed<BinaryOperator*> binary_operator_parser(ParserInput& in) {
-  if (in.probing()) {
-    for (const BinaryOperatorRow& row : kBinaryOperators) in.probe_kind(row.token);
-  } else if (const size_t kind = in.current_kind(); kind != FirstSet::kEndOfInput) {
-    for (size_t i = 0; i < kBinaryOperators.size(); ++i) {
-      if (kind != static_cast<size_t>(kBinaryOperators[i].token)) continue;
-      const Metadata token{&in.checkpoint().next->span};
-      in.advance();
-      return make_binary_operator(in.arena, static_cast<uint8_t>(i), token);
-    }
-  }
-  const Failure failure = in.fail();
-  if (in.recording()) {
-    for (const BinaryOperatorRow& row : kBinaryOperators) in.expect(Expectation::of_token(Token{row.token}));
-  }
-  return failure;
+  KOLVA_TRY(op, token_choice(in, kBinaryOperatorTokens));
+  return make_binary_operator(in.arena, op.index, op.token);
 }
 
 }  // namespace kolva_parser
