@@ -25,9 +25,7 @@ constexpr char kIntegralNumberLabel[] = "an integral number";
 // data_type_or_void, kept only where an identifier follows it
 Parsed<DataTypeOrVoid*> production_result_type(ParserInput& in) {
   KOLVA_TRY(type, data_type_or_void_parser(in));
-  const Cursor after = in.checkpoint();
-  KOLVA_TRY(follows, identifier_follows(in));
-  in.reset(after);
+  KOLVA_TRY(follows, followed_by<identifier_parser>(in));
   return type;
 }
 

@@ -67,13 +67,7 @@ Parsed<ClassNew*> class_construction(ParserInput& in) {
   KOLVA_TRY(new_, token(in, TokenKind::New));
   KOLVA_TRY(arguments, opt_list_of_arguments_parser(in));
   if (scope == nullptr && arguments == nullptr) {
-    const Cursor after_new = in.checkpoint();
-    const kolva_syntax::Arena::Mark built = in.arena.mark();
-    const Parsed<Expression*> copied = whole_expression(in);
-    in.reset(after_new);
-    in.give_back(built);
-    if (copied.is_cut()) return copied.failure();
-    if (copied) return in.fail();
+    KOLVA_TRY(not_copied, not_followed_by<whole_expression>(in));
   }
   return ClassNew::make_new(in.arena, scope, new_, arguments);
 }

@@ -23,20 +23,16 @@ Parsed<List*> comma_separated(ParserInput& in) {
   return in.arena.make<List>(first, rest);
 }
 
+// What may follow a type parameter's name.
+Parsed<TokenMatch> type_name_follower(ParserInput& in) {
+  return token_choice(in, {TokenKind::Eq, TokenKind::Comma, TokenKind::EParen, TokenKind::SColon});
+}
+
 // , type_assignment, taken only when the name is followed by what may follow a type parameter's
 // name: in #(type T = int, T X = 0) the , before T begins the next parameter port.
 Parsed<ListOfTypeAssignments::type_assignments_item> further_type_assignment(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
-  const Cursor at_name = in.checkpoint();
-  KOLVA_TRY(name, identifier_parser(in));
-  if (in.next_of({TokenKind::Eq, TokenKind::Comma, TokenKind::EParen, TokenKind::SColon}) == nullptr) {
-    const Failure failure = in.fail();
-    for (const TokenKind follower : {TokenKind::Eq, TokenKind::Comma, TokenKind::EParen, TokenKind::SColon}) {
-      in.expect(Expectation::of_token(Token{follower}));
-    }
-    return failure;
-  }
-  in.reset(at_name);
+  KOLVA_TRY(type_name, (followed_by<identifier_parser, type_name_follower>(in)));
   KOLVA_TRY(assignment, type_assignment_parser(in));
   return ListOfTypeAssignments::type_assignments_item{comma, assignment};
 }

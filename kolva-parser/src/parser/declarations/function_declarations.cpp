@@ -32,14 +32,7 @@ Parsed<bool> function_name(ParserInput& in) {
 }
 
 // Whether a function name follows, possibly scoped; the cursor stays where it was.
-Parsed<bool> function_name_follows(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<bool> follows = function_name(in);
-  in.reset(start);
-  in.give_back(built);
-  return follows;
-}
+Parsed<bool> function_name_follows(ParserInput& in) { return followed_by<function_name>(in); }
 
 Parsed<FunctionDataTypeOrImplicit*> explicit_return_type(ParserInput& in) {
   KOLVA_TRY(type, data_type_or_void_parser(in));
@@ -207,14 +200,7 @@ Parsed<FunctionPrototype*> function_prototype_parser(ParserInput& in) {
 }
 
 Parsed<ParenTfPortList*> optional_paren_tf_port_list(ParserInput& in, TokenKind open, TokenKind close) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<ParenTfPortList*> group = paren_tf_port_list(in, open, close);
-  if (group || group.is_cut()) return group;
-  in.reset(start);
-  in.give_back(built);
-  in.note_failure();
-  return nullptr;
+  return opt_note(in, paren_tf_port_list, open, close);
 }
 
 // { function_statement_or_null }

@@ -22,10 +22,7 @@ Parsed<NetLvalue*> selection_net_lvalue(ParserInput& in) {
   const Cursor selected = in.checkpoint();
   KOLVA_TRY(select, constant_select_parser(in));
   // A select with an inside is the variable lvalue's, which has always read it.
-  if (holds_constant_inside(in, selected, Node(select))) {
-    in.reset(selected);
-    return in.fail();
-  }
+  if (holds_constant_inside(in, selected, Node(select))) return in.fail_at(selected);
   return NetLvalue::make_selection_net_lvalue(in.arena, in.arena.make<SelectionNetLvalue>(name, select));
 }
 

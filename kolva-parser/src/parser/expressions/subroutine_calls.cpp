@@ -115,13 +115,7 @@ Parsed<SystemTfCall*> system_call_with_data_type(ParserInput& in) {
 // , [ expression ], refused where a clocking event follows the comma: that one ends the list
 Parsed<SystemTfCall::Expressions_3_item> further_system_argument(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
-  const Cursor after_comma = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<ClockingEvent*> event = clocking_event_parser(in);
-  in.reset(after_comma);
-  in.give_back(built);
-  if (event.is_cut()) return event.failure();
-  if (event) return in.fail();
+  KOLVA_TRY(no_event, not_followed_by<clocking_event_parser>(in));
   KOLVA_TRY(argument, optional_argument(in));
   return SystemTfCall::Expressions_3_item{comma, argument};
 }
@@ -166,10 +160,7 @@ Parsed<PathStep> method_root_path_step(ParserInput& in) {
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
   // An index with an inside is the select's after the name, which has always read it.
-  if (holds_constant_inside(in, indexed, Node(select))) {
-    in.reset(indexed);
-    return in.fail();
-  }
+  if (holds_constant_inside(in, indexed, Node(select))) return in.fail_at(indexed);
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(following, next(in));
   return PathStep{name, select, period};
@@ -345,19 +336,8 @@ namespace {
 // tree and errors are those of this alone.
 Parsed<Primary*> member_of_this(ParserInput& in) {
   if (in.next_of(TokenKind::This) == nullptr) return in.fail();
-  const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  std::optional<RecordedError> noted = in.take_noted_error();
-  const Parsed<Primary*> form = method_call_root_hierarchical_alternative<kNameThenPeriod>(in);
-  const bool kept = form && in.next_of(TokenKind::Period) != nullptr;
-  if (!kept && !form.is_cut()) {
-    in.take_noted_error();
-    in.reset(start);
-    in.give_back(built);
-  }
-  if (noted.has_value()) in.note(std::move(*noted));
-  if (kept || form.is_cut()) return form;
-  return in.fail();
+  return read_kept_where<Primary*>(in, method_call_root_hierarchical_alternative<kNameThenPeriod>,
+                                   [](ParserInput& input) { return input.next_of(TokenKind::Period) != nullptr; });
 }
 
 }  // namespace

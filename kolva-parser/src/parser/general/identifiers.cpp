@@ -103,10 +103,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
   // An index with an inside is the select's after the name, which has always read it.
-  if (holds_constant_inside(in, indexed, Node(select))) {
-    in.reset(indexed);
-    return in.fail();
-  }
+  if (holds_constant_inside(in, indexed, Node(select))) return in.fail_at(indexed);
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(next, peek_identifier(in));
   return PathStep{name, select, period};

@@ -52,17 +52,10 @@ Parsed<Instance*> enable_instance(ParserInput& in) {
                                  close);
 }
 
-// , output_terminal, taken only when a net lvalue and another comma follow this comma: the test
-// reads them and gives back what it built.
+// , output_terminal, taken only when a net lvalue and another comma follow this comma
 Parsed<Tuple2<Metadata, OutputTerminal*>> further_output(ParserInput& in) {
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
-  const Cursor after_comma = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<NetLvalue*> output = net_lvalue_parser(in);
-  const Parsed<Metadata> next = output ? token(in, TokenKind::Comma) : Parsed<Metadata>(output.failure());
-  in.reset(after_comma);
-  in.give_back(built);
-  if (!next) return next.failure();
+  KOLVA_TRY(next, (followed_by<net_lvalue_parser, token_of<TokenKind::Comma>>(in)));
   KOLVA_TRY(terminal, output_terminal(in));
   return Tuple2<Metadata, OutputTerminal*>{comma, terminal};
 }

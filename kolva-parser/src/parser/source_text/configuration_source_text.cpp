@@ -196,8 +196,7 @@ Parsed<UseClause*> use_clause_parser(ParserInput& in) {
   if (parameters != nullptr) {
     return UseClause::make_named(in.arena, use, parameters->_0, parameters->_1, config);
   }
-  in.reset(start);
-  return in.fail();
+  return in.fail_at(start);
 }
 
 }  // namespace kolva_parser

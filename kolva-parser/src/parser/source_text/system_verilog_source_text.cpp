@@ -156,10 +156,7 @@ Parsed<typename F::AnsiHeader*> ansi_header(ParserInput& in) {
   KOLVA_TRY(ports, opt_note<list_of_port_declarations_parser>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   // Package imports in an ANSI header must be followed by parameter ports, ports or both.
-  if (!imports.empty() && parameters == nullptr && ports == nullptr) {
-    in.reset(start);
-    return in.fail();
-  }
+  if (!imports.empty() && parameters == nullptr && ports == nullptr) return in.fail_at(start);
   return in.arena.make<typename F::AnsiHeader>(attributes, keyword, lifetime, name, imports, parameters, ports,
                                                semicolon);
 }

@@ -60,8 +60,7 @@ Parsed<Connection> joined_parallel_arrow(ParserInput& in) {
   in.advance();
   const SpannedToken* gt = in.next_of(TokenKind::Gt);
   if (gt == nullptr || gt->span.file() != joined->span.file() || gt->span.bytes().start != joined->span.bytes().end) {
-    in.reset(start);
-    return in.fail();
+    return in.fail_at(start);
   }
   in.advance();
   return split_polarity(in, *joined, gt->span);

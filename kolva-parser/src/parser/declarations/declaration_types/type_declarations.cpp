@@ -136,10 +136,7 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
   KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   // Without var, an implicit type would make every assignment such as `x = 1;` a declaration.
-  if (var.span == nullptr && type->alt == DataTypeOrImplicit::Alt::ImplicitDataType) {
-    in.reset(start);
-    return in.fail();
-  }
+  if (var.span == nullptr && type->alt == DataTypeOrImplicit::Alt::ImplicitDataType) return in.fail_at(start);
   return DataDeclaration::make_variable(in.arena, const_, var, lifetime, type, assignments, semicolon);
 }
 
