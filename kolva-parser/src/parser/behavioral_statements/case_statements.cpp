@@ -73,18 +73,23 @@ Parsed<CaseStatementBody> case_parser(ParserInput& in) {
   return choice<case_items, case_pattern_items, case_inside_items>(in);
 }
 
+// The type reference at `start`, where the expression failed with `failure`, read again: there
+// the cast read it as its type. Undone without a trace where it fails too. Out of line, off the
+// frames of the case statement and its items.
+[[gnu::noinline]] Parsed<Expression*> type_reference_case_operand(ParserInput& in, Cursor start, Failure failure) {
+  KOLVA_TRY(reference, attempt<Expression*>(in, start, type_reference_operand_parser));
+  if (reference == nullptr) return failure;
+  return reference;
+}
+
 // expression, or where it fails at a type reference, that reference: types compared by a case,
-// case (type(T)) type(int): ... The reference is read again where the cast read it as its type,
-// and undone without a trace where it fails too.
+// case (type(T)) type(int): ...
 Parsed<Expression*> case_operand(ParserInput& in) {
   const Cursor start = in.checkpoint();
   const bool at_type = in.next_of(TokenKind::Type) != nullptr;
   const Parsed<Expression*> expression = whole_expression(in);
   if (expression || expression.is_cut() || !at_type) return expression;
-  in.reset(start);
-  KOLVA_TRY(reference, read_further<Expression*>(in, start, type_reference_operand_parser));
-  if (reference == nullptr) return expression;
-  return reference;
+  return type_reference_case_operand(in, start, expression.failure());
 }
 
 Parsed<CaseExpression*> case_expression(ParserInput& in) {

@@ -37,6 +37,13 @@ Parsed<ConditionalStatement::else__t> else_branch(ParserInput& in) {
   return tuple(in.arena, else_, branch);
 }
 
+// matches pattern, the pattern read at `min_binding_power`
+Parsed<Tuple2<Metadata, Pattern*>*> matches_pattern(ParserInput& in, uint8_t min_binding_power) {
+  KOLVA_TRY(matches, token(in, TokenKind::Matches));
+  KOLVA_TRY(pattern, pattern_bp_parser(in, min_binding_power));
+  return tuple(in.arena, matches, pattern);
+}
+
 }  // namespace
 
 // conditional_statement ::= [ unique_priority ] if ( cond_predicate ) statement_or_null
@@ -89,17 +96,7 @@ Parsed<ExpressionOrCondPattern*> expression_or_cond_pattern_parser(ParserInput& 
 
 // [ matches pattern ]
 Parsed<Tuple2<Metadata, Pattern*>*> optional_matches_pattern(ParserInput& in, uint8_t min_binding_power) {
-  const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<Metadata> matches = token(in, TokenKind::Matches);
-  const Parsed<Pattern*> pattern =
-      matches ? pattern_bp_parser(in, min_binding_power) : Parsed<Pattern*>(matches.failure());
-  if (pattern) return tuple(in.arena, *matches, *pattern);
-  if (pattern.is_cut()) return pattern.failure();
-  in.reset(start);
-  in.give_back(built);
-  in.note_failure();
-  return nullptr;
+  return opt_note(in, matches_pattern, min_binding_power);
 }
 
 }  // namespace kolva_parser

@@ -1,8 +1,6 @@
 #include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 
 #include <array>
-#include <optional>
-#include <utility>
 
 #include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-parser/src/parser/binding_power.hpp"
@@ -296,10 +294,7 @@ Parsed<BinsOrOptions*> bins_form(ParserInput& in) {
   KOLVA_TRY(tail, bins_tail(in));
   KOLVA_TRY(with, opt_note<keyword_parenthesised<TokenKind::With, with_covergroup_expression>>(in));
   KOLVA_TRY(guard, optional_iff_expression(in));
-  if (!bins_parts_allowed(tail, wildcard, brackets, with)) {
-    in.reset(start);
-    return in.fail();
-  }
+  if (!bins_parts_allowed(tail, wildcard, brackets, with)) return in.fail_at(start);
   using B = BinsOrOptions;
   switch (tail.form) {
     case B::Alt::Values:
@@ -460,36 +455,29 @@ constexpr uint8_t kShortOfMatches = 9;
 
 // An expression read short of matches, then matches and its count: the cross set with a count
 // that the whole expression cannot be, since the expression parser takes matches as a pattern
-// that ? must follow. All or nothing: it never fails with errors of its own, so that a cross
+// that ? must follow.
+Parsed<SelectExpression*> counted_cross_set(ParserInput& in) {
+  KOLVA_TRY(expression, expression_bp_parser(in, kShortOfMatches));
+  KOLVA_TRY(count, matches_part(in));
+  return cross_set_of(in, expression, count);
+}
+
+// The counted cross set, all or nothing: it never fails with errors of its own, so that a cross
 // set that does not parse fails as the whole expression did.
 Parsed<SelectExpression*> cross_set_with_count(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  std::optional<RecordedError> noted = in.take_noted_error();
-  RecordedError failure;
-  if (in.recording()) failure = in.recorded_failure();
-  const Parsed<Expression*> expression = expression_bp_parser(in, kShortOfMatches);
-  const Parsed<SelectExpression::CrossSet_1_t> count =
-      expression ? matches_part(in) : Parsed<SelectExpression::CrossSet_1_t>(expression.failure());
-  in.take_noted_error();
-  if (noted) in.note(std::move(*noted));
-  if (count) return cross_set_of(in, *expression, *count);
-  if (count.is_cut()) return count.failure();
-  in.reset(start);
-  if (in.recording()) in.recorded_failure() = std::move(failure);
-  return Failure{ParseError::Mode::Backtrack};
+  return read_unnoted<SelectExpression*>(in, counted_cross_set);
+}
+
+// The whole expression as a cross set [ matches integer_covergroup_expression ]
+Parsed<SelectExpression*> expression_cross_set(ParserInput& in) {
+  KOLVA_TRY(expression, whole_expression(in));
+  KOLVA_TRY(matches, optional_matches(in));
+  return cross_set_of(in, expression, matches);
 }
 
 // cross_set_expression [ matches integer_covergroup_expression ]
 Parsed<SelectExpression*> cross_set(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const Parsed<Expression*> expression = whole_expression(in);
-  if (!expression) {
-    if (expression.is_cut()) return expression.failure();
-    in.reset(start);
-    return cross_set_with_count(in);
-  }
-  KOLVA_TRY(matches, optional_matches(in));
-  return cross_set_of(in, *expression, matches);
+  return or_else<SelectExpression*>(in, expression_cross_set, cross_set_with_count);
 }
 
 // select_condition | ! select_condition | ( select_expression )

@@ -237,18 +237,10 @@ Parsed<FinalSpecifier*> final_specifier_parser(ParserInput& in) {
 // interface_identifier_or_class_scope ::= interface_identifier . | class_scope
 Parsed<InterfaceIdentifierOrClassScope*> interface_identifier_or_class_scope_parser(ParserInput& in,
                                                                                     TokenKind separator) {
-  const Cursor start = in.checkpoint();
-  AlternativeErrors errors;
-  if (const Parsed<InterfaceIdentifierOrClassScope*> scope = interface_scope(in, separator); scope || scope.is_cut()) {
-    return scope;
-  }
-  errors.add(in);
-  in.reset(start);
-  const Parsed<InterfaceIdentifierOrClassScope*> scope =
-      lift<InterfaceIdentifierOrClassScope::make_class_scope, class_scope_parser>(in);
-  if (scope || scope.is_cut()) return scope;
-  errors.add(in);
-  return errors.fail(in);
+  Alternatives forms(in);
+  const Parsed<InterfaceIdentifierOrClassScope*> interface = interface_scope(in, separator);
+  if (forms.end(interface)) return interface;
+  return forms.last(lift<InterfaceIdentifierOrClassScope::make_class_scope, class_scope_parser>(in));
 }
 
 }  // namespace kolva_parser

@@ -5,7 +5,6 @@
 #include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
-#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
 namespace kolva_parser {
@@ -40,24 +39,27 @@ Parsed<StreamingConcatenation*> streaming_body(ParserInput& in, Metadata open, S
   return in.arena.make<StreamingConcatenation>(open, op, size, concatenation, close);
 }
 
-// stream_concatenation }, read first where a brace follows the operator: read after a slice size,
-// as the grammar orders it, each stream nested inside would be read twice as deep, once as the
-// constant expression of a slice size around the expression it holds. The readings exclude each
-// other (after a slice size a brace follows, after the stream concatenation the closing one), so
-// the order changes no tree; where this reading fails, what it noted is dropped, so that the
-// readings in the grammar's order note what they always note.
-Parsed<StreamingConcatenation*> unsized_first(ParserInput& in, Metadata open, StreamOperator* op) {
-  if (!in.recording()) return streaming_body(in, open, op, nullptr);
-  RecordedError* before = set_notes_aside(in);
-  const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
-  restore_notes(in, before, unsized || unsized.is_cut());
-  return unsized;
-}
-
 // constant_expression stream_concatenation }, the slice size read as a constant expression
 Parsed<StreamingConcatenation*> streaming_with_constant_size(ParserInput& in, Metadata open, StreamOperator* op) {
   KOLVA_TRY(size, constant_expression_bp_parser(in, 0));
   return streaming_body(in, open, op, SliceSize::make_constant_expression(in.arena, size));
+}
+
+// [ slice_size ] stream_concatenation }, the readings of `readings` in the grammar's order. The
+// slice size may have taken too little (the type W of W+1) or the stream concatenation itself
+// ({>>{a, b}} reads {a, b} as a constant concatenation): what follows the operator is read again,
+// as a constant expression after a type, then without a slice size; the failure is the furthest
+// of the readings. Out of line, off the frame around the reading read ahead of them.
+[[gnu::noinline]] Parsed<StreamingConcatenation*> sized_streaming(ParserInput& in, Alternatives& readings,
+                                                                  Metadata open, StreamOperator* op) {
+  KOLVA_TRY(size, opt_note<slice_size_parser>(in));
+  const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
+  if (size == nullptr || readings.end(sized)) return sized;
+  if (size->alt == SliceSize::Alt::SimpleType) {
+    const Parsed<StreamingConcatenation*> expression_sized = streaming_with_constant_size(in, open, op);
+    if (readings.end(expression_sized)) return expression_sized;
+  }
+  return readings.last(streaming_body(in, open, op, nullptr));
 }
 
 // t expression, for t one of : +: -:, the second half of an array range expression
@@ -68,21 +70,21 @@ Parsed<ArrayRangeExpression*> array_range_tail(ParserInput& in, Expression* firs
   return make(in.arena, first, separator, second);
 }
 
+// The range after the first expression of an array range expression
+Parsed<ArrayRangeExpression*> array_range(ParserInput& in, Expression* first) {
+  using R = ArrayRangeExpression;
+  return choice_with<array_range_tail<TokenKind::Colon, R::make_colon>,
+                     array_range_tail<TokenKind::PlusColon, R::make_plus_colon>,
+                     array_range_tail<TokenKind::MinusColon, R::make_minus_colon>>(in, first);
+}
+
 // array_range_expression ::= expression | expression : expression | expression +: expression
 //   | expression -: expression
 Parsed<ArrayRangeExpression*> array_range_expression(ParserInput& in) {
-  using R = ArrayRangeExpression;
   KOLVA_TRY(first, expression_bp_parser(in, 0));
-  const Cursor after = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<ArrayRangeExpression*> range =
-      choice_with<array_range_tail<TokenKind::Colon, R::make_colon>, array_range_tail<TokenKind::PlusColon, R::make_plus_colon>,
-                  array_range_tail<TokenKind::MinusColon, R::make_minus_colon>>(in, first);
-  if (range || range.is_cut()) return range;
-  in.reset(after);
-  in.give_back(built);
-  in.note_failure();
-  return R::make_expression(in.arena, first);
+  KOLVA_TRY(range, opt_note(in, array_range, first));
+  if (range != nullptr) return range;
+  return ArrayRangeExpression::make_expression(in.arena, first);
 }
 
 // with [ array_range_expression ]
@@ -171,36 +173,18 @@ Parsed<ModulePathMultipleConcatenation*> module_path_multiple_concatenation_pars
 Parsed<StreamingConcatenation*> streaming_concatenation_parser(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Brace));
   KOLVA_TRY(op, token_alternatives(in, kStreamOperators));
-  const Cursor after_operator = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
+  Alternatives readings(in);
+  // stream_concatenation } is read first where a brace follows the operator: read after a slice
+  // size, as the grammar orders it, each stream nested inside would be read twice as deep, once
+  // as the constant expression of a slice size around the expression it holds. The readings
+  // exclude each other (after a slice size a brace follows, after the stream concatenation the
+  // closing one), so the order changes no tree; where this reading fails, it leaves no trace, so
+  // that the readings in the grammar's order note what they always note.
   if (in.next_of(TokenKind::Brace) != nullptr) {
-    const Parsed<StreamingConcatenation*> unsized = unsized_first(in, open, op);
-    if (unsized || unsized.is_cut()) return unsized;
-    in.reset(after_operator);
-    in.give_back(built);
+    KOLVA_TRY(unsized, readings.ahead(streaming_body, open, op, nullptr));
+    if (unsized != nullptr) return unsized;
   }
-  KOLVA_TRY(size, opt_note<slice_size_parser>(in));
-  const Parsed<StreamingConcatenation*> sized = streaming_body(in, open, op, size);
-  if (sized || sized.is_cut() || size == nullptr) return sized;
-  // The slice size may have taken too little (the type W of W+1) or the stream concatenation
-  // itself ({>>{a, b}} reads {a, b} as a constant concatenation): read what follows the operator
-  // again, as a constant expression after a type, then without a slice size; the failure is
-  // the furthest of the readings.
-  AlternativeErrors errors;
-  errors.add(in);
-  if (size->alt == SliceSize::Alt::SimpleType) {
-    in.reset(after_operator);
-    in.give_back(built);
-    const Parsed<StreamingConcatenation*> expression_sized = streaming_with_constant_size(in, open, op);
-    if (expression_sized || expression_sized.is_cut()) return expression_sized;
-    errors.add(in);
-  }
-  in.reset(after_operator);
-  in.give_back(built);
-  const Parsed<StreamingConcatenation*> unsized = streaming_body(in, open, op, nullptr);
-  if (unsized || unsized.is_cut()) return unsized;
-  errors.add(in);
-  return errors.fail(in);
+  return sized_streaming(in, readings, open, op);
 }
 
 // stream_expression ::= expression [ with [ array_range_expression ] ]

@@ -86,11 +86,9 @@ Parsed<ListOfCheckerPortConnections*> list_of_checker_port_connections_parser(Pa
                                                                                TokenKind ordered_separator) {
   // The named form first: the ordered form takes any input, an empty connection included, so it
   // decides only where no named connection begins.
-  const Cursor start = in.checkpoint();
-  const Parsed<ListOfCheckerPortConnections*> named = named_checker_port_connections(in, named_separator);
-  if (named || named.is_cut()) return named;
-  in.reset(start);
-  return ordered_checker_port_connections(in, ordered_separator);
+  return or_else<ListOfCheckerPortConnections*>(
+      in, [named_separator](ParserInput& input) { return named_checker_port_connections(input, named_separator); },
+      [ordered_separator](ParserInput& input) { return ordered_checker_port_connections(input, ordered_separator); });
 }
 
 // named_checker_port_connection ::= { attribute_instance } . formal_port_identifier

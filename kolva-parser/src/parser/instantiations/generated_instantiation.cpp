@@ -117,32 +117,20 @@ struct ElseIfLink {
   IfGenerateHead head;
 };
 
-// The head after `else if`, or nothing: then the cursor stays before the else, and what the
-// attempt noted is dropped, since the construct before takes that else the nested way and notes
-// it again there.
-Parsed<std::optional<ElseIfLink>> else_if_link(ParserInput& in) {
-  const SpannedToken* else_token = in.next_of(TokenKind::Else);
-  if (else_token == nullptr) return std::optional<ElseIfLink>{};
-  const Cursor before_else = in.checkpoint();
-  in.advance();
-  if (in.next_of(TokenKind::If) == nullptr) {
-    in.reset(before_else);
-    return std::optional<ElseIfLink>{};
-  }
+// else if ( constant_expression ) generate_block: a construct of an else-if chain after the first
+Parsed<std::optional<ElseIfLink>> else_if(ParserInput& in) {
+  KOLVA_TRY(else_, token(in, TokenKind::Else));
   const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  std::optional<RecordedError> noted_before = in.take_noted_error();
-  const Parsed<IfGenerateHead> head = if_generate_head(in);
-  std::optional<RecordedError> noted_by_head = in.take_noted_error();
-  if (noted_before) in.note(std::move(*noted_before));
-  if (head.is_cut()) return head.failure();
-  if (!head) {
-    in.reset(before_else);
-    in.give_back(built);
-    return std::optional<ElseIfLink>{};
-  }
-  if (noted_by_head) in.note(std::move(*noted_by_head));
-  return std::optional<ElseIfLink>{ElseIfLink{Metadata{&else_token->span}, start, *head}};
+  KOLVA_TRY(head, if_generate_head(in));
+  return std::optional<ElseIfLink>{ElseIfLink{else_, start, head}};
+}
+
+// The head after `else if`, or nothing: then the cursor stays before the else, and the attempt
+// leaves no trace, not even what it noted, since the construct before takes that else the nested
+// way and notes it again there.
+Parsed<std::optional<ElseIfLink>> else_if_link(ParserInput& in) {
+  if (in.next_two(TokenKind::Else, TokenKind::If) == nullptr) return std::optional<ElseIfLink>{};
+  return attempt<std::optional<ElseIfLink>>(in, else_if);
 }
 
 // Notes `more` after `notes`, into `notes`.

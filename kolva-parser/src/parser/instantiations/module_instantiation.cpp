@@ -83,15 +83,15 @@ Parsed<OrderedParameterAssignment*> ordered_parameter_assignment(ParserInput& in
   return in.arena.make<OrderedParameterAssignment>(value);
 }
 
-// ordered_parameter_assignment { , ordered_parameter_assignment }
-Parsed<ListOfParameterValueAssignments*> ordered_list(ParserInput& in, TokenKind separator) {
+// ordered_parameter_assignment { , ordered_parameter_assignment }, its separator the first given
+Parsed<ListOfParameterValueAssignments*> ordered_list(ParserInput& in, TokenKind separator, TokenKind) {
   KOLVA_TRY(first, ordered_parameter_assignment(in));
   KOLVA_TRY(rest, list_of_parameter_value_assignments_ordered_tail(in, separator));
   return ListOfParameterValueAssignments::make_ordered(in.arena, first, rest);
 }
 
-// named_parameter_assignment { , named_parameter_assignment }
-Parsed<ListOfParameterValueAssignments*> named_list(ParserInput& in, TokenKind separator) {
+// named_parameter_assignment { , named_parameter_assignment }, its separator the second given
+Parsed<ListOfParameterValueAssignments*> named_list(ParserInput& in, TokenKind, TokenKind separator) {
   KOLVA_TRY(first, named_parameter_assignment_parser(in));
   KOLVA_TRY(rest, list_of_parameter_value_assignments_named_tail(in, separator));
   return ListOfParameterValueAssignments::make_named(in.arena, first, rest);
@@ -123,19 +123,11 @@ Parsed<ParameterValueAssignment*> parameter_value_assignment_parser(ParserInput&
 // list_of_parameter_value_assignments ::= ordered_parameter_assignment
 //     { , ordered_parameter_assignment }
 //   | named_parameter_assignment { , named_parameter_assignment }
-Parsed<ListOfParameterValueAssignments*> list_of_parameter_value_assignments_parser(ParserInput& in,
-                                                                                   TokenKind ordered_separator,
-                                                                                   TokenKind named_separator) {
-  const Cursor start = in.checkpoint();
-  AlternativeErrors errors;
-  const Parsed<ListOfParameterValueAssignments*> ordered = ordered_list(in, ordered_separator);
-  if (ordered || ordered.is_cut()) return ordered;
-  errors.add(in);
-  in.reset(start);
-  const Parsed<ListOfParameterValueAssignments*> named = named_list(in, named_separator);
-  if (named || named.is_cut()) return named;
-  errors.add(in);
-  return errors.fail(in);
+// Out of line, so that the frame of the parameter value assignment around it, which class
+// parameters nest as deeply as the input, holds nothing of the choice.
+[[gnu::noinline]] Parsed<ListOfParameterValueAssignments*> list_of_parameter_value_assignments_parser(
+    ParserInput& in, TokenKind ordered_separator, TokenKind named_separator) {
+  return ordered_choice<ordered_list, named_list>(in, ordered_separator, named_separator);
 }
 
 // { , ordered_parameter_assignment }
@@ -196,11 +188,9 @@ Parsed<ListOfPortConnections*> list_of_port_connections_parser(ParserInput& in, 
                                                                  TokenKind ordered_separator) {
   // The named form first: the ordered form takes any input, an empty connection included, so it
   // decides only where no named connection begins.
-  const Cursor start = in.checkpoint();
-  const Parsed<ListOfPortConnections*> named = named_port_connections(in, named_separator);
-  if (named || named.is_cut()) return named;
-  in.reset(start);
-  return ordered_port_connections(in, ordered_separator);
+  return or_else<ListOfPortConnections*>(
+      in, [named_separator](ParserInput& input) { return named_port_connections(input, named_separator); },
+      [ordered_separator](ParserInput& input) { return ordered_port_connections(input, ordered_separator); });
 }
 
 // named_port_connection ::= { attribute_instance } . port_identifier [ ( [ expression ] ) ]

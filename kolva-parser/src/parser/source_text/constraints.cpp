@@ -81,7 +81,7 @@ Parsed<Expression*> implication_chain_link(ParserInput& in) {
 // link by link first, then remembered from its last link back, each link finding its rest
 // remembered: so a long chain takes no stack, and what it notes is what one reading notes.
 Parsed<Expression*> implication_chain(ParserInput& in) {
-  if (in.probing() || in.memo().find(in.position(), &kMemoKey<implication_chain_link>, 0) != nullptr) {
+  if (in.memo().find(in.position(), &kMemoKey<implication_chain_link>, 0) != nullptr) {
     return remembered<implication_chain_link>(in);
   }
   std::vector<Cursor> links{in.checkpoint()};
@@ -149,19 +149,44 @@ Parsed<IfHead> if_head(ParserInput& in) {
   return IfHead{if_, open, condition, close, set};
 }
 
+// else if ( expression ) constraint_set: a link of an else-if chain, with its else.
+struct ElseIf {
+  Metadata else_;
+  IfHead head;
+};
+
+Parsed<std::optional<ElseIf>> else_if(ParserInput& in) {
+  KOLVA_TRY(else_, token(in, TokenKind::Else));
+  KOLVA_TRY(head, if_head(in));
+  return std::optional<ElseIf>{ElseIf{else_, head}};
+}
+
 // The constraint of `first` and its chain of else ifs, each holding the next in its else, the last
 // holding `otherwise`.
-Parsed<ConstraintExpression*> nest_else_if_chain(ParserInput& in, const IfHead& first,
-                                                 const std::vector<std::pair<Metadata, IfHead>>& chain,
+Parsed<ConstraintExpression*> nest_else_if_chain(ParserInput& in, const IfHead& first, const std::vector<ElseIf>& chain,
                                                  E::IfElse_5_t otherwise) {
   const auto make = [&](const IfHead& head, E::IfElse_5_t else_part) {
     return E::make_if_else(in.arena, head.if_, head.open, head.condition, head.close, head.set, else_part);
   };
   for (size_t i = chain.size(); i-- > 0;) {
-    ConstraintExpression* inner = make(chain[i].second, otherwise);
-    otherwise = tuple(in.arena, chain[i].first, ConstraintSet::make_constraint_expression(in.arena, inner));
+    ConstraintExpression* inner = make(chain[i].head, otherwise);
+    otherwise = tuple(in.arena, chain[i].else_, ConstraintSet::make_constraint_expression(in.arena, inner));
   }
   return make(first, otherwise);
+}
+
+// The else ifs after `first` and the else after them. Out of line, so that the frame around the
+// first head, which nests as deeply as the input does, holds none of the chain.
+[[gnu::noinline]] Parsed<ConstraintExpression*> else_if_chain(ParserInput& in, const IfHead& first) {
+  std::vector<ElseIf> chain;
+  while (in.next_two(TokenKind::Else, TokenKind::If) != nullptr) {
+    // An else whose if fails is left out whole, as an else whose set fails.
+    KOLVA_TRY(link, opt_note<else_if>(in));
+    if (!link) return nest_else_if_chain(in, first, chain, nullptr);
+    chain.push_back(*link);
+  }
+  KOLVA_TRY(otherwise, opt_note<else_set>(in));
+  return nest_else_if_chain(in, first, chain, otherwise);
 }
 
 // if ( expression ) constraint_set [ else constraint_set ]; an else goes to the nearest if.
@@ -169,31 +194,7 @@ Parsed<ConstraintExpression*> nest_else_if_chain(ParserInput& in, const IfHead& 
 // else's set in turn would nest it, so that a long chain takes no stack.
 Parsed<ConstraintExpression*> if_else(ParserInput& in) {
   KOLVA_TRY(first, if_head(in));
-  std::vector<std::pair<Metadata, IfHead>> chain;  // each else if, with its else
-  for (;;) {
-    const Cursor before_else = in.checkpoint();
-    const SpannedToken* else_ = in.next_of(TokenKind::Else);
-    if (else_ == nullptr) break;
-    in.advance();
-    if (in.next_of(TokenKind::If) == nullptr) {
-      in.reset(before_else);
-      break;
-    }
-    const kolva_syntax::Arena::Mark built = in.arena.mark();
-    const Parsed<IfHead> head = if_head(in);
-    if (head) {
-      chain.emplace_back(Metadata{&else_->span}, *head);
-      continue;
-    }
-    if (head.is_cut()) return head.failure();
-    // An else whose if fails is left out whole, as an else whose set fails.
-    in.reset(before_else);
-    in.give_back(built);
-    in.note_failure();
-    return nest_else_if_chain(in, first, chain, nullptr);
-  }
-  KOLVA_TRY(otherwise, opt_note<else_set>(in));
-  return nest_else_if_chain(in, first, chain, otherwise);
+  return else_if_chain(in, first);
 }
 
 // foreach ( ps_or_hierarchical_array_identifier [ loop_variables ] ) constraint_set

@@ -179,13 +179,7 @@ Parsed<DataType*> data_type_virtual_interface_alternative(ParserInput& in) {
 // class_type, refused when a whole packed dimension follows it: the type-name form takes that.
 Parsed<DataType*> data_type_class_type_alternative(ParserInput& in) {
   KOLVA_TRY(type, class_type_parser(in));
-  const Cursor after_type = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<PackedDimension*> dimension = packed_dimension_parser(in);
-  in.reset(after_type);
-  in.give_back(built);
-  if (dimension.is_cut()) return dimension.failure();
-  if (dimension) return in.fail();
+  KOLVA_TRY(undimensioned, not_followed_by<packed_dimension_parser>(in));
   return DataType::make_class_type(in.arena, type);
 }
 
@@ -242,14 +236,6 @@ Parsed<TypeReference*> type_reference(ParserInput& in) {
   return choice<type_reference_form<T::Expression_t, T::make_expression, whole_expression>,
                 type_reference_form<T::DataType_t, T::make_data_type,
                                     data_type_or_incomplete_class_scoped_type_parser>>(in);
-}
-
-// Runs the look-ahead and puts the cursor back; only its outcome counts.
-Parsed<bool> look_ahead(ParserInput& in, Lookahead lookahead) {
-  const Cursor start = in.checkpoint();
-  const Parsed<bool> follows = lookahead(in);
-  in.reset(start);
-  return follows;
 }
 
 // data_type, kept only when an identifier follows
@@ -309,11 +295,7 @@ Parsed<List<ClassSegment>> class_scope_segment_repeat0(ParserInput& in) {
 // package_scope, kept only when an identifier and :: follow it: otherwise its name is the class.
 Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
   KOLVA_TRY(scope, package_scope_parser(in));
-  const Cursor after_scope = in.checkpoint();
-  const Parsed<Identifier*> name = identifier_parser(in);
-  const Parsed<Metadata> colons = name ? token(in, TokenKind::ColonColon) : Parsed<Metadata>(name.failure());
-  in.reset(after_scope);
-  if (!colons) return colons.failure();
+  KOLVA_TRY(class_follows, (followed_by<identifier_parser, token_of<TokenKind::ColonColon>>(in)));
   return scope;
 }
 
@@ -333,6 +315,20 @@ Parsed<ClassScope*> class_scope(ParserInput& in) {
   KOLVA_TRY(package, opt_note<class_scope_package_scope>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
   return class_scope_after_name(in, package, name);
+}
+
+// data_type, kept where `lookahead` succeeds after it
+Parsed<DataTypeOrImplicit*> explicit_data_type(ParserInput& in, Lookahead lookahead) {
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(follows, look_ahead(in, lookahead));
+  return DataTypeOrImplicit::make_data_type(in.arena, type);
+}
+
+// implicit_data_type, kept where `lookahead` succeeds after it
+Parsed<DataTypeOrImplicit*> implicit_data_type(ParserInput& in, Lookahead lookahead) {
+  KOLVA_TRY(implicit, implicit_data_type_parser(in));
+  KOLVA_TRY(follows, look_ahead(in, lookahead));
+  return DataTypeOrImplicit::make_implicit_data_type(in.arena, implicit);
 }
 
 }  // namespace
@@ -439,24 +435,7 @@ Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
 
 // data_type_or_implicit ::= data_type | implicit_data_type
 Parsed<DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead) {
-  const Cursor start = in.checkpoint();
-  AlternativeErrors errors;
-  const Parsed<DataType*> type = data_type_parser(in);
-  if (type) {
-    const Parsed<bool> follows = look_ahead(in, lookahead);
-    if (follows) return DataTypeOrImplicit::make_data_type(in.arena, *type);
-    if (follows.is_cut()) return follows.failure();
-  } else if (type.is_cut()) {
-    return type.failure();
-  }
-  errors.add(in);
-  in.reset(start);
-  KOLVA_TRY(implicit, implicit_data_type_parser(in));
-  const Parsed<bool> follows = look_ahead(in, lookahead);
-  if (follows) return DataTypeOrImplicit::make_implicit_data_type(in.arena, implicit);
-  if (follows.is_cut()) return follows.failure();
-  errors.add(in);
-  return errors.fail(in);
+  return ordered_choice<explicit_data_type, implicit_data_type>(in, lookahead);
 }
 
 Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, identifier_parser>(in); }

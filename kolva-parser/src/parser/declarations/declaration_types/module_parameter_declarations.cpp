@@ -44,16 +44,7 @@ Parsed<Declaration*> type_parameter_form(ParserInput& in, TokenKind keyword) {
 //   | localparam type_parameter_declaration
 template <class Declaration>
 Parsed<Declaration*> parameter_declaration_parser(ParserInput& in, TokenKind keyword) {
-  const Cursor start = in.checkpoint();
-  AlternativeErrors errors;
-  const Parsed<Declaration*> value = value_parameter_declaration<Declaration>(in, keyword);
-  if (value || value.is_cut()) return value;
-  errors.add(in);
-  in.reset(start);
-  const Parsed<Declaration*> type = type_parameter_form<Declaration>(in, keyword);
-  if (type || type.is_cut()) return type;
-  errors.add(in);
-  return errors.fail(in);
+  return ordered_choice<value_parameter_declaration<Declaration>, type_parameter_form<Declaration>>(in, keyword);
 }
 
 template Parsed<ParameterDeclaration*> parameter_declaration_parser(ParserInput&, TokenKind);
