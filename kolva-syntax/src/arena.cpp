@@ -156,6 +156,7 @@ Arena& Arena::lasting() {
 void Arena::clear() {
   lasting_.reset();
   blocks_.clear();
+  sections_.clear();
   spare_ = Block{};
   cursor_ = nullptr;
   limit_ = nullptr;
@@ -164,6 +165,7 @@ void Arena::clear() {
 
 void Arena::adopt(Arena&& other) {
   if (other.lasting_ != nullptr) lasting().adopt(std::move(*other.lasting_));
+  for (const Mark& section : other.sections_) sections_.push_back(Mark{section.block + blocks_.size(), section.cursor});
   if (!other.blocks_.empty()) {
     for (Block& block : other.blocks_) blocks_.push_back(std::move(block));
     reserved_ += other.reserved_;
@@ -171,15 +173,6 @@ void Arena::adopt(Arena&& other) {
     limit_ = other.limit_;
   }
   other.clear();
-}
-
-size_t Arena::block_holding(const void* record) const {
-  const auto at = reinterpret_cast<uintptr_t>(record);
-  for (size_t i = 0; i < blocks_.size(); ++i) {
-    const auto data = reinterpret_cast<uintptr_t>(blocks_[i].data());
-    if (at >= data && at - data < blocks_[i].size()) return i;
-  }
-  return SIZE_MAX;
 }
 
 void Arena::give_back_pages(size_t first, size_t last) {
