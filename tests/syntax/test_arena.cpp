@@ -84,6 +84,25 @@ TEST_F(BlockPool, ABlockBeyondTheBoundIsFreedAtOnce) {
   EXPECT_EQ(pooled_block_bytes(), 0u);
 }
 
+// Once no arena holds a block, a call has ended: the pool keeps no more than that call held at
+// once, the newest blocks first, whatever an earlier, larger call left.
+TEST(BlockPoolAfterACall, HoldsNoMoreThanTheCallHeldAtOnce) {
+  constexpr size_t kBlock = 4 << 20;
+  {
+    Arena large;
+    for (int i = 0; i < 6; ++i) large.allocate(kBlock, 8);
+  }
+  EXPECT_GE(pooled_block_bytes(), 6 * kBlock);
+  void* reused;
+  {
+    Arena small;
+    reused = small.allocate(kBlock, 8);
+  }
+  EXPECT_LT(pooled_block_bytes(), 2 * kBlock);
+  Arena next;
+  EXPECT_EQ(next.allocate(kBlock, 8), reused);
+}
+
 // An arena that takes over another's blocks keeps what was made there, goes on allocating, and a
 // mark taken before gives the blocks back with the rest.
 TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
