@@ -62,7 +62,7 @@ class InterruptedStage : public ::testing::TestWithParam<Stage> {};
 
 TEST_P(InterruptedStage, StopsSoonAfterTheCheckSaysSo) {
   const std::string text = long_text();
-  Stopping stopping{0, 3};
+  Stopping stopping{0, 1};
   Interrupt interrupt(Stopping::check, &stopping);
   WorkerPool pool(&interrupt, 4);
   EXPECT_THROW(GetParam().run(text, pool), Interrupted);
