@@ -47,7 +47,6 @@ ParserInput::~ParserInput() { delete memo_; }
 
 void ParserInput::start_section() {
   memo_->clear();
-  std::fill_n(names_.get(), kNameSlots, NameSlot{nullptr, nullptr});
   arena.start_section();
   kept_ = arena.mark();
 }

@@ -271,8 +271,9 @@ class ParserInput {
   // A remembered result refers to everything allocated so far.
   void keep_arena() { kept_ = arena.mark(); }
   // Starts a section of the arena (Arena::start_section) where the cursor stands: nothing
-  // remembered or kept of what was read so far is handed out after this, and no failure gives
-  // back what lies before it, so that what is read from here on refers to nothing made before.
+  // remembered of what was read so far is handed out after this (the names kept per token lie in
+  // the lasting arena), and no failure gives back what lies before it, so that what is read from
+  // here on refers to nothing made before.
   void start_section();
 
   // Where the identifier record made for `token` is kept, null when none is: a name is read
