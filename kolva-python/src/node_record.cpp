@@ -349,9 +349,10 @@ const kolva_syntax::TokenSpan* end_token(const void* value, const Resolved& shap
   }
 }
 
-// Large trees are converted on several threads, each a range of the root's list (the
-// descriptions of a source text). Below this many arena bytes a range, a thread costs more than
-// it saves; at most this many ranges.
+// Large trees are converted in ranges of the root's list (the descriptions of a source text), on
+// as many threads as there are ranges, so that the arena's pages go back as each range goes on.
+// Below this many arena bytes a range, a thread costs more than it saves; at most this many
+// ranges.
 constexpr size_t kArenaBytesPerRange = size_t{1} << 20;
 constexpr size_t kMostRanges = 8;
 
@@ -371,7 +372,7 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, size
   Split split;
   const size_t most = std::min<size_t>({kMostRanges, threads, arena.bytes_used() / kArenaBytesPerRange});
   const Resolved node = ResolvedShapes::node(root.kind);
-  if (most < 2 || node.body != ShapeTag::Record) return split;
+  if (most == 0 || node.body != ShapeTag::Record) return split;
   const ResolvedShapes& shapes = resolved_shapes();
   const ResolvedField* fields = shapes.fields(node.first);
   const ResolvedField* list = std::find_if(fields, fields + node.count,
@@ -385,6 +386,10 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, size
   split.items = items.begin();
   split.stride = list->value.count;
   split.item = &shapes.shape(list->value.inner);
+  if (most == 1) {
+    split.bounds = {0, n};
+    return split;
+  }
   // Where each item's first token lies in the token list, and past the last item's last token.
   std::vector<uintptr_t> at(n + 1);
   bool ordered = true;
@@ -943,10 +948,11 @@ NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t p
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
   bool done = false;
-  if (Split split = split_root(root, arena, pool.threads()); split.bounds.size() > 2) {
+  if (Split split = split_root(root, arena, pool.threads()); !split.bounds.empty()) {
     // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
     if (places < kAside) split.spent = &arena;
-    Builder builder(most_entries, Builder::Memory::Pages, pool.interrupt());
+    const bool several = split.bounds.size() > 2;
+    Builder builder(most_entries, several ? Builder::Memory::Pages : Builder::Memory::Heap, pool.interrupt());
     done = builder.convert_in_ranges(root, split, pool);
     if (done) builder.finish(*tree);
   }
