@@ -368,9 +368,11 @@ struct Split {
   kolva_syntax::Arena* spent = nullptr;
 };
 
-Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, size_t threads) {
+Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, kolva_parser::WorkerPool& pool) {
   Split split;
-  const size_t most = std::min<size_t>({kMostRanges, threads, arena.bytes_used() / kArenaBytesPerRange});
+  const size_t affordable = std::min(kMostRanges, arena.bytes_used() / kArenaBytesPerRange);
+  // The pool is asked only where the tree would take more than one range.
+  const size_t most = affordable < 2 ? affordable : std::min(affordable, pool.threads());
   const Resolved node = ResolvedShapes::node(root.kind);
   if (most == 0 || node.body != ShapeTag::Record) return split;
   const ResolvedShapes& shapes = resolved_shapes();
@@ -948,7 +950,7 @@ NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t p
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
   bool done = false;
-  if (Split split = split_root(root, arena, pool.threads()); !split.bounds.empty()) {
+  if (Split split = split_root(root, arena, pool); !split.bounds.empty()) {
     // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
     if (places < kAside) split.spent = &arena;
     const bool several = split.bounds.size() > 2;

@@ -18,10 +18,11 @@ ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::
   return parse_outcome(in, source_text_parser(in));
 }
 
-// How many stretches the fast pass reads the text in.
+// How many stretches the fast pass reads the text in; the pool is asked only where the text
+// would take more than one.
 size_t stretch_count(size_t tokens, const ParseOptions& options, WorkerPool& pool) {
   const size_t affordable = tokens / std::max<size_t>(options.least_tokens_per_thread, 1);
-  return std::min(pool.threads(), affordable);
+  return affordable < 2 ? affordable : std::min(pool.threads(), affordable);
 }
 
 // The fast pass: in stretches where the text is long enough, else whole.
