@@ -227,9 +227,13 @@ void WorkerJob::run_parts() {
   for (size_t part; (part = next_.fetch_add(1)) < parts_;) run_(part);
 }
 
-bool WorkerJob::take(size_t part) {
+bool WorkerJob::claim(size_t part) {
   size_t next = part;
-  if (!next_.compare_exchange_strong(next, part + 1)) return false;
+  return next_.compare_exchange_strong(next, part + 1);
+}
+
+bool WorkerJob::take(size_t part) {
+  if (!claim(part)) return false;
   run_(part);
   return true;
 }

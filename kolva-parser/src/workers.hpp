@@ -69,8 +69,10 @@ class WorkerJob {
   WorkerJob& operator=(const WorkerJob&) = delete;
 
   size_t threads_started() const { return threads_.size(); }
-  // Runs `part` on the calling thread when no thread has taken it; false when one has. Parts
-  // are taken in order, so a part not yet taken is the next one.
+  // Takes `part` from the threads when none has taken it, so that none runs it; false when one
+  // has. Parts are taken in order, so a part not yet taken is the next one.
+  bool claim(size_t part);
+  // Runs `part` on the calling thread when no thread has taken it; false when one has.
   bool take(size_t part);
   // Runs on the calling thread every part no thread has taken, waits for the threads, polling
   // the call's interrupt, and throws again what a part threw on a thread.

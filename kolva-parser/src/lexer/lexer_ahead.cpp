@@ -87,15 +87,15 @@ void LexerAhead::scan(Stretch& stretch) {
   }
 }
 
-// A stretch no thread has taken yet the caller scans itself.
 void LexerAhead::wait_for_scan(size_t index) {
-  if (job_) job_->take(index);
   std::unique_lock<std::mutex> lock(mutex_);
   scanned_.wait(lock, [&] { return stretches_[index].ready; });
 }
 
+// A stretch no thread has taken yet the caller scans itself.
 const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
   Stretch& stretch = stretches_[index];
+  if (job_) job_->take(index);
   wait_for_scan(index);
   places_.adopt(std::move(stretch.kept));
   return stretch;
@@ -105,7 +105,8 @@ const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
 // passed over while scanning alone may still be scanned on a thread: its tokens go once that ends.
 void LexerAhead::leave(size_t index) {
   Stretch& stretch = stretches_[index];
-  wait_for_scan(index);
+  // One that no thread has taken is never scanned.
+  if (!job_ || !job_->claim(index)) wait_for_scan(index);
   decltype(stretch.tokens)().swap(stretch.tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);
