@@ -17,6 +17,7 @@ BLANKS = b" \t\f"
 LINE_TERMINATORS = {b"\n", b"\r\n", b"\r", "\u0085".encode(), "\u2028".encode(), "\u2029".encode()}
 
 # What surrounds the text of the text-carrying kinds in the source.
+BYTE_ORDER_MARK = "\ufeff".encode()
 DELIMITERS = {
     "OnelineComment": (b"//", b""),
     "BlockComment": (b"/*", b"*/"),
@@ -35,9 +36,10 @@ def module_path():
 
 def check_lexing(src, tokens, file_name):
     """The lexing invariant: spans in order, non-overlapping and inside the text, on character
-    boundaries, only blanks left uncovered, and every token spelled by the bytes it covers."""
+    boundaries, only blanks (and a byte order mark at the start) left uncovered, and every token
+    spelled by the bytes it covers."""
     data = src.encode()
-    position = 0
+    position = len(BYTE_ORDER_MARK) if data.startswith(BYTE_ORDER_MARK) else 0
     for t in tokens:
         span = t.span
         start, end = span.bytes.start, span.bytes.end

@@ -24,7 +24,18 @@ def ranges(predicate):
     return out
 
 
+# The Bidi_Control characters, which reorder the text drawn after them: an excerpt would show
+# code in another order than the one it is read in, so they are drawn as U+FFFD, one column.
+BIDI_CONTROLS = {0x061C, 0x200E, 0x200F, *range(0x202A, 0x202F), *range(0x2066, 0x206A)}
+
+
+def bidi_control(cp):
+    return cp in BIDI_CONTROLS
+
+
 def zero_width(cp):
+    if bidi_control(cp):
+        return False
     if 0x1160 <= cp <= 0x11FF:  # Hangul medial vowels and final consonants join the syllable
         return True
     if cp == 0x00AD:  # the soft hyphen shows as a hyphen
@@ -50,7 +61,8 @@ def main():
         "// Sorted, disjoint ranges of code points.\n"
     )
     sys.stdout.write(table("kZeroWidth", ranges(zero_width)) + "\n\n")
-    sys.stdout.write(table("kWide", ranges(wide)) + "\n")
+    sys.stdout.write(table("kWide", ranges(wide)) + "\n\n")
+    sys.stdout.write(table("kBidiControl", ranges(bidi_control)) + "\n")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,11 @@
-// Reading files by path: an owned descriptor, closed on every path out, and opening only what a
-// read can finish on.
+// Reading files by path, for `include, Span.text and reports alike: an owned descriptor, closed on
+// every path out, and reads that neither wait nor go on without end.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
+#include <string>
 
 namespace kolva_parser {
 
@@ -27,18 +25,26 @@ class FileDescriptor {
   int fd_;
 };
 
-// Opens `path` for reading when it names a regular file, links followed: 0, with `file` open and
-// `size` its size, or the error number. Anything else is refused before a byte is read, a
-// directory with EISDIR and the rest with EINVAL: a FIFO is opened without blocking, since it
-// would wait for a writer, and neither a FIFO nor a device may feed a read without end.
-inline int open_regular_file(const char* path, FileDescriptor& file, uint64_t& size) {
-  file.reset(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return errno;
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  size = static_cast<uint64_t>(info.st_size);
-  return 0;
-}
+// A file opened by path for reading, links followed. Nothing waits: a FIFO opens at once and,
+// with no writer, reads as empty; a read that would wait for a writer or a device fails with
+// EAGAIN. What never ends (/dev/zero) is bounded by the caller's limit.
+class InputFile {
+ public:
+  // 0, or the error number; a directory is refused with EISDIR.
+  int open(const char* path);
+  // The size the file tells: 0 for a FIFO or a device, and for the files of /proc, which have
+  // content all the same.
+  uint64_t reported_size() const { return reported_size_; }
+  // Appends the bytes from offset `start` to the end of the file to `out`, at most `limit` of
+  // them: 0, or the error number (ENOMEM where the buffer cannot grow).
+  int read(uint64_t start, uint64_t limit, std::string& out);
+  // The whole file, refused with EFBIG where it holds more than `limit` bytes; one that tells so
+  // is refused before a byte is read.
+  int read_all(uint64_t limit, std::string& out);
+
+ private:
+  FileDescriptor file_;
+  uint64_t reported_size_ = 0;
+};
 
 }  // namespace kolva_parser

@@ -39,18 +39,20 @@ def define_empty(name: str) -> Define:
 def define_text(name: str, text: str) -> Define:
     """Create a [`Define`] for a name with some replacement text"""
 
-def parse(src: str, file_name: str, include_paths: Sequence[_Path], defines: Sequence[Define]) -> ParserResult:
+def parse(src: str, file_name: str, include_paths: Sequence[_Path], defines: Sequence[Define]) -> _ParserOutcome:
     """Parse the token stream into a concrete syntax tree"""
 
-def parse_from_preprocess(tokens: Sequence[SpannedToken]) -> ParserResult:
+def parse_from_preprocess(tokens: Sequence[SpannedToken]) -> _ParserOutcome:
     """Same as [`parse`], but operates on the output of [`preprocess`]"""
 
-def preprocess(src: str, file_name: str, include_paths: Sequence[_Path], defines: Sequence[Define]) -> PreprocessorResult:
+def preprocess(
+    src: str, file_name: str, include_paths: Sequence[_Path], defines: Sequence[Define]
+) -> _PreprocessorOutcome:
     """Preprocess a token stream, elaborating compiler directives"""
 
 def preprocess_from_lex(
     tokens: Sequence[SpannedToken], include_paths: Sequence[_Path], defines: Sequence[Define]
-) -> PreprocessorResult:
+) -> _PreprocessorOutcome:
     """Same as [`preprocess`], but operates on the output of [`lex`]"""
 
 @typing.final
@@ -271,6 +273,10 @@ class ParserResult:
         @property
         def errors(self) -> list[PreprocessorError]: ...
 
+# What the functions return: a union of the variants, so that a type checker sees a match over
+# them as complete and narrows what is left after an isinstance.
+_ParserOutcome: typing.TypeAlias = ParserResult.Ok | ParserResult.ParserErr | ParserResult.PreprocessorErr
+
 class PreprocessorResult:
     """The result of preprocessing a SystemVerilog source"""
     def __eq__(self, other: object) -> bool: ...
@@ -288,6 +294,8 @@ class PreprocessorResult:
         def __new__(cls, errors: Sequence[PreprocessorError]) -> PreprocessorResult.Err: ...
         @property
         def errors(self) -> list[PreprocessorError]: ...
+
+_PreprocessorOutcome: typing.TypeAlias = PreprocessorResult.Ok | PreprocessorResult.Err
 
 class Token:
     """A wrapper around [`kolva_parser::Token`]"""

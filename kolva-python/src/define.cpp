@@ -11,7 +11,10 @@ kolva_parser::preprocessor::Define DefineRecord::core(kolva_parser::preprocessor
   std::vector<kolva_parser::SpannedToken> tokens;
   tokens.reserve(body->size());
   CoreSpans spans(cache);
-  for (const SpannedTokenRecord& t : *body) tokens.push_back({t.token.core(), spans.token_span(t.span), cache.places()});
+  for (size_t i = 0; i < body->size(); ++i) {
+    const SpannedTokenRecord* before = i != 0 ? &(*body)[i - 1] : nullptr;
+    tokens.push_back({(*body)[i].core_after(before), spans.token_span((*body)[i].span), cache.places()});
+  }
   return {name, {}, DefineBody::text(std::move(tokens))};
 }
 

@@ -263,6 +263,7 @@ struct FromCore {
   void operator()(const kolva_parser::Token& from, TokenRecord& to) const { to = TokenRecord::from(from); }
   void operator()(std::string_view from, std::string& to) const { to.assign(from); }
   void operator()(uint64_t from, uint64_t& to) const { to = from; }
+  void operator()(kolva_parser::IncludeLimit from, kolva_parser::IncludeLimit& to) const { to = from; }
   void operator()(kolva_parser::ReadError from, std::string& to) const { to.assign(kolva_parser::read_error_text(from)); }
   void operator()(const kolva_parser::VerboseError& from, VerboseErrorRecord& to) const {
     to = VerboseErrorRecord::from(from);

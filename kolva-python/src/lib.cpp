@@ -222,6 +222,34 @@ ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens
   return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena, places.size(), call.pool));
 }
 
+// The texts the preprocessor read: the main text and every included file.
+class StateTexts final : public kolva_parser::SourceTexts {
+ public:
+  explicit StateTexts(const kolva_parser::preprocessor::PreprocessorState& state) : state_(state) {}
+  std::optional<std::string_view> text_of(std::string_view file) override { return state_.file_text(file); }
+
+ private:
+  const kolva_parser::preprocessor::PreprocessorState& state_;
+};
+
+// The texts of the files that the caller's tokens name, read as Span.text reads them, each once. A
+// file that cannot be read has no text here.
+class FileTexts final : public kolva_parser::SourceTexts {
+ public:
+  std::optional<std::string_view> text_of(std::string_view file) override {
+    auto [it, fresh] = texts_.try_emplace(std::string(file));
+    if (fresh) {
+      FileText text = read_whole_file(it->first);
+      if (text.ok) it->second = std::move(text.text);
+    }
+    if (!it->second) return std::nullopt;
+    return std::string_view(*it->second);
+  }
+
+ private:
+  std::unordered_map<std::string, std::optional<std::string>> texts_;
+};
+
 // ---- preprocess and preprocess_from_lex ---------------------------------------------------------
 
 // One include directory; the note naming the argument is arg_sequence's.
@@ -321,8 +349,9 @@ class RecordTokenSource final : public kolva_parser::preprocessor::TokenSource {
 
   bool next(kolva_parser::SpannedToken& out) override {
     if (next_ == records_.size()) return false;
+    const SpannedTokenRecord* before = next_ != 0 ? &records_[next_ - 1] : nullptr;
     const SpannedTokenRecord& r = records_[next_++];
-    out = {r.token.core(), spans_.token_span(r.span), run_.cache().places()};
+    out = {r.core_after(before), spans_.token_span(r.span), run_.cache().places()};
     // These files have no text here; their line breaks are counted as they go by.
     if (out.kind() == kolva_parser::TokenKind::Newline) run_.state().note_line_break(out.span);
     return true;
@@ -404,6 +433,8 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
         },
         tokens);
     if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
+    StateTexts texts(run.state());
+    kolva_parser::drop_pragma_lines(tokens, texts);
     run.drop_state();
     outcome = run_parser(tokens, run.cache().places(), call);
   }
@@ -423,7 +454,12 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     std::vector<kolva_parser::SpannedToken> tokens;
     tokens.reserve(records.size());
     CoreSpans spans(cache);
-    for (const SpannedTokenRecord& record : records) tokens.push_back({record.token.core(), spans.token_span(record.span), cache.places()});
+    for (size_t i = 0; i < records.size(); ++i) {
+      const SpannedTokenRecord* before = i != 0 ? &records[i - 1] : nullptr;
+      tokens.push_back({records[i].core_after(before), spans.token_span(records[i].span), cache.places()});
+    }
+    FileTexts texts;
+    kolva_parser::drop_pragma_lines(tokens, texts);
     Call call;
     outcome = run_parser(tokens, cache.places(), call);
   }

@@ -1,10 +1,13 @@
 // PreprocessorError.report: the code and severity of each kind come from the error table, its
 // wording and the places it labels from the table below.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "kolva-parser/src/preprocessor/state.hpp"
 #include "kolva-python/src/report.hpp"
 
 namespace kolva_python {
@@ -12,6 +15,7 @@ namespace kolva_python {
 namespace {
 
 using kolva_parser::ErrorFieldType;
+using kolva_parser::IncludeLimit;
 using Kind = kolva_parser::PreprocessorErrorKind;
 
 // A report speaks of its error's fields by name. `location` and `note_at` name span fields; in a
@@ -74,6 +78,18 @@ constexpr Wording kWordings[] = {
     {Kind::RedefinedMacro, "redef_span", "Redefining {macro_name}", "Redefined here", "prev_def_span",
      "Previously defined here"},
 };
+
+// IncludeDepth names the bound that refused the inclusion. The depth's wording is the kind's row
+// above; these are the bounds of the whole call, from IncludeLimit::Inclusions on.
+constexpr Wording kIncludeLimitWordings[] = {
+    {Kind::IncludeDepth, "include_span", "Include limit reached: 65536 files included", "Included here"},
+    {Kind::IncludeDepth, "include_span", "Include limit reached: 256 MiB included", "Included here"},
+    {Kind::IncludeDepth, "include_span", "Include limit reached: token budget of the call spent", "Included here"},
+};
+static_assert(kolva_parser::preprocessor::kMaxInclusions == 65536 &&
+                  kolva_parser::preprocessor::kMaxIncludedBytes == size_t{256} << 20,
+              "the include-limit wordings name the bounds");
+static_assert(std::size(kIncludeLimitWordings) == static_cast<size_t>(kolva_parser::IncludeLimit::Tokens));
 
 // ---- placeholders -------------------------------------------------------------------------------
 
@@ -147,13 +163,19 @@ constexpr bool wordings_cover_the_kinds() {
 }
 static_assert(wordings_cover_the_kinds(),
               "every reported kind but VerboseError needs one wording, in kind order, naming fields it has");
+static_assert(std::all_of(std::begin(kIncludeLimitWordings), std::end(kIncludeLimitWordings), wording_fits));
 
 // ---- filling a report ---------------------------------------------------------------------------
 
-// The table holds every kind in order but VerboseError.
-const Wording& wording_of(Kind kind) {
-  const auto k = static_cast<size_t>(kind);
-  return kWordings[kind < Kind::VerboseError ? k : k - 1];
+// The table holds every kind in order but VerboseError; an inclusion refused by a bound of the
+// whole call takes that bound's wording.
+const Wording& wording_of(const PreprocessorErrorRecord& error) {
+  using IncludeDepth = kolva_parser::preprocessor_errors::IncludeDepth<RecordErrorFields>;
+  if (const IncludeDepth* refused = error.get<IncludeDepth>(); refused && refused->limit != IncludeLimit::Depth) {
+    return kIncludeLimitWordings[static_cast<size_t>(refused->limit) - 1];
+  }
+  const auto k = static_cast<size_t>(error.kind());
+  return kWordings[error.kind() < Kind::VerboseError ? k : k - 1];
 }
 
 // Hands the field of `error` named `name` to `use`.
@@ -241,7 +263,7 @@ ReportOutcome preprocessor_error_report(const PreprocessorErrorRecord& error) {
     const std::string_view code = kolva_parser::error_kind_info(error.kind()).code;
     return report_with_code(parse_error_parts(verbose->err), std::string(code));
   }
-  return ReportOutcome{true, worded_report(error, wording_of(error.kind())), {}};
+  return ReportOutcome{true, worded_report(error, wording_of(error)), {}};
 }
 
 }  // namespace kolva_python

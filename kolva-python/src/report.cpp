@@ -8,20 +8,19 @@
 //         def eprint(self): ...  # to file descriptor 2
 #include "kolva-python/src/report.hpp"
 
-#include "kolva-parser/src/files.hpp"
-
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_set>
 
+#include "kolva-parser/src/files.hpp"
 #include "kolva-parser/src/preprocessor/cache.hpp"
+#include "kolva-parser/src/preprocessor/state.hpp"
 #include "kolva-parser/src/report.hpp"
 #include "kolva-parser/src/report/render.hpp"
 #include "kolva-parser/src/report/terminal.hpp"
 #include "kolva-python/src/node.hpp"
-#include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_python {
 
@@ -106,25 +105,9 @@ std::optional<kolva_parser::Report> core_report(const ReportRecord& record) {
 
 // ---- Report::sources ----------------------------------------------------------------------------
 
-FileText read_whole_file(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
-  kolva_parser::FileDescriptor file;
-  uint64_t size = 0;
-  if (const int err = kolva_parser::open_regular_file(name.c_str(), file, size)) return FileText{false, os_error_text(err)};
-  std::string text;
-  text.reserve(static_cast<size_t>(size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return FileText{false, os_error_text(errno)};
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
-  return FileText{true, std::move(text)};
+uint64_t length_as_read(const std::string& name) {
+  const FileText text = read_whole_file(name);
+  return text.ok ? text.text.size() : 0;
 }
 
 // The location's file and the files of the report's own labels must be read. The files that only
@@ -287,7 +270,9 @@ ReportOutcome report_with_code(const ParseErrorParts& error, std::string code) {
       return ReportOutcome{false, {}, "file name contained an unexpected NUL byte"};
     struct stat info;
     if (::stat(location.file.c_str(), &info) != 0) return ReportOutcome{false, {}, os_error_text(errno)};
-    const auto size = static_cast<uint64_t>(info.st_size);
+    auto size = static_cast<uint64_t>(info.st_size);
+    // A file of /proc tells a size of 0 whatever it holds: its end is where it reads to.
+    if (size == 0 && S_ISREG(info.st_mode)) size = length_as_read(std::string(location.file.view()));
     location.bytes = BytesRecord{size, size};
   }
   ReportRecord report{

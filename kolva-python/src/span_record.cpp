@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "kolva-parser/src/preprocessor/cache.hpp"
-#include "kolva-python/src/binding.hpp"
 #include "kolva-parser/src/files.hpp"
+#include "kolva-parser/src/preprocessor/cache.hpp"
+#include "kolva-parser/src/preprocessor/state.hpp"
+#include "kolva-python/src/binding.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_python {
@@ -214,41 +214,39 @@ uint64_t physical_memory() {
 }  // namespace
 
 FileText read_span_text(const SpanRecord& span) {
+  // The span of an absent part names no file and covers nothing.
+  if (span.file.empty() && span.bytes.start == span.bytes.end) return FileText{true, {}};
   if (span.file.find('\0') != std::string::npos) return failure("file name contained an unexpected NUL byte");
-  kolva_parser::FileDescriptor file;
-  uint64_t size = 0;
-  if (const int err = kolva_parser::open_regular_file(span.file.c_str(), file, size)) return failure(os_error_text(err));
+  kolva_parser::InputFile file;
+  if (const int err = file.open(span.file.c_str())) return failure(os_error_text(err));
   if (span.bytes.end < span.bytes.start) return failure("the byte range ends before it starts");
   const uint64_t length = span.bytes.end - span.bytes.start;
   if (length == 0) return FileText{true, {}};
-  // A range past the end is refused before any buffer exists.
-  if (span.bytes.start > size || length > size - span.bytes.start) return failure("failed to fill whole buffer");
-  if (::lseek(file.get(), static_cast<off_t>(span.bytes.start), SEEK_SET) < 0) return failure(os_error_text(errno));
-  // The whole range is reserved before reading, so that a range too long to hold (of a sparse
-  // file) fails here.
+  // A range past the size a file tells is refused before any buffer exists; a file that tells
+  // none (of /proc, a FIFO, a device) is read as far as it goes.
+  const uint64_t size = file.reported_size();
+  if (size != 0 && (span.bytes.start > size || length > size - span.bytes.start)) {
+    return failure("failed to fill whole buffer");
+  }
   if (length > physical_memory()) return failure(os_error_text(ENOMEM));
   std::string buffer;
-  try {
-    buffer.reserve(static_cast<size_t>(std::min<uint64_t>(length, SIZE_MAX)));
-  } catch (const std::exception&) {
-    return failure(os_error_text(ENOMEM));
-  }
-  constexpr size_t kChunk = 1 << 20;
-  while (buffer.size() < length) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, length - buffer.size()));
-    const size_t old = buffer.size();
-    buffer.resize(old + want);
-    const ssize_t got = ::read(file.get(), buffer.data() + old, want);
-    if (got < 0) {
-      buffer.resize(old);
-      if (errno == EINTR) continue;
-      return failure(os_error_text(errno));
-    }
-    buffer.resize(old + static_cast<size_t>(got));
-    if (got == 0) return failure("failed to fill whole buffer");
-  }
+  if (const int err = file.read(span.bytes.start, length, buffer)) return failure(os_error_text(err));
+  if (buffer.size() < length) return failure("failed to fill whole buffer");
   if (auto bad = kolva_syntax::validate_utf8(buffer)) return failure(bad->message());
   return FileText{true, std::move(buffer)};
+}
+
+FileText read_whole_file(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return FileText{false, "file name contained an unexpected NUL byte"};
+  kolva_parser::InputFile file;
+  if (const int err = file.open(name.c_str())) return FileText{false, os_error_text(err)};
+  // A source that tells no size (a FIFO, a device, a file of /proc) is read no further than a
+  // call may include.
+  std::string text;
+  const uint64_t limit = std::max<uint64_t>(file.reported_size(), kolva_parser::preprocessor::kMaxIncludedBytes);
+  if (const int err = file.read_all(limit, text)) return FileText{false, os_error_text(err)};
+  if (kolva_syntax::validate_utf8(text)) return FileText{false, "stream did not contain valid UTF-8"};
+  return FileText{true, std::move(text)};
 }
 
 }  // namespace kolva_python

@@ -175,5 +175,7 @@ struct FileText {
   std::string text;  // the text, or the error's message
 };
 FileText read_span_text(const SpanRecord& span);
+// The whole text of the file named, which must be UTF-8, or the OSError text.
+FileText read_whole_file(const std::string& name);
 
 }  // namespace kolva_python

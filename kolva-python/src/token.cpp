@@ -36,6 +36,42 @@ SpannedTokenRecord SpannedTokenRecord::from(const kolva_parser::SpannedToken& to
 
 namespace {
 
+bool is_number(TokenKind kind) { return kind >= TokenKind::UnsignedNumber && kind <= TokenKind::UnbasedUnsizedLiteral; }
+
+// Whether `second` begins where `first` ends in one text. The chains of two tokens of one macro
+// body lead through the same uses and part only at their last links, in the body. Every token of
+// one actual argument stands at the formal it replaces, so two of them have the same span whatever
+// lay between them, and they are taken to touch: a time literal written in an argument ("`D(1ns)")
+// reads as one, and so, unlike in parse(), do "`D(1 ns)" and a unit that an argument puts after a
+// number of the body ("1a").
+bool touching(const SpanRecord& first, const SpanRecord& second) {
+  const SpanRecord* a = &first;
+  const SpanRecord* b = &second;
+  for (;;) {
+    if (!(a->file == b->file) || !equal_parents(a->included_from, b->included_from)) return false;
+    if (!a->expanded_from || !b->expanded_from) break;
+    if (!(a->bytes == b->bytes)) return false;
+    a = a->expanded_from.get();
+    b = b->expanded_from.get();
+  }
+  if (a->expanded_from || b->expanded_from) return false;
+  return a->bytes.end == b->bytes.start || a->bytes == b->bytes;
+}
+
+}  // namespace
+
+kolva_parser::Token SpannedTokenRecord::core_after(const SpannedTokenRecord* before) const {
+  // As in the lexer: the token in front ends in a digit or "_", which only a number does there.
+  const bool touches_number = token.kind == TokenKind::SimpleIdentifier && before != nullptr &&
+                              is_number(before->token.kind) && !before->token.text.empty() &&
+                              std::string_view("0123456789_").find(before->token.text.view().back()) !=
+                                  std::string_view::npos &&
+                              touching(before->span, span);
+  return kolva_parser::Token{token.kind, token.text, touches_number};
+}
+
+namespace {
+
 // ---- Token --------------------------------------------------------------------------------------
 
 Enumeration& token_enumeration();

@@ -45,6 +45,11 @@ struct SpannedTokenRecord {
   static SpannedTokenRecord from(const kolva_parser::SpannedToken& token);
   static SpannedTokenRecord from(const kolva_parser::SpannedToken& token, SpanConverter& spans, TokenTexts& texts);
 
+  // The core token, for a token of the caller's list that stands after `before` (null for the
+  // first): a simple identifier is marked as touching a number as the lexer marks it, told here
+  // by the spans, since the caller's tokens come without the text between them.
+  kolva_parser::Token core_after(const SpannedTokenRecord* before) const;
+
   bool operator==(const SpannedTokenRecord& other) const { return token == other.token && span == other.span; }
 };
 

@@ -204,8 +204,8 @@ def read_kind_list(path):
             if name in kinds:
                 raise TableError("%s:%d: kind %s is listed twice" % (path, lineno, name))
             kinds.append(name)
-    if len(kinds) != 769:
-        raise TableError("%s: %d kinds listed, expected 769" % (path, len(kinds)))
+    if len(kinds) != 770:
+        raise TableError("%s: %d kinds listed, expected 770" % (path, len(kinds)))
     return kinds
 
 

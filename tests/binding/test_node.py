@@ -137,6 +137,17 @@ def test_text_of_a_missing_file_raises_os_error(tree):
         tree.text
 
 
+def test_every_node_of_a_parsed_file_has_a_text(tmp_path):
+    # Absent optional parts (a select, a class qualifier) have the empty span of no file.
+    path = tmp_path / "top.sv"
+    path.write_text("module m; always x <= y; endmodule\n")
+    root = kolva_python.parse(path.read_text(), str(path), [], []).root
+    texts = {n.name: n.text for n in root if n.span.file == ""}
+    assert {"Select", "BitSelect", "ClassQualifier"} <= texts.keys()
+    assert set(texts.values()) == {""}
+    assert root.text == "module m; always x <= y; endmodule"
+
+
 @pytest.mark.parametrize(
     ("change", "equal"),
     [

@@ -74,6 +74,116 @@ def test_tokens_cross_into_python_and_back_with_their_spans_whole(tmp_path):
     assert [(n.name, n.span) for n in again.root] == [(n.name, n.span) for n in whole.root]
     assert {"top.sv", "inc.svh"} <= {pathlib.Path(n.span.file).name for n in whole.root}
 
+# The tokens from Python come without the text between them, so the spans tell whether a unit
+# touches its number: it begins where the number ends, in one file or one macro body.
+@pytest.mark.parametrize("src", [
+    "module m; initial #1ns s = a; endmodule\n",
+    "module m; initial #1 s = a; endmodule\n",
+    "module m; initial #1 ns x = 1; endmodule\n",
+    "`define T #1ns\nmodule m; initial `T x = 1; endmodule\n",
+    "`define T #1 ns\nmodule m; initial `T x = 1; endmodule\n",
+    "`define U ns\nmodule m; initial #5`U x = 1; endmodule\n",
+    "`define A(a) a\nmodule m; initial #`A(1ns) x = 1; endmodule\n",
+    "`define P(n) n``ns\nmodule m; initial #`P(5) x = 1; endmodule\n",
+], ids=["touching", "delay_then_s", "blank", "in_a_body", "blank_in_a_body", "unit_from_a_macro", "in_an_argument",
+        "pasted"])
+def test_a_unit_touches_its_number_in_tokens_from_python(src):
+    whole = kolva_python.parse(src, "top.sv", [], [])
+    assert kolva_python.parse_from_preprocess(kolva_python.preprocess(src, "top.sv", [], []).tokens) == whole
+    lexed = kolva_python.lex(src, "top.sv")
+    assert kolva_python.parse_from_preprocess(kolva_python.preprocess_from_lex(lexed, [], []).tokens) == whole
+
+
+# Every token of an actual argument stands at the formal it replaces, so the spans cannot tell a
+# blank between two of them, nor an argument from a name written in the body. A unit there reads
+# as touching, which "`A(1ns)" needs; so these two, which parse() refuses, parse here.
+@pytest.mark.parametrize("src", [
+    "`define A(a) a\nmodule m; initial #`A(1 ns) x = 1; endmodule\n",
+    "`define N(a) 1a\nmodule m; initial #`N(ns) x = 1; endmodule\n",
+], ids=["blank_in_an_argument", "unit_from_an_argument"])
+def test_tokens_at_one_formal_touch(src):
+    assert type(kolva_python.parse(src, "top.sv", [], [])) is ParserResult.ParserErr
+    tokens = kolva_python.preprocess(src, "top.sv", [], []).tokens
+    assert type(kolva_python.parse_from_preprocess(tokens)) is ParserResult.Ok
+
+
+@pytest.mark.parametrize(("body", "outcome"), [("#1ns", ParserResult.Ok), ("#1 ns", ParserResult.ParserErr)],
+                         ids=["touching", "blank"])
+def test_a_unit_touches_its_number_in_a_callers_define(body, outcome):
+    result = kolva_python.parse("module m; initial `T x = 1; endmodule\n", "top.sv", [],
+                                [kolva_python.define_text("T", body)])
+    assert type(result) is outcome
+
+
+# A pragma is read with the rest of its line as a comment: the tree is the one of the text with
+# those bytes blanked. Each case gives the text and the part of it to blank.
+PRAGMA_LINES = [
+    ("`pragma translate_off\nmodule m; endmodule\n`pragma translate_on\n",
+     ["`pragma translate_off", "`pragma translate_on"]),
+    ("module m; wire a; `pragma foo bar baz\nwire b; endmodule\n", ["`pragma foo bar baz"]),
+    ("module m; `pragma protect begin\r\nendmodule\n", ["`pragma protect begin"]),
+    ("module m; endmodule `pragma foo", ["`pragma foo"]),
+    ("`define M wire w;\nmodule n; `pragma keep `M\nendmodule\n", ["`pragma keep `M"]),
+    ("`define P `pragma protect x\nmodule n; `P\nendmodule\n", ["`P\n"]),
+    ("`define P(a) `pragma a\nmodule n; `P(x) wire w;\nendmodule\n", ["`P(x) wire w;"]),
+    ("`pragma x\nmodule m; wire; endmodule\n", ["`pragma x"]),
+]
+PRAGMA_IDS = ["lines_of_their_own", "after_items", "crlf", "at_the_end", "macro_use_on_the_line", "from_a_macro",
+              "macro_use_runs_to_the_end_of_its_line", "error_after_a_pragma"]
+
+
+def blanked(src, parts):
+    for part in parts:
+        at = src.rindex(part)
+        src = src[:at] + "".join(c if c in "\r\n" else " " for c in part) + src[at + len(part):]
+    return src
+
+
+def outline_of(result):
+    if type(result) is ParserResult.Ok:
+        return [(n.name, n.span) for n in result.root]
+    return result.error
+
+
+@pytest.mark.parametrize(("src", "parts"), PRAGMA_LINES, ids=PRAGMA_IDS)
+def test_a_pragma_line_reads_as_a_comment(src, parts):
+    assert "`pragma" in src
+    result = kolva_python.parse(src, "top.sv", [], [])
+    assert outline_of(result) == outline_of(kolva_python.parse(blanked(src, parts), "top.sv", [], []))
+    assert (type(result) is ParserResult.Ok) == ("wire;" not in src)
+
+
+@pytest.mark.parametrize(("src", "parts"), PRAGMA_LINES, ids=PRAGMA_IDS)
+def test_a_pragma_line_reads_as_a_comment_from_the_file_named(src, parts, tmp_path):
+    # The caller's tokens come without their texts: the file their spans name is read.
+    path = tmp_path / "top.sv"
+    path.write_text(src, newline="")
+    tokens = kolva_python.preprocess(src, str(path), [], []).tokens
+    assert kolva_python.parse_from_preprocess(tokens) == kolva_python.parse(src, str(path), [], [])
+
+
+def test_a_pragma_whose_file_cannot_be_read_stays_for_the_parser():
+    tokens = kolva_python.preprocess("`pragma translate_off\nmodule m; endmodule\n", "/no/such/top.sv", [], []).tokens
+    result = kolva_python.parse_from_preprocess(tokens)
+    assert type(result) is ParserResult.ParserErr
+    assert result.error.found == Token.DirPragma()
+
+
+def test_a_pragma_in_an_included_file_runs_to_the_end_of_its_own_line(tmp_path):
+    (tmp_path / "inc.svh").write_text("`pragma protect begin\nwire a;\n")
+    src = "module m;\n`include \"inc.svh\" wire b;\nendmodule\n"
+    result = kolva_python.parse(src, str(tmp_path / "top.sv"), [tmp_path], [])
+    assert type(result) is ParserResult.Ok
+    nets = [(pathlib.Path(n.span.file).name, n.span.bytes.start) for n in result.root if n.name == "NetDeclaration"]
+    assert nets == [("inc.svh", 22), ("top.sv", 29)]
+
+
+def test_a_pragma_from_a_macro_takes_what_follows_the_use_on_its_line():
+    result = kolva_python.parse("`define P `pragma x\nmodule n; `P endmodule\n", "top.sv", [], [])
+    assert type(result) is ParserResult.ParserErr
+    assert result.error.found is None
+
+
 @pytest.mark.parametrize(
     ("args", "message", "note"),
     [

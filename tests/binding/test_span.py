@@ -2,7 +2,6 @@
 import os
 import subprocess
 import sys
-import textwrap
 
 import pytest
 
@@ -160,8 +159,16 @@ def test_text_of_a_missing_file_even_for_an_empty_range(tmp_path):
         with pytest.raises(OSError) as e:
             text_of(tmp_path / "missing.sv", start, end)
         assert e.value.args == ("No such file or directory (os error 2)",)
+
+
+@pytest.mark.parametrize("start,end,text", [(0, 0, ""), (7, 7, ""), (0, 1, None)])
+def test_text_of_a_span_of_no_file(start, end, text):
+    # The spans of absent parts name no file and cover nothing: their text is empty, not an error.
+    if text is not None:
+        assert text_of("", start, end) == text
+        return
     with pytest.raises(OSError) as e:
-        text_of("", 0, 0)
+        text_of("", start, end)
     assert e.value.args == ("No such file or directory (os error 2)",)
 
 
@@ -182,27 +189,43 @@ def test_text_of_a_directory(tmp_path):
     assert e.value.args == ("Is a directory (os error 21)",)
 
 
-def test_text_of_what_is_no_regular_file_is_refused_at_once(tmp_path):
-    # A FIFO would block the read until a writer came, and a device could feed it without end;
-    # a child process runs the reads, so that a read that blocks fails the test by its timeout.
-    fifo = tmp_path / "pipe.sv"
-    os.mkfifo(fifo)
-    paths = [str(fifo)] + [p for p in ["/dev/zero", "/dev/null"] if os.path.exists(p)]
-    code = textwrap.dedent(f"""\
-        from kolva_python import lex
-        for path in {paths!r}:
-            for end in [0, 4]:
-                span = lex("x", path)[0].span
-                b = span.bytes
-                b.end = end
-                span.bytes = b
-                try:
-                    print(repr(span.text))
-                except OSError as e:
-                    print(e.args)
-    """)
-    done = subprocess.run([sys.executable, "-c", code], capture_output=True, timeout=60, check=True)
-    assert done.stdout.decode().splitlines() == ["('Invalid argument (os error 22)',)"] * (2 * len(paths))
+# Spans of what tells no size, read by a child process: a read that waited would fail the test by
+# its timeout rather than hang the suite.
+TEXT_OF = """
+import sys
+from kolva_python import lex
+span = lex("x", sys.argv[1])[0].span
+b = span.bytes
+b.start, b.end = int(sys.argv[2]), int(sys.argv[3])
+span.bytes = b
+try:
+    print(repr(span.text))
+except OSError as e:
+    print(e.args)
+"""
+FILL = "('failed to fill whole buffer',)"
+
+
+@pytest.mark.parametrize("path, start, end, outcome", [
+    pytest.param("/proc/version", 0, 5, "'Linux'", id="proc file"),
+    pytest.param("/proc/version", 6, 13, "'version'", id="proc file inside"),
+    pytest.param("/proc/version", 0, 2**20, FILL, id="proc file past its end"),
+    pytest.param("/dev/null", 0, 4, FILL, id="/dev/null"),
+    pytest.param("/dev/zero", 0, 4, repr("\0" * 4), id="endless device"),
+    pytest.param("/dev/zero", 0, 2**45, "('Cannot allocate memory (os error 12)',)", id="endless device, no memory"),
+    pytest.param("pipe", 0, 0, "''", id="fifo, empty range"),
+    pytest.param("pipe", 0, 4, FILL, id="fifo without writer"),
+    pytest.param("pipe", 2, 4, "('Illegal seek (os error 29)',)", id="fifo from inside"),
+])
+def test_text_of_what_tells_no_size(tmp_path, path, start, end, outcome):
+    if path == "pipe":
+        path = str(tmp_path / "pipe.sv")
+        os.mkfifo(path)
+    if not os.path.exists(path):
+        pytest.skip(f"{path} is not there")
+    done = subprocess.run([sys.executable, "-c", TEXT_OF, path, str(start), str(end)], capture_output=True,
+                          text=True, timeout=60, check=True)
+    assert done.stdout.strip() == outcome
 
 
 def test_text_follows_the_file(source):

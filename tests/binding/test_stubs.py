@@ -145,6 +145,60 @@ root.name = "x"
 """
 
 
+NARROWING = """
+from typing import assert_never
+import kolva_python
+from kolva_python import ParserResult, PreprocessorResult
+
+
+def parsed(src: str) -> str:
+    match kolva_python.parse(src, "a.sv", [], []):
+        case ParserResult.Ok(root):
+            return root.name
+        case ParserResult.ParserErr(error):
+            return str(error.found)
+        case ParserResult.PreprocessorErr(errors):
+            return errors[0].report().__class__.__name__
+
+
+def preprocessed(src: str) -> int:
+    result = kolva_python.preprocess(src, "a.sv", [], [])
+    match result:
+        case PreprocessorResult.Ok(tokens):
+            return len(tokens)
+        case PreprocessorResult.Err(errors):
+            return len(errors)
+        case _:
+            assert_never(result)
+
+
+def left_over(src: str) -> int:
+    result = kolva_python.parse_from_preprocess([])
+    if isinstance(result, ParserResult.Ok):
+        return 0
+    if isinstance(result, ParserResult.ParserErr):
+        return len(result.error.expected)
+    return len(result.errors)
+"""
+
+INCOMPLETE = """
+from typing import assert_never
+import kolva_python
+from kolva_python import ParserResult
+
+
+def parsed(src: str) -> str:
+    result = kolva_python.parse(src, "a.sv", [], [])
+    match result:
+        case ParserResult.Ok(root):
+            return root.name
+        case ParserResult.ParserErr(error):
+            return str(error.found)
+        case _:
+            assert_never(result)
+"""
+
+
 def mypy(tmp_path, code, *extra, env=None):
     example = tmp_path / "example.py"
     example.write_text(textwrap.dedent(code))
@@ -166,11 +220,22 @@ def test_mypy_strict_accepts_typed_code(tmp_path, beside_the_module):
     assert out.returncode == 0, out.stdout + out.stderr
 
 
+def test_mypy_strict_narrows_results_and_sees_a_match_over_their_variants_complete(tmp_path, beside_the_module):
+    out = mypy(tmp_path, NARROWING, env=beside_the_module)
+    assert out.returncode == 0, out.stdout + out.stderr
+
+
+def test_mypy_strict_sees_a_variant_left_out(tmp_path, beside_the_module):
+    out = mypy(tmp_path, INCOMPLETE, env=beside_the_module)
+    assert out.returncode == 1
+    assert 'Argument 1 to "assert_never" has incompatible type "PreprocessorErr"' in out.stdout, out.stdout
+
+
 def test_mypy_strict_refuses_misuse(tmp_path, beside_the_module):
     out = mypy(tmp_path, MISUSE, env=beside_the_module)
     assert out.returncode == 1
     assert '"parse" has incompatible type "int"; expected "str"' in out.stdout
-    assert '"ParserResult" has no attribute "name"' in out.stdout
+    assert 'Item "Ok" of "Ok | ParserErr | PreprocessorErr" has no attribute "name"' in out.stdout
 
 
 def test_an_install_ships_the_stubs_where_mypy_finds_them(tmp_path):

@@ -25,6 +25,11 @@ PROJECTS = {
 }
 
 
+# UVM is one unit, its package, which includes everything else of the library.
+UVM_PACKAGE = "uvm-core/src/uvm_pkg.sv"
+UVM_INCLUDES = ["uvm-core/src"]
+
+
 def include_paths(name):
     """The include directories of the code base that holds the corpus file `name`."""
     return [str(CORPUS / i) for i in PROJECTS[name.split("/", 1)[0]]]

@@ -6,7 +6,7 @@ import re
 import pytest
 
 import kolva_python as kp
-from corpus_files import ABSENT, CORPUS, ROOT, design_files, line_and_column, parse
+from corpus_files import ABSENT, CORPUS, ROOT, UVM_INCLUDES, UVM_PACKAGE, design_files, line_and_column, parse, source
 
 if CORPUS is None:
     pytest.skip(ABSENT, allow_module_level=True)
@@ -64,3 +64,19 @@ def test_listed_files_are_files_of_the_corpus():
 def test_the_corpus_holds_both_code_bases():
     assert sum(n.startswith("common_cells/") for n in FILES) > 200
     assert sum(n.startswith("axi/") for n in FILES) > 80
+
+
+def uvm_package(stage):
+    return stage(source(UVM_PACKAGE), str(CORPUS / UVM_PACKAGE), [str(CORPUS / i) for i in UVM_INCLUDES], [])
+
+
+def test_the_uvm_package_preprocesses():
+    result = uvm_package(kp.preprocess)
+    assert isinstance(result, kp.PreprocessorResult.Ok), [repr(e) for e in result.errors[:3]]
+    assert len(result.tokens) > 100_000
+
+
+def test_the_uvm_package_parses():
+    result = uvm_package(kp.parse)
+    assert isinstance(result, kp.ParserResult.Ok), ": ".join(stop(UVM_PACKAGE, result)[:2])
+    assert sum(n.name == "ClassDeclaration" for n in result.root) > 300

@@ -27,10 +27,18 @@ def test_an_unmatched_character_is_one_error_over_all_its_bytes(char):
     assert spans(tokens) == [(0, 1), (1, 1 + width), (1 + width, 2 + width)]
 
 
-def test_byte_order_mark_at_the_start_is_an_error_then_the_first_token():
-    tokens = lex("\ufeffmodule")
-    assert shape(tokens) == ["Error", "Module"]
-    assert spans(tokens) == [(0, 3), (3, 9)]
+@pytest.mark.parametrize("src, expected, expected_spans", [
+    ("\ufeffmodule", ["Module"], [(3, 9)]),
+    ("\ufeff \tm\n", [(S, "m"), "Newline"], [(5, 6), (6, 7)]),
+    ("\ufeff", [], []),
+    ("\ufeff\ufeffm", ["Error", (S, "m")], [(3, 6), (6, 7)]),
+    (" \ufeffm", ["Error", (S, "m")], [(1, 4), (4, 5)]),
+    ("a\n\ufeffb", [(S, "a"), "Newline", "Error", (S, "b")], [(0, 1), (1, 2), (2, 5), (5, 6)]),
+], ids=["first", "then-blanks", "alone", "twice", "after-a-blank", "at-a-line-start"])
+def test_a_byte_order_mark_is_passed_over_only_as_the_first_character(src, expected, expected_spans):
+    tokens = lex(src)
+    assert shape(tokens) == expected
+    assert spans(tokens) == expected_spans
 
 
 def test_module_line_spans():

@@ -133,16 +133,72 @@ TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
   EXPECT_FALSE(spanned == (Token{TokenKind::UnsignedNumber, "01"}));
 }
 
-// The text's length is packed into 48 bits beside the kind: every bit of it reads back.
-TEST(Tokens, TextLengthsKeepAllFortyEightBits) {
+// The text's length is packed into 47 bits beside the kind and the mark of a name that touches a
+// number: every bit of each reads back, the one never spilling into the other.
+TEST(Tokens, TextLengthsKeepAllFortySevenBitsBesideTheMark) {
   const char* text = "abc";
-  for (const size_t size : {size_t{0}, size_t{3}, size_t{UINT32_MAX}, size_t{UINT32_MAX} + 1, (size_t{1} << 48) - 1}) {
-    const Token token{TokenKind::BlockComment, std::string_view(text, size)};
-    EXPECT_EQ(token.kind, TokenKind::BlockComment) << size;
-    EXPECT_EQ(token.text().data(), text) << size;
-    EXPECT_EQ(token.text().size(), size);
+  for (const size_t size : {size_t{0}, size_t{3}, size_t{UINT32_MAX}, size_t{UINT32_MAX} + 1, (size_t{1} << 47) - 1}) {
+    for (const bool touches : {false, true}) {
+      const Token token{TokenKind::BlockComment, std::string_view(text, size), touches};
+      EXPECT_EQ(token.kind, TokenKind::BlockComment) << size;
+      EXPECT_EQ(token.text().data(), text) << size;
+      EXPECT_EQ(token.text().size(), size);
+      EXPECT_EQ(token.touches_number(), touches) << size;
+    }
   }
 }
+
+// The mark is no part of a token's value: it travels through every copy, the word of a spanned
+// token with a short or a kept long text included, and equality ignores it.
+TEST(Tokens, TheMarkOfANameTouchingANumberTravelsAndIsNoPartOfEquality) {
+  const std::string long_text(SpannedToken::kLongText + 1, 'n');
+  kolva_syntax::SpanPlaces places;
+  for (const std::string_view text : {std::string_view("ns"), std::string_view(long_text)}) {
+    const Token marked{TokenKind::SimpleIdentifier, text, true};
+    const Token plain{TokenKind::SimpleIdentifier, text};
+    EXPECT_EQ(marked, plain);
+    const SpannedToken spanned{marked, {}, places};
+    const SpannedToken moved{spanned, {}};
+    for (const SpannedToken& t : {spanned, moved}) {
+      EXPECT_TRUE(t.touches_number());
+      EXPECT_EQ(t.kind(), TokenKind::SimpleIdentifier);
+      EXPECT_EQ(t.text(), text);
+      EXPECT_TRUE(t.token().touches_number());
+      EXPECT_TRUE(t == plain);
+    }
+    EXPECT_FALSE((SpannedToken{plain, {}, places}).touches_number());
+  }
+}
+
+struct TouchCase {
+  const char* text;
+  std::vector<bool> touches;  // of each simple identifier, in order
+};
+
+class NameTouchingANumber : public ::testing::TestWithParam<TouchCase> {};
+
+// A name touches a number where the byte before it ends one: a word would have taken a digit or
+// "_" before it, so nothing else ends there.
+TEST_P(NameTouchingANumber, IsTheByteBeforeIt) {
+  const TouchCase& c = GetParam();
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer(c.text, places, places.place("t.sv", nullptr, nullptr));
+  std::vector<bool> touches;
+  for (SpannedToken t; lexer.next(t);) {
+    if (t.kind() == TokenKind::SimpleIdentifier) touches.push_back(t.touches_number());
+    else EXPECT_FALSE(t.touches_number()) << token_kind_name(t.kind());
+  }
+  EXPECT_EQ(touches, c.touches) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameTouchingANumber,
+    ::testing::Values(TouchCase{"1ns", {true}}, TouchCase{"1 ns", {false}}, TouchCase{"1.5us", {true}},
+                      TouchCase{"1_ns", {true}}, TouchCase{"1\tns", {false}}, TouchCase{"1/**/ns", {false}},
+                      TouchCase{"1\nns", {false}}, TouchCase{"ns 2s", {false, true}}, TouchCase{"a1 s", {false, false}},
+                      TouchCase{"1step s", {false}}, TouchCase{"1e3s", {true}}, TouchCase{"8'hfs", {false}},
+                      TouchCase{"'1s", {true}}, TouchCase{"1module", {}}, TouchCase{"`D ns", {false}},
+                      TouchCase{"5`U", {}}));
 
 // A spanned token packs its kind and a short text into one word and keeps a long text in the
 // store: the kinds at both ends of the table and the lengths on both sides of the limit read

@@ -16,6 +16,7 @@ struct Scanned {
   TokenKind kind;
   std::string text;
   uint32_t start, end;
+  bool touches_number;
   bool operator==(const Scanned&) const = default;
 };
 
@@ -28,7 +29,7 @@ std::vector<SpannedToken> all_of(Scanner& scanner) {
 
 std::vector<Scanned> scanned(const std::vector<SpannedToken>& tokens) {
   std::vector<Scanned> out;
-  for (const SpannedToken& t : tokens) out.push_back(Scanned{t.kind(), std::string(t.text()), t.span.start, t.span.end});
+  for (const SpannedToken& t : tokens) out.push_back(Scanned{t.kind(), std::string(t.text()), t.span.start, t.span.end, t.touches_number()});
   return out;
 }
 
@@ -70,9 +71,12 @@ const Case kCases[] = {
     {"crlf", repeated("a = b;\r\n// c\r\n", 60)},
     {"pasted_and_macros", repeated("`define M(x) x``_y \\\n  + 1\n`M(a)\n", 40)},
     {"no_line_breaks", repeated("a + b ", 200)},
+    {"time_literals", repeated("#1ns a = 1;\n2.5us s <= 0; #1 ps\n1_0fs\n", 40)},
     {"blanks_at_the_end", "a\n" + repeated(" ", 100)},
     {"nul_and_bytes", repeated(std::string("a\0b\n\xff\xfe c\n", 10), 30)},
     {"empty", ""},
+    {"byte_order_marks", "\xEF\xBB\xBF" + repeated("a\n\xEF\xBB\xBF b\n", 40)},
+    {"byte_order_mark_alone", "\xEF\xBB\xBF"},
     {"long_texts", repeated("// " + std::string(70, 'c') + "\n" + std::string(63, 'n') + " = \"" + std::string(100, 's') +
                                 "\"; \\" + std::string(64, 'e') + " \n",
                             30)},

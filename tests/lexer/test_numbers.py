@@ -1,5 +1,6 @@
-"""Number literals: unsigned, real, scientific, based (blanks allowed before the digits) and unbased
-unsized, with fall-back where a continuation does not complete, and the special name 1step."""
+"""Number literals: unsigned, real, scientific, based (white space and comments allowed between the
+size and the apostrophe and between the base and the value) and unbased unsized, with fall-back
+where a continuation does not complete, and the special name 1step."""
 import pytest
 
 import kolva_python
@@ -23,7 +24,7 @@ L = "UnbasedUnsizedLiteral"
     ("'b1", B), ("'B0", B), ("8'sb1", B), ("8'Sb1", B), ("8'sB1", B), ("4'b1x0z?_", B), ("'b1_", B), ("0'b1", B),
     ("'o7", O), ("12'O7_x?z", O),
     ("'sh1f", H), ("16'hdead_beef", H), ("1_6'hff", H), ("'hxZ?aF", H),
-    ("8'SD1", D), ("'d0_9", D), ("'dx_", D), ("8'dz_", D), ("'DX", D), ("'dZ__", D),
+    ("8'SD1", D), ("'d0_9", D), ("'dx_", D), ("8'dz_", D), ("'DX", D), ("'dZ__", D), ("16'sd?", D), ("'d?_", D),
     ("'0", L), ("'1", L), ("'x", L), ("'X", L), ("'z", L), ("'Z", L), ("'?", L),
 ])
 def test_single_number_tokens(src, kind):
@@ -45,7 +46,6 @@ def test_single_number_tokens(src, kind):
     ("1.5'b1", [(F, "1.5"), (B, "'b1")]),
     ("4'b12", [(B, "4'b1"), (U, "2")]),
     ("3'b101abc", [(B, "3'b101"), (S, "abc")]),
-    ("8 'b1", [(U, "8"), (B, "'b1")]),
     ("'b_1", ["Apost", (S, "b_1")]),
     ("8's", [(U, "8"), "Apost", (S, "s")]),
     ("8'{", [(U, "8"), "Apost", "Brace"]),
@@ -53,11 +53,10 @@ def test_single_number_tokens(src, kind):
     ("'O8", ["Apost", (S, "O8")]),
     ("3'o9", [(U, "3"), "Apost", (S, "o9")]),
     ("3'hg", [(U, "3"), "Apost", (S, "hg")]),
-    ("8'h ff", [(U, "8"), "Apost", (S, "h"), (S, "ff")]),
     ("'d_", ["Apost", (S, "d_")]),
     ("8'd1x", [(D, "8'd1"), (S, "x")]),
     ("'dx1", [(D, "'dx"), (U, "1")]),
-    ("'d?", ["Apost", (S, "d"), "Quest"]),
+    ("'d?1", [(D, "'d?"), (U, "1")]),
     ("'01", [(L, "'0"), (U, "1")]),
     ("'2", ["Apost", (U, "2")]),
     ("'1x", [(L, "'1"), (S, "x")]),
@@ -71,34 +70,41 @@ def test_number_fall_back(src, expected):
     assert shape(lex(src)) == expected
 
 
+# IEEE's own examples are 5 'D 3 and 32 'h 12ab_f001: blanks, line ends and comments may stand
+# between the size and the apostrophe and between the base and the value, whatever the value's
+# first digit, and the token takes them in.
 @pytest.mark.parametrize("src,kind", [
     ("4'd 15", D), ("64'h 0000_0000_8000_0000", H), ("2'b 00", B), ("'o\t7", O), ("8'sh \t 0f", H),
-    ("'h 0ff", H), ("'b  1x?", B),
+    ("'h 0ff", H), ("'b  1x?", B), ("7'h c", H), ("32'h bb67_ae85", H), ("'h x", H), ("1 'b x", B),
+    ("8 'hff", H), ("8 'h 1f", H), ("4'b\n01", B), ("4'b\r\n01", B), ("8\n'hff", H), ("4'b /* c */ 01", B),
+    ("4'b // c\n 01", B), ("8 /* w */ 'd 3", D), ("4'b\f01", B), ("'d x", D), ("16'sd ?", D),
 ], ids=["decimal", "hex_with_underscores", "binary", "tab", "signed_spaces_and_tab", "hex_letters_after_a_digit",
-        "binary_unknown_digits_after_a_digit"])
-def test_blanks_between_the_base_and_the_digits(src, kind):
+        "binary_unknown_digits_after_a_digit", "hex_letter", "hex_letters_first", "unsized_x", "size_apart_x",
+        "size_apart", "size_and_value_apart", "line_end", "crlf", "line_end_after_the_size", "block_comment",
+        "line_comment", "comment_after_the_size", "form_feed", "decimal_x", "decimal_question_mark"])
+def test_white_space_inside_a_based_number(src, kind):
     assert shape(lex(src)) == [(kind, src)]
 
 
 @pytest.mark.parametrize("src,expected", [
-    ("4'b x", [(U, "4"), "Apost", (S, "b"), (S, "x")]),
-    ("'h ff", ["Apost", (S, "h"), (S, "ff")]),
     ("4'b 2", [(U, "4"), "Apost", (S, "b"), (U, "2")]),
     ("'d 1x", [(D, "'d 1"), (S, "x")]),
-    ("4'b\n01", [(U, "4"), "Apost", (S, "b"), "Newline", (U, "01")]),
-    ("4'b /* c */ 01", [(U, "4"), "Apost", (S, "b"), ("BlockComment", " c "), (U, "01")]),
-    ("4'b\f01", [(U, "4"), "Apost", (S, "b"), (U, "01")]),
+    ("8'h cg", [(H, "8'h c"), (S, "g")]),
     ("4's d1", [(U, "4"), "Apost", (S, "s"), (S, "d1")]),
-    ("8 'h 1f", [(U, "8"), (H, "'h 1f")]),
-], ids=["letter_after_the_blanks", "unsized_letter", "no_digit_of_the_base", "digits_end_as_without_blanks",
-        "line_terminator", "comment", "form_feed", "blank_after_the_sign", "size_apart_from_its_base"])
-def test_blanks_before_anything_but_a_digit_end_the_number(src, expected):
+    ("8 '(x)", [(U, "8"), "Apost", "Paren", (S, "x"), "EParen"]),
+    ("8 '{1}", [(U, "8"), "Apost", "Brace", (U, "1"), "EBrace"]),
+    ("8 'h;", [(U, "8"), "Apost", (S, "h"), "SColon"]),
+    ("4'b /* c", [(U, "4"), "Apost", (S, "b"), "Error"]),
+], ids=["no_digit_of_the_base", "digits_end_as_without_blanks", "value_ends_at_its_last_digit",
+        "blank_after_the_sign", "cast", "assignment_pattern", "no_value", "unterminated_comment"])
+def test_white_space_before_anything_but_a_value_ends_the_number(src, expected):
     assert shape(lex(src)) == expected
 
 
-def test_a_formal_named_like_a_digit_letter_is_still_replaced():
+def test_a_formal_in_the_value_place_is_part_of_the_number():
+    # 4'b x is the number 4'bx, so a formal named x is no name there, as in 4'bx.
     result = kolva_python.preprocess("`define B(x) 4'b x\n`B(1)", "t.sv", [], [])
-    assert shape(result.tokens) == [(U, "4"), "Apost", (S, "b"), (U, "1")]
+    assert shape(result.tokens) == [(B, "4'b x")]
 
 
 @pytest.mark.parametrize("src,expected", [

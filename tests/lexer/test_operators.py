@@ -54,14 +54,29 @@ def test_each_operator_alone_and_between_identifiers(text, kind):
     ("'{", ["Apost", "Brace"]),
     (".*", ["Period", "Star"]),
     (".5", ["Period", ("UnsignedNumber", "5")]),
-    ("://x", ["ColonSlash", "Slash", (S, "x")]),
-    (":/*x*/", ["ColonSlash", "Star", (S, "x"), "Star", "Slash"]),
     ("+//x", ["Plus", ("OnelineComment", "x")]),
     ("+/*x*/", ["Plus", ("BlockComment", "x")]),
     ("+/-1", ["PlusSlashMinus", ("UnsignedNumber", "1")]),
     ("a <<<= b", [(S, "a"), "LtLtLtEq", (S, "b")]),
 ])
 def test_longest_operator_then_fall_back(src, expected):
+    assert shape(lex(src)) == expected
+
+
+# A slash that opens a comment belongs to the comment, as in every C-family lexer; any other
+# slash after a colon makes the dist weight operator.
+@pytest.mark.parametrize("src,expected", [
+    ("://x", ["Colon", ("OnelineComment", "x")]),
+    (":/*x*/", ["Colon", ("BlockComment", "x")]),
+    ("3'b000://round", [("BinaryNumber", "3'b000"), "Colon", ("OnelineComment", "round")]),
+    ("b ://x\nc", [(S, "b"), "Colon", ("OnelineComment", "x"), "Newline", (S, "c")]),
+    ("1:/2", [("UnsignedNumber", "1"), "ColonSlash", ("UnsignedNumber", "2")]),
+    ("1 :/ /*w*/ 2", [("UnsignedNumber", "1"), "ColonSlash", ("BlockComment", "w"), ("UnsignedNumber", "2")]),
+    (":/=", ["ColonSlash", "Eq"]),
+    (":/", ["ColonSlash"]),
+], ids=["oneline_comment", "block_comment", "after_a_case_label", "in_a_conditional", "weight", "weight_then_comment",
+        "weight_then_eq", "weight_at_end"])
+def test_colon_before_a_comment(src, expected):
     assert shape(lex(src)) == expected
 
 

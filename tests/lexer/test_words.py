@@ -72,7 +72,8 @@ def test_word_boundaries(src, expected):
     ("_``", [(P, "_``")]),
     ("begin``end", [(P, "begin``end")]),
     ("endmodule``", [(P, "endmodule``")]),
-    ("a``1", [(P, "a``"), ("UnsignedNumber", "1")]),
+    ("a``1", [(P, "a``1")]),
+    ("a``1_x", [(P, "a``1_x")]),
     ("a``$b", [(P, "a``"), ("SystemTfIdentifier", "$b")]),
     ("a```b", [(P, "a``"), (M, "b")]),
     ("a``b`", [(P, "a``b"), "Error"]),
@@ -82,7 +83,9 @@ def test_word_boundaries(src, expected):
     ("x ``y", [(S, "x"), (P, "``y")]),
     (".``pat``_id", ["Period", (P, "``pat``_id")]),
     ("``a``", [(P, "``a``")]),
-    ("``1", ["Error", "Error", ("UnsignedNumber", "1")]),
+    ("``1", [(P, "``1")]),
+    ("x `` [i]", [(S, "x"), (P, "``"), "Bracket", (S, "i"), "EBracket"]),
+    ("```b", [(P, "``"), (M, "b")]),
 ], ids=repr)
 def test_pasted_identifiers(src, expected):
     assert shape(lex(src)) == expected
@@ -145,7 +148,6 @@ def test_text_macros(src, expected):
 
 @pytest.mark.parametrize("src,expected,widths", [
     ("`", ["Error"], [1]),
-    ("``", ["Error", "Error"], [1, 1]),
     ("`1", ["Error", ("UnsignedNumber", "1")], [1, 1]),
     ("`$a", ["Error", ("SystemTfIdentifier", "$a")], [1, 2]),
     ("` define", ["Error", (S, "define")], [1, 6]),

@@ -66,9 +66,11 @@ inline std::string describe(const VerboseError& error) {
   out += error.found ? std::string(token_kind_name(error.found->kind)) + " '" + std::string(error.found->text()) + "'"
                      : "end of input";
   for (const Expectation& x : error.expected) {
-    out += x.kind == Expectation::Kind::Label ? " [" + std::string(x.label) + "]"
-                                              : " " + std::string(token_kind_name(x.token.kind)) + "'" +
-                                                    std::string(x.token.text()) + "'";
+    if (x.kind == Expectation::Kind::Label) {
+      out.append(" [").append(x.label).append("]");
+    } else {
+      out.append(" ").append(token_kind_name(x.token.kind)).append("'").append(x.token.text()).append("'");
+    }
   }
   return out;
 }

@@ -53,6 +53,14 @@ struct Preprocessed {
   std::vector<SpannedToken> tokens;
 };
 
+// The texts a preprocessing read, for the lines of its pragmas.
+struct StateTexts final : SourceTexts {
+  explicit StateTexts(const preprocessor::PreprocessorState& state) : state(state) {}
+  std::optional<std::string_view> text_of(std::string_view file) override { return state.file_text(file); }
+  const preprocessor::PreprocessorState& state;
+};
+
+// The tokens as parse() is handed them: pragma lines left out, as the binding leaves them.
 void preprocess_file(const fs::path& path, const std::vector<std::string>& include_paths, Preprocessed& out) {
   out.text = read_file(path);
   std::vector<std::string_view> includes(include_paths.begin(), include_paths.end());
@@ -60,6 +68,8 @@ void preprocess_file(const fs::path& path, const std::vector<std::string>& inclu
   const std::string file = path.string();
   preprocessor::preprocess_text(out.text, out.cache.retain_string(std::string_view(file)), state, out.cache,
                                 out.tokens);
+  StateTexts texts(state);
+  drop_pragma_lines(out.tokens, texts);
 }
 
 std::vector<fs::path> files_in(const fs::path& directory) {
@@ -172,32 +182,69 @@ std::vector<SpannedToken> read_tokens(const std::string& data, preprocessor::Pre
   return tokens;
 }
 
+// The share of the recorded inputs one run checks: KOLVA_RECORDED_SHARD "k/n" takes every n-th
+// input in name order from the k-th, so that n runs side by side check them all; each input is
+// mutated as in a run of them all.
+struct Shard {
+  size_t index = 0;
+  size_t count = 1;
+  bool takes(size_t position) const { return position % count == index; }
+};
+
+Shard recorded_shard() {
+  Shard shard;
+  const char* text = std::getenv("KOLVA_RECORDED_SHARD");
+  if (text == nullptr) return shard;
+  char slash = 0;
+  std::istringstream in(text);
+  in >> shard.index >> slash >> shard.count;
+  if (!in || slash != '/' || shard.index >= shard.count) {
+    ADD_FAILURE() << "KOLVA_RECORDED_SHARD is not k/n with k < n: " << text;
+    return Shard{};
+  }
+  return shard;
+}
+
+std::vector<fs::path> token_list_files(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().extension() == ".tokens") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // What the Python tests parsed, as their session recorded it: sources beside the include
 // directories of their call (one a line), and token lists handed over from Python. The Python
 // suite runs this check last.
 TEST(Differential, RecordedInputs) {
   const char* directory = std::getenv("KOLVA_RECORDED_INPUTS");
   if (directory == nullptr) GTEST_SKIP() << "KOLVA_RECORDED_INPUTS names no directory of recorded inputs";
-  size_t sources = 0;
-  for (const fs::path& path : files_in(directory)) {
-    ++sources;
+  const Shard shard = recorded_shard();
+  const std::vector<fs::path> sources = files_in(directory);
+  size_t checked_sources = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!shard.takes(i)) continue;
+    ++checked_sources;
     std::vector<std::string> include_paths;
-    std::istringstream lines(read_file(fs::path(path).replace_extension(".paths")));
+    std::istringstream lines(read_file(fs::path(sources[i]).replace_extension(".paths")));
     for (std::string line; std::getline(lines, line);) include_paths.push_back(line);
-    check_file(path, include_paths, sources);
+    check_file(sources[i], include_paths, i + 1);
   }
-  size_t token_lists = 0;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.path().extension() != ".tokens") continue;
+  const std::vector<fs::path> token_lists = token_list_files(directory);
+  size_t checked_lists = 0;
+  for (size_t i = 0; i < token_lists.size(); ++i) {
+    if (!shard.takes(i)) continue;
+    ++checked_lists;
     preprocessor::PreprocessorCache cache;
-    const std::vector<SpannedToken> tokens = read_tokens(read_file(entry.path()), cache);
-    const std::string name = entry.path().filename().string();
+    const std::vector<SpannedToken> tokens = read_tokens(read_file(token_lists[i]), cache);
+    const std::string name = token_lists[i].filename().string();
     testing::expect_same_outcome(tokens, {}, name);
-    for (const std::vector<SpannedToken>& changed : mutations(tokens, ++token_lists)) {
+    for (const std::vector<SpannedToken>& changed : mutations(tokens, i + 1)) {
       testing::expect_same_outcome(changed, {}, name + " mutated");
     }
   }
-  std::printf("%zu recorded sources, %zu recorded token lists\n", sources, token_lists);
+  std::printf("%zu recorded sources, %zu recorded token lists\n", checked_sources, checked_lists);
 }
 
 // Beyond the nesting limit every mode stops at the same place, whatever alternatives it skips.

@@ -55,6 +55,9 @@ std::string show(const Stream& s, const ConstantExpression* e) {
       return cat("(", show(s, e->binary->_0), " ", text_of(s, Node(e->binary->_1)), " ", show(s, e->binary->_3), ")");
     case ConstantExpression::Alt::Ternary:
       return cat("(", show(s, e->ternary->_0), " ? ", show(s, e->ternary->_3), " : ", show(s, e->ternary->_5), ")");
+    case ConstantExpression::Alt::ConstantInsideExpression:
+      return cat("(", show(s, e->constant_inside_expression->expression), " inside ",
+                 text_of(s, Node(e->constant_inside_expression->ranges)), ")");
   }
   return "?";
 }
@@ -136,8 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LiteralCase{"\"a\"", "PrimaryLiteral(StringLiteral(QuotedString))", 1},
                       LiteralCase{"\"\"\"x\"\"\"", "PrimaryLiteral(StringLiteral(TripleQuotedString))", 1},
                       LiteralCase{"1ns", "PrimaryLiteral(TimeLiteral(UnsignedNumber TimeUnit))", 2},
-                      LiteralCase{"2.5 ps", "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
-                      LiteralCase{"10 sec",
+                      LiteralCase{"2.5ps", "PrimaryLiteral(TimeLiteral(FixedPointNumber TimeUnit))", 2},
+                      // A unit is written directly after its number; after a blank it is a name.
+                      LiteralCase{"2.5 ps", "PrimaryLiteral(Number(RealNumber(FixedPointNumber)))", 1},
+                      LiteralCase{"10 ns",
+                                  "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1},
+                      LiteralCase{"10sec",
                                   "PrimaryLiteral(Number(IntegralNumber(DecimalNumber(UnsignedNumber))))", 1}));
 
 TEST(Literal, NoLiteralExpectsEveryKindInTryOrder) {
@@ -156,11 +163,14 @@ TEST(Literal, PreprocessorStringIsNoString) {
   EXPECT_EQ(expected(s.in.failure()).back(), "a string");
 }
 
-TEST(TimeLiteral, UnitIsCaseSensitive) {
-  Stream s{std::string_view("10 NS")};
-  EXPECT_FALSE(time_literal_parser(s.in));
-  EXPECT_EQ(s.index_of(s.in.failure()), 1);
-  EXPECT_EQ(expected(s.in.failure()), Strings{"a time unit"});
+// The unit must be spelled exactly and written directly after its number.
+TEST(TimeLiteral, UnitIsCaseSensitiveAndTouchesItsNumber) {
+  for (const char* source : {"10NS", "10 ns", "1.5\tps"}) {
+    Stream s{std::string_view(source)};
+    EXPECT_FALSE(time_literal_parser(s.in)) << source;
+    EXPECT_EQ(s.index_of(s.in.failure()), 1) << source;
+    EXPECT_EQ(expected(s.in.failure()), Strings{"a time unit"}) << source;
+  }
 }
 
 struct PrimaryCase {

@@ -37,9 +37,29 @@ TEST_P(NotAnIdentifier, FailsAtTheTokenExpectingAnIdentifier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeywordsAndReservedNames, NotAnIdentifier,
-                         ::testing::Values(TokenKind::Module, TokenKind::Sample, TokenKind::Option,
-                                           TokenKind::TypeOption, TokenKind::Randomize, TokenKind::Std,
+                         ::testing::Values(TokenKind::Module, TokenKind::Randomize, TokenKind::Std,
                                            TokenKind::PathpulseDollar, TokenKind::DollarRoot));
+
+struct NamedByKeyword {
+  TokenKind kind;
+  const char* text;
+};
+
+class CovergroupWord : public ::testing::TestWithParam<NamedByKeyword> {};
+
+TEST_P(CovergroupWord, IsASimpleIdentifierOfItsText) {
+  Stream s({kw(GetParam().kind)});
+  const Parsed<Identifier*> name = identifier_parser(s.in);
+  ASSERT_TRUE(name);
+  EXPECT_EQ((*name)->alt, Identifier::Alt::Simple);
+  EXPECT_EQ(text_of((*name)->simple), GetParam().text);
+  EXPECT_EQ(s.position(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleOptionTypeOption, CovergroupWord,
+                         ::testing::Values(NamedByKeyword{TokenKind::Sample, "sample"},
+                                           NamedByKeyword{TokenKind::Option, "option"},
+                                           NamedByKeyword{TokenKind::TypeOption, "type_option"}));
 
 TEST(Identifier, EndOfInputFailsExpectingAnIdentifier) {
   Stream s({});

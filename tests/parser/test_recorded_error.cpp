@@ -39,7 +39,11 @@ VerboseError plain(const SpannedToken* at, const std::vector<Expectation>& expec
 std::string text(const VerboseError& e) {
   std::string out = e.found ? std::to_string(e.span.bytes.start) : "end";
   for (const Expectation& x : e.expected) {
-    out += x.kind == Expectation::Kind::Label ? " " + std::string(x.label) : " #" + std::to_string(static_cast<int>(x.token.kind));
+    if (x.kind == Expectation::Kind::Label) {
+      out.append(" ").append(x.label);
+    } else {
+      out.append(" #").append(std::to_string(static_cast<int>(x.token.kind)));
+    }
   }
   return out;
 }

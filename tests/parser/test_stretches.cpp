@@ -74,7 +74,7 @@ class EveryCut : public ::testing::TestWithParam<SplitCase> {
     WorkerPool pool(nullptr, cuts.size() + 1);
     const StretchReading split = read_in_stretches(tokens, arena, cuts, GetParam().nesting_limit, true, pool);
     std::string at;
-    for (size_t cut : cuts) at += " " + std::to_string(cut);
+    for (size_t cut : cuts) at.append(" ").append(std::to_string(cut));
     if (split.source_text != nullptr) {
       std::string tree;
       testing::describe(kolva_syntax::Node(split.source_text), tree);

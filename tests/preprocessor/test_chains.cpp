@@ -43,6 +43,31 @@ TEST(ExpansionChains, LeadFromTheOutermostUseInwardToTheBodyToken) {
   EXPECT_EQ(chain_starts(run.out[0].span), (std::vector<size_t>{27}));
 }
 
+TEST(ExpansionChains, LeadThroughBothUsesOfAPastedMacroName) {
+  // dv_info's body token z at 20; the use `dv_ at 38 in LOG's body; the use of LOG at 50.
+  const std::string text = "`define dv_info(x) <z>\n`define LOG(S) `dv_``S(1)\n `LOG(info)";
+  ASSERT_EQ(text.find('z'), 20u);
+  ASSERT_EQ(text.find("`dv_``"), 38u);
+  ASSERT_EQ(text.rfind("`LOG"), 50u);
+  Preprocessed run(text);
+  ASSERT_TRUE(run.ok);
+  ASSERT_EQ(run.out.size(), 3u);
+  EXPECT_EQ(run.out[1].text(), "z");
+  EXPECT_EQ(chain_starts(run.out[1].span), (std::vector<size_t>{50, 38, 20}));
+}
+
+TEST(ExpansionChains, ASizeJoinedToItsValueLiesAtTheValueAlongTheSizesChain) {
+  // The size 8 at 10 in W's body; the use of W at 12; the value 'hff at 14.
+  const std::string text = "`define W 8\n`W'hff";
+  Preprocessed run(text);
+  ASSERT_TRUE(run.ok);
+  ASSERT_EQ(run.out.size(), 1u);
+  EXPECT_EQ(run.out[0].kind(), TokenKind::HexNumber);
+  EXPECT_EQ(run.out[0].text(), "8'hff");
+  EXPECT_EQ(chain_starts(run.out[0].span), (std::vector<size_t>{14, 10}));
+  EXPECT_EQ(run.out[0].span.bytes().end, 18u);
+}
+
 TEST(ExpansionChains, CallerBodiesWithoutLocationAddNoLink) {
   PreprocessorCache cache;
   std::vector<Define> defines;

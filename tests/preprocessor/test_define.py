@@ -54,6 +54,39 @@ def test_definition_errors(src, expected):
     assert errors(src) == expected
 
 
+# The directive names are predefined and may not be redefined; other names stay definable.
+DIRECTIVES = ["__FILE__", "__LINE__", "begin_keywords", "celldefine", "default_nettype", "define", "else",
+              "elsif", "end_keywords", "endcelldefine", "endif", "ifdef", "ifndef", "include", "line",
+              "nounconnected_drive", "pragma", "resetall", "timescale", "unconnected_drive", "undef", "undefineall"]
+
+
+@pytest.mark.parametrize("name", DIRECTIVES)
+def test_a_directive_name_is_no_macro_name(name):
+    assert errors(f'`define {name} "x"\nq') == [("InvalidDefineParameter", name, name)]
+
+
+@pytest.mark.parametrize("name", ["protect", "define_x", "Define", "timescales"])
+def test_names_beside_the_directive_names_stay_definable(name):
+    assert tokens(f"`define {name} x\n`{name}") == "x"
+
+
+# Each line a body continues ends the directive that stands on it, as it would at the use.
+DEFIF = "`define DEFIF(A, C) \\\n  `ifndef A \\\n    `define C \\\n  `endif\n"
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param(DEFIF + "`DEFIF(X, Y)\n`ifdef Y yes `else no `endif", "yes", id="defines when undefined"),
+    pytest.param(DEFIF + "`define X\n`DEFIF(X, Y)\n`ifdef Y yes `else no `endif", "no", id="leaves when defined"),
+    pytest.param("`define D(N, V) \\\n  `define N V \\\n  after\n`D(W, 8)\n`W", "after 8",
+                 id="a body line ends the definition on it"),
+    pytest.param("`define D(N) `define N 1 // c \\\n  after\n`D(W)\n`W", "after 1", id="continued by a comment"),
+    pytest.param("`define A a \\\n b\n`A", "a b", id="a body without directives"),
+    pytest.param("`define D(N) `define N 1\n`D(W) x\n`W", "1 x", id="last line runs on to the use's line"),
+])
+def test_directives_on_the_lines_of_a_body(src, expected):
+    assert tokens(src) == expected
+
+
 @pytest.mark.parametrize("src, expected", [
     pytest.param("`define A (x) x\n`A", "( x ) x", id="blank before parenthesis: object-like"),
     pytest.param("`define A(x) x\n`A(1)", "1", id="no blank: function-like"),

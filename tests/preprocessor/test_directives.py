@@ -51,3 +51,23 @@ def test_undefineall_removes_every_macro():
 
 def test_pragma_passes_through_with_its_line():
     assert tokens("`define M m\n`pragma protect `M begin\nx") == "`pragma protect m begin x"
+
+
+@pytest.mark.parametrize("src", [
+    pytest.param("`pragma", id="at the end"),
+    pytest.param("`pragma\nx", id="before a line break"),
+    pytest.param("`pragma = 1\nx", id="before an operator"),
+    pytest.param('`pragma "protect"\nx', id="before a string"),
+])
+def test_a_pragma_needs_its_name(src):
+    assert errors(src) == [("IncompleteDirective", "`pragma")]
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`pragma translate_off\nx", "`pragma translate_off x", id="name alone"),
+    pytest.param("`define N protect\n`pragma `N\nx", "`pragma protect x", id="name from a macro"),
+    pytest.param('`begin_keywords "1364-1995"\n`pragma logic\n`end_keywords', "`pragma logic",
+                 id="keyword the standard does not reserve"),
+])
+def test_a_pragma_with_its_name_passes(src, expected):
+    assert tokens(src) == expected

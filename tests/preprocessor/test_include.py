@@ -1,5 +1,6 @@
 """File inclusion: the search through the include directories, reading, nesting and its bounds."""
 import os
+import pathlib
 import subprocess
 import sys
 import time
@@ -17,6 +18,25 @@ def test_included_tokens_stand_in_place_of_the_directive(files):
     assert spanned('x\n`include "a.svh"\ny', include_paths=[d]) == [
         ("x", "x"), ("a1", "a.svh:a1"), ("a2", "a.svh:a2"), ("y", "y"),
     ]
+
+
+BOM = "\ufeff"
+
+
+@pytest.mark.parametrize("main, header, expected", [
+    pytest.param('`include "a.svh"\ny', BOM + "a1 a2\n", [("a1", "a.svh:a1"), ("a2", "a.svh:a2"), ("y", "y")],
+                 id="at the include's start"),
+    pytest.param(BOM + '`include "a.svh"\ny', "a1\n", [("a1", "a.svh:a1"), ("y", "y")],
+                 id="at the main text's start"),
+    pytest.param('`include "a.svh"', BOM + "`define A a1\n`A\n", [("a1", "a.svh:`A")],
+                 id="before a directive"),
+    pytest.param('`include "a.svh"', "a1\n" + BOM + "a2", [("a1", "a.svh:a1"), ("a lexer error", "a.svh:" + BOM),
+                                                          ("a2", "a.svh:a2")], id="elsewhere an error"),
+])
+def test_a_byte_order_mark_starting_a_file_is_passed_over(files, main, header, expected):
+    # The spans keep the offsets of the bytes after the mark: the texts shown are read from disk.
+    d = files({"a.svh": header})
+    assert spanned(main, include_paths=[d]) == expected
 
 
 def test_each_inclusion_has_its_own_include_parent(files):
@@ -86,17 +106,73 @@ def test_nul_in_name_is_refused(files):
     assert (kind, name, reason) == ("Include", "a\x00b", "invalid input parameter")
 
 
-@pytest.mark.parametrize("make, reason", [
-    pytest.param(lambda p: os.mkdir(p), "is a directory", id="directory"),
-    pytest.param(lambda p: os.mkfifo(p), "unsupported", id="fifo"),
-    pytest.param(lambda p: os.symlink("/dev/zero", p), "unsupported", id="device"),
+# `include of what tells no size, run by a child process: a read that waited would fail the test
+# by its timeout rather than hang the suite. It prints the tokens, or the read failures.
+INCLUDE = r"""
+import sys
+import kolva_python as kp
+sys.path.insert(0, sys.argv[2])
+from pp_helpers import show_token
+result = kp.preprocess('x\n`include "' + sys.argv[1] + '"\ny', "main.sv", ["/"], [])
+if isinstance(result, kp.PreprocessorResult.Ok):
+    print(" ".join(show_token(t.token) for t in result.tokens))
+else:
+    print(", ".join(e.read_err for e in result.errors))
+"""
+
+
+def proc_version(tmp_path, hold):
+    # Tells a size of 0, and reads as a regular file of the same bytes would.
+    if not os.path.exists("/proc/version"):
+        pytest.skip("no /proc")
+    copy = tmp_path / "version.svh"
+    copy.write_bytes(pathlib.Path("/proc/version").read_bytes())
+    return "/proc/version", tokens(f'x\n`include "{copy}"\ny', include_paths=["/"])
+
+
+def fifo(tmp_path):
+    path = tmp_path / "pipe.svh"
+    os.mkfifo(path)
+    return str(path)
+
+
+def fifo_left_by_its_writer(tmp_path, hold):
+    path = fifo(tmp_path)
+    hold(os.open(path, os.O_RDONLY | os.O_NONBLOCK))  # keeps what was written in the pipe
+    writer = os.open(path, os.O_WRONLY)
+    os.write(writer, b"a b\n")
+    os.close(writer)
+    return path, "x a b y"
+
+
+def fifo_with_a_silent_writer(tmp_path, hold):
+    path = fifo(tmp_path)
+    hold(os.open(path, os.O_RDWR))
+    return path, "operation would block"
+
+
+@pytest.mark.parametrize("make", [
+    pytest.param(proc_version, id="proc file"),
+    pytest.param(lambda tmp_path, hold: ("/dev/null", "x y"), id="/dev/null"),
+    pytest.param(lambda tmp_path, hold: (fifo(tmp_path), "x y"), id="fifo without writer"),
+    pytest.param(fifo_left_by_its_writer, id="fifo left by its writer"),
+    pytest.param(fifo_with_a_silent_writer, id="fifo with a silent writer"),
+    pytest.param(lambda tmp_path, hold: ("/dev/zero", "file too large"), id="endless device"),
+    pytest.param(lambda tmp_path, hold: (str(tmp_path), "is a directory"), id="directory"),
 ])
-def test_only_regular_files_are_read(tmp_path, make, reason):
-    make(str(tmp_path / "special"))
-    start = time.monotonic()
-    [error] = errors('`include "special"\nx', include_paths=[str(tmp_path)])
-    assert time.monotonic() - start < 5
-    assert (error[0], error[-1]) == ("Include", reason)
+def test_what_tells_no_size_is_read_to_its_end(tmp_path, make):
+    held = []
+    try:
+        path, expected = make(tmp_path, held.append)
+        if not os.path.exists(path):
+            pytest.skip(f"{path} is not there")
+        child = subprocess.run([sys.executable, "-c", INCLUDE, path, os.path.dirname(__file__)],
+                               capture_output=True, text=True, timeout=60)
+    finally:
+        for fd in held:
+            os.close(fd)
+    assert child.returncode == 0, child.stderr
+    assert child.stdout.strip() == expected
 
 
 def test_file_too_large_is_refused_unread(tmp_path):
@@ -147,8 +223,9 @@ def test_path_objects_and_sequences_are_accepted(files):
 
 
 # A small file that includes a 1 MiB header of 512 Ki tokens 64 times asks for 32 Mi tokens: more
-# than a call may produce. Once the budget is spent the inclusion ends with IncludeDepth, so the
-# call fits in an address space far smaller than what the tokens would need (about 6 GB before).
+# than a call may produce. Once the budget is spent the inclusion ends with IncludeDepth, whose
+# report names the budget, so the call fits in an address space far smaller than what the tokens
+# would need (about 6 GB before).
 BOMB = r"""
 import resource, sys
 import kolva_python as kp
@@ -156,6 +233,11 @@ resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
 src = open(sys.argv[1]).read()
 for result in (kp.preprocess(src, "top.sv", [sys.argv[2]], []), kp.parse(src, "top.sv", [sys.argv[2]], [])):
     print(type(result).__name__, sorted({type(e).__name__ for e in result.errors}))
+error = result.errors[0]
+expected = kp.Report(kp.ReportKind.Error(), error.include_span, "PP23",
+                     "Include limit reached: token budget of the call spent")
+expected.label(error.include_span, kp.ReportKind.Error(), "Included here")
+print(error.report() == expected)
 """
 
 
@@ -165,4 +247,4 @@ def test_include_bomb_stays_within_an_address_space_limit(files):
     child = subprocess.run([sys.executable, "-c", BOMB, os.path.join(d, "top.sv"), d], capture_output=True,
                            text=True, timeout=120)
     assert child.returncode == 0, child.stderr
-    assert child.stdout.splitlines() == ["Err ['IncludeDepth']", "PreprocessorErr ['IncludeDepth']"]
+    assert child.stdout.splitlines() == ["Err ['IncludeDepth']", "PreprocessorErr ['IncludeDepth']", "True"]

@@ -1,7 +1,7 @@
 """Macro use: actual arguments, their pairing with formals and defaults, and their errors."""
 import pytest
 
-from pp_helpers import errors, tokens
+from pp_helpers import errors, kinds, tokens
 
 M2 = "`define M(a, b=2) [a|b]\n"
 N2 = "`define N(a, b) [a|b]\n"
@@ -87,3 +87,42 @@ def test_long_argument_lists_and_deep_argument_nesting():
     assert tokens(f"`define F({formals}) a{count - 1}\n`F({actuals})") == str(count - 1)
     depth = 200
     assert tokens("`define I(x) x\n" + "`I(" * depth + "7" + ")" * depth) == "7"
+
+
+# A use whose name a paste completes is looked up once the paste is made, and reads its own
+# arguments from the body after it and, where the body ends first, from the text after the use.
+LOG = "`define LOG(SEV, m) `dv_``SEV(m)\n`define dv_info(x) <info x>\n"
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param(LOG + '`LOG(info, "x")', '< info "x" >', id="name completed by a formal"),
+    pytest.param("`define m_int_resize(a, n) r(a, n)\n`define F(TYPE, ARG) `m_``TYPE``_resize(ARG, 2)\n`F(int, q)",
+                 "r ( q , 2 )", id="formal inside the name"),
+    pytest.param("`define CALL(n) `m_``n\n`define m_foo(a) f(a)\n`CALL(foo)(2)", "f ( 2 )",
+                 id="arguments after the use"),
+    pytest.param("`define P `a``b\n`define ab AB\n`P", "AB", id="no formal"),
+    pytest.param("`define G(T) `uvm_pack_``T(x)\n`define uvm_pack_int(v) pk(v)\n`G(int)", "pk ( x )",
+                 id="uvm pack"),
+])
+def test_macro_names_completed_by_pasting(src, expected):
+    assert tokens(src) == expected
+
+
+def test_an_undefined_pasted_name_is_named_whole():
+    assert errors(LOG + '`LOG(warn, "x")') == [("UndefinedMacro", "dv_warn", "`LOG")]
+
+
+# A size and a based value from different texts make one number, as they do where written
+# together; a cast or an assignment pattern after a size stays as it is.
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param("`define W 8\n`W'hff", "8'hff", ["HexNumber"], id="size from a macro"),
+    pytest.param("`define W 8\n`W 'h ff", "8'h ff", ["HexNumber"], id="apart"),
+    pytest.param("`define V 'b1\n4`V", "4'b1", ["BinaryNumber"], id="value from a macro"),
+    pytest.param("`define W(n) n\n`W(16)'sd5", "16'sd5", ["DecimalNumber"], id="size from an argument"),
+    pytest.param("`define W 8\n`W'(x)", "8 ' ( x )", ["UnsignedNumber", "Apost", "Paren", "SimpleIdentifier", "EParen"],
+                 id="cast"),
+    pytest.param("`define W 8\n`W'0", "8 '0", ["UnsignedNumber", "UnbasedUnsizedLiteral"], id="unbased unsized"),
+])
+def test_a_size_joins_the_based_value_after_it(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds

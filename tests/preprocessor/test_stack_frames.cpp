@@ -33,7 +33,7 @@ fs::path include_chain() {
   const fs::path directory = fs::path(::testing::TempDir()) / ("kolva_include_chain_" + std::to_string(getpid()));
   fs::create_directories(directory);
   for (size_t i = 0; i <= kIncludeChain; ++i) {
-    std::ofstream file(directory / ("f" + std::to_string(i) + ".svh"));
+    std::ofstream file(directory / (std::string("f") + std::to_string(i) + ".svh"));
     if (i < kIncludeChain) file << "`include \"f" << i + 1 << ".svh\"\n";
     file << "wire w" << i << ";\n";
   }

@@ -44,13 +44,26 @@ def test_substitution(src, expected):
     pytest.param("`define F(q, c) /``* sync_set_reset `\"c`\" *``/ q <= 0;\n`F(a, clr)", "a <= 0 ;",
                  id="pasted comment"),
     pytest.param("`define F(q) /``* a \\\n b *``/ \\\n q\n`F(x)", "x", id="pasted comment over continued lines"),
+    pytest.param("`define F(VAR) foreach(VAR `` [i]) ;\n`F(q)", "foreach ( q [ i ] ) ;", id="pasting nothing"),
 ])
 def test_pasting_at_a_token_start(src, expected):
     assert tokens(src) == expected
 
 
-def test_pasted_text_is_one_identifier():
-    assert kinds("`define P(x,y) x``y\n`P(1,2)") == ["SimpleIdentifier"]
+# The joined text gives the tokens it gives in a file, whatever stood on either side of the "``".
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param("`define P(x,y) x``y\n`P(a,b)", "ab", ["SimpleIdentifier"], id="identifier"),
+    pytest.param("`define P(x,y) x``y\n`P(1,2)", "12", ["UnsignedNumber"], id="number"),
+    pytest.param("`define P t``1 t``1_x\n`P", "t1 t1_x", ["SimpleIdentifier"] * 2, id="digit after the pair"),
+    pytest.param("`define P(v) 1'b``v\n`P(0)", "1'b0", ["BinaryNumber"], id="value of a based number"),
+    pytest.param("`define P(v) 8'sh``v\n`P(ff)", "8'shff", ["HexNumber"], id="signed based number"),
+    pytest.param("`define P(v) 'd``v\n`P(7)", "'d7", ["DecimalNumber"], id="unsized based number"),
+    pytest.param("`define P(w) w``'b0\n`P(4)", "4'b0", ["BinaryNumber"], id="size of a based number"),
+    pytest.param("`define P(v) 1 'b``v\n`P(0)", "1'b0", ["BinaryNumber"], id="size apart from the apostrophe"),
+])
+def test_pasted_text_is_lexed_afresh(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds
 
 
 def test_single_comma_stands_as_a_comma_in_a_string():
@@ -80,7 +93,6 @@ ID, DOT = "SimpleIdentifier", "Period"
     pytest.param(AXI_TO + "`TO(aw_struct, .)", "aw_struct . id", [ID, DOT, ID], id="axi dot as separator"),
     pytest.param("`define P(x) x``_q\n`P($foo)", "$foo_q", ["SystemTfIdentifier"], id="begins with dollar"),
     pytest.param("`define P(x) x``_q\n`P(\\s )", "\\s_q", ["EscapedIdentifier"], id="holds a backslash"),
-    pytest.param("`define P(x,y) x``y\n`P(1,2)", "12", [ID], id="number stays one identifier"),
     pytest.param("`define P(x,y) x``y\n`P(begin,end)", "beginend", [ID], id="keyword text stays one identifier"),
     pytest.param("`define P(x,y) x``y\n`P(,)", "", [], id="nothing pasted"),
     pytest.param("`define msg(x,y) `\"x: `\\`\"y`\\`\"`\"\n`msg(left side,right side)",

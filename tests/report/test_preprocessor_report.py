@@ -12,6 +12,9 @@ import kolva_python as kp
 from kolva_python import Expectation, PreprocessorError, Report, ReportKind
 
 N2 = "`define N(a, b) a\n"
+# Twenty files deep, each including the next twice: a million inclusions, none deeper than 21.
+TWICE_OVER = {f"f{i}.svh": f'`include "f{i + 1}.svh"\n`include "f{i + 1}.svh"\n'.encode() for i in range(20)}
+TWICE_OVER["f20.svh"] = b"leaf\n"
 
 # Each label is (field, kind, text); the last label is the main one and lies at the report's own
 # location. A field may be a path into the error ("err.span").
@@ -91,6 +94,12 @@ CASES = [
                  id="PP22 not UTF-8"),
     pytest.param('`include "self.svh"\n', {"self.svh": b'`include "self.svh"\n'}, "IncludeDepth", "PP23", "Error",
                  "Max include depth reached", [("include_span", "Error", "Check for an `include loop")], id="PP23"),
+    pytest.param('`include "f0.svh"\n', TWICE_OVER, "IncludeDepth", "PP23", "Error",
+                 "Include limit reached: 65536 files included", [("include_span", "Error", "Included here")],
+                 id="PP23 inclusions"),
+    pytest.param('`include "mib.svh"\n' * 257, {"mib.svh": b"/*" + b"-" * (1 << 20) + b"*/"}, "IncludeDepth", "PP23",
+                 "Error", "Include limit reached: 256 MiB included", [("include_span", "Error", "Included here")],
+                 id="PP23 bytes"),
     pytest.param("`include foo\n", {}, "VerboseError", "PP24", "Error",
                  "found identifier 'foo', expected an include path",
                  [("err.span", "Error", "Didn't expect identifier 'foo'")], id="PP24"),
@@ -113,6 +122,20 @@ def test_each_kind_reports_its_code_message_and_labels(tmp_path, src, files, nam
     for path, label_kind, text in labels:
         expected.label(field(error, path), getattr(ReportKind, label_kind)(), text)
     assert error.report() == expected
+
+
+def test_the_bound_an_include_error_names_is_no_field(tmp_path):
+    # The bound travels with the error and its copies; one made from its fields names the depth.
+    for name, content in TWICE_OVER.items():
+        (tmp_path / name).write_bytes(content)
+    result = kp.preprocess('`include "f0.svh"\n', "main.sv", [str(tmp_path)], [])
+    error = result.errors[0]
+    assert error == result.errors[0]
+    remade = PreprocessorError.IncludeDepth(error.include_span)
+    assert remade != error
+    expected = Report(ReportKind.Error(), error.include_span, "PP23", "Max include depth reached")
+    expected.label(error.include_span, ReportKind.Error(), "Check for an `include loop")
+    assert remade.report() == expected
 
 
 def test_a_default_before_a_plain_formal_reports_as_pp15():

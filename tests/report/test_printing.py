@@ -292,6 +292,46 @@ def test_printing_takes_time_in_proportion_to_the_labels(tmp_path):
     assert took < 5, took
 
 
+def test_a_report_under_a_huge_token_stays_short(tmp_path):
+    # The excerpt and the messages keep the ends of the name: a name of 4 MB reports as one of 1 MB.
+    path = tmp_path / "huge.sv"
+    printed = []
+    for length in (1 << 20, 4 << 20):
+        path.write_text("module m; initial x = 1 " + "a" * length + ";\nendmodule\n")
+        done = run("""\
+            import kolva_python as kp
+            src = open("huge.sv").read()
+            kp.parse(src, "huge.sv", [], []).error.report().print()
+        """, cwd=tmp_path)
+        assert done.returncode == 0, done.stderr
+        printed.append(done.stdout)
+    assert printed[0] == printed[1]
+    assert len(printed[1]) < 4096
+    rows = printed[1].decode().splitlines()
+    assert rows[1] == "   ╭─[ huge.sv:1:25 ]"
+    assert rows[3] == " 1 │ module m; initial x = 1 " + "a" * 40 + "…" + "a" * 40 + ";"
+
+
+def test_a_byte_order_mark_is_drawn_without_width():
+    done = run("""\
+        src = "\\ufeffmodule m;\\n"
+        m = lex(src, "bom.sv")[1].span
+        report = Report(ReportKind.Error(), m, "E1", "after a mark")
+        report.label(m, ReportKind.Error(), "here")
+        report.include("bom.sv", src)
+        report.print()
+    """)
+    assert done.stdout.decode() == """\
+[E1] Error: after a mark
+   ╭─[ bom.sv:1:9 ]
+   │
+ 1 │ \ufeffmodule m;
+   │        ┬··
+   │        ╰── here
+───╯
+""".replace("·", " ")
+
+
 def test_printing_twice_draws_the_same():
     done = run("""\
         report = wire_report()
@@ -347,14 +387,45 @@ def test_text_from_the_input_cannot_steer_the_terminal(tmp_path):
     assert "─ l\ufffd1m\n" in out
 
 
-def test_a_source_that_is_no_regular_file_is_not_read(tmp_path):
-    # A FIFO would block the read for ever and a device could feed it without end.
-    fifo = tmp_path / "pipe.sv"
-    os.mkfifo(fifo)
-    done = subprocess.run(
-        [sys.executable, "-c", PRELUDE + textwrap.dedent(f"""\
-            span = span_of("module m;", {str(fifo)!r}, 0)
-            Report(ReportKind.Error(), span, "E1", "x").print()
-        """)],
-        capture_output=True, env=environment(), check=False, timeout=60)
-    assert b"OSError: Invalid argument (os error 22)" in done.stderr
+LABELLED = """\
+span = span_of("module m;", PATH, 0)
+report = Report(ReportKind.Error(), span, "E1", "x")
+report.label(span, ReportKind.Error(), "here")
+report.print()
+"""
+AT_THE_END = """\
+from kolva_python import parse
+parse("module m;", PATH, [], []).error.report().print()
+"""
+
+
+def printed(code, path):
+    # A child process prints, so that a read that waited would fail the test by its timeout.
+    return subprocess.run([sys.executable, "-c", PRELUDE + code.replace("PATH", repr(path))], capture_output=True,
+                          env=environment(), check=False, timeout=60)
+
+
+@pytest.mark.skipif(not os.path.exists("/proc/version"), reason="no /proc")
+@pytest.mark.parametrize("code", [LABELLED, AT_THE_END], ids=["label", "end of input"])
+def test_a_proc_file_is_drawn_as_a_regular_file_of_its_bytes(tmp_path, code):
+    # It tells a size of 0 whatever it holds.
+    copy = tmp_path / "version.sv"
+    copy.write_bytes(open("/proc/version", "rb").read())
+    proc, regular = printed(code, "/proc/version"), printed(code, str(copy))
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout.decode() == regular.stdout.decode().replace(str(copy), "/proc/version")
+
+
+@pytest.mark.parametrize("path, stdout, error", [
+    pytest.param("pipe", b"[E1] Error: x\n", b"", id="fifo without writer"),
+    pytest.param("/dev/zero", b"", b"OSError: File too large (os error 27)", id="endless device"),
+])
+def test_a_source_that_tells_no_size_is_read_to_its_end(tmp_path, path, stdout, error):
+    if path == "pipe":
+        path = str(tmp_path / "pipe.sv")
+        os.mkfifo(path)
+    if not os.path.exists(path):
+        pytest.skip(f"{path} is not there")
+    done = printed(LABELLED, path)
+    assert done.stdout == stdout
+    assert error in done.stderr

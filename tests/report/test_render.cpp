@@ -41,6 +41,9 @@ SourceMap fixtures() {
   m.add("inc.svh", "wire x;\n");
   m.add("crlf.sv", "a\r\n\r\nb c\r\n");
   m.add("ctl.sv", "a\x1b[31mb\x07" "c\x7f d\n");
+  m.add("bidi.sv", "a\u202Eb\u2066c\u061Cd\u200Ee\n");
+  m.add("long.sv", "assign x = " + std::string(1000, 'a') + " + b;\n");
+  m.add("long_multi.sv", std::string(600, 'x') + " begin\n  y;\nend\n");
   return m;
 }
 
@@ -254,8 +257,95 @@ INSTANTIATE_TEST_SUITE_P(
    │            ┬··
    │            ╰── b
 ───╯
+)"},
+        // Each would show the text after it in another order than the one it is read in.
+        Golden{"bidirectional_controls_drawn_as_replacements",
+               [] {
+                 const Span d{"bidi.sv", {11, 12}};
+                 Report report = Report(ReportKind::error(), d, "E11", "m\u2069").with_label(d, ReportKind::error(), "x\u202Ey");
+                 report.notes.push_back("n\u2067o");
+                 return report;
+               },
+               R"(
+[E11] Error: m�
+   ╭─[ bidi.sv:1:7 ]
+   │
+ 1 │ a�b�c�d�e
+   │       ┬··
+   │       ╰── x�y
+   │·
+   │ Note: n�o
+───╯
+)"},
+        // The name's arrow leaves from the middle of its range, which is left out.
+        Golden{"long_line_around_each_end_of_each_label",
+               [] {
+                 const Span name{"long.sv", {11, 1011}};
+                 return Report(ReportKind::error(), name, "E12", "long")
+                     .with_label(name, ReportKind::error(), "name")
+                     .with_label(Span{"long.sv", {1014, 1015}}, ReportKind::warning(), "b");
+               },
+               R"(
+[E12] Error: long
+   ╭─[ long.sv:1:12 ]
+   │
+ 1 │ assign x = aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa + b;
+   │            ────────────────────────────────────────┬────────────────────────────────────────   ┬··
+   │                                                    ╰────────────────────────────────────────────── name
+   │                                                                                                │··
+   │                                                                                                ╰── b
+───╯
+)"},
+        Golden{"multi_line_label_from_a_long_line",
+               [] {
+                 const Span block{"long_multi.sv", {601, 615}};
+                 return Report(ReportKind::error(), block, "E13", "multi")
+                     .with_label(block, ReportKind::error(), "block")
+                     .with_label(Span{"long_multi.sv", {609, 610}}, ReportKind::warning(), "y");
+               },
+               R"(
+[E13] Error: multi
+   ╭─[ long_multi.sv:1:602 ]
+   │
+ 1 │ ╭─▶ …xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx begin
+ 2 │ │     y;
+   │ │     ┬··
+   │ │     ╰── y
+ 3 │ ├─▶ end
+   │ │·········
+   │ ╰───────── block
+───╯
 )"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line of `columns` columns whose last character is labelled.
+kolva_test::Printed last_of_a_line(size_t columns, std::string_view message) {
+  SourceMap sources;
+  sources.add("w.sv", std::string(columns - 1, 'x') + "y\n");
+  const Span y{"w.sv", {columns - 1, columns}};
+  return kolva_test::print_through_pipe(Report(ReportKind::error(), y, "E1", std::string(message))
+                                            .with_label(y, ReportKind::error(), message),
+                                        sources);
+}
+
+TEST(RenderingLongRows, ALineOf512ColumnsIsDrawnWhole) {
+  const std::string blanks(511, ' ');
+  EXPECT_EQ(last_of_a_line(512, "end").out, "[E1] Error: end\n   ╭─[ w.sv:1:512 ]\n   │\n 1 │ " + std::string(511, 'x') +
+                                                "y\n   │ " + blanks + "┬  \n   │ " + blanks + "╰── end\n───╯\n");
+}
+
+TEST(RenderingLongRows, ALongerLineIsDrawnAroundItsLabels) {
+  const std::string blanks(41, ' ');
+  EXPECT_EQ(last_of_a_line(513, "end").out, "[E1] Error: end\n   ╭─[ w.sv:1:513 ]\n   │\n 1 │ …" + std::string(40, 'x') +
+                                                "y\n   │ " + blanks + "┬  \n   │ " + blanks + "╰── end\n───╯\n");
+}
+
+TEST(RenderingLongRows, ALongTextKeepsItsStartAndItsEnd) {
+  const std::string message = std::string("<").append(600, 'm').append(">");
+  const std::string drawn = std::string("<").append(254, 'm').append("…").append(255, 'm').append(">");
+  EXPECT_EQ(last_of_a_line(3, message).out,
+            "[E1] Error: " + drawn + "\n   ╭─[ w.sv:1:3 ]\n   │\n 1 │ xxy\n   │   ┬  \n   │   ╰── " + drawn + "\n───╯\n");
+}
 
 TEST(RenderingOutOfRange, LeavesOutWhatLiesBeyondTheTextAndNamesMissingSources) {
   const Span beyond{"top.sv", {500, 501}};
@@ -291,6 +381,13 @@ TEST(RenderingOutOfRange, OffsetsInsideACharacterTakeTheWholeCharacter) {
    │             ╰───── cut
 ───╯
 )"));
+}
+
+TEST(RenderingOutOfRange, AMissingSourceIsNamedWithoutItsBidirectionalControls) {
+  const Report report = Report(ReportKind::error(), kWire, "E1", "bad wire")
+                            .with_label(Span{"gone\u202E.sv", {0, 1}}, ReportKind::error(), "gone");
+  const kolva_test::Printed printed = kolva_test::print_through_pipe(report, fixtures());
+  EXPECT_EQ(printed.err, "Unable to fetch source 'gone\uFFFD.sv': \"Failed to fetch source 'gone\\u{202e}.sv'\"\n");
 }
 
 TEST(RenderingOutOfRange, ReportOnStandardErrorKeepsItsFetchErrorsInOrder) {

@@ -33,7 +33,7 @@ TEST_P(ListOfCount, ReadsBackItsItemsThroughEitherView) {
   EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), items);
   EXPECT_EQ(list[items.size() - 1], items.back());
   List<std::byte> untyped;
-  std::memcpy(&untyped, &list, sizeof(list));
+  std::memcpy(static_cast<void*>(&untyped), &list, sizeof(list));
   EXPECT_EQ(untyped.size(), items.size());
   EXPECT_EQ(static_cast<const void*>(untyped.begin()), static_cast<const void*>(list.begin()));
 }

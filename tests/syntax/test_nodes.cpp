@@ -10,7 +10,7 @@ namespace kolva_syntax {
 namespace {
 
 TEST(NodeKinds, NamesFollowTheFixedNumbers) {
-  EXPECT_EQ(kNodeKindCount, 769u);
+  EXPECT_EQ(kNodeKindCount, 770u);
   EXPECT_STREQ(node_kind_name(NodeKind{0}), "GateInstantiation");
   EXPECT_STREQ(node_kind_name(NodeKind{44}), "SourceText");
   EXPECT_STREQ(node_kind_name(NodeKind{768}), "PathDelayExpression");

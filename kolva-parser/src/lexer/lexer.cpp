@@ -46,7 +46,8 @@ constexpr Class kDigitOrUnderscore = class_of("0123456789_");
 constexpr Class kBinaryDigit = class_of("01xXzZ?");
 constexpr Class kOctalDigit = class_of("01234567xXzZ?");
 constexpr Class kHexDigit = class_of("0123456789abcdefABCDEFxXzZ?");
-constexpr Class kUnknownDigit = class_of("xXzZ");
+constexpr Class kUnknownDigit = class_of("xXzZ?");
+constexpr Class kNumberGap = class_of(" \t\f\n\r");
 constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
@@ -142,7 +143,8 @@ struct Operator {
     case ':':
       if (c1 == ':') return {K::ColonColon, 2};
       if (c1 == '=') return {K::ColonEq, 2};
-      if (c1 == '/') return {K::ColonSlash, 2};
+      // A slash that opens a comment is no weight operator's: "b ://x" is a colon and a comment.
+      if (c1 == '/' && c2 != '/' && c2 != '*') return {K::ColonSlash, 2};
       return {K::Colon, 1};
     case ';': return {K::SColon, 1};
     case ',': return {K::Comma, 1};
@@ -166,7 +168,10 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
 }
 
 Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
-    : source_(source), places_(places), place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()) {}
+    : source_(source),
+      places_(places),
+      place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()),
+      token_end_(text_start(source)) {}
 
 kolva_syntax::TokenSpan Lexer::span() const {
   if (token_end_ > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] {
@@ -180,9 +185,9 @@ LexResult Lexer::token(TokenKind kind, size_t end) {
   return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
 }
 
-LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end) {
+LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number) {
   token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start)}, {}};
+  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start), touches_number}, {}};
 }
 
 LexResult Lexer::error(size_t end, std::string_view message) {
@@ -245,19 +250,25 @@ bool Lexer::next(SpannedToken& out) {
   while (kIdentContinue[at(p)]) ++p;
   if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
   if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SimpleIdentifier, start, p);
+  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number(start));
 }
 
-// The groups of a pasted identifier from `p`: each a "``" and the identifier piece after it, if any.
+// A word would have taken a digit or "_" before it, so a token that ends in one is a number.
+bool Lexer::touches_number(size_t start) const {
+  return start > 0 && kDigitOrUnderscore[static_cast<unsigned char>(source_[start - 1])];
+}
+
+// The groups of a pasted identifier from `p`: each a "``" and the piece after it, if any. A piece
+// may begin with a digit, since the paste joins it to what stands before (t``1 is t1).
 LexResult Lexer::pasted(size_t start, size_t p) {
   while (at(p) == '`' && at(p + 1) == '`') {
     p += 2;
-    if (kIdentStart[at(p)]) {
+    if (kIdentStart[at(p)] || kDigit[at(p)]) {
       ++p;
       while (kIdentContinue[at(p)]) ++p;
     }
   }
-  return text_token(TokenKind::PreprocessorIdentifier, start, p);
+  return text_token(TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
 }
 
 LexResult Lexer::backslash(size_t start) {
@@ -271,8 +282,9 @@ LexResult Lexer::backslash(size_t start) {
 LexResult Lexer::backtick(size_t start) {
   const unsigned char c = at(start + 1);
   // A "``" delimits tokens anywhere in a macro text: before a name it joins the name to the token
-  // in front (".``pat``_id"), and the pasted identifier begins with an empty piece.
-  if (c == '`' && kIdentStart[at(start + 2)]) return pasted(start, start);
+  // in front (".``pat``_id"), and the pasted identifier begins with an empty piece; beside white
+  // space it joins nothing and goes (UVM's "VAR `` [index]").
+  if (c == '`') return pasted(start, start);
   if (kIdentStart[c]) {
     size_t p = start + 2;
     while (kIdentContinue[at(p)]) ++p;
@@ -310,6 +322,26 @@ struct Based {
   size_t end;  // 0: no based number here
 };
 
+// Past the white space and comments at `p` that may stand inside a based number, between its
+// size and its apostrophe and between its base and its value (IEEE writes `5 'D 3`). An
+// unterminated block comment is no gap: it stays a token of its own.
+size_t skip_number_gap(std::string_view s, size_t p) {
+  const auto at = [s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+  for (;;) {
+    if (kNumberGap[at(p)]) {
+      ++p;
+    } else if (at(p) == '/' && at(p + 1) == '/') {
+      p = oneline_comment(s, p + 2).end;
+    } else if (at(p) == '/' && at(p + 1) == '*') {
+      const CallbackResult comment = block_comment(s, p + 2, false);
+      if (!comment.ok) return p;
+      p = comment.end;
+    } else {
+      return p;
+    }
+  }
+}
+
 // After an apostrophe at `apost`: an optional sign, the base letter and at least one digit.
 Based based_number(std::string_view s, size_t apost) {
   const auto at = [s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
@@ -321,24 +353,16 @@ Based based_number(std::string_view s, size_t apost) {
     case 'b': case 'B': kind = TokenKind::BinaryNumber; digits = &kBinaryDigit; break;
     case 'o': case 'O': kind = TokenKind::OctalNumber; digits = &kOctalDigit; break;
     case 'h': case 'H': kind = TokenKind::HexNumber; digits = &kHexDigit; break;
-    case 'd': case 'D':
-      kind = TokenKind::DecimalNumber;
-      // One x or z digit stands alone, followed by underscores only.
-      if (kUnknownDigit[at(p + 1)]) {
-        p += 2;
-        while (at(p) == '_') ++p;
-        return Based{kind, p};
-      }
-      digits = &kDigit;
-      break;
+    case 'd': case 'D': kind = TokenKind::DecimalNumber; digits = &kDigit; break;
     default: return Based{TokenKind::Error, 0};
   }
-  ++p;
-  // Blanks may stand between the base and the digits (4'd 15), but only before a decimal
-  // digit: 4'b x stays three tokens, so that a macro formal named x is still replaced there.
-  size_t first = p;
-  while (at(first) == ' ' || at(first) == '\t') ++first;
-  if (first != p && kDigit[at(first)]) p = first;
+  p = skip_number_gap(s, p + 1);
+  // One x or z digit of a decimal value stands alone, followed by underscores only.
+  if (kind == TokenKind::DecimalNumber && kUnknownDigit[at(p)]) {
+    ++p;
+    while (at(p) == '_') ++p;
+    return Based{kind, p};
+  }
   if (!(*digits)[at(p)]) return Based{TokenKind::Error, 0};
   ++p;
   while ((*digits)[at(p)] || at(p) == '_') ++p;
@@ -351,8 +375,8 @@ LexResult Lexer::number(size_t start) {
   size_t p = start + 1;
   while (kDigitOrUnderscore[at(p)]) ++p;
   if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(TokenKind::OneStep, p + 4);
-  if (at(p) == '\'') {
-    const Based based = based_number(source_, p);
+  if (const size_t apost = skip_number_gap(source_, p); at(apost) == '\'') {
+    const Based based = based_number(source_, apost);
     if (based.end != 0) return text_token(based.kind, start, based.end);
     return text_token(TokenKind::UnsignedNumber, start, p);
   }

@@ -38,8 +38,9 @@ class Lexer {
   bool next(SpannedToken& out);
 
   // Goes on from `position` as if a token had ended there: where the last token ended is all the
-  // state the scanner keeps, so two scanners that reach one token start agree from there on.
-  void resume_at(size_t position) { token_end_ = position; }
+  // state the scanner keeps, so two scanners that reach one token start agree from there on. No
+  // token ends at 0, so there the text starts, after its byte order mark.
+  void resume_at(size_t position) { token_end_ = position == 0 ? text_start(source_) : position; }
 
   // One scan from the end of the previous result; afterwards token_start() and token_end()
   // delimit the bytes of this result.
@@ -50,11 +51,12 @@ class Lexer {
  private:
   LexResult scan();
   LexResult token(TokenKind kind, size_t end);
-  LexResult text_token(TokenKind kind, size_t text_start, size_t end);
+  LexResult text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number = false);
   LexResult error(size_t end, std::string_view message = {});
   LexResult callback(TokenKind kind, const CallbackResult& result);
 
   LexResult word(size_t start);
+  bool touches_number(size_t start) const;
   LexResult pasted(size_t start, size_t p);
   LexResult backslash(size_t start);
   LexResult backtick(size_t start);
@@ -64,6 +66,10 @@ class Lexer {
   LexResult quote(size_t start);
   LexResult slash(size_t start);
   LexResult unmatched(size_t start);
+
+  // Where the first token may start: past a byte order mark, which editors put before the text
+  // and which is passed over as a blank is.
+  static size_t text_start(std::string_view source) { return source.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
 
   unsigned char at(size_t i) const { return i < source_.size() ? static_cast<unsigned char>(source_[i]) : 0; }
 

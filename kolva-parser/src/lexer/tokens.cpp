@@ -43,7 +43,7 @@ std::string Token::display() const {
 
 uint64_t SpannedToken::kept_word(const Token& token, kolva_syntax::SpanPlaces& places) {
   const std::string_view* kept = places.keep_text(token.text());
-  return kolva_syntax::packed_word(static_cast<uint16_t>(static_cast<size_t>(token.kind) | kLongText << kKindBits),
+  return kolva_syntax::packed_word(top_of(token.kind, kLongText, token.touches_number()),
                                    static_cast<uint64_t>(reinterpret_cast<uintptr_t>(kept)));
 }
 

@@ -51,20 +51,29 @@ TokenGroup token_group(TokenKind kind);
 std::string_view token_kind_name(TokenKind kind);
 
 // One token: a kind and, for the kinds that carry text, a borrowed view of that text. Millions
-// of them make up a preprocessed file, so the view is packed beside the kind into 16 bytes: 48
-// bits of length reach 256 TiB, past any text that fits in memory.
+// of them make up a preprocessed file, so the view is packed beside the kind into 16 bytes: 47
+// bits of length reach 128 TiB, the whole of a user address space.
+//
+// A simple identifier also tells whether it touches a number: whether the byte before it in its
+// own text ends a number, as the unit of a time literal must ("1ns", but not "1 ns"). Only the
+// lexer sees the bytes between tokens, and macro expansion copies tokens, so the mark travels
+// with the token through bodies and arguments. It is no part of the token's value: equality,
+// display and what Python sees ignore it.
 class Token {
  public:
   Token() = default;
-  explicit Token(TokenKind kind, std::string_view text = {})
+  explicit Token(TokenKind kind, std::string_view text = {}, bool touches_number = false)
       : kind(kind),
-        size_high_(static_cast<uint16_t>(text.size() >> 32)),
+        high_(static_cast<uint16_t>((text.size() >> 32 & (kMark - 1)) | size_t{touches_number} << kMarkBit)),
         size_low_(static_cast<uint32_t>(text.size())),
         data_(text.data()) {}
 
   TokenKind kind = TokenKind::Error;
 
-  std::string_view text() const { return {data_, size_low_ | static_cast<size_t>(size_high_) << 32}; }
+  std::string_view text() const {
+    return {data_, size_low_ | static_cast<size_t>(high_ & (kMark - 1)) << 32};
+  }
+  bool touches_number() const { return (high_ & kMark) != 0; }
   // The fixed text of the kind; never looks at the token's own text.
   std::string_view as_str() const;
   // The text used in messages: the display template filled with the text for the text kinds.
@@ -75,17 +84,22 @@ class Token {
   }
 
  private:
-  uint16_t size_high_ = 0;
+  static constexpr unsigned kMarkBit = 15;
+  static constexpr uint16_t kMark = uint16_t{1} << kMarkBit;
+
+  // The length's bits from the 33rd on, and the mark above them.
+  uint16_t high_ = 0;
   uint32_t size_low_ = 0;
   const char* data_ = nullptr;
 };
 
 // One token of a token list, in 24 bytes: preprocessed code runs to millions of them. The kind
 // and the text share one word (kolva-syntax/src/word.hpp): the text's address below, and above it
-// the kind in 10 bits and the text's length in 6. A text too long for those 6 bits is kept as a
-// view in the store that keeps the tokens' places, and the word holds that view's address. The
-// span is the compact kind: a range and a shared place. Whoever makes the tokens keeps the places
-// and the store, and the owner of the texts keeps them, for as long as the tokens live.
+// the kind in 9 bits, the mark of a name that touches a number (Token) in 1, and the text's length
+// in 6. A text too long for those 6 bits is kept as a view in the store that keeps the tokens'
+// places, and the word holds that view's address. The span is the compact kind: a range and a
+// shared place. Whoever makes the tokens keeps the places and the store, and the owner of the
+// texts keeps them, for as long as the tokens live.
 class SpannedToken {
  public:
   // The length that marks a kept view; every shorter text lies in the word.
@@ -96,7 +110,8 @@ class SpannedToken {
   SpannedToken(TokenKind kind, const kolva_syntax::TokenSpan& span) : word_(text_word(kind, {})), span(span) {}
   // `token` at `span`; only a long text is kept in `places`.
   SpannedToken(const Token& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places)
-      : word_(token.text().size() < kLongText ? text_word(token.kind, token.text()) : kept_word(token, places)),
+      : word_(token.text().size() < kLongText ? text_word(token.kind, token.text(), token.touches_number())
+                                               : kept_word(token, places)),
         span(span) {}
   // The same token at another span.
   SpannedToken(const SpannedToken& token, const kolva_syntax::TokenSpan& span) : word_(token.word_), span(span) {}
@@ -104,11 +119,12 @@ class SpannedToken {
   TokenKind kind() const { return static_cast<TokenKind>(word_ >> kolva_syntax::kPayloadBits & kKindMask); }
   std::string_view text() const {
     const char* data = reinterpret_cast<const char*>(static_cast<uintptr_t>(word_ & kolva_syntax::kPayloadMask));
-    const auto size = static_cast<size_t>(word_ >> (kolva_syntax::kPayloadBits + kKindBits));
+    const auto size = static_cast<size_t>(word_ >> (kolva_syntax::kPayloadBits + kSizeShift));
     if (size != kLongText) [[likely]] return {data, size};
     return *reinterpret_cast<const std::string_view*>(data);
   }
-  Token token() const { return Token{kind(), text()}; }
+  bool touches_number() const { return (word_ >> (kolva_syntax::kPayloadBits + kKindBits) & 1) != 0; }
+  Token token() const { return Token{kind(), text(), touches_number()}; }
   std::string_view as_str() const { return Token{kind()}.as_str(); }
   std::string display() const { return token().display(); }
 
@@ -118,12 +134,16 @@ class SpannedToken {
   }
 
  private:
-  static constexpr unsigned kKindBits = 10;
+  static constexpr unsigned kKindBits = 9;
+  static constexpr unsigned kSizeShift = kKindBits + 1;  // past the mark
   static constexpr uint64_t kKindMask = (uint64_t{1} << kKindBits) - 1;
-  static_assert(kTokenKindCount <= kKindMask + 1 && kLongText == (uint64_t{1} << (16 - kKindBits)) - 1);
+  static_assert(kTokenKindCount <= kKindMask + 1 && kLongText == (uint64_t{1} << (16 - kSizeShift)) - 1);
 
-  static uint64_t text_word(TokenKind kind, std::string_view text) {
-    return kolva_syntax::packed_word(static_cast<uint16_t>(static_cast<size_t>(kind) | text.size() << kKindBits),
+  static uint16_t top_of(TokenKind kind, size_t size, bool touches_number) {
+    return static_cast<uint16_t>(static_cast<size_t>(kind) | size_t{touches_number} << kKindBits | size << kSizeShift);
+  }
+  static uint64_t text_word(TokenKind kind, std::string_view text, bool touches_number = false) {
+    return kolva_syntax::packed_word(top_of(kind, text.size(), touches_number),
                                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.data())));
   }
   [[gnu::noinline]] static uint64_t kept_word(const Token& token, kolva_syntax::SpanPlaces& places);

@@ -104,6 +104,17 @@ class PendingOperations {
   size_t size_ = 0;
 };
 
+// The operand that `prefix` reads; a prefix that takes the minimum reads one that stops where
+// the operators of that power do (a property's sequence stops at the same `and` and `or`).
+template <class Operand>
+Parsed<Operand*> operand_at(Parser<Operand*> prefix, ParserInput& in, uint8_t) {
+  return prefix(in);
+}
+template <class Operand>
+Parsed<Operand*> operand_at(Parsed<Operand*> (*prefix)(ParserInput&, uint8_t), ParserInput& in, uint8_t minimum) {
+  return prefix(in, minimum);
+}
+
 // { infix_operator rest } after the operand `left`, each operator taken only when its left power
 // is at least `min_binding_power`. The loop ends silently where no row takes the token at the
 // cursor: that failure is neither returned nor noted, and the cursor stays after the operand. A
@@ -114,9 +125,9 @@ class PendingOperations {
 // right power with `prefix` for the operand, not from a nested call: so a chain that groups to
 // the right (a ? b : c ? d : e ..., a -> b -> c ...) costs no stack. Its operations wait here
 // until the operand ends, then take it innermost first.
-template <class Operand, size_t N>
+template <class Operand, size_t N, class Prefix = Parser<Operand*>>
 Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
-                            const InfixTable<Operand, N>& infix, Parser<Operand*> prefix = nullptr) {
+                            const InfixTable<Operand, N>& infix, Prefix prefix = nullptr) {
   PendingOperations<Operand> pending;
   uint8_t minimum = min_binding_power;
   for (;;) {
@@ -136,7 +147,7 @@ Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand*
         if (*combined != left) {
           pending.push({*combined, row->complete, minimum});
           minimum = row->power.right;
-          const Parsed<Operand*> operand = prefix(in);
+          const Parsed<Operand*> operand = operand_at<Operand>(prefix, in, minimum);
           if (!operand) return operand;
           left = *operand;
           continue;

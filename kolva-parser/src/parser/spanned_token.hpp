@@ -221,6 +221,8 @@ class ParserInput {
     return cursor_.remaining > offset ? static_cast<size_t>(cursor_.next[offset].kind()) : FirstSet::kEndOfInput;
   }
   size_t following_kind() const { return kind_ahead(1); }
+  // The token after the cursor, or null past the end; made only by the fast mode, as kind_ahead.
+  const SpannedToken* following_token() const { return cursor_.remaining > 1 ? cursor_.next + 1 : nullptr; }
   // Whether a production nested one level deeper than those running stays within the nesting
   // limit and the stack, so that its nesting guard cannot cut.
   bool nests_within_limit() const { return nesting_ < nesting_limit_ && stack_position() >= stack_floor_; }

@@ -40,8 +40,8 @@ bool closes_unit(TokenKind kind) {
 // semicolon, an end keyword, or the label after one.
 bool ends_declaration(TokenKind kind) {
   using K = TokenKind;
-  return closes_unit(kind) || is_kind_of(kind, {K::SColon, K::SimpleIdentifier, K::EscapedIdentifier, K::Endfunction,
-                                                K::Endtask, K::Endgroup, K::Endproperty, K::Endsequence});
+  return closes_unit(kind) || is_kind_of(kind, kNameKinds) ||
+         is_kind_of(kind, {K::SColon, K::Endfunction, K::Endtask, K::Endgroup, K::Endproperty, K::Endsequence});
 }
 
 // Whether the token at `i` opens a unit that an end keyword closes. The forms without one (an

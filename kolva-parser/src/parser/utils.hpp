@@ -42,10 +42,14 @@ inline bool is_one_of(size_t kind, std::initializer_list<TokenKind> kinds) {
   return false;
 }
 
+// The kinds of the tokens `identifier` takes: the identifiers, and sample, option and type_option,
+// which the lexer keeps apart for the covergroup forms they begin but which name anything else.
+inline constexpr std::initializer_list<TokenKind> kNameKinds = {TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier,
+                                                               TokenKind::Sample, TokenKind::Option,
+                                                               TokenKind::TypeOption};
+
 // Whether a token kind, the end of input counted as one, is a name: what `identifier` takes.
-inline bool is_name_kind(size_t kind) {
-  return is_one_of(kind, {TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
-}
+inline bool is_name_kind(size_t kind) { return is_one_of(kind, kNameKinds); }
 
 // Whether the fast mode refuses, untried, a production whose second token is always one of
 // `kinds` and which cannot Cut before it: where the token after the cursor is none of them, the

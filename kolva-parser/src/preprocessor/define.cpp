@@ -1,6 +1,10 @@
 #include "kolva-parser/src/preprocessor/define.hpp"
 
+#include <algorithm>
+#include <string>
 #include <unordered_map>
+
+#include "kolva-parser/src/lexer/keywords.hpp"
 
 namespace kolva_parser::preprocessor {
 
@@ -157,12 +161,36 @@ class FormalListReader {
   std::unordered_map<std::string_view, size_t> seen_;  // formal name -> its index
 };
 
+// The names of the compiler directives, which no macro may take (`define define).
+bool names_directive(std::string_view name) {
+  std::string directive = "`";
+  directive.append(name);
+  const std::optional<TokenKind> kind = fixed_word(directive);
+  return kind && token_group(*kind) == TokenGroup::Directive;
+}
+
+// A body keeps the line breaks of the lines it continues only where it holds a directive: there
+// each line ends the directive on it, as it would at the use, so that `define DEFIF(A, C) with
+// `ifndef A, `define C and `endif on lines of their own defines C as empty. Elsewhere they would
+// only be dropped again.
+void keep_line_ends_for_directives(std::vector<SpannedToken>& body) {
+  const bool directives = std::any_of(body.begin(), body.end(), [](const SpannedToken& t) {
+    return token_group(t.kind()) == TokenGroup::Directive;
+  });
+  if (directives) return;
+  std::erase_if(body, [](const SpannedToken& t) { return t.kind() == TokenKind::Newline; });
+}
+
 }  // namespace
 
 Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                           const Span& directive) {
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
+  // Two directive names, else and include, are keywords too.
+  if (names_directive(carries_text(name.kind()) ? name.text() : name.as_str())) {
+    return errors::InvalidDefineParameter{name.token(), name.span};
+  }
   if (!is_macro_name(name.kind())) return verbose_error(name.token(), Expectation::of_label(kMacroNameLabel), name.span);
   // The old definition goes before anything else is read, so a redefinition that then fails
   // leaves the name undefined.
@@ -182,6 +210,7 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
       end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
     return end;
   }
+  keep_line_ends_for_directives(body);
   state.define(name.text(), name.span,
                function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
   return std::nullopt;

@@ -38,6 +38,10 @@ inline constexpr std::string_view read_error_text(ReadError e) { return kReadErr
 // The category of an operating-system error number.
 ReadError read_error_of_errno(int err);
 
+// Which bound of a call refused an "`include": the depth of nesting, or a bound on the inclusions,
+// the included bytes or the produced tokens of the whole call.
+enum class IncludeLimit : uint8_t { Depth, Inclusions, IncludedBytes, Tokens };
+
 // ---- kinds and their fields ---------------------------------------------------------------------
 
 enum class PreprocessorErrorKind : uint8_t {
@@ -85,12 +89,14 @@ namespace preprocessor_errors {
     static constexpr PreprocessorErrorKind kind = PreprocessorErrorKind::Name; \
     bool operator==(const Name&) const = default;
 #define KOLVA_PP_FIELD(Type, name, doc) typename F::Type name;
+#define KOLVA_PP_HIDDEN(Type, name) Type name{};
 #define KOLVA_PP_END() \
   }                    \
   ;
 #include "kolva-parser/src/preprocessor/error.def"
 #undef KOLVA_PP_KIND
 #undef KOLVA_PP_FIELD
+#undef KOLVA_PP_HIDDEN
 #undef KOLVA_PP_END
 
 #define KOLVA_PP_KIND(number, Name, code, severity) inline constexpr ErrorFieldInfo k##Name##Fields[] = {
@@ -119,15 +125,18 @@ namespace preprocessor_errors {
 #undef KOLVA_PP_FIELD
 #undef KOLVA_PP_END
 
-// Visits the fields of two errors of one kind (of any two families) side by side: v(a.f, b.f).
+// Visits the fields of two errors of one kind (of any two families) side by side, the hidden parts
+// too: v(a.f, b.f).
 #define KOLVA_PP_KIND(number, Name, code, severity) \
   template <class F, class B, class V>              \
   void zip_fields(const Name<F>& a, B& b, V&& v) {
 #define KOLVA_PP_FIELD(Type, name, doc) v(a.name, b.name);
+#define KOLVA_PP_HIDDEN(Type, name) v(a.name, b.name);
 #define KOLVA_PP_END() }
 #include "kolva-parser/src/preprocessor/error.def"
 #undef KOLVA_PP_KIND
 #undef KOLVA_PP_FIELD
+#undef KOLVA_PP_HIDDEN
 #undef KOLVA_PP_END
 
 // The same kind over another field family: rebind_t<Endif<F>, G> is Endif<G>.

@@ -1,11 +1,8 @@
 #include "kolva-parser/src/preprocessor/include.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "kolva-parser/src/files.hpp"
 #include "kolva-syntax/src/utf8.hpp"
@@ -16,31 +13,11 @@ namespace {
 
 constexpr std::string_view kIncludePathLabel = "an include path";
 
-// Reads a whole regular file. Anything else is refused before a byte is read, so that a
-// directory, a FIFO or a device can neither block the call nor feed it without end.
-std::optional<ReadError> read_regular_file(const std::string& path, std::string& out) {
-  // Opening a FIFO for reading would wait for a writer; without blocking it returns at once.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return read_error_of_errno(errno);
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) return read_error_of_errno(errno);
-  if (S_ISDIR(info.st_mode)) return ReadError::IsADirectory;
-  if (!S_ISREG(info.st_mode)) return ReadError::Unsupported;
-  // A file larger than a whole call may include is refused before its buffer exists.
-  if (static_cast<uint64_t>(info.st_size) > kMaxIncludedBytes) return ReadError::FileTooLarge;
-  const auto size = static_cast<size_t>(info.st_size);
-  out.resize(size);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(file.get(), out.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return read_error_of_errno(errno);
-    }
-    if (got == 0) break;  // the file shrank while it was read
-    done += static_cast<size_t>(got);
-  }
-  out.resize(done);
+// Reads a whole file: a FIFO or a device to its end too, which the included-text budget bounds.
+std::optional<ReadError> read_included_file(const std::string& path, std::string& out) {
+  InputFile file;
+  if (const int err = file.open(path.c_str())) return read_error_of_errno(err);
+  if (const int err = file.read_all(kMaxIncludedBytes, out)) return read_error_of_errno(err);
   if (kolva_syntax::validate_utf8(out)) return ReadError::InvalidData;
   return std::nullopt;
 }
@@ -103,6 +80,17 @@ class IncludedSource final : public TokenSource {
   bool cut_short_ = false;
 };
 
+// The bound one more inclusion would pass, if any. Honest nesting is at most 50 deep; the
+// inclusions, bytes and tokens of a whole call are bounded too, since files that include others
+// twice over multiply without ever nesting deeper.
+std::optional<IncludeLimit> limit_reached(const PreprocessorState& state) {
+  if (state.include_depth >= kMaxIncludeDepth) return IncludeLimit::Depth;
+  if (state.inclusions >= kMaxInclusions) return IncludeLimit::Inclusions;
+  if (state.included_bytes >= kMaxIncludedBytes) return IncludeLimit::IncludedBytes;
+  if (state.produced_left() == 0) return IncludeLimit::Tokens;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
@@ -126,7 +114,7 @@ Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, 
     return std::nullopt;
   }
   std::string text;
-  if (auto failure = read_regular_file(*path, text)) return errors::Include{name, name_span, *failure};
+  if (auto failure = read_included_file(*path, text)) return errors::Include{name, name_span, *failure};
   out.path = cache.retain_string(std::string_view(*path));
   out.contents = cache.retain_string(std::move(text));
   state.add_file(out.path, out.contents);
@@ -136,12 +124,7 @@ Outcome retain_include_file(PreprocessorState& state, PreprocessorCache& cache, 
 Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                            PreprocessorCache& cache, const Span& directive) {
   const Span* included_from = cache.retain_span(directive);
-  // Honest nesting is at most 50 deep; the inclusions, bytes and tokens of a whole call are bounded
-  // too, since files that include others twice over multiply without ever nesting deeper.
-  if (state.include_depth >= kMaxIncludeDepth || state.inclusions >= kMaxInclusions ||
-      state.included_bytes >= kMaxIncludedBytes || state.produced_left() == 0) {
-    return errors::IncludeDepth{directive};
-  }
+  if (const std::optional<IncludeLimit> limit = limit_reached(state)) return errors::IncludeDepth{directive, *limit};
   const StackLevel level(state.stack, kStackFrames.include_level);
   if (level.refused()) return errors::IncludeDepth{directive};
   std::string_view name;
@@ -157,7 +140,7 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
   Outcome result = preprocess_helper(nested, out, state, cache);
   --state.include_depth;
   // A file cut short by the budget ends its processing, as too deep an inclusion does.
-  if (source.cut_short()) return errors::IncludeDepth{directive};
+  if (source.cut_short()) return errors::IncludeDepth{directive, IncludeLimit::Tokens};
   return result;
 }
 

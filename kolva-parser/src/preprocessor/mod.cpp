@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "kolva-parser/src/preprocessor/conditional_compilation.hpp"
@@ -98,6 +99,7 @@ class NormalMode {
       case TokenKind::DirLine: event = preprocess_line(stream_, state_, cache_, span); break;
       case TokenKind::DirNounconnectedDrive: preprocess_nounconnected_drive(state_, span); return false;
       case TokenKind::DirResetall: state_.reset_all(span); return false;
+      case TokenKind::DirPragma: return pragma(t, event);
       case TokenKind::DirTimescale: event = preprocess_timescale(stream_, state_, cache_, span); break;
       case TokenKind::DirUnconnectedDrive: event = preprocess_unconnected_drive(stream_, state_, span); break;
       case TokenKind::DirUndef: event = preprocess_undefine(stream_, state_, span); break;
@@ -111,12 +113,50 @@ class NormalMode {
     return event.has_value();
   }
 
-  // A token for the output: a keyword that the standard in force does not reserve reads as a name.
+  // A token for the output: a keyword that the standard in force does not reserve reads as a name,
+  // and a based value takes the size before it.
   void pass(const SpannedToken& t) {
     if (keyword_replace(t.kind(), state_.keyword_standard)) {
       out_.push_back({Token{TokenKind::SimpleIdentifier, t.as_str()}, t.span, cache_.places()});
+    } else if (is_unsized_based(t) && !out_.empty() && out_.back().kind() == TokenKind::UnsignedNumber) {
+      join_size(t);
     } else {
       out_.push_back(t);
+    }
+  }
+
+  static bool is_unsized_based(const SpannedToken& t) {
+    return t.kind() >= TokenKind::BinaryNumber && t.kind() <= TokenKind::HexNumber && t.text().starts_with('\'');
+  }
+
+  // A size and a based value that come from different texts (`W'hff): one number, as the lexer
+  // makes of them where they are written together. It lies at the value, along the size's chain.
+  void join_size(const SpannedToken& based) {
+    SpannedToken& size = out_.back();
+    std::string text;
+    text.append(size.text()).append(based.text());
+    const kolva_syntax::SpanPlace* place = cache_.places().place(based.span.file(), size.span.expanded_from(),
+                                                                 based.span.included_from(), based.span.place->base);
+    size = SpannedToken{Token{based.kind(), cache_.retain_string(std::move(text))},
+                        kolva_syntax::TokenSpan{place, based.span.start, based.span.end}, cache_.places()};
+  }
+
+  // A pragma passes on with its line, for whoever reads pragmas; its name is required.
+  bool pragma(const SpannedToken& t, Outcome& event) {
+    const SpannedToken* name = stream_.peek();
+    if (name == nullptr || !names_pragma(*name)) {
+      event = errors::IncompleteDirective{t.span};
+      return true;
+    }
+    pass(t);
+    return false;
+  }
+
+  bool names_pragma(const SpannedToken& name) const {
+    switch (name.kind()) {
+      case TokenKind::SimpleIdentifier:
+      case TokenKind::TextMacro: return true;
+      default: return keyword_replace(name.kind(), state_.keyword_standard);
     }
   }
 
@@ -178,6 +218,8 @@ bool is_closer_of(TokenKind open, TokenKind close) {
 
 // Raw collection of a "`define" body or default value, or of macro actual arguments: tokens are
 // gathered without being carried out; the signals tell the collecting handler where its part ends.
+// A body keeps the line break of each line it continues, for the directives it holds
+// (kolva-parser/src/preprocessor/define.cpp).
 Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                     PreprocessorCache& cache) {
   const bool arguments = state.in_macro_arguments;
@@ -221,14 +263,20 @@ Outcome collect_raw(TokenIterator& stream, std::vector<SpannedToken>& out, Prepr
           out.push_back(t);
           t = after;
         }
-        if (after.kind() == TokenKind::Newline) break;
+        if (after.kind() == TokenKind::Newline) {
+          if (state.in_define && !arguments) out.push_back(after);
+          break;
+        }
         out.push_back(t);
         out.push_back(after);
         break;
       }
       case TokenKind::OnelineComment:
         // UVM writes "// note \" at the end of a line and goes on with the body on the next.
-        if (state.in_define && continues_line(t, stream.peek())) stream.next(t);
+        if (state.in_define && continues_line(t, stream.peek())) {
+          stream.next(t);
+          if (!arguments) out.push_back(t);
+        }
         break;
       case TokenKind::BlockComment: break;
       case TokenKind::TextMacro:

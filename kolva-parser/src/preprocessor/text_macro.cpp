@@ -190,15 +190,11 @@ Outcome replace_macro_uses(std::string& text, const Span& string_span, const Pre
   return std::nullopt;
 }
 
-// A pasted identifier: the pieces between "``", each formal among them replaced by the text of
-// its argument. Joined text that is no identifier or number, such as a path made of a dotted
-// argument, is read again as the tokens it spells; each of them stands at the pasted identifier.
-Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& arguments, const PreprocessorState& state,
-              PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
+// The text a pasted identifier stands for: the pieces between "``", each formal among them
+// replaced by the text of its argument.
+Outcome pasted_text(const SpannedToken& t, const MacroArguments& arguments, const PreprocessorState& state,
+                    errors::InvalidIdentifierFormation& blame, std::string& out) {
   const std::string_view text = t.text();
-  std::string pasted;
-  // What a failed reading is reported at: the first formal pasted, or the identifier itself.
-  errors::InvalidIdentifierFormation blame{text, t.span};
   bool blamed = false;
   size_t start = 0;
   for (;;) {
@@ -207,31 +203,79 @@ Outcome paste(const SpannedToken& t, uint32_t index, const MacroArguments& argum
     if (const ArgumentBinding* a = arguments.find(piece)) {
       if (!blamed) blame = {piece, a->tokens->empty() ? t.span : a->tokens->front().span};
       blamed = true;
-      if (auto e = argument_text(piece, *a->tokens, Place::Identifier, state, pasted)) return e;
+      if (auto e = argument_text(piece, *a->tokens, Place::Identifier, state, out)) return e;
     } else {
-      pasted.append(piece);
+      out.append(piece);
     }
-    if (at == std::string_view::npos) break;
+    if (at == std::string_view::npos) return std::nullopt;
     start = at + 2;
   }
-  const std::string_view joined = cache.retain_string(std::move(pasted));
-  if (!is_simple_identifier(joined)) {
-    const size_t first = out.size();
-    Lexer lexer(joined, cache.places(), nullptr);
-    for (SpannedToken r; lexer.next(r);) {
-      switch (r.kind()) {
-        case TokenKind::Error:
-        case TokenKind::OnelineComment:
-        case TokenKind::BlockComment:
-        case TokenKind::Newline: return blame;
-        default: out.push_back({r.token(), index}); break;
-      }
-    }
-    // A number stays one identifier with the number's text.
-    if (out.size() != first + 1 || !is_number(out.back().token.kind)) return std::nullopt;
+}
+
+// A paste joins the texts on both sides of its "``", so what the lexer cut off in front of it
+// belongs to the joined text: the name of a macro use (`m_``T) or the size and apostrophe of a
+// based number (1'b``v). The tokens already given for them are taken back; `first` becomes the
+// body index of the earliest one.
+std::string paste_prefix(const std::vector<SpannedToken>& body, uint32_t index, std::vector<ExpandedToken>& out,
+                         uint32_t& first) {
+  first = index;
+  const auto written_before = [&](uint32_t i, TokenKind kind) {
+    return i > 0 && body[i - 1].kind() == kind && touches(body[i - 1].span, body[i].span) && !out.empty() &&
+           out.back().body_index == i - 1 && out.back().token.kind == kind;
+  };
+  std::string prefix;
+  const std::string_view text = body[index].text();
+  if (text.starts_with("``")) {
+    if (!written_before(index, TokenKind::TextMacro)) return prefix;
+    prefix.append("`").append(out.back().token.text());
     out.pop_back();
+    first = index - 1;
+    return prefix;
   }
-  out.push_back({Token{TokenKind::SimpleIdentifier, joined}, index});
+  if (!written_before(index, TokenKind::Apost)) return prefix;
+  out.pop_back();
+  first = index - 1;
+  prefix = "'";
+  if (written_before(first, TokenKind::UnsignedNumber)) {
+    prefix.insert(0, out.back().token.text());
+    out.pop_back();
+    first = first - 1;
+  }
+  return prefix;
+}
+
+// A pasted identifier, with what it completes in front of it. The joined text gives the tokens it
+// gives in a file: an identifier (the common case, taken at once), a number, a macro use, or
+// several tokens, such as the path a dotted argument makes; each stands at the paste's first token.
+Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const MacroArguments& arguments,
+              const PreprocessorState& state, PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
+  const SpannedToken& t = body[index];
+  // What a failed reading is reported at: the first formal pasted, or the identifier itself.
+  errors::InvalidIdentifierFormation blame{t.text(), t.span};
+  uint32_t first = index;
+  std::string pasted = paste_prefix(body, index, out, first);
+  if (auto e = pasted_text(t, arguments, state, blame, pasted)) return e;
+  const std::string_view joined = cache.retain_string(std::move(pasted));
+  // A paste that follows a number it touches (1n``s) gives a name that touches it.
+  const bool touches_number = first == index && t.token().touches_number();
+  if (is_simple_identifier(joined)) {
+    out.push_back({Token{TokenKind::SimpleIdentifier, joined, touches_number}, first});
+    return std::nullopt;
+  }
+  Lexer lexer(joined, cache.places(), nullptr);
+  for (SpannedToken r; lexer.next(r);) {
+    switch (r.kind()) {
+      case TokenKind::Error:
+      case TokenKind::OnelineComment:
+      case TokenKind::BlockComment:
+      case TokenKind::Newline: return blame;
+      case TokenKind::SimpleIdentifier:
+        // Only the joined text's first name can touch the number before the paste.
+        out.push_back({Token{r.kind(), r.text(), r.span.start == 0 ? touches_number : r.touches_number()}, first});
+        break;
+      default: out.push_back({r.token(), first}); break;
+    }
+  }
   return std::nullopt;
 }
 
@@ -511,7 +555,7 @@ Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroA
         }
         break;
       case TokenKind::PreprocessorIdentifier:
-        if (auto e = paste(t, i, arguments, state, cache, out)) return e;
+        if (auto e = paste(body, i, arguments, state, cache, out)) return e;
         break;
       case TokenKind::PreprocessorStringLiteral:
       case TokenKind::PreprocessorTripleQuoteStringLiteral: {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "kolva-parser/src/report/shown_line.hpp"
 #include "kolva-parser/src/report/text.hpp"
 
 namespace kolva_parser::report {
@@ -25,6 +26,7 @@ constexpr std::string_view kRightBottom = "╯";
 constexpr std::string_view kLeftCross = "├";
 constexpr std::string_view kUnderbar = "┬";
 constexpr std::string_view kUnderline = "─";
+constexpr std::string_view kLeftOut = "…";
 
 constexpr Colour kMarginColour = Colour::palette(246);
 constexpr Colour kSkippedMarginColour = Colour::palette(240);
@@ -108,7 +110,7 @@ std::string quoted(std::string_view text) {
       case 0: out += "\\0"; continue;
       default: break;
     }
-    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp <= 0x9F)) {
+    if (is_control(d.cp) || is_bidi_control(d.cp)) {
       char escape[16];
       std::snprintf(escape, sizeof escape, "\\u{%x}", unsigned{d.cp});
       out += escape;
@@ -173,27 +175,6 @@ std::string line_reference(const Source& source, std::optional<LinePosition> at,
   const Line& line = source.lines()[at->line];
   const size_t column = column_in_bytes ? source.chars_ending_by(line, at->column) : at->column;
   return std::to_string(at->line + 1) + ":" + std::to_string(column + 1);
-}
-
-std::string_view trim_end(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0) {
-    size_t start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    if (!is_white_space(decode(text, start).cp)) break;
-    end = start;
-  }
-  return text.substr(0, end);
-}
-
-std::vector<char32_t> chars_of(std::string_view text) {
-  std::vector<char32_t> chars;
-  for (size_t pos = 0; pos < text.size();) {
-    const Decoded d = decode(text, pos);
-    chars.push_back(d.cp);
-    pos += d.length;
-  }
-  return chars;
 }
 
 // Where a group's labels stand, line by line, so that drawing a line looks only at the labels on
@@ -290,8 +271,7 @@ class GroupWriter {
         return std::make_tuple(a.info->label->order, a.col, b.info->start) <
                std::make_tuple(b.info->label->order, b.col, a.info->start);
       });
-      LineContext context{line, idx, is_ellipsis, chars_of(trim_end(source_.line_text(line))), line_labels, margin_label,
-                          {}, 0, {}, {}};
+      LineContext context{line, idx, is_ellipsis, shown_line(line, line_labels), line_labels, margin_label, {}, 0, {}, {}};
       prepare(context);
       write_source_row(context);
       for (size_t row = 0; row < line_labels.size(); ++row) {
@@ -327,14 +307,14 @@ class GroupWriter {
     const Line& line;
     size_t idx;
     bool is_ellipsis;
-    std::vector<char32_t> chars;  // the shown text of the line
+    ShownLine shown;  // the rows below index its cells, not its columns
     const std::vector<LineLabel>& labels;
     const std::optional<LineLabel>& margin_label;
     // The row of each multi-line label among `labels`, 0 for one not there.
     std::vector<size_t> multi_rows;
     size_t arrow_len;
-    // The labels whose arrows leave from each column, in row order: the first of each column
-    // still to come, and the next after each label.
+    // The labels whose arrows leave from each cell, in row order: the first of each cell still to
+    // come, and the next after each label.
     std::vector<size_t> first_at_column;
     std::vector<size_t> next_at_column;
   };
@@ -456,16 +436,17 @@ class GroupWriter {
       const size_t position = multi_position(context.labels[row].info);
       if (!placed[position]) context.multi_rows[position] = row, placed[position] = true;
     }
-    context.arrow_len = arrow_len(context);
-    size_t columns = context.arrow_len;
-    for (const LineLabel& l : context.labels) columns = std::max(columns, l.col + 1);
-    context.first_at_column.assign(columns, kNone);
+    context.arrow_len = context.shown.cell(arrow_reach(context.line, context.labels) - 1) + 1;
+    size_t cells = context.arrow_len;
+    for (const LineLabel& l : context.labels) cells = std::max(cells, context.shown.cell(l.col) + 1);
+    context.first_at_column.assign(cells, kNone);
     context.next_at_column.assign(context.labels.size(), kNone);
     for (size_t j = context.labels.size(); j-- > 0;) {
       const LineLabel& l = context.labels[j];
       if (is_margin(context.margin_label, l.info)) continue;
-      context.next_at_column[j] = context.first_at_column[l.col];
-      context.first_at_column[l.col] = j;
+      const size_t cell = context.shown.cell(l.col);
+      context.next_at_column[j] = context.first_at_column[cell];
+      context.first_at_column[cell] = j;
     }
   }
 
@@ -566,12 +547,12 @@ class GroupWriter {
     }
   }
 
-  // The label whose colour each shown character takes: the highest priority, then the shortest
+  // The label whose colour each cell of the text takes: the highest priority, then the shortest
   // range, then the first considered. Labels are taken best first, and each colours only the
   // characters no better label took.
   std::vector<const LabelInfo*> highlights(const LineContext& context) const {
     const size_t offset = context.line.offset;
-    const size_t shown = context.chars.size();
+    const size_t shown = context.shown.text_size();
     std::vector<const LabelInfo*> considered;
     if (context.margin_label) considered.push_back(context.margin_label->info);
     for (const LabelInfo* l : multi_) {
@@ -582,26 +563,26 @@ class GroupWriter {
       return std::make_pair(-a->label->priority, a->len()) < std::make_pair(-b->label->priority, b->len());
     });
     std::vector<const LabelInfo*> best(shown, nullptr);
-    // The next column not yet coloured at or after each column, with paths halved on the way.
+    // The next cell not yet coloured at or after each cell, with paths halved on the way.
     std::vector<size_t> next(shown + 1);
     for (size_t i = 0; i <= shown; ++i) next[i] = i;
-    auto uncoloured = [&next](size_t col) {
-      while (next[col] != col) col = next[col] = next[next[col]];
-      return col;
+    auto uncoloured = [&next](size_t cell) {
+      while (next[cell] != cell) cell = next[cell] = next[next[cell]];
+      return cell;
     };
     for (const LabelInfo* l : considered) {
-      const size_t from = l->start > offset ? std::min(l->start - offset, shown) : 0;
-      const size_t to = l->end > offset ? std::min(l->end - offset, shown) : 0;
-      for (size_t col = uncoloured(from); col < to; col = uncoloured(col)) {
-        best[col] = l;
-        next[col] = col + 1;
+      const size_t from = l->start > offset ? std::min(context.shown.cells_before(l->start - offset), shown) : 0;
+      const size_t to = l->end > offset ? std::min(context.shown.cells_before(l->end - offset), shown) : 0;
+      for (size_t cell = uncoloured(from); cell < to; cell = uncoloured(cell)) {
+        best[cell] = l;
+        next[cell] = cell + 1;
       }
     }
     return best;
   }
 
-  const LineLabel* underline(const LineContext& context, size_t col) const {
-    const size_t offset = context.line.offset + col;
+  const LineLabel* underline(const LineContext& context, size_t cell) const {
+    const size_t offset = context.line.offset + context.shown.column(cell);
     const LineLabel* best = nullptr;
     for (const LineLabel& l : context.labels) {
       if (l.multi || !l.info->contains(offset)) continue;
@@ -612,29 +593,40 @@ class GroupWriter {
     return best;
   }
 
-  // The first label listed at or after `row` whose arrow leaves from `col`. Rows are asked for in
-  // order, so each column forgets the labels of the rows before.
-  const LineLabel* vbar_at(LineContext& context, size_t col, size_t row) const {
-    size_t& first = context.first_at_column[col];
+  // The first label listed at or after `row` whose arrow leaves from `cell`. Rows are asked for in
+  // order, so each cell forgets the labels of the rows before.
+  const LineLabel* vbar_at(LineContext& context, size_t cell, size_t row) const {
+    size_t& first = context.first_at_column[cell];
     while (first != kNone && first < row) first = context.next_at_column[first];
     return first != kNone ? &context.labels[first] : nullptr;
   }
 
   // Columns up to the end of the furthest label, and two more.
-  static size_t arrow_len(const LineContext& context) {
+  static size_t arrow_reach(const Line& line, const std::vector<LineLabel>& labels) {
     size_t len = 0;
-    for (const LineLabel& l : context.labels) {
+    for (const LineLabel& l : labels) {
       if (l.multi) {
-        len = context.line.char_len;
+        len = line.char_len;
       } else {
-        len = std::max(len, l.info->end >= context.line.offset ? l.info->end - context.line.offset : 0);
+        len = std::max(len, l.info->end >= line.offset ? l.info->end - line.offset : 0);
       }
     }
     return len + 2;
   }
 
-  size_t cell_width(const LineContext& context, size_t col) const {
-    return col < context.chars.size() ? char_width(context.chars[col], col) : 1;
+  // The line as its rows draw it: a long one around where the range on it of each label that
+  // touches it starts and ends.
+  ShownLine shown_line(const Line& line, const std::vector<LineLabel>& labels) const {
+    std::vector<size_t> marks;
+    auto mark = [&](const LabelInfo& l) {
+      marks.push_back(std::clamp(l.start, line.offset, line.end()) - line.offset);
+      marks.push_back(std::clamp(l.end, line.offset, line.end()) - line.offset);
+    };
+    for (const LabelInfo* l : multi_) {
+      if (l->start <= line.end() && l->end >= line.offset) mark(*l);
+    }
+    for (const LineLabel& l : labels) mark(*l.info);
+    return ShownLine(source_.line_text(line), arrow_reach(line, labels), marks);
   }
 
   void write_source_row(const LineContext& context) {
@@ -642,9 +634,14 @@ class GroupWriter {
     if (!context.is_ellipsis) {
       const std::vector<const LabelInfo*> colours = highlights(context);
       std::string drawn;
-      for (size_t col = 0; col < context.chars.size(); ++col) {
-        const char32_t c = context.chars[col];
-        const Colour colour = colours[col] != nullptr ? colours[col]->colour() : kUnimportantColour;
+      for (size_t cell = 0; cell < context.shown.text_size(); ++cell) {
+        const Colour colour = colours[cell] != nullptr ? colours[cell]->colour() : kUnimportantColour;
+        if (context.shown.left_out(cell)) {
+          painter_.put(out_, colour, kLeftOut);
+          continue;
+        }
+        const char32_t c = context.shown.character(cell);
+        const size_t col = context.shown.column(cell);
         if (is_white_space(c)) {
           for (size_t i = char_width(c, col); i > 0; --i) painter_.put(out_, colour, " ");
         } else {
@@ -660,10 +657,10 @@ class GroupWriter {
   void write_underline_row(LineContext& context, size_t row) {
     write_margin(context.idx, false, context.is_ellipsis, true, std::make_pair(row, false), context.multi_rows,
                  context.margin_label);
-    for (size_t col = 0; col < context.arrow_len; ++col) {
-      const size_t width = cell_width(context, col);
-      const LineLabel* vbar = vbar_at(context, col, row);
-      const LineLabel* under = row == 0 ? underline(context, col) : nullptr;
+    for (size_t cell = 0; cell < context.arrow_len; ++cell) {
+      const size_t width = context.shown.width(cell);
+      const LineLabel* vbar = vbar_at(context, cell, row);
+      const LineLabel* under = row == 0 ? underline(context, cell) : nullptr;
       std::string_view head = " ";
       std::string_view tail = " ";
       Colour colour;
@@ -690,19 +687,20 @@ class GroupWriter {
                  context.margin_label);
     const LineLabel& label = context.labels[row];
     const Colour colour = label.info->colour();
-    for (size_t col = 0; col < context.arrow_len; ++col) {
-      const size_t width = cell_width(context, col);
-      const bool is_hbar = ((col > label.col) != label.multi) || (label.draw_msg && col > label.col);
+    const size_t label_cell = context.shown.cell(label.col);
+    for (size_t cell = 0; cell < context.arrow_len; ++cell) {
+      const size_t width = context.shown.width(cell);
+      const bool is_hbar = ((cell > label_cell) != label.multi) || (label.draw_msg && cell > label_cell);
       std::string_view head = " ";
       std::string_view tail = " ";
       Colour head_colour;
       Colour tail_colour;
       const LineLabel* vbar = nullptr;
-      if (col == label.col && !is_margin(context.margin_label, label.info)) {
+      if (cell == label_cell && !is_margin(context.margin_label, label.info)) {
         head = label.multi ? (label.draw_msg ? kMiddleBottom : kRightBottom) : kLeftBottom;
         tail = kHbar;
         head_colour = tail_colour = colour;
-      } else if ((vbar = vbar_at(context, col, row)) != nullptr) {
+      } else if ((vbar = vbar_at(context, cell, row)) != nullptr) {
         if (is_hbar) {
           head = tail = kHbar;
           head_colour = tail_colour = colour;
@@ -738,7 +736,7 @@ Rendering render(const Report& report, const SourceMap& sources, bool colour) {
   const Painter painter(colour);
   Rendering rendering;
   painter.put(rendering.heading, report.kind.colour(),
-              "[" + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
+              std::string("[") + drawn_text(report.code) + "] " + drawn_text(report.kind.name()) + ":");
   rendering.heading.append(" ").append(drawn_text(report.message)).append("\n");
 
   const std::vector<Group> groups = source_groups(report, sources, rendering);

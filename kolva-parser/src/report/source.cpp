@@ -8,10 +8,6 @@ namespace kolva_parser::report {
 
 namespace {
 
-bool is_line_terminator(char32_t cp) {
-  return cp == '\r' || cp == '\n' || cp == 0x0B || cp == 0x0C || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
-}
-
 template <class Key>
 std::optional<LinePosition> line_at(const std::vector<Line>& lines, size_t total, size_t at, Key key) {
   if (at > total) return std::nullopt;

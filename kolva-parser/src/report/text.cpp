@@ -21,8 +21,6 @@ bool in_table(const CodepointRange (&table)[N], char32_t cp) {
   return it != std::begin(table) && cp <= std::prev(it)->hi;
 }
 
-bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
@@ -65,9 +63,18 @@ bool is_white_space(char32_t cp) {
          cp == 0x3000;
 }
 
+bool is_line_terminator(char32_t cp) {
+  return cp == '\r' || cp == '\n' || cp == 0x0B || cp == 0x0C || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
+}
+
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool is_bidi_control(char32_t cp) { return in_table(kBidiControl, cp); }
+
 size_t char_width(char32_t cp, size_t col) {
+  if (cp >= 0x20 && cp < 0x7F) return 1;
   if (cp == '\t') return (col / kTabWidth + 1) * kTabWidth - col;
-  if (is_white_space(cp) || is_control(cp)) return 1;
+  if (is_white_space(cp) || is_control(cp) || is_bidi_control(cp)) return 1;
   if (in_table(kZeroWidth, cp)) return 0;
   return in_table(kWide, cp) ? 2 : 1;
 }
@@ -79,21 +86,55 @@ void append_drawn(std::string& out, char32_t cp, size_t col) {
     append_utf8(out, 0x2400 + cp);  // the Control Pictures block: ␀ .. ␟
   } else if (cp == 0x7F) {
     append_utf8(out, 0x2421);  // ␡
-  } else if (is_control(cp)) {
+  } else if (is_control(cp) || is_bidi_control(cp)) {
     append_utf8(out, 0xFFFD);
   } else {
     append_utf8(out, cp);
   }
 }
 
-std::string drawn_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t col = 0;
-  for (size_t pos = 0; pos < text.size(); ++col) {
+namespace {
+
+struct Extent {
+  size_t columns = 0;
+  size_t chars = 0;
+};
+
+Extent extent_of(std::string_view text) {
+  Extent extent;
+  for (size_t pos = 0; pos < text.size(); ++extent.chars) {
     const Decoded d = decode(text, pos);
     pos += d.length;
-    append_drawn(out, d.cp, col);
+    extent.columns += char_width(d.cp, extent.chars);
+  }
+  return extent;
+}
+
+}  // namespace
+
+std::string drawn_text(std::string_view text) {
+  const Extent total = extent_of(text);
+  const bool whole = total.columns <= kWholeRowColumns && total.chars <= kWholeRowChars;
+  // The start and the end kept of a longer text, with the "…" between them, take a whole row.
+  constexpr size_t kEndColumns = kWholeRowColumns / 2;
+  constexpr size_t kEndChars = kWholeRowChars / 2;
+  std::string out;
+  if (whole) out.reserve(text.size());
+  bool left_out = false;
+  size_t columns = 0;  // of the characters before this one
+  for (size_t pos = 0, col = 0; pos < text.size(); ++col) {
+    const Decoded d = decode(text, pos);
+    pos += d.length;
+    const size_t width = char_width(d.cp, col);
+    const bool at_start = columns + width < kEndColumns && col + 1 < kEndChars;
+    const bool at_end = total.columns - columns <= kEndColumns && total.chars - col <= kEndChars;
+    columns += width;
+    if (whole || at_start || at_end) {
+      append_drawn(out, d.cp, col);
+    } else if (!left_out) {
+      out.append("…");
+      left_out = true;
+    }
   }
   return out;
 }

@@ -31,11 +31,12 @@ ITEM = "CaseItemExpression(Expression)"
         ("casez (v) inside 1: a = 1; endcase",
          "CaseStatement(" + HEAD + " CaseInsideItem(RangeList(ValueRange(Expression)) " + ASSIGN + "))"),
         ("case (x) default: ; endcase", "CaseStatement(" + HEAD + " CaseItem(StatementOrNull))"),
+        ("case (s) 3'b000://round\n y = a; endcase", "CaseStatement(" + HEAD + " CaseItem(" + ITEM + " " + ASSIGN + "))"),
         ("randcase 3: x = 1; 1: x = 2; endcase",
          "RandcaseStatement(RandcaseItem(Expression " + ASSIGN + ") RandcaseItem(Expression " + ASSIGN + "))"),
     ],
     ids=["plain_items", "unique_casez", "pattern_items_with_guard", "pattern_item", "inside_items",
-         "casez_inside", "default_null", "randcase"],
+         "casez_inside", "default_null", "label_before_a_comment", "randcase"],
 )
 def test_case_statements(src, expected):
     assert shape(statement(src).children[-1].children[0]) == expected
@@ -59,6 +60,33 @@ def test_keywords(src, priority, keyword):
         assert case.children[0].name == "CaseKeyword"
     else:
         assert text(source, find(case, "UniquePriority")) == priority
+
+
+# A case compares types as a generate case does: its expression and its items type references.
+@pytest.mark.parametrize(("src", "expected"), [
+    ("case (type(T)) type(int): x = 1; type(real), type(bit): x = 2; default: x = 3; endcase",
+     "CaseStatement(case T CaseItem(int OperatorAssignment(x = 1)) CaseItem(real bit OperatorAssignment(x = 2)) "
+     "OperatorAssignment(x = 3))"),
+    ("case (type(a)) type(b): ; endcase", "CaseStatement(case a CaseItem(b ;))"),
+], ids=["items_and_default", "expression_forms"])
+def test_a_case_of_types(src, expected):
+    source = statement_source(src)
+    assert trees.brief(source, find(root(source), "CaseStatement")) == expected
+
+
+def test_the_expression_and_items_of_a_case_of_types_are_type_references():
+    case = statement("case (type(T)) type(int): ; endcase")
+    for name in ("CaseExpression", "CaseItemExpression"):
+        assert trees.shape(find(case, name), {"TypeReference"}) == name + "(Expression(Primary(TypeReference)))"
+
+
+@pytest.mark.parametrize(("src", "found", "where"), [
+    ("case (type(T)) int: x = 1; endcase", Token.Colon(), ": x"),
+    ("case (type(T) x) endcase", Token.SimpleIdentifier("x"), "x)"),
+], ids=["item_without_type", "expression_followed_by_a_name"])
+def test_case_of_types_errors(src, found, where):
+    err = statement_error(src)
+    assert (err.found, err.span.bytes.start) == (found, statement_source(src).index(where))
 
 
 def test_a_default_item_without_colon():

@@ -37,9 +37,13 @@ def failure(text):
     ("T'{1, 2}", "AssignmentPatternExpression(T AssignmentPattern(1 2))"),
     ("int'{1, 2}", "AssignmentPatternExpression(int AssignmentPattern(1 2))"),
     ("p::T'{1, 2}", "AssignmentPatternExpression(PsTypeIdentifier(p T) AssignmentPattern(1 2))"),
+    # An empty pattern gives an empty queue or array (UVM's package returns '{}).
+    ("'{}", "'{}"),
+    ("T'{}", "AssignmentPatternExpression(T '{})"),
+    ("'{'{}, '{1}}", "AssignmentPattern('{} 1)"),
 ], ids=["list", "structure", "default", "type_key", "array", "mixed_keys_are_array_keys", "replication",
         "replication_by_a_name", "nested", "structure_conditional_value", "array_conditional_key", "typed_by_a_name",
-        "typed_by_a_keyword", "typed_by_a_scoped_name"])
+        "typed_by_a_keyword", "typed_by_a_scoped_name", "empty", "typed_empty", "empty_inside"])
 def test_assignment_pattern_trees(text, expected):
     src, node = expression(text)
     assert brief(src, node) == expected
@@ -73,9 +77,9 @@ def test_assignment_pattern_node_names(text, path, expected):
 
 @pytest.mark.parametrize(("text", "found", "expected"), [
     ("'{a b}", Token.SimpleIdentifier("b"), Expectation.Token(Token.EBrace())),
-    ("'{}", Token.EBrace(), Expectation.Label("an identifier")),
     ("'{a, b", Token.SColon(), Expectation.Token(Token.EBrace())),
-], ids=["elements_without_comma", "empty", "unclosed"])
+    ("'{,}", Token.Comma(), Expectation.Token(Token.EBrace())),
+], ids=["elements_without_comma", "unclosed", "empty_with_a_comma"])
 def test_assignment_pattern_failures(text, found, expected):
     error = failure(text)
     assert error.found == found

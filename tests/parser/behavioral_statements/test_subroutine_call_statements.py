@@ -14,8 +14,12 @@ from statement_trees import (CALL, find, shape, statement, statement_error, stat
         ("obj.m(x);", "MethodCall"),
         ("$display(x);", "SystemTfCall"),
         ("std::randomize(v);", "RandomizeCall"),
+        ("q[i].f().g();", "MethodCall"),
+        ("a[0].b[1].randomize() with {x inside {1};};", "MethodCall"),
+        ("{a, b}.sum();", "MethodCall"),
     ],
-    ids=["without_arguments", "empty_arguments", "arguments", "method", "system_task", "randomize"],
+    ids=["without_arguments", "empty_arguments", "arguments", "method", "system_task", "randomize",
+         "method_of_a_result", "randomize_after_selects", "method_of_a_concatenation"],
 )
 def test_call_form(src, call):
     item = find(statement(src), "SubroutineCallStatement")

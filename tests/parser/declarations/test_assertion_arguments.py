@@ -1,11 +1,14 @@
 """Actual arguments of properties and sequences, read as port defaults. The argument lists of
-instances, which no accepted tree holds, are tested in C++."""
+instances are tested in C++, and the property instances that hold them with property
+expressions."""
 import pytest
 
 from assertion_trees import error, find, find_all, package, root, shape
 
 PROPERTY_EXPR = "PropertyActualArg(PropertyExpr(SequenceExpr(ExpressionOrDist)))"
 EVENT = "SequenceActualArg(EventExpression)"
+DELAYED = ("SequenceActualArg(SequenceExpr(SequenceExpr(ExpressionOrDist) CycleDelayRange(ConstantPrimary) "
+           "SequenceExpr(ExpressionOrDist)))")
 
 
 def property_defaults(ports):
@@ -64,9 +67,16 @@ def test_a_property_argument_that_stops_before_a_comma_leaves_the_next_port():
         # No event expression begins with `int`.
         ("x = 1, int y = 2", [[EVENT], [EVENT]]),
         ("local input int x = 0", [[EVENT]]),
+        # Where the event expression stops at a sequence operator, the sequence reads on.
+        ("x = a ##1 b", [[DELAYED]]),
+        ("sequence x = a ##1 b", [[DELAYED]]),
+        ("x = a ##1 b, y = c", [[DELAYED], [EVENT]]),
+        ("x = a within b", [["SequenceActualArg(SequenceExpr(SequenceExpr(ExpressionOrDist) "
+                             "SequenceExpr(ExpressionOrDist)))"]]),
     ],
     ids=["name", "comma_form", "or_form", "edge_with_iff", "parenthesized_sequence", "leading_delay", "dollar",
-         "typed_second_port", "local_default"],
+         "typed_second_port", "local_default", "delayed_sequence", "typed_delayed_sequence",
+         "delayed_sequence_then_a_port", "within"],
 )
 def test_sequence_arguments(ports, expected):
     assert sequence_ports(ports) == expected
@@ -75,11 +85,11 @@ def test_sequence_arguments(ports, expected):
 @pytest.mark.parametrize(
     ("ports", "found"),
     [
-        # The event expression `a` ends before ##, and the port list cannot go on there.
-        ("sequence x = a ##1 b", "##"),
+        # A sequence that cannot be read on is undone: the port list cannot go on at ##.
+        ("sequence x = a ##1", "##"),
         ("x = 1, y = 2", "="),
     ],
-    ids=["delay_after_event_expression", "second_default"],
+    ids=["delay_without_a_sequence", "second_default"],
 )
 def test_sequence_argument_errors(ports, found):
     items = "sequence s(%s); x; endsequence" % ports

@@ -109,9 +109,17 @@ TEST(SequenceMethodCalls, NeedAnArgumentGroupBeforeTheMethod) {
   EXPECT_EQ(s.index_of(s.in.failure()), 3);
 }
 
-TEST(SequenceInstances, GiveUpAGroupThatStopsAtADelay) {
-  // The event expression `a` ends before ##, where the group expects , or ).
+TEST(SequenceInstances, ReadASequenceWhereTheEventExpressionStopsAtADelay) {
+  // The event expression `a` ends before ##, where the group expects , or ): the sequence reads on.
   Stream s{std::string_view("s(a ##1 b)")};
+  const Parsed<SequenceInstance*> result = sequence_instance_parser(s.in);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(outline(Node(*result)), "SequenceInstance(N SequenceListOfArguments(A))");
+  EXPECT_EQ(s.position(), 7u);
+}
+
+TEST(SequenceInstances, GiveUpAGroupWhoseSequenceCannotBeReadOn) {
+  Stream s{std::string_view("s(a ##1)")};
   const Parsed<SequenceInstance*> result = sequence_instance_parser(s.in);
   ASSERT_TRUE(result);
   EXPECT_EQ(outline(Node(*result)), "SequenceInstance(N)");

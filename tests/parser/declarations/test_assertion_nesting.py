@@ -1,6 +1,6 @@
-"""Long operator chains and deep nesting of properties and sequences: chains that group to the
-left, and chains of cycle delays, are read in a loop; nesting 200 deep parses on a small stack;
-past the nesting limit the parse ends with an error."""
+"""Long operator chains and deep nesting of properties and sequences: chains of every infix
+operator, grouping to the left or to the right, and chains of cycle delays, are read in a loop;
+nesting 200 deep parses on a small stack; past the nesting limit the parse ends with an error."""
 import pytest
 
 from assertion_trees import SANITIZED, parse, parses_on_a_small_stack, property_expr, property_source, \
@@ -50,6 +50,33 @@ def test_a_long_chain_of_property_operators():
     assert len(node.children) == 2 and node.children[1].name == "PropertyExpr"
 
 
+RIGHT_GROUPING = [
+    (property_expr, property_source, op) for op in
+    (" |-> ", " |=> ", " #-# ", " #=# ", " until ", " s_until ", " until_with ", " s_until_with ", " implies ",
+     " iff ")
+] + [(sequence_expr, sequence_source, " throughout ")]
+RIGHT_IDS = ["overlapping_implication", "non_overlapping_implication", "overlapping_followed_by",
+             "non_overlapping_followed_by", "until", "s_until", "until_with", "s_until_with", "implies", "iff",
+             "throughout"]
+
+
+@pytest.mark.parametrize(("make", "source", "operator"), RIGHT_GROUPING, ids=RIGHT_IDS)
+def test_a_long_chain_that_groups_to_the_right(make, source, operator):
+    node, _ = make(operator.join("a%d" % i for i in range(TERMS)))
+    depth = 0
+    while len(node.children) == 2 and node.children[1].name == node.name:
+        node = node.children[1]
+        depth += 1
+    assert depth == TERMS - 1
+
+
+@pytest.mark.parametrize(("make", "source", "operator"), RIGHT_GROUPING, ids=RIGHT_IDS)
+def test_a_chain_that_groups_to_the_right_costs_no_stack(make, source, operator):
+    # Ten times as long as the nesting limit lets nesting go; a longer text would not fit the
+    # command line of the interpreter that parses it.
+    assert parses_on_a_small_stack(source(operator.join("a%d" % i for i in range(5_000)))) == "Ok"
+
+
 def test_a_property_of_a_thousand_and_terms():
     node, _ = property_expr(" and ".join("(x%d |-> y%d)" % (i, i) for i in range(1000)))
     depth = 0
@@ -62,7 +89,7 @@ def test_a_property_of_a_thousand_and_terms():
 DEEP = [
     ("parenthesized_properties", lambda d: property_source("(" * d + "a |-> b" + ")" * d)),
     ("parenthesized_sequences", lambda d: sequence_source("(" * d + "a ##1 b" + ")" * d)),
-    ("implication_chain", lambda d: property_source(" |-> ".join("a%d" % i for i in range(d)))),
+    ("implications_in_parentheses", lambda d: property_source("a |-> (" * d + "b" + ")" * d)),
     ("not_chain", lambda d: property_source("not " * d + "a")),
     ("nested_temporal_forms", lambda d: property_source("nexttime always " * (d // 2) + "a")),
     ("nested_first_match", lambda d: sequence_source("first_match(a ##1 " * d + "b" + ")" * d)),

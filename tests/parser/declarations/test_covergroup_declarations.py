@@ -74,7 +74,8 @@ def test_covergroups_stand_where_items_are_declared(where):
     ("covergroup cg; endgroup : 5", "5", "UnsignedNumber", ["an identifier"]),
     # The option without its ; is given back, and the ; it wanted lies further than the endgroup.
     ("covergroup cg; option.weight = 1 endgroup", "endgroup", "Endgroup", ["SColon"]),
-    ("covergroup cg; option weight = 1; endgroup", "weight", "SimpleIdentifier", ["Period"]),
+    # option is a name as well: at = it may also have been a cover point's label, wanting its :.
+    ("covergroup cg; option = 1; endgroup", "= 1", "Eq", ["Period"]),
     ("covergroup cg; option. = 1; endgroup", "= 1", "Eq", ["an identifier"]),
     ("covergroup cg; option.weight 1; endgroup", "1;", "UnsignedNumber", ["Eq"]),
     ("covergroup cg; bins b = {1}; endgroup", "bins", "Bins",
@@ -123,6 +124,23 @@ def test_coverage_events(header, expected):
     assert shape(event) == expected
 
 
+# A block event on a name with a path, refused until the method form, which reads its first name
+# alone and stops at its . or [, gave way to the task or function name that reads the whole path,
+# as $root.top.u.t1 always was; a name alone and a class method stay the method form.
+@pytest.mark.parametrize(("header", "name", "path"), [
+    (" @@(begin top.u.t1)", "HierarchicalTfIdentifier", "top.u.t1"),
+    (" @@(end top.g[1].t1)", "HierarchicalTfIdentifier", "top.g[1].t1"),
+    (" @@(begin a.f or end b.g)", "HierarchicalTfIdentifier", "a.f"),
+    (" @@(begin $root.top.u.t1)", "HierarchicalTfIdentifier", "$root.top.u.t1"),
+    (" @@(begin t1)", "MethodIdentifier", "t1"),
+    (" @@(end cls::m)", "HierarchicalIdentifierOrClassScope", "cls::"),
+], ids=["path", "path_with_a_select", "paths_of_an_or", "path_from_root", "name_alone", "class_method"])
+def test_block_events_on_names_with_paths(header, name, path):
+    src = covergroup_source("", header)
+    btf = find(root(src), "HierarchicalBtfIdentifier")
+    assert (btf.children[0].name, text(src, btf.children[0])) == (name, path)
+
+
 def test_a_sample_function_with_two_ports():
     src = covergroup_source("", " with function sample(bit [3:0] v, int w)")
     ports = find(root(src), "TfPortList")
@@ -145,8 +163,9 @@ def test_a_long_or_chain_of_block_events():
 
 
 @pytest.mark.parametrize(("header", "where", "kind", "wanted"), [
-    # The method form takes top alone; the prefix it tried wanted a . after the whole name.
-    (" @@(begin top.u.t1)", ");", "EParen", ["Period"]),
+    # The task name reads the whole path, which no . or [ may end.
+    (" @@(begin top.u.)", ");", "EParen", ["an identifier"]),
+    (" @@(begin top.u[1])", ");", "EParen", ["Period"]),
     (" @@(begin f or)", ");", "EParen", ["Begin", "End"]),
     (" @@(f)", "f)", "SimpleIdentifier", ["Begin", "End"]),
     (" @@ begin f", "begin", "Begin", ["Paren"]),
@@ -154,7 +173,8 @@ def test_a_long_or_chain_of_block_events():
     (" @@(begin f x)", "x)", "SimpleIdentifier", ["EParen"]),
     (" @ @(f)", "@(f)", "At", ["an identifier"]),
     (" with function sample", ";", "SColon", ["Paren"]),
-], ids=["dotted_name", "or_without_operand", "no_begin_or_end", "no_parenthesis", "no_name", "two_names",
+], ids=["path_without_a_last_name", "path_ending_in_a_select", "or_without_operand", "no_begin_or_end",
+        "no_parenthesis", "no_name", "two_names",
         "two_ats", "sample_without_ports"])
 def test_coverage_event_errors(header, where, kind, wanted):
     got = fails_at(covergroup_source("", header), where, kind, len("package p;\ncovergroup cg "))

@@ -34,7 +34,9 @@ TEST_P(LetExpression, IsBuilt) {
   const Parsed<kolva_syntax::LetExpression*> result = let_expression_parser(s.in);
   ASSERT_TRUE(result) << c.source;
   // An empty outline stands for the partial lists, whose members PartialArguments checks.
-  if (*c.outline != '\0') EXPECT_EQ(outline(Node(*result)), c.outline);
+  if (*c.outline != '\0') {
+    EXPECT_EQ(outline(Node(*result)), c.outline);
+  }
   EXPECT_EQ(s.position(), c.stops_at);
 }
 

@@ -34,12 +34,20 @@ from kolva_python import Expectation, Token
         ("(x)", "(x)"),
         ("not not x", "{not {not x}}"),
         ("x and (y |-> z) or w", "{{x and {({y |-> z})}} or w}"),
+        # A delayed sequence ends before an `or` or `and` whose right side is a property, which the
+        # property takes: the sequence operators bind more tightly.
+        ("a |-> ##[0:2] b or (not c)", "{a |-> {[##[0:2] b] or {({not c})}}}"),
+        ("a ##1 b and not d", "{[a ##1 b] and {not d}}"),
+        ("a |-> b ##1 c or (not d)", "{a |-> {[b ##1 c] or {({not d})}}}"),
+        ("a ##1 b or c or (not d)", "{[a ##1 [b or c]] or {({not d})}}"),
     ],
     ids=["implication_groups_right", "sequence_or", "sequence_and", "and_of_a_property", "not_binds_tightly",
          "nexttime_binds_tightly", "always_reaches_far", "s_eventually_over_implication", "iff_over_until",
          "until_over_iff", "implies_groups_right", "or_groups_left", "iff_groups_right", "until_in_consequent",
          "followed_by_then_implication", "non_overlapping_followed_by", "until_family", "until_with_a_sequence_or",
-         "strong", "weak", "parenthesized_property", "parenthesized_expression", "not_twice", "mixed"],
+         "strong", "weak", "parenthesized_property", "parenthesized_expression", "not_twice", "mixed",
+         "leading_delay_then_property_or", "delayed_sequence_then_property_and", "delay_in_a_consequent",
+         "sequence_or_then_property_or"],
 )
 def test_operators_group_by_binding_power(prop, expected):
     node, src = property_expr(prop)
@@ -122,6 +130,44 @@ def test_if_without_else_and_case_items():
     assert [shape(i) for i in items][1:] == ["PropertyCaseItem(PropertyExpr(SequenceExpr(ExpressionOrDist)))"] * 2
 
 
+INSTANCE = "PropertyInstance(PsOrHierarchicalPropertyIdentifier(HierarchicalPropertyIdentifier(HierarchicalIdentifier)) %s)"
+
+
+# Where the sequence reads the name alone, since a call's arguments are expressions, the name
+# and arguments are read again as a property instance, whose arguments are properties.
+@pytest.mark.parametrize(
+    ("prop", "grouped", "arguments"),
+    [
+        ("p(a |-> b)", "p({a |-> b})", "PropertyListOfArguments(PropertyActualArg(PropertyExpr(SequenceExpr("
+                                       "ExpressionOrDist) PropertyExpr(SequenceExpr(ExpressionOrDist)))))"),
+        ("p(not x)", "p({not x})", "PropertyListOfArguments(PropertyActualArg(PropertyExpr(PropertyExpr("
+                                   "SequenceExpr(ExpressionOrDist)))))"),
+        ("p(a ##1 b, c)", "p([a ##1 b], c)", "PropertyListOfArguments(PropertyActualArg(PropertyExpr(SequenceExpr("
+                                             "SequenceExpr(ExpressionOrDist) CycleDelayRange(ConstantPrimary) "
+                                             "SequenceExpr(ExpressionOrDist)))) PropertyActualArg(PropertyExpr("
+                                             "SequenceExpr(ExpressionOrDist))))"),
+        ("p(.x(a |=> b))", "p(.x({a |=> b}))", "PropertyListOfArguments(Identifier PropertyActualArg(PropertyExpr("
+                                               "SequenceExpr(ExpressionOrDist) PropertyExpr(SequenceExpr("
+                                               "ExpressionOrDist)))))"),
+    ],
+    ids=["implication", "negation", "delayed_sequence_and_name", "named_argument"],
+)
+def test_a_property_instance_with_property_arguments(prop, grouped, arguments):
+    node, src = property_expr(prop)
+    assert grouping(node, src) == grouped
+    assert shape(node) == "PropertyExpr(%s)" % (INSTANCE % arguments)
+
+
+@pytest.mark.parametrize(("prop", "grouped"), [
+    ("not p(a |-> b)", "{not p({a |-> b})}"),
+    ("p(a |-> b) and q", "{p({a |-> b}) and q}"),
+    ("p(x, y)", "p(x, y)"),
+], ids=["operand_of_not", "operand_of_and", "expression_arguments_stay_a_call"])
+def test_a_property_instance_is_an_operand(prop, grouped):
+    node, src = property_expr(prop)
+    assert grouping(node, src) == grouped
+
+
 def test_a_property_instance_only_where_the_sequence_fails_after_the_name():
     # `within not x` is no sequence, so the name is read again as a property instance and the
     # rest is left to the declaration; the furthest failure is where the sequence stopped.
@@ -150,7 +196,7 @@ def contains_run(expected, run):
     [
         # After a taken operator there is no fallback: the right operand's failure is the result.
         ("x until )", ")", [Expectation.Token(t) for t in KEYWORDS]),
-        # The implication gives its operator back and notes the right side's failure, which lies furthest.
+        # Nor after an implication.
         ("x |-> )", ")", [Expectation.Token(t) for t in KEYWORDS]),
         # Implications follow a sequence only, and at a minimum of 4 or less.
         ("not x |-> y", "|->", []),
@@ -164,13 +210,16 @@ def contains_run(expected, run):
         ("case (s) endcase", "endcase", [Expectation.Token(Token.Default())]),
         ("case (s) 0: p endcase", "endcase", [Expectation.Token(Token.SColon())]),
         ("first_match a", "a", [Expectation.Token(Token.Paren())]),
-        # The call takes `p` without the argument list it cannot read, noting where the list stopped.
-        ("p(not x)", "not", []),
+        # An argument list that no property instance reads either is undone: the error stands
+        # where the call's arguments stopped.
+        ("p(a |-> )", "|->", [Expectation.Token(Token.EParen())]),
+        # A property instance is no sequence: no implication follows it.
+        ("p(not x) |-> y", "|->", []),
     ],
     ids=["no_fallback_after_until", "implication_notes_its_right_side", "not_then_implication",
          "nexttime_then_implication", "until_then_implication", "strong_takes_a_sequence", "s_always_needs_a_range",
          "eventually_needs_a_range", "always_range_needs_a_colon", "case_needs_an_item", "case_item_needs_a_semicolon",
-         "first_match_needs_parentheses", "property_arguments_of_a_call"],
+         "first_match_needs_parentheses", "arguments_of_no_instance", "no_implication_after_an_instance"],
 )
 def test_errors(prop, found, wanted):
     err = property_error(prop)

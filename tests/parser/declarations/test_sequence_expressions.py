@@ -3,8 +3,8 @@ their binding powers, and the delay ranges and repetitions inside them. Each seq
 body of a sequence declaration."""
 import pytest
 
-from assertion_trees import (error_offset, find, grouping, property_error, sequence_error, sequence_expr, shape,
-                             text)
+from assertion_trees import (error_offset, find, grouping, property_error, property_expr, sequence_error,
+                             sequence_expr, shape, text)
 from kolva_python import Expectation, Token
 
 
@@ -20,6 +20,8 @@ from kolva_python import Expectation, Token
         ("a throughout b ##1 d", "[a throughout [b ##1 d]]"),
         ("a throughout b within d", "[[a throughout b] within d]"),
         ("a throughout b throughout d", "[a throughout [b throughout d]]"),
+        ("a and b throughout d", "[a and [b throughout d]]"),
+        ("a ##1 b throughout d", "[a ##1 [b throughout d]]"),
         ("a within b and d", "[[a within b] and d]"),
         ("a intersect b within d", "[a intersect [b within d]]"),
         ("a or b and d", "[a or [b and d]]"),
@@ -35,6 +37,7 @@ from kolva_python import Expectation, Token
     ],
     ids=["expression", "delays_nest_right", "leading_delay", "parenthesized_sequence", "parenthesized_expression",
          "first_match", "throughout_takes_a_delay", "within_after_throughout", "throughout_nests_right",
+         "throughout_in_a_right_operand", "throughout_after_a_delay",
          "within_binds_tightly", "intersect_below_within", "and_over_or", "or_after_and", "or_groups_left",
          "delay_reaches_far", "delay_inside_or", "leading_delay_reaches_far", "repetitions", "sequence_abbrev",
          "intersect_groups_left", "groups"],
@@ -160,11 +163,17 @@ def test_spans():
         # furthest.
         ("a[*1:] ##1 b", "]", [Expectation.Label("an identifier")]),
         ("first_match a", "a", [Expectation.Token(Token.Paren())]),
+        # 1 'b1 is one number, the delay's count: its right operand is missing.
+        ("a ##1 'b1", None, []),
+        # The left side of throughout is an expression alone.
+        ("a[*2] throughout b", "throughout", [Expectation.Token(Token.SColon())]),
+        ("(a ##1 b) throughout c", "throughout", [Expectation.Token(Token.SColon())]),
     ],
     ids=["within_needs_a_right_operand", "intersect_needs_a_right_operand", "delay_needs_a_right_operand",
          "and_needs_a_right_operand", "only_consecutive_after_a_group",
          "two_expressions", "delay_without_range", "delay_range_needs_a_colon", "delay_star_alone",
-         "repetition_range_needs_an_upper_bound", "first_match_needs_parentheses"],
+         "repetition_range_needs_an_upper_bound", "first_match_needs_parentheses", "sized_number_after_a_delay",
+         "throughout_after_a_repetition", "throughout_after_a_group"],
 )
 def test_errors(seq, found, wanted):
     err = sequence_error(seq)
@@ -174,6 +183,9 @@ def test_errors(seq, found, wanted):
 
 
 def test_a_sequence_read_as_a_property_operand():
-    # The operand after a delay is a sequence alone: its `and` takes `not d` and fails.
-    err = property_error("a ##1 b and not d")
-    assert error_offset(err, "a ##1 b and not d") == len("a ##1 b and ")
+    # The sequence after a delay stops before an `and` whose right side is no sequence, as the
+    # sequence does; an `and` that has no right side at all still fails.
+    node, src = property_expr("a ##1 b and not d")
+    assert grouping(node, src) == "{[a ##1 b] and {not d}}"
+    err = property_error("a ##1 b and")
+    assert error_offset(err, "a ##1 b and") == len("a ##1 b and")

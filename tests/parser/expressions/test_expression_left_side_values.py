@@ -64,6 +64,16 @@ def test_variable_lvalue_failures(text, found):
     assert error(expression_source(text)).found == found
 
 
+# A queue's slice, with $ in its bounds, is a variable lvalue as well.
+@pytest.mark.parametrize(("statement", "expected"), [
+    ("q[1:$] = x;", "SelectionVariableLvalue(q ConstantRange(1 $))"),
+    ("q[0:$-1] <= x;", "SelectionVariableLvalue(q ConstantRange(0 ConstantExpression($ - 1)))"),
+], ids=["blocking", "nonblocking"])
+def test_a_queue_slice_is_a_variable_lvalue(statement, expected):
+    src = "module m; initial %s endmodule" % statement
+    assert brief(src, find(root(src), "VariableLvalue")) == expected
+
+
 def assignment_source(lvalue):
     return "module m; assign %s = c; endmodule" % lvalue
 

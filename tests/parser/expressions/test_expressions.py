@@ -3,7 +3,7 @@ files: operators bind and group by their powers, and every form keeps the tree i
 import pytest
 
 from kolva_python import Expectation, Token
-from trees import at, brief, error, find, root, shape
+from trees import at, brief, error, find, root, shape, text, walk
 
 DECLARATION = ("Description", "PackageDeclaration", "PackageItem", "PackageOrGenerateItemDeclaration")
 EXPRESSION = DECLARATION + ("DataDeclaration", "ListOfVariableDeclAssignments", "VariableDeclAssignment", "Expression")
@@ -58,6 +58,8 @@ def tree(src, path):
     ("a + (* w *) b", "Expression(a + w b)"),
     ("a ? (* w *) b : g", "ConditionalExpression(a w b g)"),
     ("~&a | ^~b", "Expression(Expression(~& a) | Expression(^~ b))"),
+    ("a ? b ://x\n g", "ConditionalExpression(a b g)"),
+    ("a ? b :/*x*/ g", "ConditionalExpression(a b g)"),
 ], ids=["precedence", "left_grouping", "power_groups_left", "implication_groups_right", "equivalence",
         "unary_takes_a_primary", "unary_of_a_parenthesis", "logical", "arithmetic_shift", "conditional_chain",
         "implication_after_a_conditional", "conditional_after_an_implication", "logical_condition",
@@ -65,7 +67,7 @@ def tree(src, path):
         "inside_with_dollars", "matches_then_item", "item_with_pattern", "conditional_after_items",
         "item_at_nine_takes_or", "binding_pattern", "operator_assignment", "compound_assignment", "prefix_increment",
         "postfix_increment", "decrement_of_a_member", "tagged", "tagged_parenthesis", "attribute_after_operator",
-        "attribute_after_quest", "reduction_operators"])
+        "attribute_after_quest", "reduction_operators", "colon_before_a_comment", "colon_before_a_block_comment"])
 def test_expression_trees(text, expected):
     src = expression_source(text)
     assert brief(src, tree(src, EXPRESSION)) == expected
@@ -179,6 +181,82 @@ def test_constant_expression_failures(text, found, expected):
     failure = error(parameter_source(text))
     assert failure.found == found
     assert expected in failure.expected
+
+
+@pytest.mark.parametrize(("text", "expected"), [
+    ("N inside {1, 2}", "ConstantInsideExpression(N RangeList(1 2))"),
+    ("(N inside {1, 2})", "ConstantInsideExpression(N RangeList(1 2))"),
+    ("!(W inside {32, 64})", "ConstantExpression(! ConstantInsideExpression(W RangeList(32 64)))"),
+    ("a + b inside {c}", "ConstantInsideExpression(ConstantExpression(a + b) c)"),
+    ("a < b inside {c}", "ConstantInsideExpression(ConstantExpression(a < b) c)"),
+    ("a == b inside {c}", "ConstantExpression(a == ConstantInsideExpression(b c))"),
+    ("a inside {b} == c", "ConstantExpression(ConstantInsideExpression(a b) == c)"),
+    ("a inside {[1:3], 5} ? 1 : 2", "ConstantExpression(ConstantInsideExpression(a RangeList(ValueRange(1 3) 5)) 1 2)"),
+], ids=["inside", "parenthesized", "negated", "inside_after_addition", "inside_groups_left_with_relations",
+        "equality_over_inside", "inside_before_equality", "condition_of_a_conditional"])
+def test_constant_inside_binds_as_in_expressions(text, expected):
+    src = parameter_source(text)
+    assert brief(src, tree(src, PARAMETER)) == expected
+
+
+def test_the_constant_inside_holds_its_expression_and_range_list():
+    src = parameter_source("N inside {[1:3]}")
+    node = find(root(src), "ConstantInsideExpression")
+    assert [c.name for c in node.children] == ["ConstantExpression", "RangeList"]
+    assert brief(src, node) == "ConstantInsideExpression(N ValueRange(1 3))"
+
+
+@pytest.mark.parametrize(("src", "holder"), [
+    ("module m; if (!(W inside {32, 64})) begin : g end endmodule", "IfGenerateConstruct"),
+    ("module m; localparam bit B = (N inside {1, 2}); endmodule", "LocalParameterDeclaration"),
+    ("module m; logic [(N inside {1, 2}) ? 3 : 4:0] x; endmodule", "PackedDimension"),
+    ("module m; case (N inside {1}) 1: begin end endcase endmodule", "CaseGenerateConstruct"),
+    ("module m; enum {A = N inside {1}} e; endmodule", "EnumNameDeclaration"),
+], ids=["generate_condition", "local_parameter", "packed_dimension", "generate_case", "enum_value"])
+def test_a_constant_inside_where_constants_stand(src, holder):
+    find(find(root(src), holder), "ConstantInsideExpression")
+
+
+@pytest.mark.parametrize(("text", "found", "expected"), [
+    ("1 inside 1", Token.UnsignedNumber("1"), Expectation.Token(Token.Brace())),
+    ("1 inside {}", Token.EBrace(), Expectation.Label("an identifier")),
+    ("1 inside {1", Token.SColon(), Expectation.Token(Token.EBrace())),
+], ids=["no_brace", "no_range", "unclosed"])
+def test_a_constant_inside_once_taken_needs_its_range_list(text, found, expected):
+    failure = error(parameter_source(text))
+    assert failure.found == found
+    assert expected in failure.expected
+
+
+# A select that names a path or a net has always read its index as an expression where the
+# index held an inside; it still does, and the trees stay the ones of a select of expressions.
+@pytest.mark.parametrize(("src", "kept", "absent"), [
+    ("module m; initial x = a[y inside {1}].b; endmodule", "MethodCall", "ConstantInsideExpression"),
+    ("module m; initial x = a[(y inside {1})].b[0]; endmodule", "InsideExpression", "ConstantInsideExpression"),
+    ("module m; initial a[x inside {1}].b(); endmodule", "InsideExpression", "ConstantInsideExpression"),
+    ("module m; assign a[x inside {1}] = b; endmodule", "VariableLvalue", "NetLvalue"),
+    ("module m; initial force a[x inside {1}] = b; endmodule", "VariableLvalue", "NetLvalue"),
+    ("module m; foo u (a[x inside {1}], b); endmodule", "ModuleInstantiation", "UdpInstantiation"),
+], ids=["path_or_method", "parenthesized_index", "method_call_statement", "continuous_assignment", "force",
+        "instance_connections"])
+def test_an_inside_in_a_select_keeps_its_reading(src, kept, absent):
+    tree_ = root(src)
+    find(tree_, kept)
+    assert not any(n.name == absent for n in walk(tree_))
+
+
+def test_a_path_whose_index_calls_a_function_with_an_inside_stays_a_path():
+    src = "module m; initial x = a[f(y inside {1})].b; endmodule"
+    assert text(src, find(find(root(src), "Primary"), "HierarchicalIdentifier")) == "a[f(y inside {1})].b"
+
+
+@pytest.mark.parametrize("src", [
+    "module m; initial a[x inside {1}].b = 1; endmodule",
+    "module m; defparam a[x inside {1}].P = 1; endmodule",
+    "module m; alias a[x inside {1}] = b; endmodule",
+], ids=["path_as_a_target", "defparam_path", "net_alias"])
+def test_a_path_or_net_select_takes_no_constant_inside(src):
+    error(src)
 
 
 @pytest.mark.parametrize(("text", "expected"), [

@@ -33,6 +33,13 @@ CONSTANT = "ClassItem(ClassProperty(%s))"
     ("import p::*;", CONSTANT % "DataDeclaration<import p::*;>"),
     ("virtual bus_if vif;", CONSTANT % "DataDeclaration<virtual bus_if vif;>"),
     ("my_item item = new(\"item\");", CONSTANT % "DataDeclaration<my_item item = new(\"item\");>"),
+    # A constant may start as a new object, qualifiers after const and all, as UVM writes it.
+    ("const local pool p = new(\"p\");",
+     CONSTANT % "ClassItemQualifier<local> DataType<pool> ConstIdentifier<p> ClassNew(ListOfArguments<\"p\">)"),
+    ("const static protected pool p = new;",
+     CONSTANT % "ClassItemQualifier<static> ClassItemQualifier<protected> DataType<pool> ConstIdentifier<p> "
+                "ClassNew<new>"),
+    ("const pool p = new(\"p\");", CONSTANT % "DataDeclaration<const pool p = new(\"p\");>"),
     ("static task t(); endtask",
      "ClassItem(ClassMethod(MethodQualifier(ClassItemQualifier<static>) TaskDeclaration<task t(); endtask>))"),
     ("constraint c1 { x > 0; }",
@@ -52,7 +59,8 @@ CONSTANT = "ClassItem(ClassProperty(%s))"
 ], ids=["property", "attributed_random_property", "constant", "constant_without_initializer",
         "qualifier_before_const", "random_before_const", "two_constants", "constants_with_lifetime",
         "repeated_qualifiers", "every_qualifier", "static_is_a_qualifier",
-        "automatic_is_a_lifetime", "typedef", "import", "virtual_interface", "class_handle", "static_task",
+        "automatic_is_a_lifetime", "typedef", "import", "virtual_interface", "class_handle", "constant_new_object",
+        "constant_new_object_of_two_qualifiers", "constant_new_object_without_qualifiers", "static_task",
         "constraint_declaration", "extern_constraint_prototype", "constraint_prototype", "nested_class",
         "nested_virtual_class", "nested_interface_class", "attributed_nested_class", "local_parameter", "parameter",
         "empty_item"])

@@ -88,6 +88,20 @@ def test_constraint_failures(items, found, wanted):
     assert all(w in remaining for w in wanted)
 
 
+# A colon before a comment is a colon: only a slash that opens no comment makes the weight ":/".
+@pytest.mark.parametrize("item", ["1:/2", "1 :/ /*w*/ 2", "1 :/ //w\n 2"],
+                         ids=["weight_touching", "weight_then_block_comment", "weight_then_line_comment"])
+def test_distribution_weight_beside_comments(item):
+    src, node = block("x dist { %s };" % item)
+    assert text(src, find(node, "DistItem")) == item
+    assert text(src, find(node, "DistWeight")) == "2"
+
+
+def test_a_colon_before_a_comment_is_no_weight():
+    err = error(source("x dist { 1 :/*c*/ 2 };"))
+    assert err.found == Token.Colon()
+
+
 # Constraint declarations and prototypes, and what the constraints of a class hold.
 
 def class_constraints(items):

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "CurrentState(LevelSymbol<0:0>) NextState(OutputSymbol<1:1>))))"},
         // Pairs of two tokens, and pairs joined into one identifier or number.
         BodyCase{"level_pairs", "table (0x) ? : ? : - ; (x1) 0 : 0 : 1 ; (bX) 0 : 0 : 1 ; (0 1) 0 : 0 : 1 ; "
-                 "(1x) 0 : 0 : 1 ; (??) 0 : 0 : 1 ; endtable",
+                 "(1x) 0 : 0 : 1 ; (?\?) 0 : 0 : 1 ; endtable",
                  "UdpBody(SequentialBody(SequentialEntry(SeqInputList(EdgeInputList(EdgeIndicator(LevelSymbol<0:0> "
                  "LevelSymbol<2:x>) LevelSymbol<4:?>)) CurrentState(LevelSymbol<4:?>) NextState) "
                  "SequentialEntry(SeqInputList(EdgeInputList(EdgeIndicator(LevelSymbol<2:x> LevelSymbol<1:1>) "

@@ -6,6 +6,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
@@ -72,13 +73,27 @@ Parsed<CaseStatementBody> case_parser(ParserInput& in) {
   return choice<case_items, case_pattern_items, case_inside_items>(in);
 }
 
+// expression, or where it fails at a type reference, that reference: types compared by a case,
+// case (type(T)) type(int): ... The reference is read again where the cast read it as its type,
+// and undone without a trace where it fails too.
+Parsed<Expression*> case_operand(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const bool at_type = in.next_of(TokenKind::Type) != nullptr;
+  const Parsed<Expression*> expression = whole_expression(in);
+  if (expression || expression.is_cut() || !at_type) return expression;
+  in.reset(start);
+  KOLVA_TRY(reference, read_further<Expression*>(in, start, type_reference_operand_parser));
+  if (reference == nullptr) return expression;
+  return reference;
+}
+
 Parsed<CaseExpression*> case_expression(ParserInput& in) {
-  KOLVA_TRY(expression, whole_expression(in));
+  KOLVA_TRY(expression, case_operand(in));
   return in.arena.make<CaseExpression>(expression);
 }
 
 Parsed<CaseItemExpression*> case_item_expression(ParserInput& in) {
-  KOLVA_TRY(expression, whole_expression(in));
+  KOLVA_TRY(expression, case_operand(in));
   return in.arena.make<CaseItemExpression>(expression);
 }
 

@@ -153,6 +153,14 @@ Parsed<AssignmentPattern*> replication_pattern(ParserInput& in) {
                                              close);
 }
 
+// '{ }
+Parsed<AssignmentPattern*> empty_pattern(ParserInput& in) {
+  KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return AssignmentPattern::make_empty(in.arena, apostrophe, open, close);
+}
+
 using A = AssignmentPattern;
 
 Parsed<AssignmentPatternKey*> default_key(ParserInput& in) {
@@ -222,7 +230,7 @@ Parsed<AssignmentPatternExpressionType*> assignment_pattern_expression_type_pars
 // assignment_pattern ::= '{ expression { , expression } }
 //   | '{ structure_pattern_key : expression { , structure_pattern_key : expression } }
 //   | '{ array_pattern_key : expression { , array_pattern_key : expression } }
-//   | '{ constant_expression { expression { , expression } } }
+//   | '{ constant_expression { expression { , expression } } } | '{ }
 Parsed<AssignmentPattern*> assignment_pattern_parser(ParserInput& in) {
   // The structure keys before the array keys: a name key is a member unless another key is no
   // structure key, when the array form reads every key again as a constant expression.
@@ -231,7 +239,7 @@ Parsed<AssignmentPattern*> assignment_pattern_parser(ParserInput& in) {
                               structure_pattern_pair_repeat, A::make_structure>,
                 keyed_pattern<ArrayPatternKey, array_pattern_key_parser, A::Array_5_item, array_pattern_pair_repeat,
                               A::make_array>,
-                replication_pattern>(in);
+                replication_pattern, empty_pattern>(in);
 }
 
 // structure_pattern_key ::= member_identifier | assignment_pattern_key

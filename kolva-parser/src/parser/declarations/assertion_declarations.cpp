@@ -42,6 +42,19 @@ Parsed<SequenceExpr*> sequence_at(ParserInput& in) {
 
 // ---- property and sequence instances --------------------------------------------------------
 
+// What follows an actual argument in every list and default that holds one.
+constexpr std::initializer_list<TokenKind> kArgumentEnds = {TokenKind::Comma, TokenKind::EParen};
+
+// A sequence where the event expression read as an argument stopped at a sequence operator, as
+// at the ## of x = a ##1 b: kept where it reads on past the event expression, where whatever
+// holds the argument would fail.
+[[gnu::noinline]] Parsed<SequenceActualArg*> sequence_past_event(ParserInput& in, Cursor start,
+                                                                  SequenceActualArg* event) {
+  KOLVA_TRY(sequence, read_further<SequenceExpr*>(in, start, sequence_at<0, 1>));
+  if (sequence == nullptr) return event;
+  return SequenceActualArg::make_sequence_expr(in.arena, sequence);
+}
+
 // The twin productions of the property and the sequence side: one algorithm, two sets of types.
 template <class Instance, class Name, Parsed<Name*> (*name_parser)(ParserInput&), class ListOfArguments,
           class Arg, Parsed<Arg*> (*arg_parser)(ParserInput&)>
@@ -197,10 +210,13 @@ Parsed<SequenceExpr::Delayed_3_item> delay_pair(ParserInput& in) {
 
 Parsed<SequenceExpr::Delayed_3_t> cycle_delay_sequence_repeat(ParserInput& in) { return fold_repeat0_<delay_pair>(in); }
 
-// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }
+// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }. The sequence after the
+// delay runs as far as the one it begins: where that is a property operand, it stops before an
+// `and` or `or` whose right side is a property (##1 b or (not c)).
+template <uint8_t sequence_only>
 Parsed<SequenceExpr*> leading_delay(ParserInput& in) {
   KOLVA_TRY(range, cycle_delay_range_parser(in));
-  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
+  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, sequence_only));
   KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
   return SequenceExpr::make_leading_delay(in.arena, range, sequence, pairs);
 }
@@ -250,46 +266,37 @@ Parsed<SequenceExpr*> clocked_sequence(ParserInput& in) {
   return SequenceExpr::make_clocked(in.arena, event, sequence);
 }
 
-// The operands that are no throughout form; a sequence instance is read as an expression.
+// The operands of the sequence loop; a sequence instance is read as an expression, and the
+// throughout form by the loop after its expression.
+template <uint8_t sequence_only>
 Parsed<SequenceExpr*> basic_sequence_primary(ParserInput& in) {
-  return choice<leading_delay, expression_sequence, parenthesized_sequence, first_match_sequence, clocked_sequence>(in);
+  return choice<leading_delay<sequence_only>, expression_sequence, parenthesized_sequence, first_match_sequence,
+                clocked_sequence>(in);
 }
 
-// expression_or_dist throughout sequence_expr
-template <uint8_t sequence_only>
-Parsed<SequenceExpr*> throughout_sequence(ParserInput& in) {
-  KOLVA_TRY(expression, expression_or_dist_parser(in));
-  KOLVA_TRY(throughout, token(in, TokenKind::Throughout));
-  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 20, sequence_only));
-  return SequenceExpr::make_throughout(in.arena, expression, throughout, sequence);
-}
-
-template <uint8_t sequence_only>
-Parsed<SequenceExpr*> sequence_primary(ParserInput& in) {
-  return choice<throughout_sequence<sequence_only>, basic_sequence_primary>(in);
-}
-
-// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }, after the left operand.
-// A ## that begins no delay range ends the sequence before it.
+// cycle_delay_range sequence_expr { cycle_delay_range sequence_expr }, after the left operand,
+// whose sequence the loop itself reads on at 0, so that a chain of delays costs no stack. That
+// sequence runs to the end of the one the loop reads, so the delay is the top of what the loop
+// returns, and its pair list, always empty, is tried there. A ## that begins no delay range ends
+// the sequence before it.
 Parsed<SequenceExpr*> delayed_rest(ParserInput& in, SequenceExpr* left, Metadata, const InfixOperator<SequenceExpr>&) {
-  const Parsed<CycleDelayRange*> range = cycle_delay_range_parser(in);
-  if (!range) return left;
-  KOLVA_TRY(sequence, sequence_expr_bp_parser(in, 0, 1));
-  KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
-  return SequenceExpr::make_delayed(in.arena, left, *range, sequence, pairs);
-}
-
-// The delay range of a sequence read alone, whose operand the loop itself reads on at 0, so that
-// a chain of delays costs no stack. Its operand runs to the end of the sequence, so the delay is
-// the top of what the loop returns, and its pair list, always empty, is tried there.
-Parsed<SequenceExpr*> delayed_in_chain(ParserInput& in, SequenceExpr* left, Metadata,
-                                       const InfixOperator<SequenceExpr>&) {
   const Parsed<CycleDelayRange*> range = cycle_delay_range_parser(in);
   if (!range) return left;
   return SequenceExpr::make_delayed(in.arena, left, *range, nullptr, SequenceExpr::Delayed_3_t{nullptr, 0});
 }
 
 void complete_delayed(SequenceExpr* delayed, SequenceExpr* right) { delayed->delayed->_2 = right; }
+
+// throughout sequence_expr, after an operand that is an expression_or_dist alone, the only left
+// side it has. It binds at every minimum, as a form that begins an operand, and its sequence,
+// read on by the loop at 20, takes a further throughout: a chain nests to the right.
+Parsed<SequenceExpr*> throughout_rest(ParserInput& in, SequenceExpr* left, Metadata throughout,
+                                      const InfixOperator<SequenceExpr>&) {
+  if (left->alt != SequenceExpr::Alt::Expression || left->expression->_1 != nullptr) return left;
+  return SequenceExpr::make_throughout(in.arena, left->expression->_0, throughout, nullptr);
+}
+
+void complete_throughout(SequenceExpr* throughout, SequenceExpr* right) { throughout->throughout->_2 = right; }
 
 using SequenceInfixMake = SequenceExpr* (*)(Arena&, SequenceExpr*, Metadata, SequenceExpr*);
 
@@ -309,10 +316,9 @@ Parsed<SequenceExpr*> sequence_infix_rest(ParserInput& in, SequenceExpr* left, M
 // The cycle delay binds at every minimum, and the sequence after it runs to the end: chains
 // nest to the right. `and` and `or` share their powers with the property operators.
 template <uint8_t sequence_only>
-constexpr InfixTable<SequenceExpr, 5> kSequenceInfix{std::array<InfixOperator<SequenceExpr>, 5>{{
-    sequence_only != 0 ? InfixOperator<SequenceExpr>{TokenKind::PoundPound, {255, 0}, delayed_in_chain, 0, false, true,
-                                                     complete_delayed}
-                       : InfixOperator<SequenceExpr>{TokenKind::PoundPound, {255, 0}, delayed_rest, 0, false, true},
+constexpr InfixTable<SequenceExpr, 6> kSequenceInfix{std::array<InfixOperator<SequenceExpr>, 6>{{
+    {TokenKind::PoundPound, {255, 0}, delayed_rest, 0, false, true, complete_delayed},
+    {TokenKind::Throughout, {255, 20}, throughout_rest, 0, false, false, complete_throughout},
     {TokenKind::Within, {17, 18}, sequence_infix_rest<SequenceExpr::make_within, sequence_only, false>},
     {TokenKind::Intersect, {15, 16}, sequence_infix_rest<SequenceExpr::make_intersect, sequence_only, false>},
     {TokenKind::And, {11, 12}, sequence_infix_rest<SequenceExpr::make_and, sequence_only, true>},
@@ -322,10 +328,10 @@ constexpr InfixTable<SequenceExpr, 5> kSequenceInfix{std::array<InfixOperator<Se
 // The minimum and `sequence_only` as one remembered parameter.
 Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
   const NestingGuard nesting(in);
-  if (nesting.too_deep<basic_sequence_primary>()) return nesting.fail();
+  if (nesting.too_deep<basic_sequence_primary<1>>()) return nesting.fail();
   const uint8_t min = key >> 1;
-  if ((key & 1) == 0) return binding_power_loop(in, min, sequence_primary<0>, kSequenceInfix<0>);
-  KOLVA_TRY(sequence, binding_power_loop(in, min, sequence_primary<1>, kSequenceInfix<1>));
+  KOLVA_TRY(sequence, (key & 1) == 0 ? binding_power_loop(in, min, basic_sequence_primary<0>, kSequenceInfix<0>)
+                                     : binding_power_loop(in, min, basic_sequence_primary<1>, kSequenceInfix<1>));
   if (in.recording() && sequence->alt == SequenceExpr::Alt::Delayed) {
     KOLVA_TRY(pairs, cycle_delay_sequence_repeat(in));
   }
@@ -334,31 +340,28 @@ Parsed<SequenceExpr*> sequence_expr_bp(ParserInput& in, uint8_t key) {
 
 // ---- property expressions -----------------------------------------------------------------
 
-// sequence_expr [ ( |-> | |=> | #-# | #=# ) property_expr ]: the implication and followed-by
-// operators bind at 4 and group to the right, and follow a sequence only.
+// The implication and followed-by operators: they bind at 4, group to the right, and follow a
+// sequence only.
+constexpr BindingPower kImplication{4, 3};
+
+// What a sequence operand notes where no implication or followed-by operator is taken after it:
+// the four expected at the token there, or, at a minimum that refuses the one found, that one
+// found and nothing expected.
+[[gnu::noinline]] void note_no_implication(ParserInput& in, uint8_t min) {
+  const Cursor after = in.checkpoint();
+  const Parsed<TokenMatch> op = token_choice(
+      in, {TokenKind::PipeMinusGt, TokenKind::PipeEqGt, TokenKind::PoundMinusPound, TokenKind::PoundEqPound});
+  in.reset(after);
+  if (op && min <= kImplication.left) return;
+  if (op) static_cast<void>(in.fail());
+  in.note_failure();
+}
+
+// sequence_expr, as a property operand: the implication or followed-by operator after it is the
+// property loop's.
 Parsed<PropertyExpr*> sequence_property(ParserInput& in, uint8_t min) {
   KOLVA_TRY(sequence, sequence_expr_bp_parser(in, min, 0));
-  const Cursor after = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  Parsed<TokenMatch> op = token_choice(
-      in, {TokenKind::PipeMinusGt, TokenKind::PipeEqGt, TokenKind::PoundMinusPound, TokenKind::PoundEqPound});
-  if (op && min > 4) {
-    in.reset(after);
-    op = in.fail();
-  }
-  const Parsed<PropertyExpr*> right = op ? property_expr_bp_parser(in, 3) : Parsed<PropertyExpr*>(op.failure());
-  if (right) {
-    switch (op->index) {
-      case 0: return PropertyExpr::make_overlapping_implication(in.arena, sequence, op->token, *right);
-      case 1: return PropertyExpr::make_non_overlapping_implication(in.arena, sequence, op->token, *right);
-      case 2: return PropertyExpr::make_overlapping_followed_by(in.arena, sequence, op->token, *right);
-      default: return PropertyExpr::make_non_overlapping_followed_by(in.arena, sequence, op->token, *right);
-    }
-  }
-  if (right.is_cut()) return right.failure();
-  in.reset(after);
-  in.give_back(built);
-  in.note_failure();
+  if (in.recording()) note_no_implication(in, min);
   return PropertyExpr::make_sequence(in.arena, sequence);
 }
 
@@ -514,6 +517,14 @@ Parsed<PropertyExpr*> other_property_primary(ParserInput& in) {
       lift<P::make_instance, property_instance_parser>, clocked_property>(in);
 }
 
+// A property instance whose arguments are properties, p(a |-> b), where the sequence form read
+// its name alone, as a call's arguments are expressions: kept where it reads on past the (.
+[[gnu::noinline]] Parsed<PropertyExpr*> instance_past_sequence(ParserInput& in, Cursor start, PropertyExpr* sequence) {
+  KOLVA_TRY(instance, read_further<PropertyInstance*>(in, start, property_instance_parser));
+  if (instance == nullptr) return sequence;
+  return PropertyExpr::make_instance(in.arena, instance);
+}
+
 // One operand of a property expression: the sequence form first, reading the sequence at the
 // property's own minimum so that it stops at the same `and` and `or`, then the other forms.
 Parsed<PropertyExpr*> basic_property_expr(ParserInput& in, uint8_t min) {
@@ -522,6 +533,9 @@ Parsed<PropertyExpr*> basic_property_expr(ParserInput& in, uint8_t min) {
   AlternativeErrors errors;
   if (in.mode() != ParseMode::Fast || first_set<sequence_property_at_0>().has(in.current_kind())) {
     const Parsed<PropertyExpr*> sequence = sequence_property(in, min);
+    if (sequence && in.current_kind() == static_cast<size_t>(TokenKind::Paren)) {
+      return instance_past_sequence(in, start, *sequence);
+    }
     if (sequence || sequence.is_cut()) return sequence;
     in.give_back(built);
     errors.add(in);
@@ -537,30 +551,64 @@ Parsed<PropertyExpr*> basic_property_expr_at_0(ParserInput& in) { return basic_p
 
 using PropertyInfixMake = PropertyExpr* (*)(Arena&, PropertyExpr*, Metadata, PropertyExpr*);
 
+// The operator between two properties, whose right operand the loop reads on.
 template <PropertyInfixMake make>
 Parsed<PropertyExpr*> property_infix_rest(ParserInput& in, PropertyExpr* left, Metadata op,
-                                          const InfixOperator<PropertyExpr>& row) {
-  KOLVA_TRY(right, property_expr_bp_parser(in, row.power.right));
-  return make(in.arena, left, op, right);
+                                          const InfixOperator<PropertyExpr>&) {
+  return make(in.arena, left, op, nullptr);
 }
 
-// `and` and `or` group to the left; `iff`, the until family and `implies` to the right.
-constexpr InfixTable<PropertyExpr, 8> kPropertyInfix{std::array<InfixOperator<PropertyExpr>, 8>{{
-    {TokenKind::Or, {9, 10}, property_infix_rest<PropertyExpr::make_or>},
-    {TokenKind::And, {11, 12}, property_infix_rest<PropertyExpr::make_and>},
-    {TokenKind::Until, {6, 5}, property_infix_rest<PropertyExpr::make_until>},
-    {TokenKind::SUntil, {6, 5}, property_infix_rest<PropertyExpr::make_s_until>},
-    {TokenKind::UntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_until_with>},
-    {TokenKind::SUntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_s_until_with>},
-    {TokenKind::Implies, {6, 5}, property_infix_rest<PropertyExpr::make_implies>},
-    {TokenKind::Iff, {8, 7}, property_infix_rest<PropertyExpr::make_iff>},
+using ImplicationMake = PropertyExpr* (*)(Arena&, SequenceExpr*, Metadata, PropertyExpr*);
+
+// |->, |=>, #-# or #=#, declined after an operand that is no sequence.
+template <ImplicationMake make>
+Parsed<PropertyExpr*> implication_rest(ParserInput& in, PropertyExpr* left, Metadata op,
+                                       const InfixOperator<PropertyExpr>&) {
+  if (left->alt != PropertyExpr::Alt::Sequence) return left;
+  return make(in.arena, left->sequence, op, nullptr);
+}
+
+// Puts the right operand into an operation of `payload`, whose right operand is its third member.
+template <auto payload>
+void complete_property(PropertyExpr* combined, PropertyExpr* right) {
+  (combined->*payload)->_2 = right;
+}
+
+// `and` and `or` group to the left; `iff`, the until family, `implies` and the implication and
+// followed-by operators to the right. The loop reads every right operand on itself, so a chain
+// of any of them costs no stack.
+constexpr InfixTable<PropertyExpr, 12> kPropertyInfix{std::array<InfixOperator<PropertyExpr>, 12>{{
+    {TokenKind::Or, {9, 10}, property_infix_rest<PropertyExpr::make_or>, 0, false, false,
+     complete_property<&PropertyExpr::or_>},
+    {TokenKind::And, {11, 12}, property_infix_rest<PropertyExpr::make_and>, 0, false, false,
+     complete_property<&PropertyExpr::and_>},
+    {TokenKind::Until, {6, 5}, property_infix_rest<PropertyExpr::make_until>, 0, false, false,
+     complete_property<&PropertyExpr::until>},
+    {TokenKind::SUntil, {6, 5}, property_infix_rest<PropertyExpr::make_s_until>, 0, false, false,
+     complete_property<&PropertyExpr::s_until>},
+    {TokenKind::UntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_until_with>, 0, false, false,
+     complete_property<&PropertyExpr::until_with>},
+    {TokenKind::SUntilWith, {6, 5}, property_infix_rest<PropertyExpr::make_s_until_with>, 0, false, false,
+     complete_property<&PropertyExpr::s_until_with>},
+    {TokenKind::Implies, {6, 5}, property_infix_rest<PropertyExpr::make_implies>, 0, false, false,
+     complete_property<&PropertyExpr::implies>},
+    {TokenKind::Iff, {8, 7}, property_infix_rest<PropertyExpr::make_iff>, 0, false, false,
+     complete_property<&PropertyExpr::iff>},
+    {TokenKind::PipeMinusGt, kImplication, implication_rest<PropertyExpr::make_overlapping_implication>, 0, false,
+     false, complete_property<&PropertyExpr::overlapping_implication>},
+    {TokenKind::PipeEqGt, kImplication, implication_rest<PropertyExpr::make_non_overlapping_implication>, 0, false,
+     false, complete_property<&PropertyExpr::non_overlapping_implication>},
+    {TokenKind::PoundMinusPound, kImplication, implication_rest<PropertyExpr::make_overlapping_followed_by>, 0,
+     false, false, complete_property<&PropertyExpr::overlapping_followed_by>},
+    {TokenKind::PoundEqPound, kImplication, implication_rest<PropertyExpr::make_non_overlapping_followed_by>, 0,
+     false, false, complete_property<&PropertyExpr::non_overlapping_followed_by>},
 }}};
 
 Parsed<PropertyExpr*> property_expr_bp(ParserInput& in, uint8_t min) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<basic_property_expr_at_0>()) return nesting.fail();
   KOLVA_TRY(first, basic_property_expr(in, min));
-  return infix_loop(in, min, first, kPropertyInfix);
+  return infix_loop(in, min, first, kPropertyInfix, basic_property_expr);
 }
 
 // ---- concurrent assertion statements ----------------------------------------------------
@@ -804,10 +852,14 @@ Parsed<PropertyActualArg*> property_actual_arg_parser(ParserInput& in) {
 
 // sequence_actual_arg ::= event_expression | sequence_expr | $
 Parsed<SequenceActualArg*> sequence_actual_arg_parser(ParserInput& in) {
-  // An event expression wherever one begins: it takes `or` and `,` and stops before ##.
-  return choice<lift<SequenceActualArg::make_event_expression, event_expression_parser>,
-                lift<SequenceActualArg::make_sequence_expr, sequence_expr_bp_parser, 0, 1>,
-                lift<SequenceActualArg::make_dollar, token_of<TokenKind::Dollar>>>(in);
+  // An event expression wherever one begins: it takes `or` and `,`. Where it stops at a sequence
+  // operator (the ## of a ##1 b), the sequence is read instead.
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(arg, (choice<lift<SequenceActualArg::make_event_expression, event_expression_parser>,
+                         lift<SequenceActualArg::make_sequence_expr, sequence_expr_bp_parser, 0, 1>,
+                         lift<SequenceActualArg::make_dollar, token_of<TokenKind::Dollar>>>(in)));
+  if (arg->alt != SequenceActualArg::Alt::EventExpression || is_one_of(in.current_kind(), kArgumentEnds)) return arg;
+  return sequence_past_event(in, start, arg);
 }
 
 // property_instance ::= ps_or_hierarchical_property_identifier [ ( [ property_list_of_arguments ] ) ]

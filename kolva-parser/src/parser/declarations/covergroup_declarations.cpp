@@ -616,12 +616,18 @@ Parsed<BlockEventExpression*> block_event_primary_parser(ParserInput& in) {
 // hierarchical_btf_identifier ::= hierarchical_tf_identifier | hierarchical_block_identifier
 //   | [ hierarchical_identifier . | class_scope ] method_identifier
 Parsed<HierarchicalBtfIdentifier*> hierarchical_btf_identifier_parser(ParserInput& in) {
-  // The block form reads what the task form reads, after it: it is never built.
+  // The block form reads what the task form reads, after it: it is never built. The method form
+  // reads the first name of top.u.t1 alone and stops at its . or [: there the task form reads
+  // the whole path, as it reads $root.top.u.t1.
   using H = HierarchicalBtfIdentifier;
-  return choice<method_btf_identifier,
-                lift<H::make_hierarchical_tf_identifier, hierarchical_identifier_as<HierarchicalTfIdentifier>>,
-                lift<H::make_hierarchical_block_identifier, hierarchical_identifier_as<HierarchicalBlockIdentifier>>>(
-      in);
+  constexpr auto task_form = lift<H::make_hierarchical_tf_identifier, hierarchical_identifier_as<HierarchicalTfIdentifier>>;
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(name, (choice<method_btf_identifier, task_form,
+                          lift<H::make_hierarchical_block_identifier,
+                               hierarchical_identifier_as<HierarchicalBlockIdentifier>>>(in)));
+  if (in.next_of({TokenKind::Period, TokenKind::Bracket}) == nullptr) return name;
+  KOLVA_TRY(path, read_further<HierarchicalBtfIdentifier*>(in, start, task_form));
+  return path != nullptr ? path : name;
 }
 
 // The prefix hierarchical_identifier . | class_scope of a method

@@ -210,7 +210,7 @@ Parsed<PulseControlSpecparam*> pulse_control_specparam_parser(ParserInput& in) {
 // PATHPULSE$specify_input_terminal_descriptor$specify_output_terminal_descriptor: one simple
 // identifier, whose terminals stay in its text.
 Parsed<Identifier*> pathpulse_pathspecific_path_parser(ParserInput& in) {
-  const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+  const SpannedToken* next = in.next_of(kNameKinds);
   if (next != nullptr && next->kind() == TokenKind::SimpleIdentifier && names_a_path(next->text())) {
     return identifier_parser(in);
   }

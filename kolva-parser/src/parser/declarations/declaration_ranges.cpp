@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/declaration_ranges.hpp"
@@ -47,6 +48,16 @@ Parsed<AssociativeDimension*> associative_data_type_dimension(ParserInput& in) {
   return AssociativeDimension::make_data_type(in.arena, open, type, close);
 }
 
+// unpacked_dimension, given up where its brackets hold a parameter named through a class scope
+// and nothing more: that name, as pkg::cls::t, is the type of an associative dimension.
+Parsed<VariableDimension*> variable_unpacked_dimension(ParserInput& in) {
+  KOLVA_TRY(dimension, unpacked_dimension_parser(in));
+  if (dimension->alt == UnpackedDimension::Alt::Expression && is_class_scoped_parameter(dimension->expression->_1)) {
+    return in.fail();
+  }
+  return VariableDimension::make_unpacked_dimension(in.arena, dimension);
+}
+
 // [ * ]
 Parsed<AssociativeDimension*> associative_star_dimension(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
@@ -85,7 +96,7 @@ Parsed<QueueDimension*> queue_dimension_parser(ParserInput& in) {
 //   | queue_dimension
 Parsed<VariableDimension*> variable_dimension_parser(ParserInput& in) {
   return choice<lift<VariableDimension::make_unsized_dimension, unsized_dimension_parser>,
-                lift<VariableDimension::make_unpacked_dimension, unpacked_dimension_parser>,
+                variable_unpacked_dimension,
                 lift<VariableDimension::make_associative_dimension, associative_dimension_parser>,
                 lift<VariableDimension::make_queue_dimension, queue_dimension_parser>>(in);
 }

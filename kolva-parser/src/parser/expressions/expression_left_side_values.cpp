@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/concatenations.hpp"
+#include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -18,7 +19,13 @@ namespace {
 // ps_or_hierarchical_net_identifier constant_select
 Parsed<NetLvalue*> selection_net_lvalue(ParserInput& in) {
   KOLVA_TRY(name, ps_or_hierarchical_net_identifier_parser(in));
+  const Cursor selected = in.checkpoint();
   KOLVA_TRY(select, constant_select_parser(in));
+  // A select with an inside is the variable lvalue's, which has always read it.
+  if (holds_constant_inside(in, selected, Node(select))) {
+    in.reset(selected);
+    return in.fail();
+  }
   return NetLvalue::make_selection_net_lvalue(in.arena, in.arena.make<SelectionNetLvalue>(name, select));
 }
 

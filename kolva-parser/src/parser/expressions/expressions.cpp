@@ -1,5 +1,7 @@
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 
+#include <algorithm>
+
 #include "kolva-parser/src/parser/behavioral_statements/case_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/conditional_statements.hpp"
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
@@ -10,6 +12,7 @@
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
+#include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -17,6 +20,7 @@
 #include "kolva-syntax/generated/behavioral_statements/conditional_statements.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/operators.hpp"
+#include "kolva-syntax/src/iter.hpp"
 
 namespace kolva_parser {
 
@@ -28,6 +32,9 @@ namespace {
 // its value if false is parsed at 3, so conditionals chain to the right and a following -> or
 // <-> takes the whole conditional.
 constexpr BindingPower kConditional{4, 3};
+// inside binds as the relational operators do, in expressions and constant expressions alike; its
+// range list is no operand.
+constexpr BindingPower kInside{21, 0};
 
 // binary_operator { attribute_instance }, after the left operand, for the operand types of every
 // operator grammar; the right operand follows.
@@ -114,6 +121,16 @@ void complete_constant_conditional(ConstantExpression* combined, ConstantExpress
   combined->ternary->_5 = if_false;
 }
 
+// inside { range_list }, after a constant expression
+Parsed<ConstantExpression*> constant_inside_rest(ParserInput& in, ConstantExpression* left, Metadata inside,
+                                                 const InfixOperator<ConstantExpression>&) {
+  KOLVA_TRY(open, token(in, TokenKind::Brace));
+  KOLVA_TRY(ranges, range_list_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBrace));
+  return ConstantExpression::make_constant_inside_expression(
+      in.arena, in.arena.make<ConstantInsideExpression>(left, inside, open, ranges, close));
+}
+
 constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()> constant_binary_rows() {
   auto rows = binary_operator_rows<ConstantExpression, binary_rest<ConstantExpression, make_binary_operator>,
                                    complete_binary<ConstantExpression>>();
@@ -121,10 +138,11 @@ constexpr std::array<InfixOperator<ConstantExpression>, kBinaryOperators.size()>
   return rows;
 }
 
-// binary_operator | ?
+// binary_operator | ? | inside, inside at its power in expressions
 constexpr InfixTable kConstantInfix{joined(
-    constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 1>{{
+    constant_binary_rows(), std::array<InfixOperator<ConstantExpression>, 2>{{
                                 {.token = TokenKind::Quest, .power = kConditional, .rest = constant_conditional_rest, .complete = complete_constant_conditional},
+                                {.token = TokenKind::Inside, .power = kInside, .rest = constant_inside_rest},
                             }})};
 
 Parsed<ConstantExpression*> constant_expression_bp(ParserInput& in, uint8_t min_binding_power) {
@@ -170,6 +188,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return Expression::make_operator_assignment(in.arena, open, assignment, close);
 }
 
+Parsed<Expression*> type_comparison(ParserInput& in);
+
 // Every try in order. Kept out of line, so that the frame of an operand read by the fast mode's
 // first reading stays small.
 [[gnu::noinline]] Parsed<Expression*> every_prefix_try(ParserInput& in) {
@@ -178,7 +198,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
                 lift<E::make_primary, primary_parser>,
                 unary_primary_operand,
                 parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
+                type_comparison>(in);
 }
 
 // The same without the primary, for where it backtracks.
@@ -187,7 +208,8 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
   return choice<lift<E::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
                 unary_primary_operand,
                 parenthesised_assignment,
-                lift<E::make_tagged_union_expression, tagged_union_expression_parser>>(in);
+                lift<E::make_tagged_union_expression, tagged_union_expression_parser>,
+                type_comparison>(in);
 }
 
 // The fast mode's reading of an operand that a primary can begin (++ and -- cannot): the
@@ -292,27 +314,82 @@ Parsed<Expression*> inside_rest(ParserInput& in, Expression* left, Metadata insi
                                             in.arena.make<InsideExpression>(left, inside, open, ranges, close));
 }
 
+// The primary of an operand that a method may be called on: a primary, alone or after a unary
+// operator; null for any other operand.
+Primary* receiver_of(const Expression& operand) {
+  if (operand.alt == Expression::Alt::Primary) return operand.primary;
+  if (operand.alt == Expression::Alt::Unary) return operand.unary->_2;
+  return nullptr;
+}
+
+// . method_call_body ..., after an operand whose primary the call form leaves to others ({a,
+// b}.sum(), "abc".len(), '{1, 2}.sum()) or that no receiver is (int'(x).len()): the primary
+// becomes the call's. Read where the expression would end before the ., and declined without a
+// trace where no call follows.
+Parsed<Expression*> method_call_rest(ParserInput& in, Expression* left, Metadata, const InfixOperator<Expression>&) {
+  Primary* receiver = receiver_of(*left);
+  if (receiver == nullptr) return left;
+  KOLVA_TRY(called, read_further<Primary*>(in, in.checkpoint(), [receiver](ParserInput& input) {
+    return methods_called_on(input, receiver);
+  }));
+  if (called == nullptr) return left;
+  if (left->alt == Expression::Alt::Primary) return Expression::make_primary(in.arena, called);
+  return Expression::make_unary(in.arena, tuple(in.arena, left->unary->_0, left->unary->_1, called));
+}
+
 constexpr auto kExpressionBinaryRows =
     binary_operator_rows<Expression, binary_rest<Expression, make_binary_operator>, complete_binary<Expression>>();
 constexpr InfixOperator<Expression> kConditionalRow{
     .token = TokenKind::Quest, .power = kConditional, .rest = conditional_rest, .complete = complete_conditional};
-constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = {21, 0}, .rest = inside_rest};
+constexpr InfixOperator<Expression> kInsideRow{.token = TokenKind::Inside, .power = kInside, .rest = inside_rest};
 
-// binary_operator | ? | matches | &&& | inside. A matches or &&& predicate goes on to the
-// conditional, whose value if false is its right operand.
+// binary_operator | ? | matches | &&& | inside | the . of a method call on the operand before it,
+// which binds before every operator. A matches or &&& predicate goes on to the conditional, whose
+// value if false is its right operand.
 constexpr InfixTable kExpressionInfix{joined(
     kExpressionBinaryRows,
-    std::array<InfixOperator<Expression>, 4>{{
+    std::array<InfixOperator<Expression>, 5>{{
         kConditionalRow,
         {.token = TokenKind::Matches, .power = {8, kConditional.right}, .rest = matches_rest, .complete = complete_conditional},
         {.token = TokenKind::AmpAmpAmp, .power = {6, kConditional.right}, .rest = amps_rest, .complete = complete_conditional},
         kInsideRow,
+        {.token = TokenKind::Period, .power = {255, 0}, .rest = method_call_rest, .rest_reads_token = true},
     }})};
 
 // binary_operator | ? | inside: the operators of an operand of a predicate, whose matches and
 // &&& are the predicate's own.
 constexpr InfixTable kPredicateOperandInfix{
     joined(kExpressionBinaryRows, std::array<InfixOperator<Expression>, 2>{{kConditionalRow, kInsideRow}})};
+
+// The operators that compare types: == != === !==
+constexpr std::initializer_list<TokenKind> kTypeComparisons = {TokenKind::EqEq, TokenKind::ExclEq, TokenKind::EqEqEq,
+                                                               TokenKind::ExclEqEq};
+
+// type_reference equality_operator { attribute_instance } type_reference, two types compared,
+// refused before an operator that would take the second type as its operand
+Parsed<Expression*> type_comparison_operands(ParserInput& in) {
+  KOLVA_TRY(left, type_reference_operand_parser(in));
+  const SpannedToken* op = in.next_of(kTypeComparisons);
+  if (op == nullptr) return in.fail();
+  const InfixOperator<Expression>& row = *kExpressionInfix.at(in.current_kind());
+  in.advance();
+  BinaryOperator* binary = make_binary_operator(in.arena, row.variant, Metadata{&op->span});
+  KOLVA_TRY(attributes, attribute_instance_repeat(in));
+  KOLVA_TRY(right, type_reference_operand_parser(in));
+  const InfixOperator<Expression>* next = kExpressionInfix.at(in.current_kind());
+  if (next != nullptr && next->power.left >= row.power.right) return in.fail();
+  return Expression::make_binary(in.arena, left, binary, attributes, right);
+}
+
+// Types compared in procedural code, an operand where every other fails at the first type
+// reference, which the cast reads first as its type: if (type(T) == type(int)). Undone without
+// a trace where it fails too.
+Parsed<Expression*> type_comparison(ParserInput& in) {
+  if (in.next_of(TokenKind::Type) == nullptr) return in.fail();
+  KOLVA_TRY(comparison, read_further<Expression*>(in, in.checkpoint(), type_comparison_operands));
+  if (comparison == nullptr) return in.fail();
+  return comparison;
+}
 
 Parsed<Expression*> expression_bp(ParserInput& in, uint8_t min_binding_power) {
   const NestingGuard nesting(in);
@@ -363,11 +440,65 @@ Parsed<ModulePathExpression*> module_path_expression_bp(ParserInput& in, uint8_t
   return binding_power_loop(in, min_binding_power, module_path_expression_prefix_alternatives, kModulePathInfix);
 }
 
+// What follows the expression of a parameter value read from `start`: where it stops before
+// what no value goes on with, as C stops before the # of C #(bit), the data type that reads on.
+// Out of line and called last, so that the frame around the expression, which class parameters
+// nest as deeply as the input, holds none of it.
+[[gnu::noinline]] Parsed<ParamExpression*> param_expression_after(ParserInput& in, Cursor start,
+                                                                  MintypmaxExpression* value) {
+  ParamExpression* expression = ParamExpression::make_mintypmax_expression(in.arena, value);
+  if (in.next_of({TokenKind::Comma, TokenKind::EParen}) != nullptr) return expression;
+  KOLVA_TRY(type, read_further<ParamExpression*>(in, start, lift<ParamExpression::make_data_type, data_type_parser>));
+  return type != nullptr ? type : expression;
+}
+
+// mintypmax_expression, as a parameter value
+Parsed<ParamExpression*> param_mintypmax_expression(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(value, mintypmax_expression_parser(in));
+  return param_expression_after(in, start, value);
+}
+
+// $, a queue's last index, as an operand
+Parsed<ConstantExpression*> dollar_operand(ParserInput& in) {
+  KOLVA_TRY(dollar, token(in, TokenKind::Dollar));
+  return ConstantExpression::make_primary(in.arena, ConstantPrimary::make_dollar(in.arena, dollar));
+}
+
+// ( bound ), a bound in parentheses with $ among its operands
+Parsed<ConstantExpression*> parenthesised_bound(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  KOLVA_TRY(bound, part_select_bound_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EParen));
+  ConstantMintypmaxExpression* single = ConstantMintypmaxExpression::make_single(in.arena, bound);
+  return ConstantExpression::make_primary(in.arena,
+                                          ConstantPrimary::make_mintypmax_expression(in.arena, open, single, close));
+}
+
+// constant_primary | unary_operator { attribute_instance } constant_primary | $ | ( bound )
+Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& in) {
+  return choice<constant_expression_prefix_alternatives, dollar_operand, parenthesised_bound>(in);
+}
+
 }  // namespace
 
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
   const InfixOperator<ConstantExpression>* row = kConstantInfix.at(in.current_kind());
   return row != nullptr && row->power.left >= min_binding_power;
+}
+
+bool holds_constant_inside(const ParserInput& in, Cursor from, const Node& read) {
+  // Mostly no inside stands among the tokens read, and the tree is not walked.
+  const SpannedToken* const end = in.checkpoint().next;
+  if (std::none_of(from.next, end, [](const SpannedToken& t) { return t.kind() == TokenKind::Inside; })) return false;
+  NodeIter pending{read};
+  while (!pending.empty()) {
+    const Node node = pending.back();
+    pending.pop_back();
+    if (node.kind == NodeKind::ConstantInsideExpression) return true;
+    append_children(node, pending);
+  }
+  return false;
 }
 
 Parsed<Expression*> predicate_operand_rest(ParserInput& in, Expression* operand) {
@@ -383,6 +514,7 @@ Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
 //   | unary_operator { attribute_instance } constant_primary
 //   | constant_expression binary_operator { attribute_instance } constant_expression
 //   | constant_expression ? { attribute_instance } constant_expression : constant_expression
+//   | constant_expression inside { range_list }
 // Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
 Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
   return remembered<constant_expression_bp>(in, min_binding_power);
@@ -426,8 +558,8 @@ Parsed<MintypmaxExpression*> mintypmax_expression_parser(ParserInput& in) {
 Parsed<ParamExpression*> param_expression_parser(ParserInput& in) {
   // A name is read as an expression even where it names a type: the data type comes second.
   using P = ParamExpression;
-  return choice<lift<P::make_mintypmax_expression, mintypmax_expression_parser>,
-                lift<P::make_data_type, data_type_parser>, lift<P::make_dollar, token_of<TokenKind::Dollar>>>(in);
+  return choice<param_mintypmax_expression, lift<P::make_data_type, data_type_parser>,
+                lift<P::make_dollar, token_of<TokenKind::Dollar>>>(in);
 }
 
 // constant_param_expression ::= constant_mintypmax_expression | data_type | $
@@ -451,6 +583,14 @@ Parsed<ConstantRangeExpression*> constant_range_expression_parser(ParserInput& i
   using R = ConstantRangeExpression;
   return choice<lift<R::make_constant_part_select_range, constant_part_select_range_parser>,
                 lift<R::make_constant_expression, constant_expression_bp_parser, 0>>(in);
+}
+
+// A constant expression with $ among its operands, a bound of a part-select of a queue: q[1:$],
+// q[0:$-1].
+Parsed<ConstantExpression*> part_select_bound_parser(ParserInput& in) {
+  const NestingGuard nesting(in);
+  if (nesting.too_deep<part_select_bound_prefix_alternatives>()) return nesting.fail();
+  return binding_power_loop(in, 0, part_select_bound_prefix_alternatives, kConstantInfix);
 }
 
 // module_path_expression ::= module_path_primary

@@ -8,6 +8,10 @@
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
+namespace kolva_syntax {
+struct Node;
+}
+
 namespace kolva_parser {
 
 // Minimum 0 parses a whole constant expression, as `whole_constant_expression` does.
@@ -19,6 +23,11 @@ Parsed<kolva_syntax::ConstantMintypmaxExpression*> constant_mintypmax_expression
 // Whether the token at the cursor is an operator that a constant expression read at
 // `min_binding_power` goes on with.
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power);
+// Whether `read`, read from `from` to the cursor, holds a constant expression's inside. A select
+// that does is refused where a select of expressions reads the same text on from the name before
+// it (a path's a[i inside {1}].b, a net's a[i inside {1}]): there the constant select never held
+// one, and the tree stays the one the select of expressions gives.
+bool holds_constant_inside(const ParserInput& in, Cursor from, const kolva_syntax::Node& read);
 
 // Minimum 0 parses a whole expression, as `whole_expression` does.
 Parsed<kolva_syntax::Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power);
@@ -34,6 +43,8 @@ Parsed<kolva_syntax::ParamExpression*> param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantParamExpression*> constant_param_expression_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantRange*> constant_range_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantRangeExpression*> constant_range_expression_parser(ParserInput& in);
+// A constant expression with $, a queue's last index, among its operands: a bound of a part-select.
+Parsed<kolva_syntax::ConstantExpression*> part_select_bound_parser(ParserInput& in);
 
 // Minimum 0 parses a whole module path expression.
 Parsed<kolva_syntax::ModulePathExpression*> module_path_expression_bp_parser(ParserInput& in,

@@ -12,6 +12,7 @@
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
+#include "kolva-syntax/generated/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
@@ -102,8 +103,18 @@ Parsed<ConstantPrimary::Specparam_1_t> constant_range(ParserInput& in) {
   return tuple(in.arena, open, range, close);
 }
 
+// Whether a call is a name through a class scope and nothing more, as C#(8)::W.
+bool class_scoped_name(const SubroutineCall* call) {
+  if (call->alt != SubroutineCall::Alt::TfCall) return false;
+  const TfCall* tf_call = call->tf_call;
+  return tf_call->name->alt == PsOrHierarchicalTfIdentifier::Alt::ClassScoped && tf_call->attributes.size() == 0 &&
+         tf_call->arguments == nullptr;
+}
+
 Parsed<ConstantPrimary*> constant_function_call_primary(ParserInput& in) {
   KOLVA_TRY(call, constant_function_call_alternative(in));
+  // A name through a class scope is a parameter unless arguments follow it.
+  if (class_scoped_name(call->_0->function_subroutine_call->subroutine_call)) return in.fail();
   return C::make_function_call(in.arena, call);
 }
 
@@ -132,16 +143,70 @@ struct CastOpening {
   Metadata open;
 };
 
-Parsed<CastOpening> cast_opening(ParserInput& in) {
-  // A casting type that begins with a name is a type name, which a scope's :: or # or the ' of
-  // the cast follows.
-  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost})) {
-    return Failure{ParseError::Mode::Backtrack};
+// Whether, past the name at the cursor, member names after .s and bracketed selects lead to a '
+// (CVA6Cfg.XLEN'(, p.a[1]'(): the tokens a parameter with selects as a casting type spans. A
+// name after a . is taken whatever its kind; a select too long to tell is let through.
+[[gnu::noinline]] bool apostrophe_after_selects(const ParserInput& in) {
+  constexpr size_t kFurthest = 64;
+  size_t depth = 0;
+  for (size_t offset = 1; offset < kFurthest; ++offset) {
+    const size_t kind = in.kind_ahead(offset);
+    if (kind == FirstSet::kEndOfInput) return false;
+    if (kind == static_cast<size_t>(TokenKind::Bracket)) {
+      ++depth;
+    } else if (depth > 0) {
+      if (kind == static_cast<size_t>(TokenKind::EBracket)) --depth;
+    } else if (kind == static_cast<size_t>(TokenKind::Period)) {
+      ++offset;
+    } else {
+      return kind == static_cast<size_t>(TokenKind::Apost);
+    }
   }
-  KOLVA_TRY(type, casting_type_parser(in));
+  return true;
+}
+
+// Whether the fast mode refuses, untried, a cast that begins with a name: its casting type is
+// then a type name, which a scope's :: or # or the ' of the cast follows, or a parameter whose
+// selects lead to the '.
+bool refused_cast_at_name(const ParserInput& in) {
+  if (refused_after_name(in, {TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
+                              TokenKind::Bracket})) {
+    return true;
+  }
+  return in.mode() == ParseMode::Fast && is_name_kind(in.current_kind()) &&
+         is_one_of(in.following_kind(), {TokenKind::Period, TokenKind::Bracket}) && !apostrophe_after_selects(in);
+}
+
+// ps_parameter_identifier constant_select ' (, the casting type a constant primary with selects
+Parsed<CastOpening> selected_cast_opening(ParserInput& in) {
+  KOLVA_TRY(primary, parameter_primary(in));
   KOLVA_TRY(apostrophe, token(in, TokenKind::Apost));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  return CastOpening{type, apostrophe, open};
+  return CastOpening{CastingType::make_constant_primary(in.arena, primary), apostrophe, open};
+}
+
+// The ' ( after the casting type `type` read from `start`. A name read as a simple type stops
+// before its selects, CVA6Cfg.XLEN'(x): there it is read again as a constant primary with
+// selects. Out of line, off the stack of every nested cast.
+[[gnu::noinline]] Parsed<CastOpening> cast_opening_rest(ParserInput& in, CastingType* type, Cursor start) {
+  const Parsed<Metadata> apostrophe = token(in, TokenKind::Apost);
+  if (!apostrophe) {
+    if (type->alt != CastingType::Alt::SimpleType || in.next_of({TokenKind::Period, TokenKind::Bracket}) == nullptr) {
+      return apostrophe.failure();
+    }
+    KOLVA_TRY(selected, read_further<CastOpening>(in, start, selected_cast_opening));
+    if (selected.casting_type == nullptr) return apostrophe.failure();
+    return selected;
+  }
+  KOLVA_TRY(open, token(in, TokenKind::Paren));
+  return CastOpening{type, *apostrophe, open};
+}
+
+Parsed<CastOpening> cast_opening(ParserInput& in) {
+  if (refused_cast_at_name(in)) return Failure{ParseError::Mode::Backtrack};
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(type, casting_type_parser(in));
+  return cast_opening_rest(in, type, start);
 }
 
 // The tries of a primary, constant or not, in the fast mode where none before the cast can
@@ -209,11 +274,19 @@ Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
   return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
 }
 
+// Whether the fast mode refuses, untried, a time literal at the cursor: its unit is a name that
+// touches the number, and none follows.
+bool refused_time_literal(const ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return false;
+  const SpannedToken* unit = in.following_token();
+  return unit == nullptr || unit->kind() != TokenKind::SimpleIdentifier || !unit->touches_number();
+}
+
 // Whether the fast mode stands at a number that a time literal could begin with, without the
 // unit that it needs after it.
 bool number_without_unit(const ParserInput& in) {
   return is_one_of(in.current_kind(), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
-         refused_by_second_token(in, {TokenKind::SimpleIdentifier});
+         refused_time_literal(in);
 }
 
 // The number of a time literal: one of the two is set.
@@ -312,6 +385,16 @@ Parsed<ConstantPrimary::FunctionCall_t> constant_function_call_alternative(Parse
 // [ [ constant_range_expression ] ]
 Parsed<ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in) { return opt_note<constant_range>(in); }
 
+bool is_class_scoped_parameter(const ConstantExpression* expression) {
+  if (expression->alt != ConstantExpression::Alt::Primary) return false;
+  const ConstantPrimary* primary = expression->primary;
+  if (primary->alt != ConstantPrimary::Alt::PsParameter) return false;
+  const PsParameterIdentifier* name = primary->ps_parameter->_0;
+  if (primary->ps_parameter->_1 != &kNoConstantSelect || name->alt != PsParameterIdentifier::Alt::Scoped) return false;
+  const PackageOrClassScope* scope = name->scoped->_0;
+  return scope != nullptr && scope->alt == PackageOrClassScope::Alt::ClassScope;
+}
+
 // primary_literal ::= number | time_literal | unbased_unsized_literal | string_literal
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
@@ -326,7 +409,7 @@ Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
   // Tried at every number, which mostly has no unit after it.
-  if (refused_by_second_token(in, {TokenKind::SimpleIdentifier})) return Failure{ParseError::Mode::Backtrack};
+  if (refused_time_literal(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -337,7 +420,9 @@ Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
 
 // time_unit ::= s | ms | us | ns | ps | fs
 Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
-  if (const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier)) {
+  // Only a unit written directly after its number makes a time literal: "#1 s" delays the name s.
+  const SpannedToken* next = in.next_of(TokenKind::SimpleIdentifier);
+  if (next != nullptr && next->touches_number()) {
     for (const TimeUnitSpelling& unit : kTimeUnits) {
       if (next->text() != unit.text) continue;
       in.advance();
@@ -422,6 +507,23 @@ Parsed<BitSelectItem> bit_select_item(ParserInput& in) {
   KOLVA_TRY(index, expression_bp_parser(in, 0));
   KOLVA_TRY(close, token(in, TokenKind::EBracket));
   return BitSelectItem{open, index, close};
+}
+
+// constant_range with $ among the operands of its bounds
+Parsed<PartSelectRange*> queue_slice_range(ParserInput& in) {
+  KOLVA_TRY(left, part_select_bound_parser(in));
+  KOLVA_TRY(colon, token(in, TokenKind::Colon));
+  KOLVA_TRY(right, part_select_bound_parser(in));
+  return PartSelectRange::make_constant_range(in.arena, in.arena.make<ConstantRange>(left, colon, right));
+}
+
+// The part-select at `start` read again where it failed, a queue's slice with $ in its bounds:
+// q[1:$], q[0:$-1]. Undone without a trace where it fails too.
+[[gnu::noinline]] Parsed<PartSelectRange*> queue_slice(ParserInput& in, Cursor start) {
+  in.reset(start);
+  KOLVA_TRY(slice, read_further<PartSelectRange*>(in, start, queue_slice_range));
+  if (slice == nullptr) return Failure{ParseError::Mode::Backtrack};
+  return slice;
 }
 
 // [ class_qualifier | package_scope ] hierarchical_identifier select
@@ -582,6 +684,12 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
 // [ [ range_expression ] ]
 Parsed<Primary::Concatenation_1_t> optional_range_expression(ParserInput& in) { return opt_note<range>(in); }
 
+// type_reference as an operand
+Parsed<Expression*> type_reference_operand_parser(ParserInput& in) {
+  KOLVA_TRY(reference, type_reference_parser(in));
+  return Expression::make_primary(in.arena, Primary::make_type_reference(in.arena, reference));
+}
+
 // range_expression ::= expression | part_select_range
 Parsed<RangeExpression*> range_expression_parser(ParserInput& in) {
   // Every part select begins with an expression: the part select first.
@@ -671,8 +779,12 @@ Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
 
 // part_select_range ::= constant_range | indexed_range
 Parsed<PartSelectRange*> part_select_range_parser(ParserInput& in) {
-  return choice<lift<PartSelectRange::make_constant_range, constant_range_parser>,
-                lift<PartSelectRange::make_indexed_range, indexed_range_alternatives>>(in);
+  using R = PartSelectRange;
+  const Cursor start = in.checkpoint();
+  const Parsed<R*> range = choice<lift<R::make_constant_range, constant_range_parser>,
+                                  lift<R::make_indexed_range, indexed_range_alternatives>>(in);
+  if (range || range.is_cut()) return range;
+  return queue_slice(in, start);
 }
 
 // indexed_range ::= expression +: constant_expression | expression -: constant_expression

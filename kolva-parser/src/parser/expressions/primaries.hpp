@@ -17,6 +17,8 @@ Parsed<kolva_syntax::Cast*> cast_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantPrimary::FunctionCall_t> constant_function_call_alternative(ParserInput& in);
 // Never backtracks: the bracketed constant range expression, or null with its failure noted.
 Parsed<kolva_syntax::ConstantPrimary::Specparam_1_t> opt_constant_range(ParserInput& in);
+// Whether a constant expression is a parameter named through a class scope and nothing more.
+bool is_class_scoped_parameter(const kolva_syntax::ConstantExpression* expression);
 Parsed<kolva_syntax::ModulePathPrimary*> module_path_primary_parser(ParserInput& in);
 Parsed<kolva_syntax::PrimaryLiteral*> primary_literal_parser(ParserInput& in);
 Parsed<kolva_syntax::TimeLiteral*> time_literal_parser(ParserInput& in);
@@ -28,6 +30,9 @@ Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
 // Never backtracks: the bracketed range expression, or null with its failure noted.
 Parsed<kolva_syntax::Primary::Concatenation_1_t> optional_range_expression(ParserInput& in);
 Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);
+// A type reference as the primary of an operand, where types are compared: type(T) == type(int),
+// case (type(T)).
+Parsed<kolva_syntax::Expression*> type_reference_operand_parser(ParserInput& in);
 // The primary forms that method call roots share: ( mintypmax_expression ), and the two
 // concatenations with their optional ranges.
 Parsed<kolva_syntax::Primary*> parenthesised_primary(ParserInput& in);

@@ -171,21 +171,38 @@ Parsed<Metadata> period_or_bracket(ParserInput& in) { return token_either(in, To
 
 using PathStep = HierarchicalIdentifier::path_item;
 
-// identifier constant_bit_select ., taken only when a name and another . follow, so that the
-// last name of the path before the method is left for the select or the method.
+// What must follow the . of a receiver's path step for the step to be taken.
+using PathLookAhead = Parsed<bool> (*)(ParserInput&);
+
+// A name and another .: a receiver's path takes no name that a select follows.
+constexpr PathLookAhead kNameThenPeriod = followed_by<identifier_parser, token_of<TokenKind::Period>>;
+// A name, its bit selects and another .: a receiver's path read again past such names.
+constexpr PathLookAhead kSelectedNameThenPeriod =
+    followed_by<identifier_parser, constant_bit_select_parser, token_of<TokenKind::Period>>;
+
+// identifier constant_bit_select ., taken only when `next` follows, so that the last name of the
+// path before the method is left for the select or the method.
+template <PathLookAhead next>
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
   if (refused_by_second_token(in, {TokenKind::Bracket, TokenKind::Period})) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
+  const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  // An index with an inside is the select's after the name, which has always read it.
+  if (holds_constant_inside(in, indexed, Node(select))) {
+    in.reset(indexed);
+    return in.fail();
+  }
   KOLVA_TRY(period, token(in, TokenKind::Period));
-  KOLVA_TRY(next, (followed_by<identifier_parser, token_of<TokenKind::Period>>(in)));
+  KOLVA_TRY(following, next(in));
   return PathStep{name, select, period};
 }
 
 // [ $root . ] { identifier constant_bit_select . } identifier, stopping before the method name
+template <PathLookAhead next>
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser_method_root(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
-  KOLVA_TRY(path, fold_repeat0_(in, method_root_path_step));
+  KOLVA_TRY(path, fold_repeat0_(in, method_root_path_step<next>));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<HierarchicalIdentifier>(root, path, name);
 }
@@ -227,11 +244,12 @@ Parsed<Select*> select_parser_method_root(ParserInput& in) {
   return in.arena.make<Select>(members, bits, part);
 }
 
-// [ class_qualifier | package_scope ] hierarchical_identifier select, refused before ( : the
-// result of a call is no receiver.
+// [ class_qualifier | package_scope ] hierarchical_identifier select, refused before ( : a
+// receiver is no call, whose result takes its methods after it.
+template <PathLookAhead next>
 Parsed<Primary*> method_call_root_hierarchical_alternative(ParserInput& in) {
   KOLVA_TRY(scope, opt_note<class_qualifier_or_package_scope_parser>(in));
-  KOLVA_TRY(name, hierarchical_identifier_parser_method_root(in));
+  KOLVA_TRY(name, hierarchical_identifier_parser_method_root<next>(in));
   KOLVA_TRY(select, select_parser_method_root(in));
   if (in.next_of(TokenKind::Paren) != nullptr) return in.fail();
   return Primary::make_hierarchical(in.arena, scope, name, select);
@@ -353,7 +371,7 @@ Parsed<Primary*> member_of_this(ParserInput& in) {
   const Cursor start = in.checkpoint();
   const Arena::Mark built = in.arena.mark();
   std::optional<RecordedError> noted = in.take_noted_error();
-  const Parsed<Primary*> form = method_call_root_hierarchical_alternative(in);
+  const Parsed<Primary*> form = method_call_root_hierarchical_alternative<kNameThenPeriod>(in);
   const bool kept = form && in.next_of(TokenKind::Period) != nullptr;
   if (!kept && !form.is_cut()) {
     in.take_noted_error();
@@ -377,7 +395,7 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
                 lift<P::make_this, token_of<TokenKind::This>>,
                 lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
                 lift<P::make_primary_literal, primary_literal_parser>,
-                method_call_root_hierarchical_alternative,
+                method_call_root_hierarchical_alternative<kNameThenPeriod>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
                 concatenation_primary,
                 multiple_concatenation_primary,
@@ -387,6 +405,61 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
                 lift<P::make_sequence_method_call, sequence_method_call_parser>>(in);
 }
 
+namespace {
+
+// . method_call_body, a method called on `receiver`
+Parsed<MethodCall*> method_call_on(ParserInput& in, Primary* receiver) {
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  KOLVA_TRY(body, method_call_body_parser(in));
+  return in.arena.make<MethodCall>(MethodCallRoot::make_primary(in.arena, receiver), period, body);
+}
+
+// The primary of a call's result with the range the result may take
+Primary* call_result(Arena& arena, MethodCall* call, Primary::FunctionCall_1_t range) {
+  FunctionSubroutineCall* function = arena.make<FunctionSubroutineCall>(SubroutineCall::make_method_call(arena, call));
+  return Primary::make_function_call(arena, function, range);
+}
+
+// [ [ range_expression ] ] . method_call_body, a method called on the result of `call`
+Parsed<MethodCall*> method_call_on_result(ParserInput& in, MethodCall* call) {
+  KOLVA_TRY(range, optional_range_expression(in));
+  return method_call_on(in, call_result(in.arena, call, range));
+}
+
+// The methods called in turn on the result of `call`: q[i].f().g(). Each is read where the parse
+// would stop before it, and undone without a trace where it fails.
+Parsed<MethodCall*> calls_on_result(ParserInput& in, MethodCall* call) {
+  while (in.next_of({TokenKind::Period, TokenKind::Bracket}) != nullptr) {
+    KOLVA_TRY(further, read_further<MethodCall*>(in, in.checkpoint(), [call](ParserInput& input) {
+      return method_call_on_result(input, call);
+    }));
+    if (further == nullptr) break;
+    call = further;
+  }
+  return call;
+}
+
+// method_call_root . method_call_body, the receiver a name whose path goes on over names with bit
+// selects: a[0].b[1].randomize().
+Parsed<MethodCall*> method_call_on_selected_path(ParserInput& in) {
+  KOLVA_TRY(receiver, method_call_root_hierarchical_alternative<kSelectedNameThenPeriod>(in));
+  return method_call_on(in, receiver);
+}
+
+// What follows the method call `call` read from `start`. Where a [ follows, the receiver stopped
+// before a name with bit selects, whose name the call took for the method: the call is read
+// again with that name in the receiver's path. Then the methods called on its result. Out of
+// line, off the stack of every nested call.
+[[gnu::noinline]] Parsed<MethodCall*> further_method_calls(ParserInput& in, Cursor start, MethodCall* call) {
+  if (in.next_of(TokenKind::Bracket) != nullptr) {
+    KOLVA_TRY(selected, read_further<MethodCall*>(in, start, method_call_on_selected_path));
+    if (selected != nullptr) call = selected;
+  }
+  return calls_on_result(in, call);
+}
+
+}  // namespace
+
 // method_call ::= method_call_root . method_call_body
 Parsed<MethodCall*> method_call_parser(ParserInput& in) {
   // A receiver that begins with a name goes on after it with a scope's :: or #, a select, the '
@@ -395,10 +468,22 @@ Parsed<MethodCall*> method_call_parser(ParserInput& in) {
                               TokenKind::Apost, TokenKind::Paren})) {
     return Failure{ParseError::Mode::Backtrack};
   }
+  const Cursor start = in.checkpoint();
   KOLVA_TRY(root, method_call_root_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(body, method_call_body_parser(in));
-  return in.arena.make<MethodCall>(root, period, body);
+  MethodCall* call = in.arena.make<MethodCall>(root, period, body);
+  if (in.next_of({TokenKind::Period, TokenKind::Bracket}) == nullptr) return call;
+  return further_method_calls(in, start, call);
+}
+
+// primary . method_call_body { [ [ range_expression ] ] . method_call_body } [ [ range_expression ] ],
+// the methods called on a primary and then on each result, as the primary of the last call
+Parsed<Primary*> methods_called_on(ParserInput& in, Primary* receiver) {
+  KOLVA_TRY(first, method_call_on(in, receiver));
+  KOLVA_TRY(last, calls_on_result(in, first));
+  KOLVA_TRY(range, optional_range_expression(in));
+  return call_result(in.arena, last, range);
 }
 
 // method_call_body ::= method_identifier { attribute_instance } [ ( list_of_arguments ) ]

@@ -17,10 +17,14 @@ Parsed<kolva_syntax::ListOfArguments*> list_of_arguments_parser(ParserInput& in)
 Parsed<kolva_syntax::TfCall::arguments_t> opt_list_of_arguments_parser(ParserInput& in);
 
 Parsed<kolva_syntax::MethodCallRoot*> method_call_root_parser(ParserInput& in);
-// The primaries a method call may be made on: no cast, and no call, whose result is no receiver.
+// The primaries the first method of a call may be made on: no cast, and no call, whose result
+// takes its methods after the call.
 Parsed<kolva_syntax::Primary*> method_call_root_primary_parser(ParserInput& in);
 
 Parsed<kolva_syntax::MethodCall*> method_call_parser(ParserInput& in);
+// The methods called on `receiver`, a primary, and on each result in turn, {a, b}.sum(): the
+// primary of the last call.
+Parsed<kolva_syntax::Primary*> methods_called_on(ParserInput& in, kolva_syntax::Primary* receiver);
 Parsed<kolva_syntax::MethodCallBody*> method_call_body_parser(ParserInput& in);
 Parsed<kolva_syntax::BuiltInMethodCall*> built_in_method_call_parser(ParserInput& in);
 Parsed<kolva_syntax::ArrayManipulationCall*> array_manipulation_call_parser(ParserInput& in);

@@ -17,8 +17,8 @@ namespace {
 // The record of a name read for the first time, in the part of the arena that no backtracking
 // gives back. Out of line: most readings find the record made by an earlier one.
 [[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  return token.kind() == TokenKind::SimpleIdentifier ? Identifier::make_simple(lasting, lexeme_of(token))
-                                                         : Identifier::make_escaped(lasting, lexeme_of(token));
+  return token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
+                                                          : Identifier::make_simple(lasting, lexeme_of(token));
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -76,7 +76,7 @@ Parsed<Ps*> package_scoped_name(ParserInput& in) {
 // so that the `.` of a member select, a method call or `new` is left to the caller. It fails as
 // identifier_parser does but builds nothing, since it runs for every step.
 Parsed<bool> peek_identifier(ParserInput& in) {
-  if (in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier}) != nullptr) return true;
+  if (in.next_of(kNameKinds) != nullptr) return true;
   return fail_with_label(in, "an identifier");
 }
 
@@ -104,7 +104,13 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(name, identifier_parser(in));
+  const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
+  // An index with an inside is the select's after the name, which has always read it.
+  if (holds_constant_inside(in, indexed, Node(select))) {
+    in.reset(indexed);
+    return in.fail();
+  }
   KOLVA_TRY(period, token(in, TokenKind::Period));
   KOLVA_TRY(next, peek_identifier(in));
   return PathStep{name, select, period};
@@ -135,6 +141,13 @@ Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
   // to the hierarchical form at once.
   if (refused_by_second_token(in, {TokenKind::ColonColon})) return hierarchical_form(in);
   return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
+}
+
+// class_scope tf_identifier
+Parsed<PsOrHierarchicalTfIdentifier*> class_scoped_tf_identifier(ParserInput& in) {
+  KOLVA_TRY(scope, class_scope_parser(in));
+  KOLVA_TRY(name, identifier_as<TfIdentifier>(in));
+  return PsOrHierarchicalTfIdentifier::make_class_scoped(in.arena, scope, name);
 }
 
 // local ::
@@ -194,7 +207,9 @@ Parsed<ImplicitClassHandle*> this_super_handle(ParserInput& in) {
 
 // identifier ::= simple_identifier | escaped_identifier
 Parsed<Identifier*> identifier_parser(ParserInput& in) {
-  const SpannedToken* next = in.next_of({TokenKind::SimpleIdentifier, TokenKind::EscapedIdentifier});
+  // sample, option and type_option name anything: the lexer keeps them apart only for the
+  // covergroup forms they begin.
+  const SpannedToken* next = in.next_of(kNameKinds);
   if (next == nullptr) return fail_with_label(in, "an identifier");
   in.advance();
   // A name's record depends on its token alone and is never changed after it is made, so every
@@ -301,9 +316,16 @@ Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) 
 }
 
 // ps_or_hierarchical_tf_identifier ::= [ package_scope ] tf_identifier | hierarchical_tf_identifier
+//   | class_scope tf_identifier
 Parsed<PsOrHierarchicalTfIdentifier*> ps_or_hierarchical_tf_identifier_parser(ParserInput& in) {
-  return ps_or_hierarchical_identifier_parser<PsOrHierarchicalTfIdentifier, TfIdentifier,
-                                              HierarchicalTfIdentifier>(in);
+  // The class-scoped form last: the two others read the first name of C#(int)::f or the package
+  // scope and class of P::C::f and stop at the # or the :: after them, and only there it reads on.
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(name, (ps_or_hierarchical_identifier_parser<PsOrHierarchicalTfIdentifier, TfIdentifier,
+                                                        HierarchicalTfIdentifier>(in)));
+  if (in.next_of({TokenKind::Pound, TokenKind::ColonColon}) == nullptr) return name;
+  KOLVA_TRY(through_class, read_further<PsOrHierarchicalTfIdentifier*>(in, start, class_scoped_tf_identifier));
+  return through_class != nullptr ? through_class : name;
 }
 
 // ps_or_hierarchical_net_identifier ::= [ package_scope ] net_identifier | hierarchical_net_identifier

@@ -2,6 +2,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/block_item_declarations.hpp"
+#include "kolva-parser/src/parser/declarations/declaration_assignments.hpp"
 #include "kolva-parser/src/parser/declarations/covergroup_declarations.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_types/module_parameter_declarations.hpp"
@@ -67,15 +68,32 @@ Parsed<Item*> declaration_then_semicolon(ParserInput& in) {
   return make(in.arena, value, semicolon);
 }
 
-// const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
-Parsed<ClassProperty*> constant_class_property(ParserInput& in) {
+using ConstantHead = Tuple4<Metadata, List<ClassItemQualifier*>, DataType*, ConstIdentifier*>;
+
+// const { class_item_qualifier } data_type const_identifier, which both constant forms begin with
+Parsed<ConstantHead> constant_property_head(ParserInput& in) {
   KOLVA_TRY(const_, token(in, TokenKind::Const));
   KOLVA_TRY(qualifiers, class_item_qualifier_repeat(in));
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(name, identifier_as<ConstIdentifier>(in));
+  return ConstantHead{const_, qualifiers, type, name};
+}
+
+// const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
+Parsed<ClassProperty*> constant_class_property(ParserInput& in) {
+  KOLVA_TRY(head, constant_property_head(in));
   KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ClassProperty::make_constant(in.arena, const_, qualifiers, type, name, initializer, semicolon);
+  return ClassProperty::make_constant(in.arena, head._0, head._1, head._2, head._3, initializer, semicolon);
+}
+
+// const { class_item_qualifier } data_type const_identifier = class_new ;
+Parsed<ClassProperty*> constant_new_class_property(ParserInput& in) {
+  KOLVA_TRY(head, constant_property_head(in));
+  KOLVA_TRY(eq, token(in, TokenKind::Eq));
+  KOLVA_TRY(value, class_new_parser(in));
+  KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
+  return ClassProperty::make_constant_new(in.arena, head._0, head._1, head._2, head._3, eq, value, semicolon);
 }
 
 // { property_qualifier } data_declaration
@@ -191,8 +209,9 @@ Parsed<List<ClassItem*>> class_item_repeat(ParserInput& in) { return fold_repeat
 // class_property ::= { property_qualifier } data_declaration
 //   | const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
 Parsed<ClassProperty*> class_property_parser(ParserInput& in) {
-  // The constant form first: whatever else begins with const is a data declaration.
-  return choice<constant_class_property, data_class_property>(in);
+  // The constant form first: whatever else begins with const is a data declaration, but for a
+  // constant that starts as a new object after its qualifiers, which no data declaration reads.
+  return choice<constant_class_property, data_class_property, constant_new_class_property>(in);
 }
 
 // property_qualifier ::= random_qualifier | class_item_qualifier

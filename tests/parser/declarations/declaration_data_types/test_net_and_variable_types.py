@@ -8,6 +8,7 @@ from trees import outcome_on_a_small_stack
 
 RANGE = "PackedDimension(ConstantRange(ConstantExpression ConstantExpression))"
 INT = "DataType(IntegerAtomType)"
+CLASS_C = "ClassType(PsClassIdentifier(ClassIdentifier(C)) ParameterValueAssignment)"
 DECIMAL = "IntegralNumber(DecimalNumber(UnsignedNumber))"
 
 # What a data type expects at a token that begins none, in try order.
@@ -167,6 +168,76 @@ def test_an_incomplete_class_scoped_type_is_read_where_no_data_type_is():
         "TypeIdentifierOrClassType(ClassType(PsClassIdentifier(PackageScope ClassIdentifier(c))))))")
 
 
+# Class parameterisations inside class parameterisations and scopes, refused until the value's
+# expression, which reads the first name of C #(bit) alone, gave way to the data type that reads
+# on, and a name through a class scope stood for a parameter in constant expressions as
+# ps_parameter_identifier's class_scope has it.
+@pytest.mark.parametrize(
+    ("items", "node", "expected"),
+    [
+        ("C #(C #(bit)) c;", "ParamExpression", "ParamExpression(DataType(%s))" % CLASS_C),
+        ("typedef C2#(C1#(int)) T;", "ParamExpression",
+         "ParamExpression(DataType(ClassType(PsClassIdentifier(ClassIdentifier(C1)) ParameterValueAssignment)))"),
+        ("C #(C #(C #(bit)), 2) c;", "ParamExpression", "ParamExpression(DataType(%s))" % CLASS_C),
+        ("C #(.T(C #(bit))) c;", "ParamExpression", "ParamExpression(DataType(%s))" % CLASS_C),
+        ("parameter int v = C#(7)::b;", "PsParameterIdentifier",
+         "PsParameterIdentifier(PackageOrClassScope(ClassScope(%s)) ParameterIdentifier(b))" % CLASS_C),
+        ("localparam W = pkg::cls#(8)::W;", "PsParameterIdentifier",
+         "PsParameterIdentifier(PackageOrClassScope(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier(pkg)) "
+         "ClassIdentifier(cls) ParameterValueAssignment))) ParameterIdentifier(W))"),
+        ("logic [cls#(8)::W-1:0] x;", "PsParameterIdentifier",
+         "PsParameterIdentifier(PackageOrClassScope(ClassScope(ClassType(PsClassIdentifier(ClassIdentifier(cls)) "
+         "ParameterValueAssignment))) ParameterIdentifier(W))"),
+        ("localparam W = pkg::cls::W;", "PsParameterIdentifier",
+         "PsParameterIdentifier(PackageOrClassScope(ClassScope(ClassType(PsClassIdentifier(PackageScope("
+         "PackageIdentifier(pkg)) ClassIdentifier(cls))))) ParameterIdentifier(W))"),
+        ("localparam W = C#(1)::w[1];", "ConstantPrimary",
+         "ConstantPrimary(PsParameterIdentifier(PackageOrClassScope(ClassScope(%s)) ParameterIdentifier(w)) "
+         "ConstantSelect(ConstantBitSelect(ConstantExpression)))" % CLASS_C),
+        # With arguments the name is a call.
+        ("localparam W = C#(1)::f(2);", "ConstantPrimary",
+         "ConstantPrimary(ConstantFunctionCall(FunctionSubroutineCall(SubroutineCall(TfCall("
+         "PsOrHierarchicalTfIdentifier(ClassScope(%s) TfIdentifier(f)) ListOfArguments)))))" % CLASS_C),
+        # A name through a class scope alone in the brackets of a variable is the type of an
+        # associative dimension, as it always was; anything more makes it a size.
+        ("int a [pkg::cls::t];", "VariableDimension",
+         "VariableDimension(AssociativeDimension(DataType(ClassType(PsClassIdentifier(PackageScope("
+         "PackageIdentifier(pkg)) ClassIdentifier(cls)) ClassIdentifier(t)))))"),
+        ("int a [C#(8)::t];", "VariableDimension",
+         "VariableDimension(AssociativeDimension(DataType(ClassType(PsClassIdentifier(ClassIdentifier(C)) "
+         "ParameterValueAssignment ClassIdentifier(t)))))"),
+        ("int a [pkg::cls::N - 1];", "VariableDimension", "VariableDimension(UnpackedDimension(ConstantExpression))"),
+        ("wire w [pkg::cls::N];", "UnpackedDimension", "UnpackedDimension(ConstantExpression)"),
+    ],
+    ids=["class_type_of_a_class_type", "typedef_of_a_class_type", "two_levels_then_a_value", "named_value",
+         "parameter_of_a_parameterised_class", "parameter_of_a_parameterised_class_in_a_package",
+         "parameter_in_a_packed_dimension", "parameter_of_a_class_in_a_package", "selected_parameter",
+         "call_with_arguments", "associative_dimension_of_a_class_member_type",
+         "associative_dimension_of_a_parameterised_class_member_type", "size_of_an_expression",
+         "size_of_a_net_array"],
+)
+def test_class_parameterisations_and_parameters_through_a_class_scope(items, node, expected):
+    src = package(items)
+    assert spell(src, find(root(src), node)) == expected
+
+
+# Where the data type reads no further than the value's expression, or the name after a class
+# scope is missing, the parse fails where it failed before.
+@pytest.mark.parametrize(
+    ("items", "found", "expected"),
+    [
+        ("C #(C #(bit) x) c;", "SimpleIdentifier", ["Comma", "EParen"]),
+        ("C #(C #(bit) [1:0]) c;", "Bracket", ["ColonColon"]),
+        ("localparam W = pkg::cls::;", "SColon", ["an identifier"]),
+        ("localparam W = C#(1 2)::W;", "UnsignedNumber", ["Comma", "EParen"]),
+    ],
+    ids=["value_followed_by_a_name", "class_type_with_a_packed_dimension", "scope_without_a_name",
+         "parameters_without_comma"],
+)
+def test_class_parameterisations_that_fail(items, found, expected):
+    stops_at(package(items), found, *expected)
+
+
 # ---- implicit types and the look-aheads of the contexts -----------------------------------------
 
 @pytest.mark.parametrize(
@@ -257,6 +328,12 @@ def test_types_nest_200_deep(opening, core, closing, kind):
 @pytest.mark.parametrize(("opening", "core", "closing", "kind"), NESTED_TYPES, ids=["type_references", "structs"])
 def test_types_nested_beyond_the_guard_end_the_parse(opening, core, closing, kind):
     assert error(nested_typedef(opening, core, closing, 5000)) is not None
+
+
+# Each level reads its value as an expression first, and then as the data type that reads on.
+def test_class_types_nest_in_their_parameters_200_deep():
+    assert outcome_on_a_small_stack(nested_typedef("c #(", "bit", ")", 200)) == (0, "Ok\n")
+    assert error(nested_typedef("c #(", "bit", ")", 5000)) is not None
 
 
 @pytest.mark.parametrize(

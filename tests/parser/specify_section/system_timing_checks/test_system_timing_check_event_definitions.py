@@ -124,21 +124,17 @@ def test_a_reshaped_condition_keeps_its_text(written, operand, constant):
 @pytest.mark.parametrize(
     "written",
     ["!en", "~ (* k *) en", "en === 1'bx", "en == 2", "en == 2'b1", "en == 1'b01", "en == 1'sb1", "en == 1'd1",
-     "en == '1", "en == (1)", "1'b1 == en", "en ==? 1'b1", "en == (* k *) 1'b1", "en == 1'b1 && rst"],
+     "en == '1", "en == (1)", "1'b1 == en", "en ==? 1'b1", "en == (* k *) 1'b1", "en == 1'b1 && rst",
+     "en == 1 'b1"],
     ids=["logical_not", "tilde_with_attribute", "x_constant", "two", "two_bits_wide", "two_digits", "signed",
          "decimal_base", "unbased", "parenthesised_constant", "constant_on_the_left", "wildcard_equality",
-         "attribute_before_constant", "conjunction"],
+         "attribute_before_constant", "conjunction", "size_apart_from_its_base"],
 )
 def test_other_conditions_stay_one_expression(written):
     src = module("$setup(d &&& %s, posedge clk, 1);" % written)
     scalar = find(root(src), SCALAR)
     assert [c.name for c in scalar.children] == ["Expression"]
     assert text(src, scalar.children[0]) == written
-
-
-def test_a_blank_inside_the_constant_ends_the_condition():
-    # 1 'b1 is the number 1 and then 'b1: the condition ends at 1, and the check at 'b1.
-    check_error("$setup(d &&& en == 1 'b1, posedge clk, 1);", "'b1", ["Comma"])
 
 
 def test_a_condition_nested_200_deep_parses_on_a_small_stack():
