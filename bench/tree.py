@@ -6,7 +6,10 @@ Every figure is the best of --runs calls, each in a fresh interpreter, so that i
 the call alone. `held` is the RSS that dropping the result gives back, the allocator having
 handed back what it keeps of freed memory first, so that memory a call keeps for the next one
 (arena blocks, allocator caches) is not counted as the result's; for the walks it is also given
-per node of the tree. For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp) is printed
+per node of the tree. `kept` is that memory: the RSS the process holds once the result is
+dropped, over what it held before the call, the allocator's cache handed back (for kolva, the
+pooled arena blocks, at most 64 MiB and no more than the call held at once, and the tables a
+first call fills). For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp) is printed
 beside each size.
 
 Builds the module in build/bench unless --no-build; the peer's environment is made on first use.
@@ -36,12 +39,14 @@ IMPORTS
 path, what = sys.argv[1], sys.argv[2]
 text = open(path, encoding="utf-8").read()
 count = 0
+before = rss_mb()
 with measured() as m:
 CALL
 held_with = rss_mb()
 outcome = OUTCOME
 del result
-print(outcome, count, m.took, m.before, m.peak, held_with - rss_mb())
+after = rss_mb()
+print(outcome, count, m.took, m.before, m.peak, held_with - after, after - before)
 """
 
 KOLVA_CALL = r"""
@@ -84,18 +89,22 @@ WHATS = (("parse", "parse()", "fromText"), ("walk", "parse() + walk", "fromText 
 
 
 def best(child, path, what, runs):
-    """The fastest of `runs` calls: (outcome, count, seconds, peak MB over the start, held MB)."""
+    """The fastest of `runs` calls: (outcome, count, seconds, peak MB over the start, held MB,
+    kept MB)."""
     results = []
     for _ in range(runs):
         out = child(path, what)
-        results.append((out[0], int(out[1]), float(out[2]), float(out[4]) - float(out[3]), float(out[5])))
+        results.append((out[0], int(out[1]), float(out[2]), float(out[4]) - float(out[3]), float(out[5]),
+                        float(out[6])))
     return min(results, key=lambda r: r[2])
 
 
 def figure(mb, result, what):
-    outcome, count, took, peak, held = result
-    held = max(held, 0.0)  # dropping a result that holds nothing can give back a page of noise
-    text = f"{mb / took:.1f} MB/s, peak +{peak:.0f} MB, held {held:.0f} MB"
+    outcome, count, took, peak, held, kept = result
+    # Dropping a result that holds nothing can give back a page of noise, and so can a call.
+    held = max(held, 0.0)
+    kept = max(kept, 0.0)
+    text = f"{mb / took:.1f} MB/s, peak +{peak:.0f} MB, held {held:.0f} MB, kept {kept:.0f} MB"
     unit = {"walk": "node", "lex": "token"}.get(what)
     if unit and count:
         text += f", {held * 2**20 / count:.0f} B/{unit}"

@@ -88,8 +88,8 @@ inline std::string parsed_with(std::span<const SpannedToken> tokens, ParseOption
   return describe(parse(tokens, arena, options));
 }
 
-// The options with the fast pass read in stretches on several threads however short the text,
-// cut wherever the guess of where descriptions begin lands.
+// The options with the fast pass read in stretches on several threads however short the text and
+// however few the CPUs, cut wherever the guess of where descriptions begin lands.
 inline ParseOptions in_stretches(ParseOptions options) {
   options.threads = 4;
   options.least_tokens_per_thread = 1;

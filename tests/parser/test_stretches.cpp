@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
+#include "kolva-parser/src/parser/stretches.hpp"
 #include "tests/parser/differential.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
@@ -71,7 +71,8 @@ class EveryCut : public ::testing::TestWithParam<SplitCase> {
   // they gave the tree.
   bool read(const std::vector<SpannedToken>& tokens, const std::vector<size_t>& cuts, const std::string& fast) const {
     kolva_syntax::Arena arena;
-    const SplitReading split = read_split(tokens, arena, cuts, GetParam().nesting_limit, true);
+    WorkerPool pool(nullptr, cuts.size() + 1);
+    const StretchReading split = read_in_stretches(tokens, arena, cuts, GetParam().nesting_limit, true, pool);
     std::string at;
     for (size_t cut : cuts) at.append(" ").append(std::to_string(cut));
     if (split.source_text != nullptr) {
