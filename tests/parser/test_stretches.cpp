@@ -116,5 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
                                               "module c; endmodule", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class ErrorNearDescriptions : public ::testing::TestWithParam<SplitCase> {};
+
+// The recording pass starts at the description before the failing one, whole and in stretches:
+// the error and its expectations are the whole text's, where the one before may look on.
+TEST_P(ErrorNearDescriptions, IsTheWholeTextsError) {
+  const testing::Stream stream(GetParam().source);
+  testing::expect_same_outcome(stream.tokens(), ParseOptions{.nesting_limit = GetParam().nesting_limit},
+                               GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorNearDescriptions,
+    ::testing::Values(SplitCase{"a_stray_keyword_at_the_end", "module a; endmodule module b; endmodule module"},
+                      SplitCase{"an_end_keyword_after_a_unit", "module a; endmodule module b; endmodule endmodule"},
+                      SplitCase{"a_label_missing", "module a; endmodule module b; endmodule :"},
+                      SplitCase{"a_label_then_a_stray_name", "module a; endmodule : a package p; endpackage : p q"},
+                      SplitCase{"an_attribute_left_alone", "module a; endmodule class c; endclass (* a *)"},
+                      SplitCase{"items_after_items", "typedef int t; int x; t"},
+                      SplitCase{"a_function_ended_twice", "function int f; endfunction : f endfunction"},
+                      SplitCase{"the_head_then_an_error", "timeunit 1ns; module"},
+                      SplitCase{"an_error_in_the_third", "module a; endmodule module b; endmodule module c; wire ; "
+                                                         "endmodule module d; endmodule"},
+                      SplitCase{"beyond_the_nesting_limit_last", "module a; endmodule module b; endmodule package p; "
+                                                                 "int x = ((((1)))); endpackage", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kolva_parser

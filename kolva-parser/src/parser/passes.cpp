@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/passes.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,20 @@ ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::
                             size_t nesting_limit, bool remember, WorkerPool& pool) {
   ParserInput in(tokens, arena, mode, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
   return parse_outcome(in, source_text_parser(in));
+}
+
+// The recording pass from `restart`, a description's start where the whole text's reading passes,
+// to the end: where it fails as that reading does, its error is that reading's, since the
+// descriptions before it were read whole and looked no further. Else nothing.
+std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
+                                                size_t restart, size_t nesting_limit, bool remember, WorkerPool& pool) {
+  ParserInput in(tokens, arena, ParseMode::Recording, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
+  in.reset(Cursor{tokens.data() + restart, tokens.size() - restart});
+  while (in.remaining() != 0) {
+    const Parsed<kolva_syntax::Description*> description = source_text_description(in);
+    if (!description) return parse_outcome(in, description.failure());
+  }
+  return std::nullopt;
 }
 
 // How many stretches the fast pass reads the text in; the pool is asked only where the text
@@ -49,6 +64,15 @@ ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Are
     // The fast pass takes the same path as the recording one and fails where it does, with no
     // error of its own: only the failure is left to find.
     if (options.passes == ParsePasses::Fast) return ParseOutcome{nullptr, {}};
+    if (fast.fails && fast.restart != 0) {
+      const kolva_syntax::Arena::Mark start = arena.mark();
+      const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
+      std::optional<ParseOutcome> failure =
+          read_recording_from(tokens, arena, fast.restart, nesting_limit, options.remember, pool);
+      if (failure) return std::move(*failure);
+      arena.release(start);
+      arena.lasting().release(lasting_start);
+    }
   }
   return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool);
 }

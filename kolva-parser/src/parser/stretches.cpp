@@ -74,6 +74,8 @@ bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
 
 enum class Ending : uint8_t { Unread, Met, Missed, Failed };
 
+constexpr size_t kNoStart = SIZE_MAX;
+
 // One stretch of the text and what reading it gave.
 struct Stretch {
   std::span<const SpannedToken> tokens;
@@ -87,6 +89,9 @@ struct Stretch {
   Arena arena;
   kolva_syntax::TimeunitsDeclaration* timeunits = nullptr;
   std::vector<kolva_syntax::Description*> descriptions;
+  // Where the last description read began, and the one before it, or nothing read.
+  size_t last_start = kNoStart;
+  size_t start_before_last = kNoStart;
   Ending ending = Ending::Unread;
 };
 
@@ -109,6 +114,8 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   while (in.position() < stretch.end) {
     if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
     in.start_section();
+    stretch.start_before_last = stretch.last_start;
+    stretch.last_start = in.position();
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
     if (!description) return Ending::Failed;
     stretch.descriptions.push_back(*description);
@@ -139,6 +146,16 @@ void read_one_of_stretches(Stretch& stretch, Interrupt* interrupt) {
   // The unused rest of the stretch's last block, most of a huge page once touched, would be held
   // for every stretch at once.
   stretch.arena.give_back_rest();
+}
+
+// The restart of the whole text's reading, which fails in stretch `k` of `stretches`, all before
+// it met: the start of the description before the failing one, which may lie in the stretch
+// before, or the first token where the failing one is the first or the head fails.
+size_t restart(const std::vector<Stretch>& stretches, size_t k) {
+  const Stretch& failing = stretches[k];
+  if (failing.last_start == kNoStart) return 0;
+  if (failing.start_before_last != kNoStart) return failing.start_before_last;
+  return k == 0 || stretches[k - 1].last_start == kNoStart ? 0 : stretches[k - 1].last_start;
 }
 
 }  // namespace
@@ -192,8 +209,9 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
     job.finish();
   }
   // The whole text's reading reaches each stretch's start as long as those before met.
-  for (const Stretch& stretch : stretches) {
-    if (stretch.ending != Ending::Met) return StretchReading{nullptr, stretch.ending == Ending::Failed};
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    if (stretches[k].ending == Ending::Failed) return StretchReading{nullptr, true, restart(stretches, k)};
+    if (stretches[k].ending != Ending::Met) return StretchReading{};
   }
   std::vector<kolva_syntax::Description*> descriptions;
   for (Stretch& stretch : stretches) {

@@ -25,6 +25,9 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
 struct StretchReading {
   kolva_syntax::SourceText* source_text = nullptr;  // its tree, when the stretches met end to end
   bool fails = false;                               // whether it fails, when there is no tree
+  // Where it fails: where a recording pass that starts there finds its error, at the start of the
+  // description before the one that fails, whose reading may look at the failing one's tokens.
+  size_t restart = 0;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
