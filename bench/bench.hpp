@@ -1,7 +1,9 @@
-// What the benchmark programs share: the input file and pass count from the command line, the
-// fastest of the timed passes, and the resident memory of the process, now and at its peak.
+// What the benchmark programs share: the input file, its include directories, the pass count and
+// a mode from the command line, the fastest of the timed passes with the CPU time it took, and the
+// resident memory of the process, now and at its peak.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,45 +13,80 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kolva_bench {
 
 struct Input {
+  std::string file;
   std::string source;
+  std::vector<std::string> include_paths;
   int passes = 5;
+  std::string mode;
 };
 
-// Reads `FILE [PASSES]`; returns the exit status when the arguments or the file are wrong, else 0.
-inline int read_input(int argc, char** argv, const char* program, Input& input) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE [PASSES]\n", program);
+// Reads `[-I DIR]... FILE [PASSES [MODE]]`; returns the exit status when the arguments or the
+// file are wrong, else 0.
+inline int read_input(int argc, char** argv, const char* usage, Input& input) {
+  std::vector<const char*> positional;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-I" && i + 1 < argc) {
+      input.include_paths.emplace_back(argv[++i]);
+    } else {
+      positional.push_back(argv[i]);
+    }
+  }
+  if (positional.empty() || positional.size() > 3) {
+    std::fprintf(stderr, "usage: %s\n", usage);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  input.file = positional[0];
+  std::ifstream in(input.file, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    std::fprintf(stderr, "cannot read %s\n", input.file.c_str());
     return 1;
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   input.source = buffer.str();
-  if (argc > 2) input.passes = std::max(1, std::atoi(argv[2]));
+  if (positional.size() > 1) input.passes = std::max(1, std::atoi(positional[1]));
+  if (positional.size() > 2) input.mode = positional[2];
   return 0;
 }
 
-// The fastest of the passes timed from `start` to `stop`, in seconds.
+// The CPU time the process has spent so far, user and system, over all its threads.
+inline double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The fastest of the passes timed from `start` to `stop`, in seconds, and the CPU seconds that
+// pass took.
 class BestTime {
  public:
-  void start() { start_ = std::chrono::steady_clock::now(); }
+  void start() {
+    start_cpu_ = process_cpu_seconds();
+    start_ = std::chrono::steady_clock::now();
+  }
   void stop() {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
-    best_ = std::min(best_, took.count());
+    const double cpu = process_cpu_seconds() - start_cpu_;
+    if (took.count() < best_) {
+      best_ = took.count();
+      best_cpu_ = cpu;
+    }
   }
   double seconds() const { return best_; }
+  double cpu_seconds() const { return best_cpu_; }
 
  private:
   std::chrono::steady_clock::time_point start_;
+  double start_cpu_ = 0;
   double best_ = 1e30;
+  double best_cpu_ = 0;
 };
 
 // The resident memory now, from /proc/self/statm (0 where that cannot be read).

@@ -5,8 +5,9 @@
 // them all.
 //
 // The manifest names one file a line, its include directories after it, separated by tabs.
-// Prints the best pass of each stage in seconds and MB/s. With `memory STAGE` after the pass
-// count it runs that stage once and prints the resident memory before it and its peak.
+// Prints the best pass of each stage in seconds and MB/s, and the CPU seconds of that pass. With `cold STAGE`
+// after the pass count it runs that stage once in this fresh process and prints its seconds and
+// CPU seconds, and the resident memory before it and its peak.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -122,7 +123,7 @@ void clear_trees(std::vector<std::unique_ptr<Made>>& prepared) {
 int main(int argc, char** argv) {
   std::vector<File> files;
   if (argc < 2 || !read_manifest(argv[1], files)) {
-    std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [memory lex|preprocess|whole|parse]]\n");
+    std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [cold lex|preprocess|whole|parse]]\n");
     return 2;
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -130,14 +131,18 @@ int main(int argc, char** argv) {
   for (const File& file : files) bytes += file.source.size();
   const double mb = static_cast<double>(bytes) / 1e6;
 
-  if (argc > 4 && std::strcmp(argv[3], "memory") == 0) {
+  if (argc > 4 && std::strcmp(argv[3], "cold") == 0) {
     Stage stage;
     if (!stage_of(argv[4], stage)) return 2;
     std::vector<std::unique_ptr<Made>> prepared, made;
     if (stage == Stage::ParseAlone) prepared = preprocessed(files);
     const double before = kolva_bench::current_rss_mb();
+    kolva_bench::BestTime time;
+    time.start();
     run(stage, files, prepared, made);
-    std::printf("before_mb %.1f peak_rss_mb %.1f\n", before, kolva_bench::peak_rss_mb());
+    time.stop();
+    std::printf("seconds %.6f cpu_seconds %.6f before_mb %.1f peak_rss_mb %.1f\n", time.seconds(), time.cpu_seconds(),
+                before, kolva_bench::peak_rss_mb());
     return 0;
   }
 
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
       failed = run(stage, files, prepared, made);
       time.stop();
     }
-    std::printf(" %s_mb_per_s %.1f %s_failed %zu", name, mb / time.seconds(), name, failed);
+    std::printf(" %s_seconds %.6f %s_cpu_seconds %.6f %s_mb_per_s %.1f %s_failed %zu", name, time.seconds(), name,
+                time.cpu_seconds(), name, mb / time.seconds(), name, failed);
   }
   std::printf("\n");
   return 0;
