@@ -1,6 +1,6 @@
-// What the benchmark programs share: the input file, its include directories, the pass count and
-// a mode from the command line, the fastest of the timed passes with the CPU time it took, and the
-// resident memory of the process, now and at its peak.
+// What the benchmark programs share: the input file (or the files of a manifest as one text), its
+// include directories, the pass count and a mode from the command line, the fastest of the timed
+// passes with the CPU time it took, and the resident memory of the process, now and at its peak.
 #pragma once
 
 #include <sys/resource.h>
@@ -18,6 +18,38 @@
 
 namespace kolva_bench {
 
+// One file of a manifest: its path, its include directories and its text.
+struct File {
+  std::string path;
+  std::vector<std::string> include_paths;
+  std::string source;
+};
+
+inline bool read_file(const std::string& path, std::string& source) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  source = buffer.str();
+  return true;
+}
+
+// A manifest names one file a line, its include directories after it, separated by tabs.
+inline bool read_manifest(const std::string& manifest, std::vector<File>& files) {
+  std::ifstream in(manifest);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    std::istringstream fields(line);
+    File file;
+    std::getline(fields, file.path, '\t');
+    for (std::string include; std::getline(fields, include, '\t');) file.include_paths.push_back(include);
+    if (!read_file(file.path, file.source)) return false;
+    files.push_back(std::move(file));
+  }
+  return true;
+}
+
 struct Input {
   std::string file;
   std::string source;
@@ -26,8 +58,10 @@ struct Input {
   std::string mode;
 };
 
-// Reads `[-I DIR]... FILE [PASSES [MODE]]`; returns the exit status when the arguments or the
-// file are wrong, else 0.
+// Reads `[-I DIR]... FILE|@MANIFEST [PASSES [MODE]]`; returns the exit status when the arguments or
+// the files are wrong, else 0. `@MANIFEST` is the manifest's files concatenated in its order into
+// one text, named after the manifest, with the union of their include directories after any -I:
+// a code base read as one text, as the peer's benchmarks read it.
 inline int read_input(int argc, char** argv, const char* usage, Input& input) {
   std::vector<const char*> positional;
   for (int i = 1; i < argc; ++i) {
@@ -42,14 +76,25 @@ inline int read_input(int argc, char** argv, const char* usage, Input& input) {
     return 2;
   }
   input.file = positional[0];
-  std::ifstream in(input.file, std::ios::binary);
-  if (!in) {
+  if (input.file.starts_with('@')) {
+    input.file.erase(0, 1);
+    std::vector<File> files;
+    if (!read_manifest(input.file, files)) {
+      std::fprintf(stderr, "cannot read the manifest %s or a file it names\n", input.file.c_str());
+      return 1;
+    }
+    for (const File& file : files) {
+      input.source += file.source;
+      for (const std::string& include : file.include_paths) {
+        if (std::find(input.include_paths.begin(), input.include_paths.end(), include) == input.include_paths.end()) {
+          input.include_paths.push_back(include);
+        }
+      }
+    }
+  } else if (!read_file(input.file, input.source)) {
     std::fprintf(stderr, "cannot read %s\n", input.file.c_str());
     return 1;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  input.source = buffer.str();
   if (positional.size() > 1) input.passes = std::max(1, std::atoi(positional[1]));
   if (positional.size() > 2) input.mode = positional[2];
   return 0;
@@ -88,6 +133,14 @@ class BestTime {
   double best_ = 1e30;
   double best_cpu_ = 0;
 };
+
+// Prints a pass's figures as ` PREFIXseconds S PREFIXcpu_seconds C PREFIXmb_per_s M
+// PREFIXcpu_ms_per_mb P`: the speed and, beside it, the CPU milliseconds a MB of input took.
+inline void print_time(const std::string& prefix, const BestTime& time, double mb) {
+  const char* p = prefix.c_str();
+  std::printf(" %sseconds %.6f %scpu_seconds %.6f %smb_per_s %.1f %scpu_ms_per_mb %.2f", p, time.seconds(), p,
+              time.cpu_seconds(), p, mb / time.seconds(), p, 1000 * time.cpu_seconds() / mb);
+}
 
 // The resident memory now, from /proc/self/statm (0 where that cannot be read).
 inline double current_rss_mb() {

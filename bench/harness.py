@@ -175,10 +175,28 @@ def corpus_design_files(corpus):
             for path, project in sorted(files, key=lambda f: str(f[0].relative_to(corpus)))]
 
 
-def corpus_concatenation(corpus, path):
-    """Writes the corpus's design files, in the order of its tests, as one text to `path`; returns
-    their count and the union of their include directories."""
+def write_manifest(entries, path):
+    """One line per file of `entries` (path, include directories): its path, then its include
+    directories, separated by tabs, as the C++ bench programs read a manifest."""
+    lines = ["\t".join([str(file)] + [str(i) for i in includes]) for file, includes in entries]
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def corpus_concatenation(corpus, path, manifest=None):
+    """Writes the corpus's design files, in the order of its tests, as one text to `path`, and
+    their manifest to `manifest` if given, from which kolva_parse_bench reads the same text
+    (`@MANIFEST`); returns their count and the union of their include directories."""
     files = corpus_design_files(corpus)
     path.write_bytes(b"".join(file.read_bytes() for file, _ in files))
+    if manifest is not None:
+        write_manifest(files, manifest)
     includes = list(dict.fromkeys(i for _, directories in files for i in directories))
     return len(files), includes
+
+
+if __name__ == "__main__":
+    # Writes the manifest of the corpus as one text, for the C++ programs run alone:
+    #   python bench/harness.py corpus.tsv && build/bench/bench/kolva_parse_bench @corpus.tsv
+    if len(sys.argv) != 2:
+        raise SystemExit("usage: python bench/harness.py MANIFEST")
+    write_manifest(corpus_design_files(CORPUS), pathlib.Path(sys.argv[1]))

@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     tokens = count;
   }
   const double mb = static_cast<double>(source.size()) / 1e6;
-  std::printf("bytes %zu tokens %zu seconds %.4f cpu_seconds %.4f mb_per_s %.1f peak_rss_mb %.1f checksum %zu\n",
-              source.size(), tokens, time.seconds(), time.cpu_seconds(), mb / time.seconds(),
-              kolva_bench::peak_rss_mb(), checksum);
+  std::printf("bytes %zu tokens %zu", source.size(), tokens);
+  kolva_bench::print_time("", time, mb);
+  std::printf(" peak_rss_mb %.1f checksum %zu\n", kolva_bench::peak_rss_mb(), checksum);
   return 0;
 }

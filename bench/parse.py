@@ -464,20 +464,24 @@ def make_input(megabytes, path, units=UNITS):
     return path.stat().st_size, n
 
 
-# An input of the tables: its label, its file, its include directories and the MB it reads.
-Source = collections.namedtuple("Source", "label path includes mb")
+# An input of the tables: its label, its file, its include directories and the MB it reads; and,
+# for a text of several files, the manifest from which our program reads them as that one text.
+Source = collections.namedtuple("Source", "label path includes mb manifest", defaults=(None,))
 # A call's figures: its seconds and CPU seconds, the peak RSS before it and after it (cold only).
 Timed = collections.namedtuple("Timed", "seconds cpu before peak", defaults=(0.0, 0.0))
+
+# What follows a text in the error mode of ours (kolva_parse_bench) and the peer's.
+STRAY = "\nmodule\n"
 
 # The peer's call over the file at argv[1], with a stray `module` after it when the mode (argv[3])
 # is "error", its include directories after the mode: the best of argv[2] calls in this process,
 # or, with "cold", one call in this fresh process. Prints that call's seconds and CPU seconds, the
 # peak RSS before and after it, and the errors the peer reports.
-PEER_CHILD = r"""
+PEER_CHILD = f"STRAY = {STRAY!r}\n" + r"""
 import sys
 import pyslang
 path, passes, mode, includes = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
-text = open(path, encoding="utf-8").read() + ("\nmodule\n" if mode == "error" else "")
+text = open(path, encoding="utf-8").read() + (STRAY if mode == "error" else "")
 best = None
 for _ in range(1 if mode == "cold" else passes):
     with measured() as m:
@@ -494,6 +498,11 @@ print(best.took, best.cpu, best.before, best.peak, errors)
 
 def ours(source, passes, mode):
     """kolva_parse_bench's figures over `source` in `mode` (clean, error or cold)."""
+    if source.manifest is not None:
+        figures = cpp_program("kolva_parse_bench", f"@{source.manifest}", passes, mode)
+        if int(figures["bytes"]) != round(source.mb * 1e6) + (len(STRAY) if mode == "error" else 0):
+            raise SystemExit(f"the manifest of {source.label} reads as {figures['bytes']} bytes, not the peer's text")
+        return figures
     includes = [word for directory in source.includes for word in ("-I", directory)]
     return cpp_program("kolva_parse_bench", *includes, source.path, passes, mode)
 
@@ -563,10 +572,10 @@ def generated_sources(sizes, tmp):
 def corpus_sources(corpus, tmp):
     """The corpus's design files as one text, and UVM's package, whose MB are those of the package
     and every header of its library."""
-    path = pathlib.Path(tmp) / "corpus.sv"
-    files, includes = corpus_concatenation(corpus, path)
+    path, manifest = pathlib.Path(tmp) / "corpus.sv", pathlib.Path(tmp) / "corpus.tsv"
+    files, includes = corpus_concatenation(corpus, path, manifest)
     mb = path.stat().st_size / 1e6
-    yield Source(f"the corpus's {files} design files as one text, {mb:.2f} MB", path, includes, mb)
+    yield Source(f"the corpus's {files} design files as one text, {mb:.2f} MB", path, includes, mb, manifest)
     package = corpus / UVM_PACKAGE
     library = package.stat().st_size + sum(p.stat().st_size for p in package.parent.rglob("*.svh"))
     yield Source(f"UVM's package and its library, {library / 1e6:.2f} MB", package,

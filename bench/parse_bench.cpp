@@ -3,13 +3,15 @@
 // over the preprocessed tokens. A pass ends with the tree (or the error) in hand; dropping it is
 // not timed, as the peer's is not.
 //
-//   kolva_parse_bench [-I DIR]... FILE [PASSES [clean|error|cold]]
+//   kolva_parse_bench [-I DIR]... FILE|@MANIFEST [PASSES [clean|error|cold]]
 //
-// clean (the default): the best pass of each, in seconds with the CPU seconds of that pass and in
-// MB/s, the tree's arena and the tokens; every call must give a tree.
+// @MANIFEST reads the files a manifest names (one a line, its include directories after it,
+// separated by tabs) as one text, in its order, with the union of their include directories.
+// clean (the default): the best pass of each, in seconds with the CPU seconds of that pass, in
+// MB/s and in CPU ms per MB, the tree's arena and the tokens; every call must give a tree.
 // error: the same over the text with a stray `module` after its end, so that every call fails
 // there: the fast pass, then the recording pass that builds the error.
-// cold: one whole call in this fresh process: its seconds and CPU seconds, and the peak resident
+// cold: one whole call in this fresh process: its figures as a pass's, and the peak resident
 // memory of the process, which no other pass inflates.
 #include <cstdio>
 #include <memory>
@@ -26,7 +28,7 @@ namespace {
 
 using kolva_parser::SpannedToken;
 
-const char kUsage[] = "kolva_parse_bench [-I DIR]... FILE [PASSES [clean|error|cold]]";
+const char kUsage[] = "kolva_parse_bench [-I DIR]... FILE|@MANIFEST [PASSES [clean|error|cold]]";
 
 // What a parse made: the tree or the error, in its arena.
 struct Parse {
@@ -69,11 +71,6 @@ bool as_expected(const Call& call, const Parse& parse, bool error) {
   return true;
 }
 
-void print_time(const char* name, const kolva_bench::BestTime& time, double mb) {
-  std::printf(" %s_seconds %.6f %s_cpu_seconds %.6f %s_mb_per_s %.1f", name, time.seconds(), name,
-              time.cpu_seconds(), name, mb / time.seconds());
-}
-
 int cold(const std::string& source, const kolva_bench::Input& input) {
   kolva_bench::BestTime time;
   time.start();
@@ -82,8 +79,9 @@ int cold(const std::string& source, const kolva_bench::Input& input) {
   if (call->preprocessed) parse(call->tokens, call->parse);
   time.stop();
   if (!as_expected(*call, call->parse, false)) return 1;
-  std::printf("seconds %.6f cpu_seconds %.6f peak_rss_mb %.1f\n", time.seconds(), time.cpu_seconds(),
-              kolva_bench::peak_rss_mb());
+  std::printf("bytes %zu", source.size());
+  kolva_bench::print_time("", time, static_cast<double>(source.size()) / 1e6);
+  std::printf(" peak_rss_mb %.1f\n", kolva_bench::peak_rss_mb());
   return 0;
 }
 
@@ -115,8 +113,8 @@ int warm(const std::string& source, const kolva_bench::Input& input, bool error)
   const double mb = static_cast<double>(source.size()) / 1e6;
   std::printf("bytes %zu tokens %zu descriptions %zu arena_bytes %zu", source.size(), prepared.tokens.size(),
               descriptions, arena_bytes);
-  print_time("whole", whole, mb);
-  print_time("parse", alone, mb);
+  kolva_bench::print_time("whole_", whole, mb);
+  kolva_bench::print_time("parse_", alone, mb);
   std::printf("\n");
   return 0;
 }

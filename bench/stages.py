@@ -31,7 +31,7 @@ import sys
 import tempfile
 
 from harness import (CORPUS, corpus_concatenation, corpus_design_files, cpp_program, options, peer_child,
-                     python_child, ready, speed)
+                     python_child, ready, speed, write_manifest)
 from parse import make_input
 
 HEADER = ("| Input | Stage | Ours, C++ warm | Ours, C++ cold | Ours, from Python | Peer | C++ warm over peer "
@@ -40,13 +40,6 @@ HEADER = ("| Input | Stage | Ours, C++ warm | Ours, C++ cold | Ours, from Python
 # Our C++ stage, our Python call and the peer's stage of each row, and the row's label.
 STAGES = (("lex", "lex", "lex", "lexing"), ("preprocess", "preprocess", "preprocess", "preprocessing"),
           ("whole", "parse", "parse", "lexing, preprocessing and parsing"))
-
-
-def write_manifest(entries, path):
-    """One line per file of `entries` (path, include directories): its path, then its include
-    directories, separated by tabs."""
-    lines = ["\t".join([str(file)] + [str(i) for i in includes]) for file, includes in entries]
-    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
 def cpp(manifest, *args):

@@ -5,14 +5,12 @@
 // them all.
 //
 // The manifest names one file a line, its include directories after it, separated by tabs.
-// Prints the best pass of each stage in seconds and MB/s, and the CPU seconds of that pass. With `cold STAGE`
-// after the pass count it runs that stage once in this fresh process and prints its seconds and
-// CPU seconds, and the resident memory before it and its peak.
+// Prints the best pass of each stage in seconds and MB/s, with the CPU seconds of that pass and
+// its CPU ms per MB. With `cold STAGE` after the pass count it runs that stage once in this fresh
+// process and prints the same figures of it, and the resident memory before it and its peak.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,30 +23,7 @@ namespace {
 
 using kolva_parser::SpannedToken;
 
-struct File {
-  std::string path;
-  std::vector<std::string> include_paths;
-  std::string source;
-};
-
-bool read_manifest(const char* manifest, std::vector<File>& files) {
-  std::ifstream in(manifest);
-  if (!in) return false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    std::istringstream fields(line);
-    File file;
-    std::getline(fields, file.path, '\t');
-    for (std::string include; std::getline(fields, include, '\t');) file.include_paths.push_back(include);
-    std::ifstream text(file.path, std::ios::binary);
-    if (!text) return false;
-    std::ostringstream buffer;
-    buffer << text.rdbuf();
-    file.source = buffer.str();
-    files.push_back(std::move(file));
-  }
-  return true;
-}
+using kolva_bench::File;
 
 // What one stage made of one file.
 struct Made {
@@ -122,7 +97,7 @@ void clear_trees(std::vector<std::unique_ptr<Made>>& prepared) {
 
 int main(int argc, char** argv) {
   std::vector<File> files;
-  if (argc < 2 || !read_manifest(argv[1], files)) {
+  if (argc < 2 || !kolva_bench::read_manifest(argv[1], files)) {
     std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [cold lex|preprocess|whole|parse]]\n");
     return 2;
   }
@@ -141,8 +116,8 @@ int main(int argc, char** argv) {
     time.start();
     run(stage, files, prepared, made);
     time.stop();
-    std::printf("seconds %.6f cpu_seconds %.6f before_mb %.1f peak_rss_mb %.1f\n", time.seconds(), time.cpu_seconds(),
-                before, kolva_bench::peak_rss_mb());
+    kolva_bench::print_time("", time, mb);
+    std::printf(" before_mb %.1f peak_rss_mb %.1f\n", before, kolva_bench::peak_rss_mb());
     return 0;
   }
 
@@ -160,8 +135,8 @@ int main(int argc, char** argv) {
       failed = run(stage, files, prepared, made);
       time.stop();
     }
-    std::printf(" %s_seconds %.6f %s_cpu_seconds %.6f %s_mb_per_s %.1f %s_failed %zu", name, time.seconds(), name,
-                time.cpu_seconds(), name, mb / time.seconds(), name, failed);
+    kolva_bench::print_time(std::string(name) + "_", time, mb);
+    std::printf(" %s_failed %zu", name, failed);
   }
   std::printf("\n");
   return 0;
