@@ -67,7 +67,8 @@ failed = sum(1 for r in made if stage != "lex" and type(r).__name__ not in ("Ok"
 print(m.took, m.cpu, m.before, m.peak, failed)
 """
 
-# The same for the peer; a parse fails where it reports a diagnostic.
+# The same for the peer; a parse fails where it reports an error (its warnings, such as the
+# dangling-else ones on axi, do not count).
 PEER_CHILD = READ + r"""
 import os
 import pyslang
@@ -112,7 +113,7 @@ with measured() as m:
                 for i in includes:
                     manager.addUserDirectories(i)
             made.append(syntax.SyntaxTree.fromText(text, manager, os.path.basename(name), name))
-        failed = sum(1 for tree in made if len(tree.diagnostics) > 0)
+        failed = sum(1 for tree in made if any(d.isError() for d in tree.diagnostics))
 if stage == "preprocess":
     os.dup2(saved, 1)
 print(m.took, m.cpu, m.before, m.peak, failed)
@@ -173,7 +174,7 @@ def print_rows(entries, label, runs, tmp):
         theirs = best(peer, runs, manifest, peer_stage)
         notes = ([f"{cpp_failed} files fail in C++"] if cpp_failed else []) + \
                 ([f"{ours[3]} files fail from Python"] if ours[3] else []) + \
-                ([f"the peer reports diagnostics on {theirs[3]}"] if theirs[3] else [])
+                ([f"the peer reports errors on {theirs[3]}"] if theirs[3] else [])
         failed = f" ({'; '.join(notes)})" if notes else ""
         print(f"| {label} | {stage}{failed} | {speed(mb, cpp_seconds, cpp_cpu)} | {cell(mb, *cold)} "
               f"| {cell(mb, *ours[:3])} | {cell(mb, *theirs[:3])} | {theirs[0] / cpp_seconds:.2f}x "
