@@ -7,7 +7,9 @@ process, from getrusage). The cold figures are the best of --runs calls, each th
 interpreter, so that its peak RSS is the call alone. `held` is the RSS that dropping the result
 gives back, the allocator having handed back what it keeps of freed memory first, so that memory
 a call keeps for the next one (arena blocks, allocator caches) is not counted as the result's;
-for the walks it is also given per node of the tree. The warm figures of parse() and the walk,
+for the walks it is also given per node of the tree. `kept` is that memory: the RSS the process
+holds once the result is dropped over what it held before the call, the allocator's cache handed
+back (for kolva, the pooled arena blocks and the tables a first call fills). The warm figures of parse() and the walk,
 and of the peer's, are the best of --passes calls made after the first run's cold one, in the
 same interpreter. For reference, the C++ parse alone of the file's tokens (bench/parse_bench.cpp)
 is printed beside each size.
@@ -47,12 +49,14 @@ def call():
 CALL
     return result, count
 
+before = rss_mb()
 with measured() as m:
     result, count = call()
 held_with = rss_mb()
 outcome = OUTCOME
 del result
-held = held_with - rss_mb()
+after = rss_mb()
+held, kept = held_with - after, after - before
 warm = None
 for _ in range(passes):
     with measured() as w:
@@ -60,7 +64,7 @@ for _ in range(passes):
     del result
     warm = w if warm is None or w.took < warm.took else warm
 warm = warm or m
-print(outcome, count, m.took, m.cpu, m.before, m.peak, held, warm.took, warm.cpu)
+print(outcome, count, m.took, m.cpu, m.before, m.peak, held, kept, warm.took, warm.cpu)
 """
 
 KOLVA_CALL = r"""
@@ -105,7 +109,7 @@ WARM = ("parse", "walk")
 
 
 # What a child measured: the cold call's figures, then the warm calls' best.
-Result = collections.namedtuple("Result", "outcome count took cpu peak held warm_took warm_cpu")
+Result = collections.namedtuple("Result", "outcome count took cpu peak held kept warm_took warm_cpu")
 
 
 def best(child, path, what, runs, passes):
@@ -115,14 +119,15 @@ def best(child, path, what, runs, passes):
     for run in range(runs):
         out = child(path, what, passes if run == 0 else 0)
         results.append(Result(out[0], int(out[1]), float(out[2]), float(out[3]), float(out[5]) - float(out[4]),
-                              float(out[6]), float(out[7]), float(out[8])))
+                              float(out[6]), float(out[7]), float(out[8]), float(out[9])))
     fastest = min(results, key=lambda r: r.took)
     return fastest._replace(warm_took=results[0].warm_took, warm_cpu=results[0].warm_cpu)
 
 
 def figure(mb, result, what):
-    held = max(result.held, 0.0)  # dropping a result that holds nothing can give back a page of noise
-    text = f"{speed(mb, result.took, result.cpu)}, peak +{result.peak:.0f} MB, held {held:.0f} MB"
+    # Dropping a result that holds nothing can give back a page of noise, and so can a call.
+    held, kept = max(result.held, 0.0), max(result.kept, 0.0)
+    text = f"{speed(mb, result.took, result.cpu)}, peak +{result.peak:.0f} MB, held {held:.0f} MB, kept {kept:.0f} MB"
     unit = {"walk": "node", "lex": "token"}.get(what)
     if unit and result.count:
         text += f", {held * 2**20 / result.count:.0f} B/{unit}"
