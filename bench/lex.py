@@ -1,13 +1,14 @@
 """Lexer benchmark: the C++ scanner alone and lex() from Python over a large input, each speed
 with the CPU milliseconds per MB of its call (user and system time of the process, from
-getrusage).
+getrusage). The scanner warm is the best of --passes in one process, cold one pass in a fresh
+process; lex() is one call in a fresh interpreter.
 
 The input repeats bench/sample.sv to at least 20 MB (or --file FILE, repeated likewise).
 Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build;
 --cpus LIST pins it to those CPUs. With --corpus DIR it also lexes every SystemVerilog file under
 DIR (such as ../shared/corpus) from Python, file by file, and counts the Error tokens.
 
-    python bench/lex.py [--mb 20] [--file FILE] [--corpus DIR] [--cpus LIST] [--no-build]
+    python bench/lex.py [--mb 20] [--passes 5] [--file FILE] [--corpus DIR] [--cpus LIST] [--no-build]
 """
 import pathlib
 import tempfile
@@ -62,15 +63,19 @@ def main():
     parser = options(__doc__)
     parser.add_argument("--file", type=pathlib.Path, default=pathlib.Path(__file__).with_name("sample.sv"))
     parser.add_argument("--corpus", type=pathlib.Path)
+    parser.add_argument("--passes", type=int, default=5)
     args = ready(parser, "kolva_lex_bench", "kolva_python")
     with tempfile.TemporaryDirectory() as tmp:
         path = pathlib.Path(tmp) / "input.sv"
         size = make_input(args.file.read_text(encoding="utf-8"), args.mb, path)
         mb = size / 1e6
         print(f"input: {mb:.1f} MB ({args.file.name} repeated)")
-        cpp = cpp_program("kolva_lex_bench", path, 10)
-        print(f"C++ scanner: {speed(mb, float(cpp['seconds']), float(cpp['cpu_seconds']))}, {cpp['tokens']} tokens, "
-              f"peak RSS {float(cpp['peak_rss_mb']):.0f} MB (the input held once)")
+        cpp = cpp_program("kolva_lex_bench", path, args.passes)
+        cold = cpp_program("kolva_lex_bench", path, 1)
+        print(f"C++ scanner, warm, best of {args.passes}: {speed(mb, float(cpp['seconds']), float(cpp['cpu_seconds']))}, "
+              f"{cpp['tokens']} tokens, peak RSS {float(cpp['peak_rss_mb']):.0f} MB (the input held once)")
+        print(f"C++ scanner, cold, one pass in a fresh process: "
+              f"{speed(mb, float(cold['seconds']), float(cold['cpu_seconds']))}")
         count, took, cpu, before, peak = python_lex(path)
         print(f"lex() from Python: {speed(mb, took, cpu)}, {count} tokens in {took:.2f} s, " + memory(peak, before))
     if args.corpus is not None:
