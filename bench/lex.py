@@ -72,8 +72,9 @@ def main():
         print(f"input: {mb:.1f} MB ({args.file.name} repeated)")
         cpp = cpp_program("kolva_lex_bench", path, args.passes)
         cold = cpp_program("kolva_lex_bench", path, 1)
-        print(f"C++ scanner, warm, best of {args.passes}: {speed(mb, float(cpp['seconds']), float(cpp['cpu_seconds']))}, "
-              f"{cpp['tokens']} tokens, peak RSS {float(cpp['peak_rss_mb']):.0f} MB (the input held once)")
+        warm = speed(mb, float(cpp['seconds']), float(cpp['cpu_seconds']))
+        print(f"C++ scanner, warm, best of {args.passes}: {warm}, {cpp['tokens']} tokens, "
+              f"peak RSS {float(cpp['peak_rss_mb']):.0f} MB (the input held once)")
         print(f"C++ scanner, cold, one pass in a fresh process: "
               f"{speed(mb, float(cold['seconds']), float(cold['cpu_seconds']))}")
         count, took, cpu, before, peak = python_lex(path)
