@@ -1,5 +1,5 @@
-// The C++ scanner alone over one file: the best of several passes, in MB/s, and the peak
-// resident memory of the process.
+// The C++ scanner alone over one file: the best of several passes, in MB/s with its CPU time, and
+// the peak resident memory of the process.
 #include <cstdio>
 
 #include "bench/bench.hpp"
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   kolva_bench::Input input;
-  if (const int status = kolva_bench::read_input(argc, argv, "kolva_lex_bench", input)) return status;
+  if (const int status = kolva_bench::read_input(argc, argv, "kolva_lex_bench FILE [PASSES]", input)) return status;
   const std::string& source = input.source;
 
   kolva_bench::BestTime time;
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   for (int pass = 0; pass < input.passes; ++pass) {
     time.start();
     kolva_syntax::SpanPlaces places;
-    kolva_parser::Lexer lexer(source, places, places.place(argv[1], nullptr, nullptr));
+    kolva_parser::Lexer lexer(source, places, places.place(input.file, nullptr, nullptr));
     kolva_parser::SpannedToken token;
     size_t count = 0;
     while (lexer.next(token)) {
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     tokens = count;
   }
   const double mb = static_cast<double>(source.size()) / 1e6;
-  std::printf("bytes %zu tokens %zu seconds %.4f mb_per_s %.1f peak_rss_mb %.1f checksum %zu\n", source.size(),
-              tokens, time.seconds(), mb / time.seconds(), kolva_bench::peak_rss_mb(), checksum);
+  std::printf("bytes %zu tokens %zu", source.size(), tokens);
+  kolva_bench::print_time("", time, mb);
+  std::printf(" peak_rss_mb %.1f checksum %zu\n", kolva_bench::peak_rss_mb(), checksum);
   return 0;
 }

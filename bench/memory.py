@@ -1,12 +1,13 @@
 """Memory benchmark of one call: what lex(), preprocess() and parse() from Python take for a
 32 MiB file of design units (bench/parse.py's file), and what preprocess() and parse() take
 for the include bomb: a 6 KB file that includes a 1 MiB header of 512 Ki tokens 64 times, more
-than one call may produce. Each figure is one call in a fresh interpreter: its seconds and the
-peak RSS it adds, with the outcome.
+than one call may produce. Each figure is one call in a fresh interpreter: its seconds, its CPU
+seconds (user and system time of the process, from getrusage) and the peak RSS it adds, with the
+outcome.
 
-Builds the module in build/bench unless --no-build.
+Builds the module in build/bench unless --no-build; --cpus LIST pins it to those CPUs.
 
-    python bench/memory.py [--mib 32] [--no-build]
+    python bench/memory.py [--mib 32] [--cpus LIST] [--no-build]
 """
 import pathlib
 import tempfile
@@ -30,7 +31,7 @@ with measured() as m:
     else:
         result = kp.parse(text, path, [include], [])
         outcome = type(result).__name__
-print(m.took, m.peak - m.before, outcome.replace(" ", "_"))
+print(m.took, m.cpu, m.peak - m.before, outcome.replace(" ", "_"))
 """
 
 
@@ -46,8 +47,8 @@ def main():
     parser = options(__doc__)
     parser.add_argument("--mib", type=int, default=32)
     args = ready(parser, "kolva_python")
-    print("| Input | Call | Seconds | Peak RSS added | Outcome |")
-    print("|---|---|---|---|---|")
+    print("| Input | Call | Seconds | CPU seconds | Peak RSS added | Outcome |")
+    print("|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as tmp:
         directory = pathlib.Path(tmp)
         source = directory / "units.sv"
@@ -57,8 +58,9 @@ def main():
         cases += [(f"include bomb ({top.stat().st_size / 1000:.0f} KB, 64 x 1 MiB)", top, what)
                   for what in ("preprocess", "parse")]
         for name, path, what in cases:
-            seconds, added, outcome = python_child(CHILD, what, path, directory)
-            print(f"| {name} | `{what}()` | {float(seconds):.2f} | {float(added):.0f} MB | {outcome.replace('_', ' ')} |")
+            seconds, cpu, added, outcome = python_child(CHILD, what, path, directory)
+            print(f"| {name} | `{what}()` | {float(seconds):.2f} | {float(cpu):.2f} | {float(added):.0f} MB "
+                  f"| {outcome.replace('_', ' ')} |")
 
 
 if __name__ == "__main__":

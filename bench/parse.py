@@ -4,32 +4,46 @@ with specify blocks, RTL with always blocks, case statements and loops and its t
 user-defined primitive and a module of generate constructs, instances, gates and switches, a
 package of expressions of every form, covergroups in a class and a module with a randsequence,
 a package of classes with their constraints, and configurations) at 1, 5 and 20 MB unless --sizes
-says otherwise.
+says otherwise; then real code of the shared corpus: the `.sv` files of its common_cells and axi
+code bases concatenated, in the order of the corpus tests, into one text preprocessed with the
+union of their include directories, and UVM's package with its library.
 
-For each size it prints our C++ lexing, preprocessing and parsing of the text (the work of the
-peer's call), our parse alone over the preprocessed tokens, the peer's
-pyslang.syntax.SyntaxTree.fromText, the ratio of our whole call to the peer's, and the peak
-memory of each in a process of its own. The peer must report no diagnostics on the file, or the
-figures would compare a parse with an error recovery. Builds the C++ bench program in
-build/bench (CMake option KOLVA_BENCH) unless --no-build; the peer lives in build/bench-peer.
+For each input it prints our C++ lexing, preprocessing and parsing of the text (the work of the
+peer's call), our parse alone over the preprocessed tokens and the peer's
+pyslang.syntax.SyntaxTree.fromText, each as MB/s and CPU milliseconds per MB (user and system
+time of the process, from getrusage): warm, the best of --passes calls in one process, and cold,
+one call in a fresh process, whose peak memory is given too. A call ends with the tree in hand;
+dropping it is not timed. The peer must report no errors on the input, or the figures would
+compare a parse with an error recovery. Then the same inputs with a stray `module` after their
+end, which the parse reaches only to fail there: ours (the fast pass, then the recording pass that
+builds the error) and the peer's.
 
-Then it measures a file of the covergroups and the randsequence alone (--coverage-mb, 5 MB) the
-same way, and parses files of constructs nested 10, 100 and 400 deep (--depths; none leaves the
-table out) and prints our parse alone at each depth.
+Then an error file of constraint ifs nested 400 deep (about 4.4 KB, with a stray `module` after
+it) beside its clean twin, in milliseconds and CPU microseconds per token; a file of the
+covergroups and the randsequence alone (--coverage-mb, 5 MB); parentheses nested 1, 10, 100 and
+400 deep (--paren-depths) in 2,000 continuous assignments, in one module and spread over 2,000
+modules, ours and the peer's, with the CPU cost of a level over the shallowest depth; and files
+of constructs nested 10, 100 and 400 deep (--depths), our parse alone at each depth. An empty
+--depths or --paren-depths leaves its table out.
 
-With --corpus DIR (such as ../shared/corpus) it also parses every file of the corpus's code bases
-with their include directories, and counts the files that parse and, for the others, the token
-the line each stops on.
+Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build; the
+peer lives in build/bench-peer. --cpus LIST pins ours and the peer to those CPUs (`--cpus 7`: one
+core). The corpus is ../shared/corpus beside the project (or beside its folder of worktrees)
+unless --corpus says; where it is missing, its rows are left out. With --corpus DIR it also
+parses every file of the corpus's code bases with their include directories, and counts the
+files that parse and, for the others, the token the line each stops on.
 
-    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--coverage-mb 5] [--depths 10 100 400] [--corpus DIR]
-                           [--no-build]
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--cpus LIST] [--coverage-mb 5]
+                           [--paren-depths 1 10 100 400] [--depths 10 100 400] [--corpus DIR] [--no-build]
 """
+import collections
 import pathlib
 import subprocess
+import sys
 import tempfile
 
-from harness import BUILD, cpp_program, options, peer_child, python_child, ready
-from preprocess import CORPUS_PROJECTS
+from harness import (CORPUS, CORPUS_PROJECTS, UVM_INCLUDES, UVM_PACKAGE, cpp_program, corpus_concatenation, options,
+                     peer_child, python_child, ready, speed)
 
 # One group of design units; {n} makes every name its own.
 UNITS = """\
@@ -450,40 +464,186 @@ def make_input(megabytes, path, units=UNITS):
     return path.stat().st_size, n
 
 
-# The peer's call, best of the passes; then, in a fresh child, one call for its peak memory.
-PEER_TIMED = r"""
+# An input of the tables: its label, its file, its include directories and the MB it reads; and,
+# for a text of several files, the manifest from which our program reads them as that one text.
+Source = collections.namedtuple("Source", "label path includes mb manifest", defaults=(None,))
+# A call's figures: its seconds and CPU seconds, the peak RSS before it and after it (cold only).
+Timed = collections.namedtuple("Timed", "seconds cpu before peak", defaults=(0.0, 0.0))
+
+# What follows a text in the error mode of ours (kolva_parse_bench) and the peer's.
+STRAY = "\nmodule\n"
+
+# The peer's call over the file at argv[1], with a stray `module` after it when the mode (argv[3])
+# is "error", its include directories after the mode: the best of argv[2] calls in this process,
+# or, with "cold", one call in this fresh process. Prints that call's seconds and CPU seconds, the
+# peak RSS before and after it, and the errors the peer reports.
+PEER_CHILD = f"STRAY = {STRAY!r}\n" + r"""
 import sys
 import pyslang
-text = open(sys.argv[1], encoding="utf-8").read()
+path, passes, mode, includes = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+text = open(path, encoding="utf-8").read() + (STRAY if mode == "error" else "")
 best = None
-for _ in range(int(sys.argv[2])):
+for _ in range(1 if mode == "cold" else passes):
     with measured() as m:
-        tree = pyslang.syntax.SyntaxTree.fromText(text)
-    best = m.took if best is None else min(best, m.took)
-    diagnostics = len(tree.diagnostics)
-    del tree
-print(best, diagnostics)
-"""
-
-PEER_MEMORY = r"""
-import sys
-import pyslang
-text = open(sys.argv[1], encoding="utf-8").read()
-with measured() as m:
-    tree = pyslang.syntax.SyntaxTree.fromText(text)
-print(m.before, m.peak)
+        manager = pyslang.SourceManager()
+        for directory in includes:
+            manager.addUserDirectories(directory)
+        tree = pyslang.syntax.SyntaxTree.fromText(text, manager, "source", path)
+    best = m if best is None or m.took < best.took else best
+    errors = sum(1 for diagnostic in tree.diagnostics if diagnostic.isError())
+    del tree, manager
+print(best.took, best.cpu, best.before, best.peak, errors)
 """
 
 
-def measure(path, passes):
-    ours = cpp_program("kolva_parse_bench", path, passes)
-    ours_peak = float(subprocess.run([str(BUILD / "bench" / "kolva_parse_bench"), str(path), "1", "memory"], check=True,
-                                     capture_output=True, text=True).stdout.split()[1])
-    peer_seconds, diagnostics = peer_child(PEER_TIMED, path, passes)
-    if int(diagnostics) != 0:
-        raise SystemExit(f"the peer reports {diagnostics} diagnostics on {path}: the figures would not compare")
-    peer_before, peer_peak = map(float, peer_child(PEER_MEMORY, path))
-    return ours, ours_peak, float(peer_seconds), peer_before, peer_peak
+def ours(source, passes, mode):
+    """kolva_parse_bench's figures over `source` in `mode` (clean, error or cold)."""
+    if source.manifest is not None:
+        figures = cpp_program("kolva_parse_bench", f"@{source.manifest}", passes, mode)
+        if int(figures["bytes"]) != round(source.mb * 1e6) + (len(STRAY) if mode == "error" else 0):
+            raise SystemExit(f"the manifest of {source.label} reads as {figures['bytes']} bytes, not the peer's text")
+        return figures
+    includes = [word for directory in source.includes for word in ("-I", directory)]
+    return cpp_program("kolva_parse_bench", *includes, source.path, passes, mode)
+
+
+def ours_timed(figures, stage):
+    return Timed(float(figures[f"{stage}_seconds"]), float(figures[f"{stage}_cpu_seconds"]))
+
+
+def ours_cold(source):
+    figures = ours(source, 1, "cold")
+    return Timed(float(figures["seconds"]), float(figures["cpu_seconds"]), 0.0, float(figures["peak_rss_mb"]))
+
+
+def peer(source, passes, mode):
+    took, cpu, before, peak, errors = peer_child(PEER_CHILD, source.path, passes, mode, *source.includes)
+    if mode != "error" and int(errors) != 0:
+        raise SystemExit(f"the peer reports {errors} errors on {source.label}: the figures would not compare")
+    return Timed(float(took), float(cpu), float(before), float(peak))
+
+
+def cell(source, timed):
+    return speed(source.mb, timed.seconds, timed.cpu)
+
+
+def over(mine, theirs):
+    """Our speed over the peer's and our CPU time over the peer's, two cells."""
+    return f"{theirs.seconds / mine.seconds:.2f}x | {mine.cpu / theirs.cpu:.2f}x"
+
+
+SPEED_HEADER = ("| Input | Calls | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText "
+                "| Speed over the peer | CPU over the peer | Peak memory, ours | Peak memory, peer "
+                "| Arena bytes per input byte |\n"
+                "|---|---|---|---|---|---|---|---|---|---|")
+ERROR_HEADER = ("| Input with an error at its end | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText "
+                "| Speed over the peer | CPU over the peer | Time over the clean input, ours | "
+                "Time over the clean input, peer |\n"
+                "|---|---|---|---|---|---|---|---|")
+
+
+def speeds(source, passes):
+    """Prints the warm and cold rows of `source`; returns its row of the error table."""
+    warm = ours(source, passes, "clean")
+    whole, alone = ours_timed(warm, "whole"), ours_timed(warm, "parse")
+    cold = ours_cold(source)
+    peer_warm, peer_cold = peer(source, passes, "clean"), peer(source, 1, "cold")
+    arena = int(warm["arena_bytes"]) / (source.mb * 1e6)
+    print(f"| {source.label} | warm, best of {passes} | {cell(source, whole)} | {cell(source, alone)} | "
+          f"{cell(source, peer_warm)} | {over(whole, peer_warm)} | | | {arena:.1f} |")
+    print(f"| {source.label} | cold, one call in a fresh process | {cell(source, cold)} | "
+          f"| {cell(source, peer_cold)} | {over(cold, peer_cold)} | {cold.peak:.0f} MB "
+          f"| {peer_cold.peak:.0f} MB ({peer_cold.before:.0f} MB before the call) | |", flush=True)
+    failing = ours(source, passes, "error")
+    error_whole, error_alone = ours_timed(failing, "whole"), ours_timed(failing, "parse")
+    peer_error = peer(source, passes, "error")
+    return (f"| {source.label} | {cell(source, error_whole)} | {cell(source, error_alone)} "
+            f"| {cell(source, peer_error)} | {over(error_whole, peer_error)} "
+            f"| {error_whole.seconds / whole.seconds:.1f}x | {peer_error.seconds / peer_warm.seconds:.1f}x |")
+
+
+def generated_sources(sizes, tmp):
+    for megabytes in sizes:
+        path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
+        size, _ = make_input(megabytes, path)
+        yield Source(f"{size / 1e6:.1f} MB of design units", path, [], size / 1e6)
+
+
+def corpus_sources(corpus, tmp):
+    """The corpus's design files as one text, and UVM's package, whose MB are those of the package
+    and every header of its library."""
+    path, manifest = pathlib.Path(tmp) / "corpus.sv", pathlib.Path(tmp) / "corpus.tsv"
+    files, includes = corpus_concatenation(corpus, path, manifest)
+    mb = path.stat().st_size / 1e6
+    yield Source(f"the corpus's {files} design files as one text, {mb:.2f} MB", path, includes, mb, manifest)
+    package = corpus / UVM_PACKAGE
+    library = package.stat().st_size + sum(p.stat().st_size for p in package.parent.rglob("*.svh"))
+    yield Source(f"UVM's package and its library, {library / 1e6:.2f} MB", package,
+                 [corpus / i for i in UVM_INCLUDES], library / 1e6)
+
+
+def nested_error(passes, tmp):
+    """The nested constraint ifs beside their clean twin, ours and the peer's."""
+    path = pathlib.Path(tmp) / "nested_constraints.sv"
+    path.write_text(nested_unit(NESTED["constraint ifs"], 400, 0), encoding="utf-8")
+    source = Source("", path, [], path.stat().st_size / 1e6)
+    clean, failing = ours(source, passes, "clean"), ours(source, passes, "error")
+    tokens = int(clean["tokens"])
+
+    def call(timed):
+        return f"{timed.seconds * 1e3:.2f} ms, {timed.cpu * 1e6 / tokens:.2f} CPU µs/token"
+
+    rows = (("clean", ours_timed(clean, "whole"), ours_timed(clean, "parse"), peer(source, passes, "clean")),
+            ("with a stray `module` after it", ours_timed(failing, "whole"), ours_timed(failing, "parse"),
+             peer(source, passes, "error")))
+    print(f"| Constraint ifs nested 400 deep, {path.stat().st_size / 1000:.1f} KB, {tokens} tokens | "
+          "Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText |")
+    print("|---|---|---|---|")
+    for label, *timed in rows:
+        print(f"| {label} | " + " | ".join(call(t) for t in timed) + " |")
+    print("| time with the error over the clean twin | "
+          + " | ".join(f"{e.seconds / c.seconds:.1f}x" for c, e in zip(rows[0][1:], rows[1][1:])) + " |")
+
+
+# 2,000 continuous assignments of parenthesised names, in one module or in a module each: in one
+# module no description boundary splits the text.
+PAREN_ASSIGNMENTS = 2000
+ONE_MODULE = ("module m;\n", "assign w_{i} = {nested};\n", "endmodule\n")
+SPREAD = ("", "module m_{i};\nassign w = {nested};\nendmodule\n", "")
+
+
+def parenthesis_file(layout, depth, path):
+    first, item, last = layout
+    nested = "(" * depth + "a" + ")" * depth
+    path.write_text(first + "".join(item.format(i=i, nested=nested) for i in range(PAREN_ASSIGNMENTS)) + last,
+                    encoding="utf-8")
+    return Source("", path, [], path.stat().st_size / 1e6)
+
+
+def parentheses(levels, passes, tmp):
+    """The table of parenthesis nesting: ours and the peer's whole call at each depth, with the CPU
+    time a level adds over the shallowest depth, per assignment."""
+    columns = {}
+    for name, layout in (("one module", ONE_MODULE), ("2,000 modules", SPREAD)):
+        for depth in levels:
+            source = parenthesis_file(layout, depth, pathlib.Path(tmp) / f"parens_{depth}.sv")
+            columns.setdefault(("ours", name), []).append((source, ours_timed(ours(source, passes, "clean"), "whole")))
+            columns.setdefault(("peer", name), []).append((source, peer(source, passes, "clean")))
+
+    def level(column, row):
+        (_, base), (_, timed) = columns[column][0], columns[column][row]
+        return (timed.cpu - base.cpu) * 1e6 / (PAREN_ASSIGNMENTS * (levels[row] - levels[0]))
+
+    print(f"| Parentheses nested, {PAREN_ASSIGNMENTS} assignments | "
+          + " | ".join(f"{who.capitalize()}, {name}" for who, name in columns) + " | Ours over the peer, a level in "
+          "one module | Ours over the peer, a level in 2,000 modules |")
+    print("|---|" + "---|" * (len(columns) + 2))
+    for row, depth in enumerate(levels):
+        cells = [cell(*figures[row]) + (f", {level(column, row):.3f} CPU µs/level" if row else "")
+                 for column, figures in columns.items()]
+        ratios = [f"{level(('ours', name), row) / level(('peer', name), row):.2f}x" if row else ""
+                  for name in ("one module", "2,000 modules")]
+        print(f"| depth {depth} | " + " | ".join(cells + ratios) + " |")
 
 
 # Every file of one code base through parse(); a file that does not parse counts under the first
@@ -559,13 +719,19 @@ NESTED = {
 }
 
 
-def make_nested(opening, core, closing, wrap, depth, path, megabytes=1):
-    nested = opening * depth + core + closing * depth
+
+
+def nested_unit(shape, depth, i):
+    """One unit of a nested construct's file: the construct nested `depth` deep in its wrapper."""
+    opening, core, closing, wrap = shape
+    return wrap.format(i=i, nested=opening * depth + core + closing * depth)
+
+
+def make_nested(shape, depth, path, megabytes=1):
     parts, size, i = [], 0, 0
     while size < megabytes * 1_000_000:
-        text = wrap.format(i=i, nested=nested)
-        parts.append(text)
-        size += len(text)
+        parts.append(nested_unit(shape, depth, i))
+        size += len(parts[-1])
         i += 1
     path.write_text("".join(parts), encoding="utf-8")
     return path.stat().st_size
@@ -575,16 +741,27 @@ def depths(levels, passes):
     print("| Nested construct | " + " | ".join(f"depth {d}" for d in levels) + " |")
     print("|---|" + "---|" * len(levels))
     with tempfile.TemporaryDirectory() as tmp:
-        for name, (opening, core, closing, wrap) in NESTED.items():
+        for name, shape in NESTED.items():
             cells = []
             for depth in levels:
                 path = pathlib.Path(tmp) / f"nested_{depth}.sv"
-                make_nested(opening, core, closing, wrap, depth, path)
+                source = Source("", path, [], make_nested(shape, depth, path) / 1e6)
                 try:
-                    cells.append(f"{float(cpp_program('kolva_parse_bench', path, passes)['parse_mb_per_s']):.1f} MB/s")
+                    cells.append(cell(source, ours_timed(ours(source, passes, "clean"), "parse")))
                 except subprocess.CalledProcessError:
                     cells.append("beyond the nesting guard")
-            print(f"| {name} | " + " | ".join(cells) + " |")
+            print(f"| {name} | " + " | ".join(cells) + " |", flush=True)
+
+
+def coverage(megabytes, passes, tmp):
+    path = pathlib.Path(tmp) / "coverage.sv"
+    size, _ = make_input(megabytes, path, COVERAGE)
+    source = Source("", path, [], size / 1e6)
+    figures = ours(source, passes, "clean")
+    whole, peer_warm = ours_timed(figures, "whole"), peer(source, passes, "clean")
+    print(f"covergroups and randsequence alone, {source.mb:.1f} MB, warm: ours {cell(source, whole)} "
+          f"(parse alone {cell(source, ours_timed(figures, 'parse'))}), peer {cell(source, peer_warm)}; "
+          f"speed over the peer {peer_warm.seconds / whole.seconds:.2f}x, CPU {whole.cpu / peer_warm.cpu:.2f}x")
 
 
 def main():
@@ -592,37 +769,29 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--corpus", type=pathlib.Path)
+    parser.add_argument("--paren-depths", type=int, nargs="*", default=[1, 10, 100, 400])
     parser.add_argument("--depths", type=int, nargs="*", default=[10, 100, 400])
     parser.add_argument("--coverage-mb", type=int, default=5)
     args = ready(parser, "kolva_parse_bench", "kolva_python")
-    print("| Size | Ours: lex+preprocess+parse | Ours: parse alone | Peer: fromText | Ratio | Peak memory, ours | "
-          "Peak memory, peer | Arena bytes per input byte |")
-    print("|---|---|---|---|---|---|---|---|")
-    failing = []
+    real = (args.corpus or CORPUS).resolve()
+    if not real.is_dir():
+        print(f"no corpus at {real}: its rows are left out", file=sys.stderr)
+    print(SPEED_HEADER)
     with tempfile.TemporaryDirectory() as tmp:
-        for megabytes in args.sizes:
-            path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
-            size, _ = make_input(megabytes, path)
-            mb = size / 1e6
-            ours, ours_peak, peer_seconds, peer_before, peer_peak = measure(path, args.passes)
-            whole = float(ours["whole_mb_per_s"])
-            alone = float(ours["parse_mb_per_s"])
-            peer = mb / peer_seconds
-            print(f"| {mb:.1f} MB | {whole:.1f} MB/s | {alone:.1f} MB/s | {peer:.1f} MB/s | {whole / peer:.2f}x | "
-                  f"{ours_peak:.0f} MB | {peer_peak:.0f} MB ({peer_before:.0f} MB before the call) | "
-                  f"{int(ours['arena_bytes']) / size:.1f} |")
-            failing.append(f"{mb:.1f} MB: {float(ours['error_at_end_mb_per_s']):.1f} MB/s against {alone:.1f} MB/s")
-    print("the same files with one error at their end (the fast pass, then the recording pass over the whole "
-          "file), parse alone: " + "; ".join(failing))
-    with tempfile.TemporaryDirectory() as tmp:
-        path = pathlib.Path(tmp) / "coverage.sv"
-        size, _ = make_input(args.coverage_mb, path, COVERAGE)
-        ours, ours_peak, peer_seconds, _, peer_peak = measure(path, args.passes)
-        whole, peer = float(ours["whole_mb_per_s"]), size / 1e6 / peer_seconds
-        print(f"covergroups and randsequence alone, {size / 1e6:.1f} MB: ours {whole:.1f} MB/s "
-              f"(parse alone {float(ours['parse_mb_per_s']):.1f} MB/s, peak {ours_peak:.0f} MB), "
-              f"peer {peer:.1f} MB/s (peak {peer_peak:.0f} MB), {whole / peer:.2f}x")
+        sources = list(generated_sources(args.sizes, tmp)) + (list(corpus_sources(real, tmp)) if real.is_dir() else [])
+        errors = [speeds(source, args.passes) for source in sources]
+        print()
+        print(ERROR_HEADER)
+        print("\n".join(errors))
+        print()
+        nested_error(args.passes, tmp)
+        print()
+        coverage(args.coverage_mb, args.passes, tmp)
+        if args.paren_depths:
+            print()
+            parentheses(sorted(args.paren_depths), args.passes, tmp)
     if args.depths:
+        print()
         depths(args.depths, args.passes)
     if args.corpus is not None:
         corpus(args.corpus)

@@ -1,12 +1,21 @@
-// The C++ front end over one file, as a user calls it: lexing, preprocessing and parsing the
-// text (the work of the peer's SyntaxTree.fromText), and the parse alone over the preprocessed
-// tokens, and a parse that fails at the end of the file (the fast pass, then the recording pass
-// over the whole file). Prints the best pass of each in seconds and MB/s, the tree's arena and
-// the tokens.
-// With the word `memory` after the pass count it runs one whole call and prints the peak
-// resident memory of the process, so that no timing pass inflates it.
+// The C++ front end over one file, as a user calls it: lexing, preprocessing and parsing the text
+// with its include directories (the work of the peer's SyntaxTree.fromText), and the parse alone
+// over the preprocessed tokens. A pass ends with the tree (or the error) in hand; dropping it is
+// not timed, as the peer's is not.
+//
+//   kolva_parse_bench [-I DIR]... FILE|@MANIFEST [PASSES [clean|error|cold]]
+//
+// @MANIFEST reads the files a manifest names (one a line, its include directories after it,
+// separated by tabs) as one text, in its order, with the union of their include directories.
+// clean (the default): the best pass of each, in seconds with the CPU seconds of that pass, in
+// MB/s and in CPU ms per MB, the tree's arena and the tokens; every call must give a tree.
+// error: the same over the text with a stray `module` after its end, so that every call fails
+// there: the fast pass, then the recording pass that builds the error.
+// cold: one whole call in this fresh process: its figures as a pass's, and the peak resident
+// memory of the process, which no other pass inflates.
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench.hpp"
@@ -19,91 +28,106 @@ namespace {
 
 using kolva_parser::SpannedToken;
 
-// Lexes and preprocesses `source` into `tokens`; false when the preprocessor reports an error.
-bool preprocessed(const std::string& source, const char* file, kolva_parser::preprocessor::PreprocessorCache& cache,
-                  std::vector<SpannedToken>& tokens) {
-  kolva_parser::preprocessor::PreprocessorState state({}, {});
-  return kolva_parser::preprocessor::preprocess_text(source, file, state, cache, tokens);
-}
+const char kUsage[] = "kolva_parse_bench [-I DIR]... FILE|@MANIFEST [PASSES [clean|error|cold]]";
 
-struct Parsed {
-  size_t descriptions = 0;
-  size_t arena_bytes = 0;
+// What a parse made: the tree or the error, in its arena.
+struct Parse {
+  kolva_syntax::Arena arena;
+  kolva_parser::ParseOutcome outcome{};
+
+  bool tree() const { return outcome.source_text != nullptr; }
 };
 
-// Parses `tokens`; false, with a message, when the parse fails.
-bool parsed(const std::vector<SpannedToken>& tokens, Parsed& out) {
-  kolva_syntax::Arena arena;
-  const kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
-  if (outcome.source_text == nullptr) {
-    std::fprintf(stderr, "parse failed at byte %zu\n", outcome.error.span.bytes.start);
+// What a whole call made: the preprocessed tokens (none when the preprocessor reported an error)
+// and their parse.
+struct Call {
+  kolva_parser::preprocessor::PreprocessorCache cache;
+  std::vector<SpannedToken> tokens;
+  bool preprocessed = false;
+  Parse parse;
+};
+
+void preprocess(const std::string& source, const kolva_bench::Input& input, Call& call) {
+  std::vector<std::string_view> includes(input.include_paths.begin(), input.include_paths.end());
+  kolva_parser::preprocessor::PreprocessorState state(std::move(includes), {});
+  call.preprocessed = kolva_parser::preprocessor::preprocess_text(source, input.file, state, call.cache, call.tokens);
+}
+
+void parse(const std::vector<SpannedToken>& tokens, Parse& parse) {
+  parse.outcome = kolva_parser::parse(tokens, parse.arena);
+}
+
+// Whether a call ended as expected: preprocessed, and with a tree unless the text ends in an error.
+bool as_expected(const Call& call, const Parse& parse, bool error) {
+  if (!call.preprocessed) {
+    std::fprintf(stderr, "the preprocessor reports an error\n");
     return false;
   }
-  out.descriptions = kolva_syntax::Node(outcome.source_text).children().size();
-  out.arena_bytes = arena.bytes_reserved();
+  if (parse.tree() == error) {
+    if (parse.tree()) std::fprintf(stderr, "the text with an error at its end gave a tree\n");
+    else std::fprintf(stderr, "parse failed at byte %zu\n", parse.outcome.error.span.bytes.start);
+    return false;
+  }
   return true;
 }
 
-// The tokens with a stray `module` after the last one: the fast pass fails at the end of the
-// file, so the parse runs the recording pass over all of it to build the error.
-std::vector<SpannedToken> with_error_at_end(const std::vector<SpannedToken>& tokens) {
-  std::vector<SpannedToken> out = tokens;
-  if (!out.empty()) out.push_back(SpannedToken{kolva_parser::TokenKind::Module, out.back().span});
-  return out;
+int cold(const std::string& source, const kolva_bench::Input& input) {
+  kolva_bench::BestTime time;
+  time.start();
+  auto call = std::make_unique<Call>();
+  preprocess(source, input, *call);
+  if (call->preprocessed) parse(call->tokens, call->parse);
+  time.stop();
+  if (!as_expected(*call, call->parse, false)) return 1;
+  std::printf("bytes %zu", source.size());
+  kolva_bench::print_time("", time, static_cast<double>(source.size()) / 1e6);
+  std::printf(" peak_rss_mb %.1f\n", kolva_bench::peak_rss_mb());
+  return 0;
+}
+
+int warm(const std::string& source, const kolva_bench::Input& input, bool error) {
+  kolva_bench::BestTime whole;
+  for (int pass = 0; pass < input.passes; ++pass) {
+    whole.start();
+    auto call = std::make_unique<Call>();
+    preprocess(source, input, *call);
+    if (call->preprocessed) parse(call->tokens, call->parse);
+    whole.stop();
+    if (!as_expected(*call, call->parse, error)) return 1;
+  }
+
+  Call prepared;
+  preprocess(source, input, prepared);
+  kolva_bench::BestTime alone;
+  size_t descriptions = 0, arena_bytes = 0;
+  for (int pass = 0; pass < input.passes; ++pass) {
+    alone.start();
+    auto tree = std::make_unique<Parse>();
+    parse(prepared.tokens, *tree);
+    alone.stop();
+    if (!as_expected(prepared, *tree, error)) return 1;
+    if (tree->tree()) descriptions = kolva_syntax::Node(tree->outcome.source_text).children().size();
+    arena_bytes = tree->arena.bytes_reserved();
+  }
+
+  const double mb = static_cast<double>(source.size()) / 1e6;
+  std::printf("bytes %zu tokens %zu descriptions %zu arena_bytes %zu", source.size(), prepared.tokens.size(),
+              descriptions, arena_bytes);
+  kolva_bench::print_time("whole_", whole, mb);
+  kolva_bench::print_time("parse_", alone, mb);
+  std::printf("\n");
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   kolva_bench::Input input;
-  if (const int status = kolva_bench::read_input(argc, argv, "kolva_parse_bench", input)) return status;
-  const std::string& source = input.source;
-  const char* file = argv[1];
-
-  if (argc > 3 && std::strcmp(argv[3], "memory") == 0) {
-    kolva_parser::preprocessor::PreprocessorCache cache;
-    std::vector<SpannedToken> tokens;
-    Parsed tree;
-    if (!preprocessed(source, file, cache, tokens) || !parsed(tokens, tree)) return 1;
-    std::printf("peak_rss_mb %.1f\n", kolva_bench::peak_rss_mb());
-    return 0;
-  }
-
-  kolva_bench::BestTime whole;
-  for (int pass = 0; pass < input.passes; ++pass) {
-    whole.start();
-    kolva_parser::preprocessor::PreprocessorCache cache;
-    std::vector<SpannedToken> tokens;
-    Parsed tree;
-    if (!preprocessed(source, file, cache, tokens) || !parsed(tokens, tree)) return 1;
-    whole.stop();
-  }
-
-  kolva_parser::preprocessor::PreprocessorCache cache;
-  std::vector<SpannedToken> tokens;
-  if (!preprocessed(source, file, cache, tokens)) return 1;
-  kolva_bench::BestTime parse_alone;
-  Parsed tree;
-  for (int pass = 0; pass < input.passes; ++pass) {
-    parse_alone.start();
-    if (!parsed(tokens, tree)) return 1;
-    parse_alone.stop();
-  }
-
-  const std::vector<SpannedToken> failing = with_error_at_end(tokens);
-  kolva_bench::BestTime error_at_end;
-  for (int pass = 0; pass < input.passes; ++pass) {
-    error_at_end.start();
-    kolva_syntax::Arena arena;
-    if (kolva_parser::parse(failing, arena).source_text != nullptr) return 1;
-    error_at_end.stop();
-  }
-
-  const double mb = static_cast<double>(source.size()) / 1e6;
-  std::printf(
-      "bytes %zu tokens %zu descriptions %zu whole_seconds %.4f whole_mb_per_s %.1f parse_seconds %.4f "
-      "parse_mb_per_s %.1f arena_bytes %zu error_at_end_seconds %.4f error_at_end_mb_per_s %.1f\n",
-      source.size(), tokens.size(), tree.descriptions, whole.seconds(), mb / whole.seconds(), parse_alone.seconds(),
-      mb / parse_alone.seconds(), tree.arena_bytes, error_at_end.seconds(), mb / error_at_end.seconds());
-  return 0;
+  if (const int status = kolva_bench::read_input(argc, argv, kUsage, input)) return status;
+  const std::string mode = input.mode.empty() ? "clean" : input.mode;
+  if (mode == "cold") return cold(input.source, input);
+  if (mode == "clean") return warm(input.source, input, false);
+  if (mode == "error") return warm(input.source + "\nmodule\n", input, true);
+  std::fprintf(stderr, "usage: %s\n", kUsage);
+  return 2;
 }

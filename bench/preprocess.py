@@ -8,17 +8,19 @@ over the same text.
 
 "The same text" for lex() is every text the preprocessor lexes: the main file and each included
 file once per inclusion. Each measurement runs in a child process, so that its peak memory is its
-own. Builds the module in build/bench unless --no-build.
+own; each speed comes with the CPU milliseconds per MB of its call (user and system time of the
+process, from getrusage). Builds the module in build/bench unless --no-build; --cpus LIST pins
+it to those CPUs.
 
 With --corpus DIR (such as ../shared/corpus) it also preprocesses every file of its common_cells
 and axi code bases, file by file with their include directories, and counts the files that fail.
 
-    python bench/preprocess.py [--mb 20] [--corpus DIR] [--no-build]
+    python bench/preprocess.py [--mb 20] [--corpus DIR] [--cpus LIST] [--no-build]
 """
 import pathlib
 import tempfile
 
-from harness import options, python_child, ready
+from harness import CORPUS_PROJECTS, options, python_child, ready, speed
 
 HEADER = """\
 `ifndef HDR{n}_SVH
@@ -123,7 +125,8 @@ def make_macros(directory, megabytes):
     return directory / "macros.sv", main + MACROS
 
 
-# Times one call in a fresh interpreter; prints seconds, peak RSS before and after in MB, and a count.
+# Times one call in a fresh interpreter; prints seconds, CPU seconds, peak RSS before and after in MB,
+# and a count.
 CHILD = r"""
 import sys
 import kolva_python as kp
@@ -139,7 +142,7 @@ with measured() as m:
         result = kp.preprocess(text, path, [include], [])
         count = 0
 assert isinstance(result, kp.PreprocessorResult.Ok) if what != "lex" else True
-print(m.took, m.before, m.peak, count)
+print(m.took, m.cpu, m.before, m.peak, count)
 """
 
 
@@ -147,7 +150,7 @@ def child(what, path, include):
     runs = []
     for _ in range(3):
         out = python_child(CHILD, what, path, include)
-        runs.append((float(out[0]), float(out[1]), float(out[2]), int(out[3])))
+        runs.append((float(out[0]), float(out[1]), float(out[2]), float(out[3]), int(out[4])))
     return min(runs)
 
 
@@ -155,22 +158,16 @@ def measure(name, path, lexed_text, include):
     same = path.with_suffix(".lexed.sv")
     same.write_text(lexed_text)
     mb = len(lexed_text.encode()) / 1e6
-    lex_took, _, lex_peak, lex_count = child("lex", same, include)
-    call_took, before, call_peak, _ = child("call", path, include)
-    full_took, _, full_peak, out_count = child("preprocess", path, include)
+    lex_took, lex_cpu, _, lex_peak, lex_count = child("lex", same, include)
+    call_took, call_cpu, before, call_peak, _ = child("call", path, include)
+    full_took, full_cpu, _, full_peak, out_count = child("preprocess", path, include)
     print(f"{name}: {mb:.1f} MB lexed, {lex_count} tokens in, {out_count} tokens out")
-    print(f"  lex() of the same text:            {mb / lex_took:6.1f} MB/s, peak RSS {lex_peak:5.0f} MB")
-    print(f"  preprocess() call:                 {mb / call_took:6.1f} MB/s, peak RSS {call_peak:5.0f} MB "
+    print(f"  lex() of the same text:             {speed(mb, lex_took, lex_cpu)}, peak RSS {lex_peak:.0f} MB")
+    print(f"  preprocess() call:                  {speed(mb, call_took, call_cpu)}, peak RSS {call_peak:.0f} MB "
           f"({call_took / lex_took:.2f}x lex)")
-    print(f"  preprocess() and its token objects: {mb / full_took:6.1f} MB/s, peak RSS {full_peak:5.0f} MB "
+    print(f"  preprocess() and its token objects: {speed(mb, full_took, full_cpu)}, peak RSS {full_peak:.0f} MB "
           f"({full_took / lex_took:.2f}x lex; {before:.0f} MB before the call)")
 
-
-# The corpus's code bases with the include directories its README gives.
-CORPUS_PROJECTS = {
-    "common_cells": ["common_cells/include"],
-    "axi": ["axi/include", "common_cells/include"],
-}
 
 CORPUS_CHILD = r"""
 import pathlib, sys
@@ -184,7 +181,7 @@ with measured() as m:
 size = sum(len(text.encode()) for _, text in texts)
 failed = sum(1 for r in results if not isinstance(r, kp.PreprocessorResult.Ok))
 tokens = sum(len(r.tokens) for r in results if isinstance(r, kp.PreprocessorResult.Ok))
-print(len(files), size, failed, tokens, m.took)
+print(len(files), size, failed, tokens, m.took, m.cpu)
 """
 
 
@@ -192,9 +189,9 @@ def corpus(directory):
     for project, includes in CORPUS_PROJECTS.items():
         runs = [python_child(CORPUS_CHILD, directory, project, *includes) for _ in range(3)]
         files, size, failed, tokens = (int(v) for v in runs[0][:4])
-        took = min(float(r[4]) for r in runs)
+        fastest = min(runs, key=lambda r: float(r[4]))
         print(f"corpus {project}: {files} files, {size / 1e6:.2f} MB, {files - failed} preprocess, {failed} fail, "
-              f"{tokens} tokens out, preprocess() {size / 1e6 / took:.1f} MB/s")
+              f"{tokens} tokens out, preprocess() {speed(size / 1e6, float(fastest[4]), float(fastest[5]))}")
 
 
 def main():

@@ -2,7 +2,8 @@
 by side in one run with the peer (pyslang), in two tables: the generated file of design units of
 bench/parse.py (the file the peer parses without diagnostics) at each of --sizes MB, and every
 design and testbench file (`.sv`) of the shared corpus's common_cells and axi code bases, with
-the include directories of its README.
+the include directories of its README, file by file and then concatenated, in the order of the
+corpus tests, into one text preprocessed with the union of their include directories.
 
 Each stage reads every file of a set in turn and keeps what it made of each until it has read
 them all, as a tool that loads a code base does; its peak is the resident memory it adds to the
@@ -15,46 +16,34 @@ process once the texts are read. The stages:
   SyntaxTree.fromText with a source manager that searches the include directories;
 - parse alone (C++): our parse over the preprocessed tokens.
 
-Every figure is the best of --runs, each in a fresh process (the C++ speeds each the best of 5
-passes in it). Builds the bench program and the module in build/bench unless --no-build; the
-peer lives in build/bench-peer. The corpus is ../shared/corpus beside the project (or beside its
-folder of worktrees) unless --corpus says; where it is missing, its table is left out. With no
---sizes, only the corpus is measured.
+Every speed comes with the CPU milliseconds per MB of its call (user and system time of the
+process, from getrusage). Every figure is the best of --runs, each in a fresh process: in C++
+warm, the best of 5 passes in it, and cold, its one pass, whose peak is given; from Python and
+the peer's, one call. Builds the bench program and the module in build/bench unless --no-build;
+the peer lives in build/bench-peer; --cpus LIST pins ours and the peer to those CPUs. The corpus
+is ../shared/corpus beside the project (or beside its folder of worktrees) unless --corpus says;
+where it is missing, its table is left out. With no --sizes, only the corpus is measured.
 
-    python bench/stages.py [--sizes 1 5 20] [--corpus DIR] [--runs 3] [--no-build]
+    python bench/stages.py [--sizes 1 5 20] [--corpus DIR] [--runs 3] [--cpus LIST] [--no-build]
 """
 import pathlib
-import subprocess
 import sys
 import tempfile
 
-from harness import BUILD, CORPUS, options, peer_child, python_child, ready
+from harness import (CORPUS, corpus_concatenation, corpus_design_files, cpp_program, options, peer_child,
+                     python_child, ready, speed, write_manifest)
 from parse import make_input
-from preprocess import CORPUS_PROJECTS
 
-HEADER = ("| Input | Stage | Ours, C++ | Ours, from Python | Peer | C++ over peer | Python over peer |\n"
-          "|---|---|---|---|---|---|---|")
+HEADER = ("| Input | Stage | Ours, C++ warm | Ours, C++ cold | Ours, from Python | Peer | C++ warm over peer "
+          "| C++ cold over peer | Python over peer |\n"
+          "|---|---|---|---|---|---|---|---|---|")
 # Our C++ stage, our Python call and the peer's stage of each row, and the row's label.
 STAGES = (("lex", "lex", "lex", "lexing"), ("preprocess", "preprocess", "preprocess", "preprocessing"),
           ("whole", "parse", "parse", "lexing, preprocessing and parsing"))
 
 
-def write_manifest(entries, path):
-    """One line per file of `entries` (path, include directories): its path, then its include
-    directories, separated by tabs."""
-    lines = ["\t".join([str(file)] + [str(i) for i in includes]) for file, includes in entries]
-    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
-def corpus_entries(corpus):
-    return [(file, [corpus / i for i in includes]) for project, includes in CORPUS_PROJECTS.items()
-            for file in sorted((corpus / project).rglob("*.sv"))]
-
-
 def cpp(manifest, *args):
-    out = subprocess.run([str(BUILD / "bench" / "kolva_stages_bench"), str(manifest), *map(str, args)], check=True,
-                         capture_output=True, text=True).stdout.split()
-    return dict(zip(out[::2], out[1::2]))
+    return cpp_program("kolva_stages_bench", manifest, *args)
 
 
 READ = r"""
@@ -64,7 +53,7 @@ stage = sys.argv[2]
 texts = [(fields[0], fields[1:], open(fields[0], "rb").read().decode("utf-8")) for fields in manifest]
 """
 
-# Prints seconds, RSS before and at the peak in MB, and the files whose stage failed.
+# Prints seconds, CPU seconds, RSS before and at the peak in MB, and the files whose stage failed.
 KOLVA_CHILD = READ + r"""
 import kolva_python as kp
 with measured() as m:
@@ -75,10 +64,11 @@ with measured() as m:
     else:
         made = [kp.parse(text, name, includes, []) for name, includes, text in texts]
 failed = sum(1 for r in made if stage != "lex" and type(r).__name__ not in ("Ok",))
-print(m.took, m.before, m.peak, failed)
+print(m.took, m.cpu, m.before, m.peak, failed)
 """
 
-# The same for the peer; a parse fails where it reports a diagnostic.
+# The same for the peer; a parse fails where it reports an error (its warnings, such as the
+# dangling-else ones on axi, do not count).
 PEER_CHILD = READ + r"""
 import os
 import pyslang
@@ -123,30 +113,35 @@ with measured() as m:
                 for i in includes:
                     manager.addUserDirectories(i)
             made.append(syntax.SyntaxTree.fromText(text, manager, os.path.basename(name), name))
-        failed = sum(1 for tree in made if len(tree.diagnostics) > 0)
+        failed = sum(1 for tree in made if any(d.isError() for d in tree.diagnostics))
 if stage == "preprocess":
     os.dup2(saved, 1)
-print(m.took, m.before, m.peak, failed)
+print(m.took, m.cpu, m.before, m.peak, failed)
 """
 
 
 def best(child, runs, *args):
-    """The fastest of `runs` children: (seconds, MB added at the peak, failed files)."""
+    """The fastest of `runs` children: (seconds, CPU seconds, MB added at the peak, failed files)."""
     results = []
     for _ in range(runs):
-        took, before, peak, failed = child(*args)
-        results.append((float(took), float(peak) - float(before), int(failed)))
+        took, cpu, before, peak, failed = child(*args)
+        results.append((float(took), float(cpu), float(peak) - float(before), int(failed)))
     return min(results)
 
 
-def cell(mb, seconds, added):
-    return f"{mb / seconds:.1f} MB/s, peak +{added:.0f} MB"
+def cell(mb, seconds, cpu, added):
+    return f"{speed(mb, seconds, cpu)}, peak +{added:.0f} MB"
 
 
-def cpp_added(manifest, stage):
-    """The MB a C++ stage adds at its peak, in a process that runs it once."""
-    memory = cpp(manifest, 1, "memory", stage)
-    return float(memory["peak_rss_mb"]) - float(memory["before_mb"])
+def cpp_cold(manifest, stage, runs):
+    """The fastest of `runs` processes that each run a C++ stage once: (seconds, CPU seconds, MB
+    added at the peak)."""
+    results = []
+    for _ in range(runs):
+        cold = cpp(manifest, 1, "cold", stage)
+        results.append((float(cold["seconds"]), float(cold["cpu_seconds"]),
+                        float(cold["peak_rss_mb"]) - float(cold["before_mb"])))
+    return min(results)
 
 
 def kolva(manifest, stage):
@@ -157,30 +152,35 @@ def peer(manifest, stage):
     return peer_child(PEER_CHILD, manifest, stage)
 
 
-def print_rows(entries, runs, tmp):
+def print_rows(entries, label, runs, tmp):
     """The table's rows for the files of `entries` (path, include directories), named in the first
-    column by their size, and their count where there are several."""
+    column by `label`, which their size follows."""
     manifest = pathlib.Path(tmp) / "manifest.tsv"
     write_manifest(entries, manifest)
     mb = sum(file.stat().st_size for file, _ in entries) / 1e6
-    label = f"{len(entries)} files, {mb:.2f} MB" if len(entries) > 1 else f"{mb:.1f} MB"
+    label = f"{label}{mb:.2f} MB"
     speeds = [cpp(manifest, 5) for _ in range(runs)]
+
+    def warm(stage):
+        """The C++ warm figures of `stage`: (seconds, CPU seconds) of the fastest run."""
+        fastest = min(speeds, key=lambda s: float(s[f"{stage}_seconds"]))
+        return float(fastest[f"{stage}_seconds"]), float(fastest[f"{stage}_cpu_seconds"])
+
     for cpp_stage, python_stage, peer_stage, stage in STAGES:
-        cpp_speed = max(float(s[f"{cpp_stage}_mb_per_s"]) for s in speeds)
+        cpp_seconds, cpp_cpu = warm(cpp_stage)
+        cold = cpp_cold(manifest, cpp_stage, runs)
         cpp_failed = max(int(s[f"{cpp_stage}_failed"]) for s in speeds)
         ours = best(kolva, runs, manifest, python_stage)
         theirs = best(peer, runs, manifest, peer_stage)
-        peer_speed = mb / theirs[0]
         notes = ([f"{cpp_failed} files fail in C++"] if cpp_failed else []) + \
-                ([f"{ours[2]} files fail from Python"] if ours[2] else []) + \
-                ([f"the peer reports diagnostics on {theirs[2]}"] if theirs[2] else [])
+                ([f"{ours[3]} files fail from Python"] if ours[3] else []) + \
+                ([f"the peer reports errors on {theirs[3]}"] if theirs[3] else [])
         failed = f" ({'; '.join(notes)})" if notes else ""
-        print(f"| {label} | {stage}{failed} | {cpp_speed:.1f} MB/s, peak +{cpp_added(manifest, cpp_stage):.0f} MB "
-              f"| {cell(mb, ours[0], ours[1])} | {cell(mb, theirs[0], theirs[1])} | {cpp_speed / peer_speed:.2f}x "
-              f"| {theirs[0] / ours[0]:.2f}x |", flush=True)
-    alone = max(float(s["parse_mb_per_s"]) for s in speeds)
-    print(f"| {label} | parsing alone, over the preprocessed tokens | {alone:.1f} MB/s, peak "
-          f"+{cpp_added(manifest, 'parse'):.0f} MB | | | | |", flush=True)
+        print(f"| {label} | {stage}{failed} | {speed(mb, cpp_seconds, cpp_cpu)} | {cell(mb, *cold)} "
+              f"| {cell(mb, *ours[:3])} | {cell(mb, *theirs[:3])} | {theirs[0] / cpp_seconds:.2f}x "
+              f"| {theirs[0] / cold[0]:.2f}x | {theirs[0] / ours[0]:.2f}x |", flush=True)
+    print(f"| {label} | parsing alone, over the preprocessed tokens | {speed(mb, *warm('parse'))} "
+          f"| {cell(mb, *cpp_cold(manifest, 'parse', runs))} | | | | | |", flush=True)
 
 
 def generated(sizes, runs):
@@ -191,15 +191,19 @@ def generated(sizes, runs):
         for megabytes in sizes:
             path = pathlib.Path(tmp) / f"units_{megabytes}.sv"
             make_input(megabytes, path)
-            print_rows([(path, [])], runs, tmp)
+            print_rows([(path, [])], "", runs, tmp)
 
 
 def corpus(directory, runs):
-    print(f"The shared corpus ({directory}), every `.sv` file of common_cells and axi:")
+    print(f"The shared corpus ({directory}), every `.sv` file of common_cells and axi, file by file and as one text:")
     print()
     print(HEADER)
     with tempfile.TemporaryDirectory() as tmp:
-        print_rows(corpus_entries(directory), runs, tmp)
+        entries = corpus_design_files(directory)
+        print_rows(entries, f"{len(entries)} files, ", runs, tmp)
+        text = pathlib.Path(tmp) / "corpus.sv"
+        _, includes = corpus_concatenation(directory, text)
+        print_rows([(text, includes)], f"the {len(entries)} files as one text, ", runs, tmp)
 
 
 def main():

@@ -5,13 +5,12 @@
 // them all.
 //
 // The manifest names one file a line, its include directories after it, separated by tabs.
-// Prints the best pass of each stage in seconds and MB/s. With `memory STAGE` after the pass
-// count it runs that stage once and prints the resident memory before it and its peak.
+// Prints the best pass of each stage in seconds and MB/s, with the CPU seconds of that pass and
+// its CPU ms per MB. With `cold STAGE` after the pass count it runs that stage once in this fresh
+// process and prints the same figures of it, and the resident memory before it and its peak.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,30 +23,7 @@ namespace {
 
 using kolva_parser::SpannedToken;
 
-struct File {
-  std::string path;
-  std::vector<std::string> include_paths;
-  std::string source;
-};
-
-bool read_manifest(const char* manifest, std::vector<File>& files) {
-  std::ifstream in(manifest);
-  if (!in) return false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    std::istringstream fields(line);
-    File file;
-    std::getline(fields, file.path, '\t');
-    for (std::string include; std::getline(fields, include, '\t');) file.include_paths.push_back(include);
-    std::ifstream text(file.path, std::ios::binary);
-    if (!text) return false;
-    std::ostringstream buffer;
-    buffer << text.rdbuf();
-    file.source = buffer.str();
-    files.push_back(std::move(file));
-  }
-  return true;
-}
+using kolva_bench::File;
 
 // What one stage made of one file.
 struct Made {
@@ -121,8 +97,8 @@ void clear_trees(std::vector<std::unique_ptr<Made>>& prepared) {
 
 int main(int argc, char** argv) {
   std::vector<File> files;
-  if (argc < 2 || !read_manifest(argv[1], files)) {
-    std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [memory lex|preprocess|whole|parse]]\n");
+  if (argc < 2 || !kolva_bench::read_manifest(argv[1], files)) {
+    std::fprintf(stderr, "usage: kolva_stages_bench MANIFEST [PASSES [cold lex|preprocess|whole|parse]]\n");
     return 2;
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -130,14 +106,18 @@ int main(int argc, char** argv) {
   for (const File& file : files) bytes += file.source.size();
   const double mb = static_cast<double>(bytes) / 1e6;
 
-  if (argc > 4 && std::strcmp(argv[3], "memory") == 0) {
+  if (argc > 4 && std::strcmp(argv[3], "cold") == 0) {
     Stage stage;
     if (!stage_of(argv[4], stage)) return 2;
     std::vector<std::unique_ptr<Made>> prepared, made;
     if (stage == Stage::ParseAlone) prepared = preprocessed(files);
     const double before = kolva_bench::current_rss_mb();
+    kolva_bench::BestTime time;
+    time.start();
     run(stage, files, prepared, made);
-    std::printf("before_mb %.1f peak_rss_mb %.1f\n", before, kolva_bench::peak_rss_mb());
+    time.stop();
+    kolva_bench::print_time("", time, mb);
+    std::printf(" before_mb %.1f peak_rss_mb %.1f\n", before, kolva_bench::peak_rss_mb());
     return 0;
   }
 
@@ -155,7 +135,8 @@ int main(int argc, char** argv) {
       failed = run(stage, files, prepared, made);
       time.stop();
     }
-    std::printf(" %s_mb_per_s %.1f %s_failed %zu", name, mb / time.seconds(), name, failed);
+    kolva_bench::print_time(std::string(name) + "_", time, mb);
+    std::printf(" %s_failed %zu", name, failed);
   }
   std::printf("\n");
   return 0;

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kolva_parser {
@@ -43,11 +44,14 @@ StackBounds stack_bounds() {
 }  // namespace
 
 StackBudget StackBudget::of_calling_thread() {
-  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  const uintptr_t here = stack_position();
   const StackBounds bounds = stack_bounds();
   const bool known = bounds.floor < here && here <= bounds.top;
-  const size_t room = known ? here - bounds.floor : kUnknownStack;
-  return StackBudget(room > kStackFrames.reserve ? room - kStackFrames.reserve : 0);
+  const size_t room = std::min(known ? here - bounds.floor : kUnknownStack, kLargestStack);
+  // Half the reserve is for the frames below a level's start, the other half for those above the
+  // first level, which the floor need not leave room for.
+  return StackBudget(room > kStackFrames.reserve ? room - kStackFrames.reserve : 0,
+                     here - room + kStackFrames.reserve / 2);
 }
 
 }  // namespace kolva_parser

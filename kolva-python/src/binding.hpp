@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-parser/src/interrupt.hpp"
 #include "kolva-python/src/python.hpp"
 
 namespace kolva_python {
@@ -53,7 +54,8 @@ class Ref {
 // ---- the boundary -----------------------------------------------------------------------------
 
 // No C++ exception may cross into the interpreter: an entry point wrapped as KOLVA_GUARDED(f)
-// turns running out of memory into MemoryError and anything else into RuntimeError.
+// turns running out of memory into MemoryError and anything else into RuntimeError; a call
+// stopped by its interrupt returns with what the signal handler raised.
 template <class R>
 R failed_result() {
   if constexpr (std::is_pointer_v<R>) {
@@ -71,6 +73,8 @@ struct Guard<F> {
   static R call(Args... args) {
     try {
       return F(args...);
+    } catch (const kolva_parser::Interrupted&) {
+      // The interrupt's check left the exception a signal handler raised.
     } catch (const std::bad_alloc&) {
       PyErr_NoMemory();
     } catch (const std::length_error&) {

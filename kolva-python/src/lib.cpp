@@ -174,6 +174,15 @@ PyTypeObject* parser_result_type() { return parser_result().base_type(); }
 
 // ---- module functions ---------------------------------------------------------------------------
 
+// What one call runs on: its interrupt, whose check runs the handlers of pending signals with the
+// interpreter lock the call holds (a handler that raises stops the call), and its threads.
+struct Call {
+  static bool signal_raised(void*) { return PyErr_CheckSignals() != 0; }
+
+  kolva_parser::Interrupt interrupt{signal_raised, nullptr};
+  kolva_parser::WorkerPool pool{&interrupt};
+};
+
 PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* values[2];
   if (!bind_arguments("lex()", {"src", "file_name"}, args, kwargs, values)) return nullptr;
@@ -186,7 +195,10 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
   SpanConverter spans;
   TokenTexts texts;
+  Call call;
+  kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
   for (kolva_parser::SpannedToken token; lexer.next(token);) {
+    interrupt.step();
     Ref item = Ref::steal(new_spanned_token(token, spans, texts));
     if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
   }
@@ -200,14 +212,14 @@ PyMethodDef lex_def = {"lex", KOLVA_GUARDED_KEYWORDS(lex), METH_VARARGS | METH_K
 // the tree is released before the caller makes the Python object. The tokens' places are kept in
 // `places`.
 ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens,
-                              const kolva_syntax::SpanPlaces& places) {
+                              const kolva_syntax::SpanPlaces& places, Call& call) {
   kolva_syntax::Arena arena;
-  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena);
+  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena, {.pool = &call.pool});
   if (outcome.source_text == nullptr) {
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
-  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena, places.size()));
+  return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena, places.size(), call.pool));
 }
 
 // The texts the preprocessor read: the main text and every included file.
@@ -296,14 +308,18 @@ class PreprocessRun {
 
   // The PreprocessorResult of a run; the warnings of a run that succeeds reach Python nowhere.
   template <class Run>
-  PyObject* preprocessor_result_of(Run run) {
+  PyObject* preprocessor_result_of(Run run, Call& call) {
     std::vector<kolva_parser::SpannedToken> tokens;
     if (!this->run(run, tokens)) return preprocessor_result().make(errors());
     SpanConverter spans;
     TokenTexts texts;
     std::vector<SpannedTokenRecord> records;
     records.reserve(tokens.size());
-    for (const kolva_parser::SpannedToken& t : tokens) records.push_back(SpannedTokenRecord::from(t, spans, texts));
+    kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
+    for (const kolva_parser::SpannedToken& t : tokens) {
+      interrupt.step();
+      records.push_back(SpannedTokenRecord::from(t, spans, texts));
+    }
     return preprocessor_result().make(std::move(records));
   }
 
@@ -355,10 +371,14 @@ PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   }
   SourceArguments arguments;
   if (!arguments.read(values)) return nullptr;
+  Call call;
   PreprocessRun run(arguments);
-  return run.preprocessor_result_of([&](auto& state, auto& cache, auto& tokens) {
-    return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, tokens);
-  });
+  return run.preprocessor_result_of(
+      [&](auto& state, auto& cache, auto& tokens) {
+        return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, tokens,
+                                                           &call.pool);
+      },
+      call);
 }
 
 PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -369,11 +389,14 @@ PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
   std::vector<SpannedTokenRecord> records;
   PreprocessArguments arguments;
   if (!arg_tokens(values[0], "tokens", records) || !arguments.read(values[1], values[2])) return nullptr;
+  Call call;
   PreprocessRun run(arguments);
   RecordTokenSource source(records, run);
-  return run.preprocessor_result_of([&](auto& state, auto& cache, auto& tokens) {
-    return kolva_parser::preprocessor::preprocess(source, state, cache, tokens);
-  });
+  return run.preprocessor_result_of(
+      [&](auto& state, auto& cache, auto& tokens) {
+        return kolva_parser::preprocessor::preprocess(source, state, cache, tokens, &call.interrupt);
+      },
+      call);
 }
 
 PyMethodDef preprocess_def = {
@@ -400,18 +423,20 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!arguments.read(values)) return nullptr;
   ParserResultRecord outcome;
   {
+    Call call;
     PreprocessRun run(arguments);
     std::vector<kolva_parser::SpannedToken> tokens;
     const bool preprocessed = run.run(
         [&](auto& state, auto& cache, auto& out) {
-          return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, out);
+          return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, out,
+                                                             &call.pool);
         },
         tokens);
     if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
     StateTexts texts(run.state());
     kolva_parser::drop_pragma_lines(tokens, texts);
     run.drop_state();
-    outcome = run_parser(tokens, run.cache().places());
+    outcome = run_parser(tokens, run.cache().places(), call);
   }
   // The tokens and the cache are gone before any Python object is made.
   return parser_result().make(std::move(outcome));
@@ -435,7 +460,8 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     }
     FileTexts texts;
     kolva_parser::drop_pragma_lines(tokens, texts);
-    outcome = run_parser(tokens, cache.places());
+    Call call;
+    outcome = run_parser(tokens, cache.places(), call);
   }
   return parser_result().make(std::move(outcome));
 }

@@ -12,8 +12,6 @@
 #include <new>
 #include <numeric>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "kolva-syntax/src/shape.hpp"
@@ -351,9 +349,10 @@ const kolva_syntax::TokenSpan* end_token(const void* value, const Resolved& shap
   }
 }
 
-// Large trees are converted on several threads, each a range of the root's list (the
-// descriptions of a source text). Below this many arena bytes a range, a thread costs more than
-// it saves; at most this many ranges.
+// Large trees are converted in ranges of the root's list (the descriptions of a source text), on
+// as many threads as there are ranges, so that the arena's pages go back as each range goes on.
+// Below this many arena bytes a range, a thread costs more than it saves; at most this many
+// ranges.
 constexpr size_t kArenaBytesPerRange = size_t{1} << 20;
 constexpr size_t kMostRanges = 8;
 
@@ -363,17 +362,19 @@ struct Split {
   const std::byte* items = nullptr;
   size_t stride = 0;
   const Resolved* item = nullptr;
+  size_t count = 0;            // the list's items
   std::vector<size_t> bounds;  // range r is the items from bounds[r] to bounds[r + 1]
   // Where the tree may be given up as it is converted (Tree::from): the arena that holds it.
   kolva_syntax::Arena* spent = nullptr;
 };
 
-Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
+Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, kolva_parser::WorkerPool& pool) {
   Split split;
-  const size_t most = std::min<size_t>(
-      {kMostRanges, std::thread::hardware_concurrency(), arena.bytes_used() / kArenaBytesPerRange});
+  const size_t affordable = std::min(kMostRanges, arena.bytes_used() / kArenaBytesPerRange);
+  // The pool is asked only where the tree would take more than one range.
+  const size_t most = affordable < 2 ? affordable : std::min(affordable, pool.threads());
   const Resolved node = ResolvedShapes::node(root.kind);
-  if (most < 2 || node.body != ShapeTag::Record) return split;
+  if (most == 0 || node.body != ShapeTag::Record) return split;
   const ResolvedShapes& shapes = resolved_shapes();
   const ResolvedField* fields = shapes.fields(node.first);
   const ResolvedField* list = std::find_if(fields, fields + node.count,
@@ -383,9 +384,14 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   const size_t n = items.size();
   if (n < 2) return split;
   split.field = static_cast<uint32_t>(list - fields);
+  split.count = n;
   split.items = items.begin();
   split.stride = list->value.count;
   split.item = &shapes.shape(list->value.inner);
+  if (most == 1) {
+    split.bounds = {0, n};
+    return split;
+  }
   // Where each item's first token lies in the token list, and past the last item's last token.
   std::vector<uintptr_t> at(n + 1);
   bool ordered = true;
@@ -408,48 +414,30 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena) {
   return split;
 }
 
-// What a range of the root's list gives back of the arena as its items are converted. The
-// parser makes each item's records after those of the items before it, and the item's own
-// record last (a description forgets what it read ahead once it is done): the blocks before
-// the one holding an item's record hold nothing of the items after it. A range gives back
-// none of the block holding the last item of the range before it, which that range may still
-// read, nor of the one holding its own last item.
+// What a range of the root's list gives back of the arena as its items are converted. Where the
+// arena holds a section for each item (the parser's reader starts one per description), what an
+// item refers to lies in its own section or beyond the arena: once a range has converted an
+// item, the blocks before the one its next item's section begins in hold nothing the range still
+// reads. A range gives back none of the block its first item's section begins in, which the
+// range before it may still read, nor any of the last item's, where the root's list lies.
 struct Spending {
   kolva_syntax::Arena* arena = nullptr;
-  const std::byte* items = nullptr;
-  size_t stride = 0;
   size_t next_block = 0;  // the first block not given back
 
   static Spending of(const Split& split, size_t from) {
-    if (split.spent == nullptr || split.item->tag != ShapeTag::Node) return Spending{};
-    Spending spending{split.spent, split.items, split.stride, 0};
-    if (from > 0) {
-      spending.next_block = spending.block_of(from - 1);
-      if (spending.next_block == SIZE_MAX) return Spending{};
-      ++spending.next_block;
-    }
-    return spending;
+    kolva_syntax::Arena* arena = split.spent;
+    if (arena == nullptr || arena->sections() != split.count) return Spending{};
+    return Spending{arena, arena->section_block(from) + 1};
   }
-  size_t block_of(size_t item) const { return arena->block_holding(load<const void*>(items + item * stride)); }
   // Item `item` is converted.
   void done(size_t item) {
-    if (arena == nullptr) return;
-    const size_t block = block_of(item);
-    if (block == SIZE_MAX || block <= next_block) return;
+    if (arena == nullptr || item + 1 >= arena->sections()) return;
+    const size_t block = arena->section_block(item + 1);
+    if (block <= next_block) return;
     arena->give_back_pages(next_block, block);
     next_block = block;
   }
 };
-
-// Runs `task` on a thread of its own, or here when the system refuses one.
-template <class Task>
-void start(std::vector<std::jthread>& threads, Task task) {
-  try {
-    threads.emplace_back(task);
-  } catch (const std::system_error&) {
-    task();
-  }
-}
 
 size_t page_size() {
   static const size_t size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -473,10 +461,12 @@ class Tree::Builder {
   // converted in ranges, so that the ranges' pages can move into the tree's.
   enum class Memory : bool { Heap, Pages };
 
-  Builder(size_t most_entries, Memory memory)
+  // The builder polls `interrupt` as the thread that makes it may.
+  Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
       : shapes_(resolved_shapes()),
         memory_(memory),
-        most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))) {
+        most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
+        interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
     // Place 0 is the empty span's: no file and no parents.
     keys_.push_back(Key{});
     files_.push_back(0);
@@ -500,25 +490,16 @@ class Tree::Builder {
     run(0);
   }
 
-  // The same tree, the root's list converted in the ranges of `split`: the first here, each other
-  // on a thread. False where the ranges cannot be joined (more places than an entry can name);
-  // this builder is then spent.
-  bool convert_in_ranges(kolva_syntax::Node root, const Split& split) {
-    std::vector<std::unique_ptr<Builder>> parts;
-    for (size_t r = 2; r < split.bounds.size(); ++r) parts.push_back(std::make_unique<Builder>(most_entries_, Memory::Pages));
-    std::vector<std::exception_ptr> failures(parts.size());
+  // The same tree, the root's list converted in the ranges of `split`: the first here, the others
+  // on the threads of `pool`. False where the ranges cannot be joined (more places than an entry
+  // can name); this builder is then spent.
+  bool convert_in_ranges(kolva_syntax::Node root, const Split& split, kolva_parser::WorkerPool& pool) {
+    std::vector<std::unique_ptr<Builder>> parts(split.bounds.size() - 2);
     {
-      std::vector<std::jthread> threads;
-      threads.reserve(parts.size());
-      for (size_t p = 0; p < parts.size(); ++p) {
-        start(threads, [&, p] {
-          try {
-            parts[p]->convert_range(split, split.bounds[p + 1], split.bounds[p + 2]);
-          } catch (...) {
-            failures[p] = std::current_exception();
-          }
-        });
-      }
+      kolva_parser::WorkerJob job(pool, parts.size(), [&](size_t p) {
+        parts[p] = std::make_unique<Builder>(most_entries_, Memory::Pages, pool.interrupt());
+        parts[p]->convert_range(split, split.bounds[p + 1], split.bounds[p + 2]);
+      });
       open_node(ResolvedShapes::node(root.kind), root.record);
       while (stack_[0].next < split.field) {
         step(stack_[0]);
@@ -527,9 +508,7 @@ class Tree::Builder {
       ++stack_[0].next;
       push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, 0, split.bounds[1], split.stride, 0, kEmpty});
       items(nullptr, Spending::of(split, 0));
-    }
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) std::rethrow_exception(failure);
+      job.finish();
     }
     // Each range's places as this builder's, its items' spans folded into the list's, and where
     // its entries and asides go.
@@ -552,13 +531,10 @@ class Tree::Builder {
     if (entries > capacity_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
     aside_.resize(asides);
     {
-      std::vector<std::jthread> threads;
-      threads.reserve(parts.size());
-      auto renumber = [&](size_t p) {
+      kolva_parser::WorkerJob job(pool, parts.size(), [&](size_t p) {
         parts[p]->renumber(size_t{entry_at[p]} * sizeof(Entry) % page_size(), places[p], aside_, aside_at[p]);
-      };
-      for (size_t p = 1; p < parts.size(); ++p) start(threads, [&, p] { renumber(p); });
-      renumber(0);
+      });
+      job.finish();
     }
     for (size_t p = 0; p < parts.size(); ++p) take(*parts[p], size_t{entry_at[p]} * sizeof(Entry));
     count_ = static_cast<uint32_t>(entries);
@@ -878,6 +854,8 @@ class Tree::Builder {
       if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
     }
     entries_[count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
+    // Entries are counted anyway: one in every so many polls the call's interrupt.
+    if ((count_ & (kolva_parser::InterruptPoll::kSteps - 1)) == 0) [[unlikely]] interrupt_.poll();
     // The parser makes a record after the records it holds, so they lie just below it in the
     // arena: asking for those lines now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
@@ -961,25 +939,27 @@ class Tree::Builder {
   Key last_{};
   uint32_t last_place_ = 0;
   std::vector<Folded> item_spans_;  // a range's: each item's span
+  kolva_parser::InterruptPoll interrupt_;
 };
 
 // Nearly every node takes a word of the arena of its own, and the few that do not (the shared
 // records of absent parts, the choices of a chain, which share one word) stand beside records and
 // tokens that take more: the arena's words bound the entries in practice, and the array grows
 // where they do not.
-NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places) {
+NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places, kolva_parser::WorkerPool& pool) {
   const size_t most_entries = arena.bytes_used() / sizeof(void*) + 1;
   std::unique_ptr<Tree> tree(new Tree());
   bool done = false;
-  if (Split split = split_root(root, arena); split.bounds.size() > 2) {
+  if (Split split = split_root(root, arena, pool); !split.bounds.empty()) {
     // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
     if (places < kAside) split.spent = &arena;
-    Builder builder(most_entries, Builder::Memory::Pages);
-    done = builder.convert_in_ranges(root, split);
+    const bool several = split.bounds.size() > 2;
+    Builder builder(most_entries, several ? Builder::Memory::Pages : Builder::Memory::Heap, pool.interrupt());
+    done = builder.convert_in_ranges(root, split, pool);
     if (done) builder.finish(*tree);
   }
   if (!done) {
-    Builder builder(most_entries, Builder::Memory::Heap);
+    Builder builder(most_entries, Builder::Memory::Heap, pool.interrupt());
     builder.convert(root);
     builder.finish(*tree);
   }

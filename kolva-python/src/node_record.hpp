@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-parser/src/workers.hpp"
 #include "kolva-python/src/span_record.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/node.hpp"
@@ -78,11 +79,12 @@ class Tree {
  public:
   // Node::from: the tree of a core root whose records lie in `arena`, each node's span folded
   // once from its children's in the same walk that lists them. A large root's list is converted
-  // in ranges on several threads and joined into the same array. `places` bounds the places its
-  // spans name (the call's store of them): where that many fit an entry, the ranges give up the
-  // arena's pages as they go, so that the tree and its core records are not held whole at once,
-  // and the core tree cannot be read afterwards.
-  static NodeRef from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places);
+  // in ranges on the threads of `pool` and joined into the same array. `places` bounds the places
+  // its spans name (the call's store of them): where that many fit an entry, the ranges give up
+  // the arena's pages as they go, so that the tree and its core records are not held whole at
+  // once, and the core tree cannot be read afterwards.
+  static NodeRef from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t places,
+                      kolva_parser::WorkerPool& pool);
 
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;

@@ -26,16 +26,24 @@ void advise_whole_pages(const void* data, size_t size, int advice) {
 }
 
 // Released large blocks, newest last. Every block is at least a huge page, so a fixed table holds
-// as many as the bound allows and nothing is allocated under the lock.
+// as many as the bound allows and nothing is allocated under the lock. The pool also counts the
+// blocks arenas hold: when none is held, the call that held them has ended, and the pool keeps no
+// more than that call held at once, so that a small call after a large one does not leave the
+// large one's memory held.
 class BlockPool {
  public:
   struct Held {
     std::byte* data;
     size_t size;
   };
+  // Blocks the pool lets go of, which the caller frees once the lock is released.
+  struct Dropped {
+    std::array<Held, kBlockPoolBytes / kHugePage> blocks{};
+    size_t count = 0;
+  };
 
   // The smallest held block of at least `size` bytes, the newest of equals, taken out; a null
-  // block when none fits.
+  // block when none fits, which the caller makes and lends().
   Held take(size_t size) {
     const std::lock_guard<std::mutex> hold(lock_);
     size_t best = count_;
@@ -47,16 +55,37 @@ class BlockPool {
     std::copy(held_.begin() + best + 1, held_.begin() + count_, held_.begin() + best);
     --count_;
     bytes_ -= taken.size;
+    lend_locked(taken.size);
     return taken;
   }
 
-  // False when the block would take the pool beyond its bound: the caller frees it.
-  bool keep(std::byte* data, size_t size) {
+  // A block made for an arena.
+  void lend(size_t size) {
     const std::lock_guard<std::mutex> hold(lock_);
-    if (size > kBlockPoolBytes - bytes_) return false;
-    held_[count_++] = Held{data, size};
-    bytes_ += size;
-    return true;
+    lend_locked(size);
+  }
+
+  // A block an arena is done with. False when it would take the pool beyond its bound: the caller
+  // frees it. The oldest blocks beyond what the ended call held at most go to `dropped`.
+  bool keep(std::byte* data, size_t size, Dropped& dropped) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    lent_ -= size;
+    const bool kept = size <= kBlockPoolBytes - bytes_;
+    if (kept) {
+      held_[count_++] = Held{data, size};
+      bytes_ += size;
+    }
+    if (lent_ == 0) {
+      size_t oldest = 0;
+      for (; oldest < count_ && bytes_ > peak_; ++oldest) {
+        dropped.blocks[dropped.count++] = held_[oldest];
+        bytes_ -= held_[oldest].size;
+      }
+      std::copy(held_.begin() + oldest, held_.begin() + count_, held_.begin());
+      count_ -= oldest;
+      peak_ = 0;
+    }
+    return kept;
   }
 
   size_t bytes() {
@@ -65,10 +94,17 @@ class BlockPool {
   }
 
  private:
+  void lend_locked(size_t size) {
+    lent_ += size;
+    peak_ = std::max(peak_, lent_);
+  }
+
   std::mutex lock_;
   std::array<Held, kBlockPoolBytes / kHugePage> held_{};
   size_t count_ = 0;
   size_t bytes_ = 0;
+  size_t lent_ = 0;  // the bytes of the blocks arenas hold
+  size_t peak_ = 0;  // the most they held at once since they last held none
 };
 
 // Never destroyed, so that an arena that outlives static destruction still finds it; what it
@@ -98,15 +134,18 @@ Arena::Block::Block(size_t size) : size_(size) {
     return;
   }
   data_ = new (std::align_val_t(kHugePage)) std::byte[size];
+  block_pool().lend(size);
   advise_huge_pages(data_, size);
 }
 
 Arena::Block::~Block() {
   if (size_ < kHugePage) {
     delete[] data_;
-  } else if (!block_pool().keep(data_, size_)) {
-    ::operator delete[](data_, std::align_val_t(kHugePage));
+    return;
   }
+  BlockPool::Dropped dropped;
+  if (!block_pool().keep(data_, size_, dropped)) ::operator delete[](data_, std::align_val_t(kHugePage));
+  for (size_t i = 0; i < dropped.count; ++i) ::operator delete[](dropped.blocks[i].data, std::align_val_t(kHugePage));
 }
 
 void* Arena::allocate_in_new_block(size_t size, size_t align) {
@@ -156,6 +195,7 @@ Arena& Arena::lasting() {
 void Arena::clear() {
   lasting_.reset();
   blocks_.clear();
+  sections_.clear();
   spare_ = Block{};
   cursor_ = nullptr;
   limit_ = nullptr;
@@ -164,6 +204,7 @@ void Arena::clear() {
 
 void Arena::adopt(Arena&& other) {
   if (other.lasting_ != nullptr) lasting().adopt(std::move(*other.lasting_));
+  for (const Mark& section : other.sections_) sections_.push_back(Mark{section.block + blocks_.size(), section.cursor});
   if (!other.blocks_.empty()) {
     for (Block& block : other.blocks_) blocks_.push_back(std::move(block));
     reserved_ += other.reserved_;
@@ -171,15 +212,6 @@ void Arena::adopt(Arena&& other) {
     limit_ = other.limit_;
   }
   other.clear();
-}
-
-size_t Arena::block_holding(const void* record) const {
-  const auto at = reinterpret_cast<uintptr_t>(record);
-  for (size_t i = 0; i < blocks_.size(); ++i) {
-    const auto data = reinterpret_cast<uintptr_t>(blocks_[i].data());
-    if (at >= data && at - data < blocks_[i].size()) return i;
-  }
-  return SIZE_MAX;
 }
 
 void Arena::give_back_pages(size_t first, size_t last) {

@@ -61,7 +61,8 @@ inline constexpr size_t kHugePage = size_t{2} << 20;
 
 // Arenas give their blocks of a huge page or more to one process-wide pool, which holds at most
 // this many bytes, and take from it before asking the allocator: the next call then reuses pages
-// already faulted in instead of having the kernel clear fresh ones. What does not fit is freed.
+// already faulted in instead of having the kernel clear fresh ones. What does not fit is freed,
+// and once no arena holds a block, so is what the last call did not hold at once.
 inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
 // The bytes the pool holds now.
 size_t pooled_block_bytes();
@@ -162,9 +163,18 @@ class Arena {
   // Gives back everything.
   void clear();
 
-  // The index of the block that holds `record`, blocks counted in the order they were taken:
-  // SIZE_MAX where none does (a constant record, or one of the lasting arena).
-  size_t block_holding(const void* record) const;
+  // Starts the next section of what the arena holds, where the cursor stands. A reader starts
+  // one where what it makes from then on refers to nothing made before, records of the lasting
+  // arena aside (ParserInput::start_section): once a reader of the records is done with every
+  // section before one, the blocks before that section's hold nothing it still needs.
+  void start_section() { sections_.push_back(mark()); }
+  size_t sections() const { return sections_.size(); }
+  // The index of the block that section `section` begins in, blocks counted in the order they
+  // were taken.
+  size_t section_block(size_t section) const {
+    const size_t block = sections_[section].block;
+    return block == 0 ? 0 : block - 1;
+  }
   // Gives the pages of the blocks from `first` to `last` (exclusive) back to the system but keeps
   // the blocks: what they held reads as zeros from then on, so nothing in them may be read again.
   // Threads may do so at once on blocks of their own.
@@ -175,8 +185,9 @@ class Arena {
   void give_back_rest();
 
   // Takes over the blocks of `other` and of its lasting arena, leaving it empty, so that what was
-  // made there lives as long as this arena. Allocation goes on in the last block taken over; a
-  // mark taken before gives them back with everything else after it.
+  // made there lives as long as this arena; its sections follow this arena's. Allocation goes on
+  // in the last block taken over; a mark taken before gives them back with everything else after
+  // it.
   void adopt(Arena&& other);
 
  private:
@@ -215,6 +226,7 @@ class Arena {
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;
   size_t reserved_ = 0;
+  std::vector<Mark> sections_;
   std::unique_ptr<Arena> lasting_;
 };
 

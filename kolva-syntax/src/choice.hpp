@@ -62,14 +62,18 @@ struct ChoiceTag {
   operator Alt() const { return static_cast<Alt>(read_choice(word, this, kKind).alt); }
 };
 
-// The payload of one alternative, read as its type `T`. Read it where it lies: a copy of the view
-// elsewhere would read a chain's next choice at the copy's address.
+// The payload of one alternative, read as its type `T`. It is read where it lies, so it cannot be
+// copied: a copy elsewhere would read a chain's next choice at the copy's address.
 template <class T, NodeKind kKind>
 struct ChoicePayload {
-  uint64_t word;
+  ChoicePayload() = default;
+  ChoicePayload(const ChoicePayload&) = delete;
+  ChoicePayload& operator=(const ChoicePayload&) = delete;
 
   operator T() const { return std::bit_cast<T>(read_choice(word, this, kKind).payload); }
   T operator->() const { return *this; }
+
+  uint64_t word;
 };
 
 // The word of alternative `alt` holding `payload`.

@@ -61,7 +61,10 @@ def test_the_preprocessor_stops(src, call):
             return kp.preprocess_from_lex(kp.lex(src, "deep.sv"), [], [])
         return getattr(kp, call)(src, "deep.sv", [], [])
 
-    result = on_small_stack(work)
+    # A condition's level takes a few hundred bytes: on a larger stack the preprocessor's own limit
+    # of 256 levels and the stack's would meet, and which came first would hang on where the
+    # thread's stack starts.
+    result = on_small_stack(work, size=64 * 1024)
     assert isinstance(result, (kp.PreprocessorResult.Err, kp.ParserResult.PreprocessorErr))
     error = result.errors[0]
     assert isinstance(error, kp.PreprocessorError.VerboseError)

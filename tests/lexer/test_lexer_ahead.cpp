@@ -40,11 +40,13 @@ std::vector<Scanned> one_scanner(std::string_view text) {
 }
 
 // Read once the scanner and its threads are gone: the long texts they kept live in the store.
-std::vector<Scanned> ahead(std::string_view text, size_t stretch_bytes, unsigned threads) {
+// A pool of one thread starts none: the caller scans every stretch itself.
+std::vector<Scanned> ahead(std::string_view text, size_t stretch_bytes, size_t pool_threads) {
   kolva_syntax::SpanPlaces places;
   std::vector<SpannedToken> tokens;
   {
-    LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), LexAheadOptions{stretch_bytes, threads});
+    WorkerPool pool(nullptr, pool_threads);
+    LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), pool, LexAheadOptions{stretch_bytes});
     tokens = all_of(lexer);
   }
   return scanned(tokens);
@@ -86,7 +88,7 @@ TEST_P(LexAhead, GivesOneScannersTokens) {
   const Case& c = GetParam();
   const std::vector<Scanned> expected = one_scanner(c.text);
   for (size_t stretch : {1, 5, 17, 64, 1000}) {
-    for (unsigned threads : {1u, 3u}) {
+    for (size_t threads : {1, 2, 4}) {
       EXPECT_EQ(ahead(c.text, stretch, threads), expected) << "stretches of " << stretch << ", threads " << threads;
     }
   }
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexAhead, ::testing::ValuesIn(kCases),
 TEST(LexAhead, StopsWhenLeftEarly) {
   const std::string text = repeated("a = b + c;\n", 5000);
   kolva_syntax::SpanPlaces places;
-  LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), LexAheadOptions{64, 4});
+  WorkerPool pool(nullptr, 5);
+  LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), pool, LexAheadOptions{64});
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.kind(), TokenKind::SimpleIdentifier);
@@ -112,18 +115,19 @@ TEST(LexAhead, PassesOverStretchesStillBeingScanned) {
   const std::string text = "a /*" + repeated(" x y z\n", 400) + "*/ b\n" + repeated("c d e\n", 400);
   const std::vector<Scanned> expected = one_scanner(text);
   for (int run = 0; run < 50; ++run) {
-    ASSERT_EQ(ahead(text, 16, 4), expected) << "run " << run;
+    ASSERT_EQ(ahead(text, 16, 5), expected) << "run " << run;
   }
 }
 
 // The preprocessor scans a long text ahead; its output is the one a single scanner feeds it.
 TEST(LexAhead, PreprocessesALongTextAsOneScannerWould) {
   const std::string text = repeated("`define W 8\n/* a\n comment */ module m; logic [`W-1:0] x; endmodule\n", 6000);
-  ASSERT_TRUE(LexerAhead::pays(text.size()) || std::thread::hardware_concurrency() < 2);
+  WorkerPool pool(nullptr, 2);
+  ASSERT_TRUE(LexerAhead::pays(text.size(), pool));
   preprocessor::PreprocessorCache ahead_cache;
   preprocessor::PreprocessorState ahead_state({}, {});
   std::vector<SpannedToken> scanned_ahead;
-  ASSERT_TRUE(preprocessor::preprocess_text(text, "t.sv", ahead_state, ahead_cache, scanned_ahead));
+  ASSERT_TRUE(preprocessor::preprocess_text(text, "t.sv", ahead_state, ahead_cache, scanned_ahead, &pool));
 
   preprocessor::PreprocessorCache cache;
   preprocessor::PreprocessorState state({}, {});

@@ -88,25 +88,30 @@ inline std::string parsed_with(std::span<const SpannedToken> tokens, ParseOption
   return describe(parse(tokens, arena, options));
 }
 
-// The options with the fast pass read in stretches on several threads however short the text,
-// cut wherever the guess of where descriptions begin lands.
+// The options with the fast pass read in stretches on several threads however short the text and
+// however few the CPUs, cut wherever the guess of where descriptions begin lands.
 inline ParseOptions in_stretches(ParseOptions options) {
   options.threads = 4;
   options.least_tokens_per_thread = 1;
   return options;
 }
 
-// Parses `tokens` as `parse` does, the plain way and, where that fails, the reference way, and
-// expects the same outcome; and the fast pass alone, read whole and in stretches, must succeed
-// exactly when the plain one succeeds, with its tree, so that no skipped alternative costs a
-// second pass. (Where the fast pass fails, the parse is the plain one whatever the stretches
-// showed, so that only their trees need comparing.)
+// Parses `tokens` as `parse` does, whole and in stretches, the plain way and, where that fails,
+// the reference way, and expects the same outcome, so that a recording pass that starts where the
+// fast one failed finds the whole text's error; and the fast pass alone, read whole and in
+// stretches, must succeed exactly when the plain one succeeds, with its tree, so that no skipped
+// alternative costs a second pass.
 // `name` says which input.
 inline void expect_same_outcome(std::span<const SpannedToken> tokens, ParseOptions options, const std::string& name) {
   options.threads = 1;
   const std::string plain = parsed_with(tokens, options, ParsePasses::Plain);
-  const std::string both = parsed_with(tokens, options, ParsePasses::FastThenPlain);
-  if (both != plain) ADD_FAILURE() << name << ": the parse gives\n" << both << "\nand the plain one\n" << plain;
+  for (const ParseOptions& each : {options, in_stretches(options)}) {
+    const std::string both = parsed_with(tokens, each, ParsePasses::FastThenPlain);
+    if (both != plain) {
+      ADD_FAILURE() << name << ": the parse" << (each.threads == 1 ? "" : " in stretches") << " gives\n" << both
+                    << "\nand the plain one\n" << plain;
+    }
+  }
   const bool plain_failed = plain.starts_with("error ");
   // The recording pass records, for an alternative it does not run, the failure the alternative
   // would have left: the reference runs every one. Trees follow from success and failure alone,

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kolva-parser/src/parser/combinators.hpp"
-#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/passes.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "tests/parser/parse_fixture.hpp"

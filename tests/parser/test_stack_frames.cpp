@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kolva-parser/src/parser/level_frame.hpp"
 #include "kolva-parser/src/preprocessor/mod.hpp"
 #include "tests/painted_stack.hpp"
 #include "tests/parser/differential.hpp"
@@ -186,7 +187,7 @@ TEST_P(GrammarStackFrames, EachLevelTakesAtMostTheFrameAllowed) {
       m.depth[run++] = stack.depth_of([&] { EXPECT_FALSE(cut(parsed(tokens->list, limit, passes))); });
     }
     kolva_test::expect_within_frames(std::string(c.name) + (passes == ParsePasses::Fast ? " fast" : " plain"), m,
-                                     kStackFrames.parser_level);
+                                     level_frame());
   }
 }
 

@@ -84,6 +84,25 @@ TEST_F(BlockPool, ABlockBeyondTheBoundIsFreedAtOnce) {
   EXPECT_EQ(pooled_block_bytes(), 0u);
 }
 
+// Once no arena holds a block, a call has ended: the pool keeps no more than that call held at
+// once, the newest blocks first, whatever an earlier, larger call left.
+TEST(BlockPoolAfterACall, HoldsNoMoreThanTheCallHeldAtOnce) {
+  constexpr size_t kBlock = 4 << 20;
+  {
+    Arena large;
+    for (int i = 0; i < 6; ++i) large.allocate(kBlock, 8);
+  }
+  EXPECT_GE(pooled_block_bytes(), 6 * kBlock);
+  void* reused;
+  {
+    Arena small;
+    reused = small.allocate(kBlock, 8);
+  }
+  EXPECT_LT(pooled_block_bytes(), 2 * kBlock);
+  Arena next;
+  EXPECT_EQ(next.allocate(kBlock, 8), reused);
+}
+
 // An arena that takes over another's blocks keeps what was made there, goes on allocating, and a
 // mark taken before gives the blocks back with the rest.
 TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
@@ -109,14 +128,16 @@ TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
   EXPECT_EQ(arena.bytes_reserved(), reserved);
 }
 
-// Blocks count in the order the arena took them, adopted ones after its own; giving back the
-// pages of some leaves every other block's records as they were.
+// Blocks count in the order the arena took them, adopted ones after its own, and so do the
+// sections that begin in them; giving back the pages of some leaves every other block's records
+// as they were.
 TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
   constexpr size_t kRecord = 64 << 10;
   Arena arena;
   std::vector<unsigned char*> records;
   auto fill = [&](Arena& into, int count) {
     for (int i = 0; i < count; ++i) {
+      into.start_section();
       auto* record = static_cast<unsigned char*>(into.allocate(kRecord, 8));
       std::memset(record, static_cast<int>(records.size() + 1), kRecord);
       records.push_back(record);
@@ -126,18 +147,17 @@ TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
   Arena other;
   fill(other, 40);
   arena.adopt(std::move(other));
+  ASSERT_EQ(arena.sections(), records.size());
   std::vector<size_t> blocks;
-  for (unsigned char* record : records) blocks.push_back(arena.block_holding(record));
+  for (size_t i = 0; i < records.size(); ++i) blocks.push_back(arena.section_block(i));
   EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
   ASSERT_GT(blocks.back(), blocks.front() + 2);
-  static const int kConstant = 0;
-  EXPECT_EQ(arena.block_holding(&kConstant), SIZE_MAX);
-  EXPECT_EQ(arena.block_holding(arena.lasting().make<int>(1)), SIZE_MAX);
 
   const size_t first = blocks.front() + 1, last = blocks.back();
   arena.give_back_pages(first, last);
   for (size_t i = 0; i < records.size(); ++i) {
-    if (blocks[i] >= first && blocks[i] < last) continue;
+    // A section's record lies in the block the section begins in, or in the next one.
+    if (blocks[i] + 1 >= first && blocks[i] < last) continue;
     const auto mark = static_cast<unsigned char>(i + 1);
     EXPECT_EQ(records[i][0], mark);
     EXPECT_EQ(records[i][kRecord - 1], mark);

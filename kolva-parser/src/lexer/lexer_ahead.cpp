@@ -1,7 +1,6 @@
 #include "kolva-parser/src/lexer/lexer_ahead.hpp"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace kolva_parser {
@@ -11,22 +10,16 @@ namespace {
 // Below this a text scans in about a millisecond, and starting threads would not pay.
 constexpr size_t kLeastBytes = size_t{256} << 10;
 // Scanning takes three to four times what preprocessing takes a token, so a few threads keep up.
-constexpr unsigned kMostThreads = 4;
-
-unsigned threads_for(const LexAheadOptions& options, size_t stretches) {
-  unsigned threads = options.threads;
-  if (threads == 0) threads = std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency()) - 1);
-  return static_cast<unsigned>(std::min<size_t>(threads, stretches));
-}
+constexpr unsigned kThreadsThatKeepUp = 4;
 
 }  // namespace
 
-bool LexerAhead::pays(size_t size) {
-  return size >= kLeastBytes && size <= kolva_syntax::TokenSpan::kMaxOffset && std::thread::hardware_concurrency() > 1;
+bool LexerAhead::pays(size_t size, WorkerPool& pool) {
+  return size >= kLeastBytes && size <= kolva_syntax::TokenSpan::kMaxOffset && pool.threads() > 1;
 }
 
 LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
-                       const LexAheadOptions& options)
+                       WorkerPool& pool, const LexAheadOptions& options)
     : source_(source), places_(places), place_(place) {
   // Each stretch ends at the first line start at or past its length, or at the end of the text.
   const size_t length = std::max<size_t>(options.stretch_bytes, 1);
@@ -39,19 +32,18 @@ LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places
     stretches_.push_back(Stretch{begin, end, {}, {}, begin});
     begin = end;
   }
-  const unsigned threads = source.size() <= kolva_syntax::TokenSpan::kMaxOffset ? threads_for(options, stretches_.size()) : 0;
-  window_ = 2 * size_t{threads};
-  for (unsigned i = 0; i < threads; ++i) {
-    try {
-      threads_.emplace_back([this] { scan_ahead(); });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  // With no thread to scan ahead, the caller scans every stretch itself.
-  if (threads_.empty()) {
+  // Past 4 GiB the caller scans every stretch itself, as the only one that may make places.
+  if (source.size() > kolva_syntax::TokenSpan::kMaxOffset) {
     for (Stretch& stretch : stretches_) stretch.ready = stretch.failed = true;
+    return;
   }
+  job_.emplace(pool, stretches_.size(), [this](size_t index) { scan_ahead(index); },
+               options.threads != 0 ? options.threads : kThreadsThatKeepUp);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_ = 2 * job_->threads_started();
+  }
+  left_.notify_all();
 }
 
 LexerAhead::~LexerAhead() {
@@ -60,27 +52,22 @@ LexerAhead::~LexerAhead() {
     stopping_ = true;
   }
   left_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  job_.reset();
 }
 
-void LexerAhead::scan_ahead() {
-  for (;;) {
-    size_t index;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      left_.wait(lock, [&] {
-        return stopping_ || next_to_scan_ >= stretches_.size() || next_to_scan_ <= reading_ + window_;
-      });
-      if (stopping_ || next_to_scan_ >= stretches_.size()) return;
-      index = next_to_scan_++;
-    }
-    scan(stretches_[index]);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stretches_[index].ready = true;
-    }
-    scanned_.notify_all();
+// Scans the stretch once the caller has come within the window of it.
+void LexerAhead::scan_ahead(size_t index) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    left_.wait(lock, [&] { return stopping_ || index <= reading_ + window_; });
+    if (stopping_) return;
   }
+  scan(stretches_[index]);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stretches_[index].ready = true;
+  }
+  scanned_.notify_all();
 }
 
 // The tokens that start in the stretch, scanned from its start; the last may run past its end.
@@ -100,14 +87,16 @@ void LexerAhead::scan(Stretch& stretch) {
   }
 }
 
-void LexerAhead::wait_for_scan(const Stretch& stretch) {
+void LexerAhead::wait_for_scan(size_t index) {
   std::unique_lock<std::mutex> lock(mutex_);
-  scanned_.wait(lock, [&] { return stretch.ready; });
+  scanned_.wait(lock, [&] { return stretches_[index].ready; });
 }
 
+// A stretch no thread has taken yet the caller scans itself.
 const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
   Stretch& stretch = stretches_[index];
-  wait_for_scan(stretch);
+  if (job_) job_->take(index);
+  wait_for_scan(index);
   places_.adopt(std::move(stretch.kept));
   return stretch;
 }
@@ -116,7 +105,8 @@ const LexerAhead::Stretch& LexerAhead::ready(size_t index) {
 // passed over while scanning alone may still be scanned on a thread: its tokens go once that ends.
 void LexerAhead::leave(size_t index) {
   Stretch& stretch = stretches_[index];
-  wait_for_scan(stretch);
+  // One that no thread has taken is never scanned.
+  if (!job_ || !job_->claim(index)) wait_for_scan(index);
   decltype(stretch.tokens)().swap(stretch.tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);

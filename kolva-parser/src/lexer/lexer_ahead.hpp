@@ -16,10 +16,10 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/workers.hpp"
 
 namespace kolva_parser {
 
@@ -27,7 +27,7 @@ struct LexAheadOptions {
   // Short, so that the caller waits little for the first stretch: with stretches of 512 KiB it
   // waited out a third of a 1 MB file's preprocessing.
   size_t stretch_bytes = size_t{128} << 10;
-  // Threads scanning ahead; 0 lets the machine decide.
+  // Threads scanning ahead at most, the pool allowing; 0 is as many as keep up.
   unsigned threads = 0;
 };
 
@@ -50,15 +50,16 @@ struct PagesAllocator {
 
 class LexerAhead {
  public:
-  // Whether a text of `size` bytes is long enough that scanning ahead pays on this machine.
-  static bool pays(size_t size);
+  // Whether a text of `size` bytes is long enough that scanning ahead on `pool` pays.
+  static bool pays(size_t size, WorkerPool& pool);
 
   // As Lexer's: the source, the place and the store must outlive the tokens. No span of a text
   // scanned ahead lies past 4 GiB, so no place is made in `places` from another thread, and the
   // long texts of a stretch are kept in a store of its own, which `places` takes over on the
-  // caller's thread before the caller takes a token of the stretch: no lock on the scan.
+  // caller's thread before the caller takes a token of the stretch: no lock on the scan. The
+  // stretches are the parts of one job of `pool`, which must outlive the scanner.
   LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
-             const LexAheadOptions& options = {});
+             WorkerPool& pool, const LexAheadOptions& options = {});
   ~LexerAhead();
   LexerAhead(const LexerAhead&) = delete;
   LexerAhead& operator=(const LexerAhead&) = delete;
@@ -84,9 +85,9 @@ class LexerAhead {
     bool failed = false;  // out of memory: its tokens are scanned again by the caller
   };
 
-  void scan_ahead();
+  void scan_ahead(size_t index);
   void scan(Stretch& stretch);
-  void wait_for_scan(const Stretch& stretch);
+  void wait_for_scan(size_t index);
   const Stretch& ready(size_t index);
   void leave(size_t index);
   bool next_stretch(SpannedToken& out);
@@ -103,10 +104,10 @@ class LexerAhead {
   std::mutex mutex_;
   std::condition_variable scanned_;
   std::condition_variable left_;
-  size_t next_to_scan_ = 0;
   size_t reading_ = 0;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  // Declared after what its threads use, so that it joins them first.
+  std::optional<WorkerJob> job_;
 
   // The caller's place: the rest of a stretch's tokens, or a scanner of its own.
   size_t stretch_ = 0;

@@ -12,6 +12,7 @@
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
@@ -22,9 +23,9 @@ struct ParseOutcome {
   VerboseError error;                     // the failure, when there is no tree
 };
 
-// Which passes a parse makes. By default it first parses fast, recording nothing and skipping
-// the alternatives that cannot begin where they stand, and parses again the plain way only when
-// that fails, to build the exact error.
+// Which passes a parse makes (kolva-parser/src/parser/passes.hpp chooses them). By default it
+// first parses fast, recording nothing and skipping the alternatives that cannot begin where
+// they stand, and parses again the plain way only when that fails, to build the exact error.
 enum class ParsePasses : uint8_t {
   FastThenPlain,
   // Only the recording pass: every failure recorded, the alternatives that cannot begin at the
@@ -36,9 +37,6 @@ enum class ParsePasses : uint8_t {
   Fast,
 };
 
-// The fast pass over a long text reads stretches of it on this many threads at most, the calling
-// thread's among them.
-inline constexpr size_t kMaxParseThreads = 8;
 // Fewer tokens than this a thread does not pay for: its arena starts small and its memory is
 // fresh.
 inline constexpr size_t kLeastTokensPerThread = 25000;
@@ -51,14 +49,18 @@ struct ParseOptions {
   // For tests: false runs every remembered production afresh at every call, as the plain
   // algorithm does, at a cost exponential in how deeply the input nests.
   bool remember = true;
-  // How many threads the fast pass may read stretches of the text on: 0 is as many as the machine
-  // runs at once, 1 only the calling thread; never more than kMaxParseThreads.
+  // The pool of the call, which the fast pass reads stretches of the text on; null has the parse
+  // make one of `threads` threads.
+  WorkerPool* pool = nullptr;
+  // How many threads the parse's own pool runs, the calling thread's among them: 0 is as many as
+  // the CPUs the process may use, 1 only the calling thread; never more than kMostThreads.
   size_t threads = 0;
   // Each thread reads at least this many tokens: a shorter text takes fewer threads.
   size_t least_tokens_per_thread = kLeastTokensPerThread;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.
+// The nesting limit is the same for every pass and thread of the call.
 ParseOutcome parse(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options = {});
 
 // The texts of the files that tokens name, for the lines the tokens stand on.
@@ -77,10 +79,5 @@ class SourceTexts {
 // passes these on, but no production takes them. A pragma in a file whose text is not known
 // stays, and the parse fails at it. Where no pragma is present this is one scan of the kinds.
 void drop_pragma_lines(std::vector<SpannedToken>& tokens, SourceTexts& texts);
-
-// The outcome of the grammar's run over `in`: a Backtrack is merged with the error noted
-// furthest on, since a part given up there may lie beyond where the grammar failed; a Cut
-// stands alone.
-ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text);
 
 }  // namespace kolva_parser

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "kolva-parser/src/parser/level_frame.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/stack.hpp"
 
@@ -26,13 +27,15 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
 }  // namespace
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
-                         size_t nesting_limit, bool remember)
+                         size_t nesting_limit, bool remember, InterruptPoll interrupt)
     : arena(arena),
       first_token_(tokens.data()),
       memo_(new MemoTable),
       cursor_{tokens.data(), tokens.size()},
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
+      stack_floor_(StackBudget::of_calling_thread().floor()),
+      interrupt_(interrupt),
       mode_(mode),
       recording_(mode == ParseMode::Recording || mode == ParseMode::Reference),
       remembering_(remember),
@@ -41,6 +44,30 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       names_(mode == ParseMode::Probe ? nullptr : new NameSlot[kNameSlots]()) {}
 
 ParserInput::~ParserInput() { delete memo_; }
+
+void ParserInput::start_section() {
+  memo_->clear();
+  arena.start_section();
+  kept_ = arena.mark();
+}
+
+void ParserInput::measure_levels(LevelMeter& meter) {
+  meter_ = &meter;
+  meter.floor = stack_floor_;
+  nesting_limit_ = SIZE_MAX;
+  stack_floor_ = UINTPTR_MAX;
+}
+
+bool ParserInput::stops_level(uintptr_t position) {
+  if (meter_ == nullptr) return true;
+  if (position < meter_->floor) {
+    meter_->ran_out = true;
+    return true;
+  }
+  meter_->lowest = std::min(meter_->lowest, position);
+  meter_->deepest = std::max(meter_->deepest, nesting_);
+  return false;
+}
 
 void ItemBuffer::reserve(size_t bytes) {
   capacity_ = std::max(bytes, 2 * capacity_ + 4096);

@@ -29,8 +29,10 @@
 #include <vector>
 
 #include "kolva-parser/src/error.hpp"
+#include "kolva-parser/src/interrupt.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/recorded_error.hpp"
+#include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
@@ -124,6 +126,7 @@ struct FailureAtStart {
 };
 
 class MemoTable;
+class LevelMeter;
 
 // The items of the repetitions under way, innermost last, in one buffer that a whole parse
 // shares: a repetition allocates nothing of its own until its list is copied into the arena.
@@ -159,9 +162,12 @@ inline constexpr size_t kMaxNesting = 500;
 class ParserInput {
  public:
   // A parse that does not `remember` runs every remembered production afresh at every call, as
-  // the plain algorithm does; only tests do that, on inputs that nest little.
+  // the plain algorithm does; only tests do that, on inputs that nest little. The input is read on
+  // the thread that makes it: its stack bounds the nesting guard's, and `interrupt` is polled as
+  // that thread polls it.
   ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting, bool remember = true);
+              ParseMode mode = ParseMode::Recording, size_t nesting_limit = kMaxNesting, bool remember = true,
+              InterruptPoll interrupt = InterruptPoll(nullptr, true));
   ~ParserInput();
   ParserInput(const ParserInput&) = delete;
   ParserInput& operator=(const ParserInput&) = delete;
@@ -212,9 +218,12 @@ class ParserInput {
   void probe_kind(TokenKind kind) { first_->add(static_cast<size_t>(kind)); }
   [[gnu::noinline, gnu::cold]] void probe_kinds(std::initializer_list<TokenKind> kinds);
 
+  // One token in every InterruptPoll::kSteps also polls the call's interrupt: the count of tokens
+  // left is at hand, so counting costs nothing of its own.
   void advance() {
     ++cursor_.next;
     --cursor_.remaining;
+    if ((cursor_.remaining & (InterruptPoll::kSteps - 1)) == 0) [[unlikely]] interrupt_.poll();
   }
   // The number of tokens left, for loops over the whole input; a parser tests the next token
   // with next_of.
@@ -276,6 +285,11 @@ class ParserInput {
   void give_back(const kolva_syntax::Arena::Mark& mark) { arena.release(mark < kept_ ? kept_ : mark); }
   // A remembered result refers to everything allocated so far.
   void keep_arena() { kept_ = arena.mark(); }
+  // Starts a section of the arena (Arena::start_section) where the cursor stands: nothing
+  // remembered of what was read so far is handed out after this (the names kept per token lie in
+  // the lasting arena), and no failure gives back what lies before it, so that what is read from
+  // here on refers to nothing made before.
+  void start_section();
 
   // Where the identifier record made for `token` is kept, null when none is: a name is read
   // again and again at one position as alternatives backtrack, and each reading of it makes the
@@ -293,6 +307,10 @@ class ParserInput {
   ItemBuffer& items() { return items_; }
   size_t nesting_limit() const { return nesting_limit_; }
 
+  // Has every nesting guard hand the stack position where it stands to `meter`, refusing a level
+  // only where the stack runs out.
+  void measure_levels(LevelMeter& meter);
+
   // Runs `p` in probe mode over no token and gives the kinds it can begin with: all of them when
   // it can succeed or Cut without a token, or when it reads the input otherwise than through
   // next_of.
@@ -307,6 +325,10 @@ class ParserInput {
   friend class LookAhead;
   class Probe;
 
+  // A level whose guard finds the input too deep or the stack at `position` below the floor: true
+  // when it must stop. Measuring, only the stack's end stops it.
+  [[gnu::cold, gnu::noinline]] bool stops_level(uintptr_t position);
+
   const SpannedToken* first_token_;
   MemoTable* memo_;
   Cursor cursor_;
@@ -317,6 +339,9 @@ class ParserInput {
   std::optional<RecordedError> noted_;
   size_t nesting_ = 0;
   size_t nesting_limit_;
+  uintptr_t stack_floor_;
+  LevelMeter* meter_ = nullptr;
+  InterruptPoll interrupt_;
   ParseMode mode_;
   bool recording_;
   bool remembering_;
@@ -410,8 +435,8 @@ class LookAhead {
     return in_.cursor_.remaining > offset ? in_.cursor_.next + offset : nullptr;
   }
   // Whether a production nested one level deeper than those running stays within the nesting
-  // limit, so that its nesting guard cannot cut.
-  bool nests_within_limit() const { return in_.nesting_ < in_.nesting_limit_; }
+  // limit and the stack, so that its nesting guard cannot cut.
+  bool nests_within_limit() const { return in_.nesting_ < in_.nesting_limit_ && stack_position() >= in_.stack_floor_; }
 
  private:
   const ParserInput& in_;
@@ -432,7 +457,8 @@ bool refuses(const ParserInput& in) {
 // Held by every recursive production for the length of its call. Past the input's nesting
 // limit the production ends the parse with a Cut, but only where it could begin: whether it
 // runs at a token it cannot take depends on which alternatives the mode skips, and there it
-// fails without going deeper. So every mode stops at the same place.
+// fails without going deeper. So every mode stops at the same place. Where a build's frames
+// outgrow what the limit allowed for, the stack's end stops it the same way.
 class NestingGuard {
  public:
   explicit NestingGuard(ParserInput& in) : in_(in) { ++in_.nesting_; }
@@ -443,7 +469,9 @@ class NestingGuard {
   // Whether the production, which begins as `begins_with` does, must stop here.
   template <auto begins_with>
   bool too_deep() const {
-    return in_.nesting_ > in_.nesting_limit_ && !in_.probing() && first_set<begins_with>().has(in_.current_kind());
+    const uintptr_t position = stack_position();
+    if (in_.nesting_ <= in_.nesting_limit_ && position >= in_.stack_floor_) [[likely]] return false;
+    return in_.stops_level(position) && !in_.probing() && first_set<begins_with>().has(in_.current_kind());
   }
   Failure fail() const;
 

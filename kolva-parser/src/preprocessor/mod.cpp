@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -54,7 +55,9 @@ class NormalMode {
     // One event for the whole loop, empty whenever a token is dispatched: most tokens only pass
     // through, and making and ending an error slot for each cost more than the passing.
     Outcome event;
+    InterruptPoll interrupt(state_.interrupt, true);
     for (;;) {
+      interrupt.step();
       if (stream_.next(t)) {
         if (!kCarriedOut[static_cast<size_t>(t.kind())]) {
           pass(t);
@@ -360,8 +363,9 @@ Outcome read_directive_argument(TokenIterator& stream, PreprocessorState& state,
 }
 
 bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
-                std::vector<SpannedToken>& out) {
+                std::vector<SpannedToken>& out, Interrupt* interrupt) {
   state.stack = StackBudget::of_calling_thread();
+  state.interrupt = interrupt;
   TokenIterator stream(source);
   for (;;) {
     Outcome error = preprocess_helper(stream, out, state, cache);
@@ -375,7 +379,7 @@ bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache
 }
 
 bool preprocess_text(std::string_view text, std::string_view file, PreprocessorState& state,
-                     PreprocessorCache& cache, std::vector<SpannedToken>& out) {
+                     PreprocessorCache& cache, std::vector<SpannedToken>& out, WorkerPool* pool) {
   state.set_main_source(file, text);
   // Code yields a token for every three to four bytes. Reserving room for one every three costs
   // only address space where fewer come, spares the copies of regrowth, and lets the list lie in
@@ -383,8 +387,10 @@ bool preprocess_text(std::string_view text, std::string_view file, PreprocessorS
   constexpr size_t kMostReserved = size_t{1} << 24;
   out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
   kolva_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(SpannedToken));
-  LexerSource source(text, cache.places(), cache.places().place(file, nullptr, nullptr));
-  return preprocess(source, state, cache, out);
+  std::optional<WorkerPool> own;
+  WorkerPool& workers = pool != nullptr ? *pool : own.emplace();
+  LexerSource source(text, cache.places(), cache.places().place(file, nullptr, nullptr), workers);
+  return preprocess(source, state, cache, out, workers.interrupt());
 }
 
 }  // namespace kolva_parser::preprocessor

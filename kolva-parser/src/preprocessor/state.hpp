@@ -14,6 +14,7 @@
 #include "kolva-parser/src/preprocessor/cache.hpp"
 #include "kolva-parser/src/preprocessor/error.hpp"
 #include "kolva-parser/src/preprocessor/keywords.hpp"
+#include "kolva-parser/src/interrupt.hpp"
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
@@ -181,6 +182,7 @@ class PreprocessorState {
   size_t included_bytes = 0;
   unsigned macro_nesting = 0;  // macro uses whose actual arguments are being collected
   StackBudget stack;  // what the calling thread's stack has left for includes and macro uses nested
+  Interrupt* interrupt = nullptr;  // the call's, polled as tokens go by
   bool in_define = false;
   bool in_macro_arguments = false;
   KeywordStandard keyword_standard = KeywordStandard::V1800_2023;

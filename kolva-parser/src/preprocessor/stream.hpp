@@ -36,12 +36,15 @@ class TokenSource {
   virtual bool next(SpannedToken& out) = 0;
 };
 
-// A long text is scanned ahead on other threads, so that preprocessing need not wait on the scan.
+// A long text is scanned ahead on the call's threads, so that preprocessing need not wait on the
+// scan.
 class LexerSource final : public TokenSource {
  public:
-  LexerSource(std::string_view text, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
+  LexerSource(std::string_view text, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
+              WorkerPool& pool)
       : lexer_(text, places, place),
-        ahead_(LexerAhead::pays(text.size()) ? std::make_unique<LexerAhead>(text, places, place) : nullptr) {}
+        ahead_(LexerAhead::pays(text.size(), pool) ? std::make_unique<LexerAhead>(text, places, place, pool)
+                                                   : nullptr) {}
   bool next(SpannedToken& out) override { return ahead_ ? ahead_->next(out) : lexer_.next(out); }
 
  private:

@@ -68,27 +68,32 @@ Parsed<Item*> declaration_then_semicolon(ParserInput& in) {
   return make(in.arena, value, semicolon);
 }
 
-// const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
-Parsed<ClassProperty*> constant_class_property(ParserInput& in) {
+using ConstantHead = Tuple4<Metadata, List<ClassItemQualifier*>, DataType*, ConstIdentifier*>;
+
+// const { class_item_qualifier } data_type const_identifier, which both constant forms begin with
+Parsed<ConstantHead> constant_property_head(ParserInput& in) {
   KOLVA_TRY(const_, token(in, TokenKind::Const));
   KOLVA_TRY(qualifiers, class_item_qualifier_repeat(in));
   KOLVA_TRY(type, data_type_parser(in));
   KOLVA_TRY(name, identifier_as<ConstIdentifier>(in));
+  return ConstantHead{const_, qualifiers, type, name};
+}
+
+// const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;
+Parsed<ClassProperty*> constant_class_property(ParserInput& in) {
+  KOLVA_TRY(head, constant_property_head(in));
   KOLVA_TRY(initializer, attr_spec_value_opt(in, TokenKind::Eq));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ClassProperty::make_constant(in.arena, const_, qualifiers, type, name, initializer, semicolon);
+  return ClassProperty::make_constant(in.arena, head._0, head._1, head._2, head._3, initializer, semicolon);
 }
 
 // const { class_item_qualifier } data_type const_identifier = class_new ;
 Parsed<ClassProperty*> constant_new_class_property(ParserInput& in) {
-  KOLVA_TRY(const_, token(in, TokenKind::Const));
-  KOLVA_TRY(qualifiers, class_item_qualifier_repeat(in));
-  KOLVA_TRY(type, data_type_parser(in));
-  KOLVA_TRY(name, identifier_as<ConstIdentifier>(in));
+  KOLVA_TRY(head, constant_property_head(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, class_new_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
-  return ClassProperty::make_constant_new(in.arena, const_, qualifiers, type, name, eq, value, semicolon);
+  return ClassProperty::make_constant_new(in.arena, head._0, head._1, head._2, head._3, eq, value, semicolon);
 }
 
 // { property_qualifier } data_declaration

@@ -1,18 +1,11 @@
-#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
+#include "kolva-parser/src/parser/stretches.hpp"
 
-#include <pthread.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
-#include <climits>
-#include <initializer_list>
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
-#include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 
 namespace kolva_parser {
@@ -81,6 +74,8 @@ bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
 
 enum class Ending : uint8_t { Unread, Met, Missed, Failed };
 
+constexpr size_t kNoStart = SIZE_MAX;
+
 // One stretch of the text and what reading it gave.
 struct Stretch {
   std::span<const SpannedToken> tokens;
@@ -89,12 +84,14 @@ struct Stretch {
   size_t end = 0;
   size_t nesting_limit = 0;
   bool remember = true;
-  bool own_thread = false;
   // The first stretch of all that did not meet the next: those after it need not be read on.
   std::atomic<size_t>* first_unmet = nullptr;
   Arena arena;
   kolva_syntax::TimeunitsDeclaration* timeunits = nullptr;
   std::vector<kolva_syntax::Description*> descriptions;
+  // Where the last description read began, and the one before it, or nothing read.
+  size_t last_start = kNoStart;
+  size_t start_before_last = kNoStart;
   Ending ending = Ending::Unread;
 };
 
@@ -107,7 +104,7 @@ void lower(std::atomic<size_t>& first, size_t index) {
 
 // Reads the descriptions of the stretch as the fast pass reads source text, its head first in
 // the first stretch, until it reaches the next stretch or passes it, or a stretch before it has
-// not met its next.
+// not met its next. Each description's records lie in a section of the arena of their own.
 Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   if (stretch.begin == 0) {
     const Parsed<kolva_syntax::TimeunitsDeclaration*> head = source_text_head(in);
@@ -116,6 +113,9 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   }
   while (in.position() < stretch.end) {
     if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
+    in.start_section();
+    stretch.start_before_last = stretch.last_start;
+    stretch.last_start = in.position();
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
     if (!description) return Ending::Failed;
     stretch.descriptions.push_back(*description);
@@ -123,18 +123,22 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   return in.position() == stretch.end ? Ending::Met : Ending::Missed;
 }
 
-// Reads the stretch. A thread of its own must hold as many levels of nesting as the calling
-// thread does, or the limit would not be the same; when it does not, the stretch is left unread.
-// Whatever a reading throws (memory running out), the reading of the whole text meets again and
-// passes on; here it leaves the stretch unread.
-void read_stretch(Stretch& stretch) {
+// Reads the stretch on the thread that runs it, polling the call's interrupt as that thread may.
+void read_stretch(Stretch& stretch, Interrupt* interrupt) {
+  ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember,
+                 InterruptPoll(interrupt, !on_worker_thread()));
+  in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
+  stretch.ending = read_descriptions(in, stretch);
+}
+
+// Reads one of several stretches. Whatever a reading throws but the interrupt (memory running
+// out), the reading of the whole text meets again and passes on; here it leaves the stretch
+// unread.
+void read_one_of_stretches(Stretch& stretch, Interrupt* interrupt) {
   try {
-    if (!stretch.own_thread ||
-        StackBudget::of_calling_thread().levels(kStackFrames.parser_level) >= stretch.nesting_limit) {
-      ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember);
-      in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
-      stretch.ending = read_descriptions(in, stretch);
-    }
+    read_stretch(stretch, interrupt);
+  } catch (const Interrupted&) {
+    throw;
   } catch (...) {
     stretch.ending = Ending::Unread;
   }
@@ -144,52 +148,15 @@ void read_stretch(Stretch& stretch) {
   stretch.arena.give_back_rest();
 }
 
-void* read_stretch_on_thread(void* stretch) {
-  read_stretch(*static_cast<Stretch*>(stretch));
-  return nullptr;
+// The restart of the whole text's reading, which fails in stretch `k` of `stretches`, all before
+// it met: the start of the description before the failing one, which may lie in the stretch
+// before, or the first token where the failing one is the first or the head fails.
+size_t restart(const std::vector<Stretch>& stretches, size_t k) {
+  const Stretch& failing = stretches[k];
+  if (failing.last_start == kNoStart) return 0;
+  if (failing.start_before_last != kNoStart) return failing.start_before_last;
+  return k == 0 || stretches[k - 1].last_start == kNoStart ? 0 : stretches[k - 1].last_start;
 }
-
-// What a thread's stack must hold beyond the calling thread's room: the thread's own record
-// and storage, which the library carves from the stack, and its guard page.
-constexpr size_t kThreadOverhead = 128 << 10;
-
-// Where the calling thread's stack is vast (no limit set), its threads take no more than this
-// unless the nesting limit needs it: each would otherwise reserve as much address space.
-constexpr size_t kLargestThreadStack = size_t{64} << 20;
-
-// A stack as large as what the calling thread has left, and at least what `nesting_limit`
-// levels take.
-size_t thread_stack_bytes(size_t nesting_limit) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t needed = nesting_limit * kStackFrames.parser_level + kStackFrames.reserve;
-  const size_t left = StackBudget::of_calling_thread().bytes() + kStackFrames.reserve;
-  const size_t bytes = std::max(needed, std::min(left, kLargestThreadStack)) + kThreadOverhead;
-  return std::max((bytes + page - 1) / page * page, static_cast<size_t>(PTHREAD_STACK_MIN));
-}
-
-// A thread reading one stretch, joined when it goes. A thread that cannot be made leaves its
-// stretch to the calling thread.
-class StretchThread {
- public:
-  StretchThread(Stretch& stretch, size_t stack_bytes) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return;
-    started_ = pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
-               pthread_create(&thread_, &attributes, read_stretch_on_thread, &stretch) == 0;
-    pthread_attr_destroy(&attributes);
-  }
-  ~StretchThread() {
-    if (started_) pthread_join(thread_, nullptr);
-  }
-  StretchThread(const StretchThread&) = delete;
-  StretchThread& operator=(const StretchThread&) = delete;
-
-  bool started() const { return started_; }
-
- private:
-  pthread_t thread_{};
-  bool started_ = false;
-};
 
 }  // namespace
 
@@ -218,8 +185,8 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
   return cuts;
 }
 
-SplitReading read_split(std::span<const SpannedToken> tokens, Arena& arena, const std::vector<size_t>& cuts,
-                        size_t nesting_limit, bool remember) {
+StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& arena, const std::vector<size_t>& cuts,
+                                 size_t nesting_limit, bool remember, WorkerPool& pool) {
   std::vector<Stretch> stretches(cuts.size() + 1);
   std::atomic<size_t> first_unmet = stretches.size();
   for (size_t k = 0; k < stretches.size(); ++k) {
@@ -230,33 +197,30 @@ SplitReading read_split(std::span<const SpannedToken> tokens, Arena& arena, cons
     stretch.end = k < cuts.size() ? cuts[k] : tokens.size();
     stretch.nesting_limit = nesting_limit;
     stretch.remember = remember;
-    stretch.own_thread = k != 0;
     stretch.first_unmet = &first_unmet;
   }
-  {
-    const size_t stack_bytes = thread_stack_bytes(nesting_limit);
-    std::vector<std::optional<StretchThread>> threads(stretches.size());
-    for (size_t k = 1; k < stretches.size(); ++k) threads[k].emplace(stretches[k], stack_bytes);
-    read_stretch(stretches[0]);
-    for (size_t k = 1; k < stretches.size(); ++k) {
-      if (!threads[k]->started()) {
-        stretches[k].own_thread = false;
-        read_stretch(stretches[k]);
-      }
-    }
+  Interrupt* interrupt = pool.interrupt();
+  if (stretches.size() == 1) {
+    read_stretch(stretches[0], interrupt);
+  } else {
+    WorkerJob job(pool, stretches.size() - 1,
+                  [&](size_t part) { read_one_of_stretches(stretches[part + 1], interrupt); });
+    read_one_of_stretches(stretches[0], interrupt);
+    job.finish();
   }
   // The whole text's reading reaches each stretch's start as long as those before met.
-  for (const Stretch& stretch : stretches) {
-    if (stretch.ending != Ending::Met) return SplitReading{nullptr, stretch.ending == Ending::Failed};
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    if (stretches[k].ending == Ending::Failed) return StretchReading{nullptr, true, restart(stretches, k)};
+    if (stretches[k].ending != Ending::Met) return StretchReading{};
   }
   std::vector<kolva_syntax::Description*> descriptions;
   for (Stretch& stretch : stretches) {
     descriptions.insert(descriptions.end(), stretch.descriptions.begin(), stretch.descriptions.end());
     arena.adopt(std::move(stretch.arena));
   }
-  return SplitReading{arena.make<kolva_syntax::SourceText>(kolva_syntax::TokenList{nullptr, 0},
-                                                           stretches[0].timeunits, arena.list(descriptions)),
-                      false};
+  return StretchReading{arena.make<kolva_syntax::SourceText>(kolva_syntax::TokenList{nullptr, 0},
+                                                             stretches[0].timeunits, arena.list(descriptions)),
+                        false};
 }
 
 }  // namespace kolva_parser

@@ -1,6 +1,7 @@
-// The fast pass over a long source text on several threads: the text is cut where a description
-// likely begins, each stretch is read on a thread of its own, and the stretches stand for the
-// whole text only when each ends exactly where the next begins.
+// The fast pass over source text, read in stretches: the text is cut where a description likely
+// begins, each stretch is read as a part of one job of the call's pool, and the stretches stand
+// for the whole text only when each ends exactly where the next begins. Uncut, the text is one
+// stretch read on the calling thread: the fast pass over the whole text.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
@@ -20,20 +22,24 @@ namespace kolva_parser {
 std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, size_t count);
 
 // What reading the stretches showed of the fast pass over the whole text.
-struct SplitReading {
+struct StretchReading {
   kolva_syntax::SourceText* source_text = nullptr;  // its tree, when the stretches met end to end
   bool fails = false;                               // whether it fails, when there is no tree
+  // Where it fails: where a recording pass that starts there finds its error, at the start of the
+  // description before the one that fails, whose reading may look at the failing one's tokens.
+  size_t restart = 0;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
-// the first on the calling thread and each other on a thread of its own, with the call's
+// the first on the calling thread and the others on the threads of `pool`, with the call's
 // nesting limit. Each stretch begins as a description does in the whole text: with nothing
 // remembered, at no depth of nesting. So where the first ends at the second's start, the second
 // at the third's, and the last at the end of input, the tree is the whole text's; it lives in
-// `arena`, which takes over the stretches' arenas. Where a stretch that begins where the whole
-// text's reading passes fails, so does that reading. Once a stretch does not meet the next, those
-// after it stop at their next description.
-SplitReading read_split(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-                        const std::vector<size_t>& cuts, size_t nesting_limit, bool remember);
+// `arena`, which takes over the stretches' arenas, each description's records in a section of
+// its own. Where a stretch that begins where the whole text's reading passes fails, so does that
+// reading. Once a stretch does not meet the next, those after it stop at their next description.
+StretchReading read_in_stretches(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
+                                 const std::vector<size_t>& cuts, size_t nesting_limit, bool remember,
+                                 WorkerPool& pool);
 
 }  // namespace kolva_parser

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kolva-parser/src/parser/source_text/split_source_text.hpp"
+#include "kolva-parser/src/parser/stretches.hpp"
 #include "tests/parser/differential.hpp"
 #include "tests/parser/parse_fixture.hpp"
 
@@ -71,7 +71,8 @@ class EveryCut : public ::testing::TestWithParam<SplitCase> {
   // they gave the tree.
   bool read(const std::vector<SpannedToken>& tokens, const std::vector<size_t>& cuts, const std::string& fast) const {
     kolva_syntax::Arena arena;
-    const SplitReading split = read_split(tokens, arena, cuts, GetParam().nesting_limit, true);
+    WorkerPool pool(nullptr, cuts.size() + 1);
+    const StretchReading split = read_in_stretches(tokens, arena, cuts, GetParam().nesting_limit, true, pool);
     std::string at;
     for (size_t cut : cuts) at.append(" ").append(std::to_string(cut));
     if (split.source_text != nullptr) {
@@ -113,6 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"a_unit_left_open", "module a; endmodule module b; module c; endmodule"},
         SplitCase{"beyond_the_nesting_limit", "module a; endmodule package p; int x = ((((1)))); endpackage "
                                               "module c; endmodule", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ErrorNearDescriptions : public ::testing::TestWithParam<SplitCase> {};
+
+// The recording pass starts at the description before the failing one, whole and in stretches:
+// the error and its expectations are the whole text's, where the one before may look on.
+TEST_P(ErrorNearDescriptions, IsTheWholeTextsError) {
+  const testing::Stream stream(GetParam().source);
+  testing::expect_same_outcome(stream.tokens(), ParseOptions{.nesting_limit = GetParam().nesting_limit},
+                               GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorNearDescriptions,
+    ::testing::Values(SplitCase{"a_stray_keyword_at_the_end", "module a; endmodule module b; endmodule module"},
+                      SplitCase{"an_end_keyword_after_a_unit", "module a; endmodule module b; endmodule endmodule"},
+                      SplitCase{"a_label_missing", "module a; endmodule module b; endmodule :"},
+                      SplitCase{"a_label_then_a_stray_name", "module a; endmodule : a package p; endpackage : p q"},
+                      SplitCase{"an_attribute_left_alone", "module a; endmodule class c; endclass (* a *)"},
+                      SplitCase{"items_after_items", "typedef int t; int x; t"},
+                      SplitCase{"a_function_ended_twice", "function int f; endfunction : f endfunction"},
+                      SplitCase{"the_head_then_an_error", "timeunit 1ns; module"},
+                      SplitCase{"an_error_in_the_third", "module a; endmodule module b; endmodule module c; wire ; "
+                                                         "endmodule module d; endmodule"},
+                      SplitCase{"beyond_the_nesting_limit_last", "module a; endmodule module b; endmodule package p; "
+                                                                 "int x = ((((1)))); endpackage", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The threads of one call. Every parallel job of a call (the scan ahead of a long text, the fast
+// pass read in stretches, the tree's conversion in ranges) runs on the pool made for the call:
+// the pool decides how many threads a job gets, starts them with stacks that hold the call's
+// nesting, leaves to the calling thread the parts no thread takes, and joins its threads before
+// the job ends. So no thread outlives a call, a forked child finds none, and a job says only how
+// its work splits.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/interrupt.hpp"
+
+namespace kolva_parser {
+
+// At most this many threads run one job, the calling thread's among them.
+inline constexpr size_t kMostThreads = 8;
+
+// The CPUs this process may keep busy at once: those of its affinity mask, and no more than its
+// cgroup's CPU quota, rounded up.
+size_t usable_cpus();
+// The cgroup CPU quota of this process in CPUs, rounded up; none where no cgroup on the way to
+// the root sets one. The files read lie under `root`, for tests.
+std::optional<size_t> cgroup_cpu_quota(const std::string& root = "");
+
+// Whether the running thread is one that a job started, rather than the call's own.
+bool on_worker_thread();
+
+class WorkerPool {
+ public:
+  // The pool of the call now running on this thread: its threads' stacks hold as much as this
+  // thread's stack has left. `threads` caps the threads of a job, the calling thread's among
+  // them; 0 leaves it to the CPUs the process may use. Never more than kMostThreads.
+  explicit WorkerPool(Interrupt* interrupt = nullptr, size_t threads = 0);
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // The threads a job may run on, the calling thread's among them: at least 1.
+  size_t threads();
+  Interrupt* interrupt() const { return interrupt_; }
+
+ private:
+  friend class WorkerJob;
+  Interrupt* interrupt_;
+  size_t threads_;
+  size_t stack_bytes_;
+};
+
+// One job of a pool: parts numbered from 0, taken in order by the threads started for it and
+// by the calling thread. What a part throws on a thread is thrown again by finish().
+class WorkerJob {
+ public:
+  // Starts as many threads as the pool allows beside the calling thread, at most `most` and no
+  // more than there are parts, each running `run` on the parts it takes. A thread that cannot be
+  // made leaves its parts to the others, the calling thread's last.
+  WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most = kMostThreads);
+  // Stops the job and waits for its threads.
+  ~WorkerJob();
+  WorkerJob(const WorkerJob&) = delete;
+  WorkerJob& operator=(const WorkerJob&) = delete;
+
+  size_t threads_started() const { return threads_.size(); }
+  // Takes `part` from the threads when none has taken it, so that none runs it; false when one
+  // has. Parts are taken in order, so a part not yet taken is the next one.
+  bool claim(size_t part);
+  // Runs `part` on the calling thread when no thread has taken it; false when one has.
+  bool take(size_t part);
+  // Runs on the calling thread every part no thread has taken, waits for the threads, polling
+  // the call's interrupt, and throws again what a part threw on a thread.
+  void finish();
+  // No part is taken any more: each thread ends once its part is done.
+  void stop() { next_.store(parts_); }
+
+ private:
+  static void* run_thread(void* job);
+  void run_parts();
+  void wait(bool poll);
+
+  Interrupt* interrupt_;
+  size_t parts_;
+  std::function<void(size_t)> run_;
+  std::atomic<size_t> next_ = 0;
+  std::vector<pthread_t> threads_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  size_t running_ = 0;
+  std::exception_ptr failure_;
+};
+
+}  // namespace kolva_parser

@@ -1,0 +1,209 @@
+// The pool of one call: as many threads as the CPUs the process may use (its affinity mask, its
+// cgroup's quota), none where that is one, every part of a job run once, the calling thread
+// taking what no thread does, a thread's failure thrown again on the calling thread, and an
+// interrupt that stops the waiting.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kolva-parser/src/stack.hpp"
+#include "kolva-parser/src/workers.hpp"
+#include "tests/painted_stack.hpp"
+
+namespace kolva_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct QuotaCase {
+  const char* name;
+  const char* mountinfo;
+  const char* cgroup;
+  // Each file under the fake root, and its text.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::optional<size_t> cpus;
+};
+
+const char* const kV2Mount = "30 23 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n";
+const char* const kV1Mount =
+    "33 32 0:30 / /sys/fs/cgroup/cpu,cpuacct rw,relatime - cgroup cgroup rw,cpu,cpuacct\n"
+    "35 32 0:32 / /sys/fs/cgroup/cpuset rw,relatime - cgroup cgroup rw,cpuset\n";
+
+const QuotaCase kQuotaCases[] = {
+    {"v2_without_a_limit", kV2Mount, "0::/user/app\n", {{"/sys/fs/cgroup/user/app/cpu.max", "max 100000\n"}}, {}},
+    {"v2_rounded_up", kV2Mount, "0::/app\n", {{"/sys/fs/cgroup/app/cpu.max", "150000 100000\n"}}, 2},
+    {"v2_set_by_a_parent", kV2Mount, "0::/user/app\n",
+     {{"/sys/fs/cgroup/user/app/cpu.max", "max 100000\n"}, {"/sys/fs/cgroup/user/cpu.max", "300000 100000\n"}}, 3},
+    {"v2_least_on_the_way_up", kV2Mount, "0::/user/app\n",
+     {{"/sys/fs/cgroup/user/app/cpu.max", "400000 100000\n"}, {"/sys/fs/cgroup/user/cpu.max", "100000 100000\n"}}, 1},
+    {"v2_in_a_container", "30 23 0:26 /docker/x /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n", "0::/docker/x\n",
+     {{"/sys/fs/cgroup/cpu.max", "50000 100000\n"}}, 1},
+    {"v1", kV1Mount, "4:cpu,cpuacct:/batch\n3:cpuset:/\n",
+     {{"/sys/fs/cgroup/cpu,cpuacct/batch/cpu.cfs_quota_us", "250000\n"},
+      {"/sys/fs/cgroup/cpu,cpuacct/batch/cpu.cfs_period_us", "100000\n"}},
+     3},
+    {"v1_without_a_limit", kV1Mount, "4:cpu,cpuacct:/\n",
+     {{"/sys/fs/cgroup/cpu,cpuacct/cpu.cfs_quota_us", "-1\n"}, {"/sys/fs/cgroup/cpu,cpuacct/cpu.cfs_period_us", "100000\n"}},
+     {}},
+    {"no_cgroups", "", "", {}, {}},
+};
+
+class CgroupQuota : public ::testing::TestWithParam<QuotaCase> {};
+
+TEST_P(CgroupQuota, IsTheLeastOnTheWayToTheRoot) {
+  const QuotaCase& c = GetParam();
+  const fs::path root = fs::path(::testing::TempDir()) / ("kolva_cgroups_" + std::to_string(getpid()) + "_" + c.name);
+  fs::create_directories(root / "proc/self");
+  std::ofstream(root / "proc/self/mountinfo") << c.mountinfo;
+  std::ofstream(root / "proc/self/cgroup") << c.cgroup;
+  for (const auto& [path, text] : c.files) {
+    const fs::path file = root / path.substr(1);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  EXPECT_EQ(cgroup_cpu_quota(root.string()), c.cpus);
+  fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupQuota, ::testing::ValuesIn(kQuotaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `work` with the calling thread allowed on its first `cpus` CPUs only.
+template <class Work>
+void on_cpus(size_t cpus, Work work) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  cpu_set_t fewer;
+  CPU_ZERO(&fewer);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && static_cast<size_t>(taken) < cpus; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &fewer);
+      ++taken;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+  work();
+  sched_setaffinity(0, sizeof before, &before);
+}
+
+// The threads that ran a job's parts, each part counted once.
+struct Ran {
+  std::mutex lock;
+  std::set<std::thread::id> threads;
+  std::vector<int> parts;
+
+  void part(size_t p) {
+    const std::lock_guard<std::mutex> hold(lock);
+    threads.insert(std::this_thread::get_id());
+    ++parts[p];
+  }
+};
+
+TEST(WorkerPool, FollowsTheAffinityMask) {
+  on_cpus(1, [] {
+    WorkerPool pool;
+    EXPECT_EQ(pool.threads(), 1u);
+    Ran ran;
+    ran.parts.resize(6);
+    WorkerJob job(pool, ran.parts.size(), [&](size_t p) { ran.part(p); });
+    EXPECT_EQ(job.threads_started(), 0u);
+    job.finish();
+    EXPECT_EQ(ran.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(ran.parts, std::vector<int>(6, 1));
+  });
+  if (std::thread::hardware_concurrency() < 2) return;
+  on_cpus(2, [] { EXPECT_EQ(WorkerPool().threads(), 2u); });
+}
+
+TEST(WorkerPool, NeverRunsMoreThanItsCap) {
+  EXPECT_LE(WorkerPool().threads(), kMostThreads);
+  EXPECT_EQ(WorkerPool(nullptr, 100).threads(), kMostThreads);
+}
+
+TEST(WorkerJob, RunsEveryPartOnce) {
+  for (size_t threads : {1, 2, 4, 8}) {
+    WorkerPool pool(nullptr, threads);
+    Ran ran;
+    ran.parts.resize(40);
+    WorkerJob job(pool, ran.parts.size(), [&](size_t p) { ran.part(p); });
+    EXPECT_EQ(job.threads_started(), threads - 1);
+    job.finish();
+    EXPECT_EQ(ran.parts, std::vector<int>(40, 1)) << threads << " threads";
+    EXPECT_LE(ran.threads.size(), threads);
+  }
+}
+
+TEST(WorkerJob, TheCallerTakesAPartNoThreadHasTaken) {
+  WorkerPool pool(nullptr, 1);
+  Ran ran;
+  ran.parts.resize(3);
+  WorkerJob job(pool, ran.parts.size(), [&](size_t p) { ran.part(p); });
+  EXPECT_TRUE(job.take(0));
+  EXPECT_FALSE(job.take(0));
+  EXPECT_FALSE(job.take(2));
+  job.finish();
+  EXPECT_EQ(ran.parts, std::vector<int>(3, 1));
+}
+
+TEST(WorkerJob, ThrowsWhatAThreadThrew) {
+  WorkerPool pool(nullptr, 2);
+  std::atomic<bool> taken = false;
+  WorkerJob job(pool, 1, [&](size_t) {
+    taken = true;
+    throw std::runtime_error("the part failed");
+  });
+  if (job.threads_started() == 0) GTEST_SKIP() << "no thread could be made";
+  while (!taken) std::this_thread::yield();
+  EXPECT_THROW(job.finish(), std::runtime_error);
+}
+
+// The parts run until the call is stopped: the calling thread, in a part or waiting for the
+// threads, polls the interrupt and throws once its check says stop, and the threads see it.
+TEST(WorkerJob, AnInterruptStopsTheJob) {
+  std::atomic<int> asked = 0;
+  Interrupt interrupt([](void* asked) { return ++*static_cast<std::atomic<int>*>(asked) > 3; }, &asked);
+  WorkerPool pool(&interrupt, 3);
+  WorkerJob job(pool, 3, [&](size_t) {
+    InterruptPoll poll(&interrupt, !on_worker_thread());
+    for (;;) {
+      poll.poll();
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_THROW(job.finish(), Interrupted);
+  EXPECT_TRUE(interrupt.stopped());
+}
+
+// The threads' stacks hold what the calling thread has left, however small its stack: the
+// nesting limit of the call holds on them too.
+TEST(WorkerJob, ThreadsHoldTheCallersStack) {
+  kolva_test::on_small_stack(256 << 10, [] {
+    WorkerPool pool(nullptr, 3);
+    const size_t caller = StackBudget::of_calling_thread().bytes();
+    std::vector<size_t> budgets(2);
+    std::atomic<size_t> done = 0;
+    WorkerJob job(pool, budgets.size(), [&](size_t p) {
+      budgets[p] = StackBudget::of_calling_thread().bytes();
+      ++done;
+    });
+    if (job.threads_started() == 0) GTEST_SKIP() << "no thread could be made";
+    // Left to the threads: the calling thread takes no part before it finishes the job.
+    while (done < budgets.size()) std::this_thread::yield();
+    job.finish();
+    for (size_t budget : budgets) EXPECT_GE(budget, caller);
+  });
+}
+
+}  // namespace
+}  // namespace kolva_parser
