@@ -5,8 +5,10 @@
 // parse ends.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,17 +79,62 @@ class ExpectationStore {
     uint32_t left;
     uint32_t right;
   };
+  struct Lasting {
+    const Expectation* items;  // `count` expectations that outlive the parse
+    uint32_t record;           // its array's in `lasting_records_`, once a walk read it; 0 before
+  };
   enum class Shape : uint8_t { Leaf, Lasting, Join };
   struct Node {
     union {
       Leaf leaf;
-      const Expectation* lasting;  // `count` expectations that outlive the parse
+      Lasting lasting;
       Join join;
     };
     uint32_t count;  // the expectations of the list
     uint32_t refs;
+    uint32_t walked;  // the last walk that read it
     Shape shape;
     bool kept;  // its distinct expectations are in `distinct_`
+  };
+
+  // An expectation with its id: two expectations the bound's rule tells apart have different ids.
+  struct Known {
+    uint32_t id;
+    Expectation expectation;
+  };
+  struct Step {
+    uint32_t node;
+    uint32_t position;  // of its first expectation in the walked list
+  };
+  // Expectations by id, as the bound's rule tells them apart.
+  class IdSet {
+   public:
+    bool insert(uint32_t id);
+    void clear() { std::fill(words_.begin(), words_.end(), 0); }
+
+   private:
+    std::vector<uint64_t> words_;
+  };
+  // What the walks know of an array of lasting expectations, which many nodes may hold.
+  struct LastingRecord {
+    uint32_t walked = 0;
+    std::vector<uint32_t> ids;  // of each expectation
+    std::vector<Known> distinct;
+  };
+  struct LastingKey {
+    const Expectation* items;
+    uint32_t count;
+    bool operator==(const LastingKey&) const = default;
+  };
+  struct TextKey {
+    Expectation::Kind kind;
+    TokenKind token;
+    std::string_view text;
+    bool operator==(const TextKey&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const LastingKey& key) const;
+    size_t operator()(const TextKey& key) const;
   };
 
   static Expectation expectation_of(const Leaf& leaf);
@@ -104,18 +151,43 @@ class ExpectationStore {
   void flatten(uint32_t list, std::vector<Expectation>& out);
   // A list holding `expectations`, in order.
   uint32_t list_of(const std::vector<Expectation>& expectations);
+  // The two lists one after the other, taking over the references to both.
+  uint32_t concat(uint32_t left, uint32_t right);
+  // A list of the first `count` expectations of `list`, fewer than it holds, sharing its parts.
+  uint32_t take(uint32_t list, uint32_t count);
+  uint32_t id_of(const Expectation& expectation);
+  // Starts the walks that feed one visitor.
+  void start_walk();
+  // Feeds the expectations of `list` to `visit` in order, each with whether it lies at or past
+  // position `from`, but for parts read before in the walks since `start_walk`. A part lying
+  // wholly on one side whose distinct expectations are known is fed as those: every visitor drops
+  // repeats, so none can tell.
+  template <class Visit>
+  void walk(uint32_t list, uint32_t from, std::vector<Step>& stack, Visit&& visit);
   // The list's expectations without repeats, in the order they first occur: all that the bound's
   // rule reads of a long list. Kept per list, since a position past the bound merges the same
   // lists (replayed results, the growing held list) again and again.
-  const std::vector<Expectation>& distinct(uint32_t list);
-  // The merge past the bound, where `held` is full: it gains what `next` holds that it does not.
-  void merge_into_full(RecordedError& held, RecordedError&& next);
+  const std::vector<Known>& distinct(uint32_t list);
+  LastingRecord& lasting_record(Node& node);
+  // The merge past the bound: `held` gains the first `room` expectations of `next`, then those
+  // of the rest that it does not hold yet.
+  void merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room);
   void hold(RecordedError& error, uint32_t list, uint32_t size);
 
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
-  std::unordered_map<uint32_t, std::vector<Expectation>> distinct_;
+  std::unordered_map<uint32_t, std::vector<Known>> distinct_;
+  std::unordered_map<TextKey, uint32_t, KeyHash> text_ids_;  // of labels and tokens with a text
+  std::unordered_map<LastingKey, uint32_t, KeyHash> lasting_ids_;
+  std::vector<LastingRecord> lasting_records_;  // the first stands for none
+  uint32_t walks_ = 0;
+  // Scratch of the merges past the bound, kept so that they allocate nothing once grown.
+  std::vector<Step> merge_walk_;
+  std::vector<Step> keep_walk_;
+  IdSet seen_;
+  IdSet keep_seen_;
+  std::vector<Expectation> appended_;
 };
 
 }  // namespace kolva_parser
