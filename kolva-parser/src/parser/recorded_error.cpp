@@ -121,10 +121,10 @@ void ExpectationStore::flatten(uint32_t list, std::vector<Expectation>& out) {
   }
 }
 
-uint32_t ExpectationStore::list_of(const std::vector<Expectation>& expectations) {
+uint32_t ExpectationStore::list_of(const std::vector<Known>& expectations) {
   uint32_t list = 0;
-  for (const Expectation& expectation : expectations) {
-    const uint32_t item = leaf(expectation);
+  for (const Known& known : expectations) {
+    const uint32_t item = leaf(known.expectation);
     list = list == 0 ? item : join(list, item);
   }
   return list;
@@ -174,6 +174,19 @@ bool ExpectationStore::IdSet::insert(uint32_t id) {
   return true;
 }
 
+void ExpectationStore::IdSet::unite(const IdSet& other) {
+  if (other.words_.size() > words_.size()) words_.resize(other.words_.size(), 0);
+  for (size_t i = 0; i < other.words_.size(); ++i) words_[i] |= other.words_[i];
+}
+
+bool ExpectationStore::IdSet::covers(const IdSet& other) const {
+  for (size_t i = 0; i < other.words_.size(); ++i) {
+    const uint64_t mine = i < words_.size() ? words_[i] : 0;
+    if ((other.words_[i] & ~mine) != 0) return false;
+  }
+  return true;
+}
+
 size_t ExpectationStore::KeyHash::operator()(const LastingKey& key) const {
   return std::hash<const void*>()(key.items) ^ (size_t{key.count} * 0x9e3779b97f4a7c15ULL);
 }
@@ -195,8 +208,7 @@ uint32_t ExpectationStore::id_of(const Expectation& expectation) {
     case Expectation::Kind::Label: break;
     case Expectation::Kind::EOI: return static_cast<uint32_t>(kTokenKindCount);
   }
-  const auto next_id = static_cast<uint32_t>(kTokenKindCount + 1 + text_ids_.size());
-  return text_ids_.try_emplace(key, next_id).first->second;
+  return text_ids_.try_emplace(key, static_cast<uint32_t>(ids())).first->second;
 }
 
 void ExpectationStore::start_walk() {
@@ -206,21 +218,31 @@ void ExpectationStore::start_walk() {
   walks_ = 1;
 }
 
-template <class Visit>
-void ExpectationStore::walk(uint32_t list, uint32_t from, std::vector<Step>& stack, Visit&& visit) {
+void ExpectationStore::read(const Distinct& part, bool past, IdSet& seen, std::vector<Known>& out) {
+  if (!past) return seen.unite(part.ids);
+  if (seen.covers(part.ids)) return;
+  for (const Known& known : part.items) {
+    if (seen.insert(known.id)) out.push_back(known);
+  }
+}
+
+void ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out,
+                            std::vector<Step>& stack) {
   if (list == 0) return;
+  const auto add = [&](const Known& known, bool past) {
+    if (seen.insert(known.id) && past) out.push_back(known);
+  };
   stack.push_back(Step{list, 0});
   while (!stack.empty()) {
     const Step step = stack.back();
     stack.pop_back();
     Node& n = nodes_[step.node];
-    // A part read before holds nothing `visit` has not seen.
     if (std::exchange(n.walked, walks_) == walks_) continue;
     const bool past = step.position >= from;
     const bool whole = past || step.position + n.count <= from;
     if (n.shape == Shape::Join) {
       if (n.kept && whole) {
-        for (const Known& known : distinct_.find(step.node)->second) visit(known, past);
+        read(distinct_.find(step.node)->second, past, seen, out);
         continue;
       }
       stack.push_back(Step{n.join.right, step.position + nodes_[n.join.left].count});
@@ -229,27 +251,25 @@ void ExpectationStore::walk(uint32_t list, uint32_t from, std::vector<Step>& sta
       LastingRecord& record = lasting_record(n);
       if (std::exchange(record.walked, walks_) == walks_) continue;
       if (whole) {
-        for (const Known& known : record.distinct) visit(known, past);
+        read(record.distinct, past, seen, out);
         continue;
       }
-      for (uint32_t i = 0; i < n.count; ++i) {
-        visit(Known{record.ids[i], n.lasting.items[i]}, step.position + i >= from);
+      // Where an expectation first occurs decides the side it is added from.
+      for (size_t i = 0; i < record.firsts.size(); ++i) {
+        add(record.distinct.items[i], step.position + record.firsts[i] >= from);
       }
     } else {
       const Expectation e = expectation_of(n.leaf);
-      visit(Known{id_of(e), e}, past);
+      add(Known{id_of(e), e}, past);
     }
   }
 }
 
-const std::vector<ExpectationStore::Known>& ExpectationStore::distinct(uint32_t list) {
+const ExpectationStore::Distinct& ExpectationStore::distinct(uint32_t list) {
   if (nodes_[list].kept) return distinct_.find(list)->second;
-  keep_seen_.clear();
-  std::vector<Known> out;
+  Distinct out{{}, IdSet(ids())};
   start_walk();
-  walk(list, 0, keep_walk_, [&](const Known& known, bool) {
-    if (keep_seen_.insert(known.id)) out.push_back(known);
-  });
+  walk(list, 0, out.ids, out.items, keep_walk_);
   nodes_[list].kept = true;
   return distinct_.emplace(list, std::move(out)).first->second;
 }
@@ -261,11 +281,12 @@ ExpectationStore::LastingRecord& ExpectationStore::lasting_record(Node& node) {
   node.lasting.record = at->second;
   if (!added) return lasting_records_[at->second];
   LastingRecord record;
-  IdSet seen;
+  record.distinct.ids = IdSet(ids());
   for (uint32_t i = 0; i < node.count; ++i) {
     const Known known{id_of(node.lasting.items[i]), node.lasting.items[i]};
-    record.ids.push_back(known.id);
-    if (seen.insert(known.id)) record.distinct.push_back(known);
+    if (!record.distinct.ids.insert(known.id)) continue;
+    record.distinct.items.push_back(known);
+    record.firsts.push_back(i);
   }
   return lasting_records_.emplace_back(std::move(record));
 }
@@ -338,12 +359,10 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
 void ExpectationStore::merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room) {
   seen_.clear();
   appended_.clear();
-  for (const Known& known : distinct(held.list_)) seen_.insert(known.id);
+  seen_.unite(distinct(held.list_).ids);
   if (room == 0) distinct(next.list_);
   start_walk();
-  walk(next.list_, room, merge_walk_, [&](const Known& known, bool past) {
-    if (seen_.insert(known.id) && past) appended_.push_back(known.expectation);
-  });
+  walk(next.list_, room, seen_, appended_, merge_walk_);
   const uint32_t taken = room == 0 ? 0 : take(next.list_, room);
   next.drop();
   const uint32_t added = concat(taken, list_of(appended_));

@@ -109,17 +109,27 @@ class ExpectationStore {
   // Expectations by id, as the bound's rule tells them apart.
   class IdSet {
    public:
+    IdSet() = default;
+    // Sized for ids below `ids`, so that inserting them allocates nothing.
+    explicit IdSet(size_t ids) : words_((ids + 63) / 64, 0) {}
     bool insert(uint32_t id);
+    void unite(const IdSet& other);
+    bool covers(const IdSet& other) const;
     void clear() { std::fill(words_.begin(), words_.end(), 0); }
 
    private:
     std::vector<uint64_t> words_;
   };
+  // The expectations of a list without repeats, in the order they first occur, and their ids.
+  struct Distinct {
+    std::vector<Known> items;
+    IdSet ids;
+  };
   // What the walks know of an array of lasting expectations, which many nodes may hold.
   struct LastingRecord {
     uint32_t walked = 0;
-    std::vector<uint32_t> ids;  // of each expectation
-    std::vector<Known> distinct;
+    Distinct distinct;
+    std::vector<uint32_t> firsts;  // where each distinct expectation first occurs
   };
   struct LastingKey {
     const Expectation* items;
@@ -150,24 +160,25 @@ class ExpectationStore {
   // Appends the expectations of the list to `out`, in order.
   void flatten(uint32_t list, std::vector<Expectation>& out);
   // A list holding `expectations`, in order.
-  uint32_t list_of(const std::vector<Expectation>& expectations);
+  uint32_t list_of(const std::vector<Known>& expectations);
   // The two lists one after the other, taking over the references to both.
   uint32_t concat(uint32_t left, uint32_t right);
   // A list of the first `count` expectations of `list`, fewer than it holds, sharing its parts.
   uint32_t take(uint32_t list, uint32_t count);
   uint32_t id_of(const Expectation& expectation);
+  size_t ids() const { return kTokenKindCount + 1 + text_ids_.size(); }
   // Starts the walks that feed one visitor.
   void start_walk();
-  // Feeds the expectations of `list` to `visit` in order, each with whether it lies at or past
-  // position `from`, but for parts read before in the walks since `start_walk`. A part lying
-  // wholly on one side whose distinct expectations are known is fed as those: every visitor drops
-  // repeats, so none can tell.
-  template <class Visit>
-  void walk(uint32_t list, uint32_t from, std::vector<Step>& stack, Visit&& visit);
+  // Adds the expectations of `list` to `seen`, and appends those it adds from position `from` on
+  // to `out`, in order. Parts read before in the walks since `start_walk` are passed over, and a
+  // part lying wholly on one side whose distinct expectations are known is read as those: what
+  // was seen before cannot be added again.
+  void walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out, std::vector<Step>& stack);
+  static void read(const Distinct& part, bool past, IdSet& seen, std::vector<Known>& out);
   // The list's expectations without repeats, in the order they first occur: all that the bound's
   // rule reads of a long list. Kept per list, since a position past the bound merges the same
   // lists (replayed results, the growing held list) again and again.
-  const std::vector<Known>& distinct(uint32_t list);
+  const Distinct& distinct(uint32_t list);
   LastingRecord& lasting_record(Node& node);
   // The merge past the bound: `held` gains the first `room` expectations of `next`, then those
   // of the rest that it does not hold yet.
@@ -177,7 +188,7 @@ class ExpectationStore {
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
-  std::unordered_map<uint32_t, std::vector<Known>> distinct_;
+  std::unordered_map<uint32_t, Distinct> distinct_;
   std::unordered_map<TextKey, uint32_t, KeyHash> text_ids_;  // of labels and tokens with a text
   std::unordered_map<LastingKey, uint32_t, KeyHash> lasting_ids_;
   std::vector<LastingRecord> lasting_records_;  // the first stands for none
@@ -186,8 +197,7 @@ class ExpectationStore {
   std::vector<Step> merge_walk_;
   std::vector<Step> keep_walk_;
   IdSet seen_;
-  IdSet keep_seen_;
-  std::vector<Expectation> appended_;
+  std::vector<Known> appended_;
 };
 
 }  // namespace kolva_parser
