@@ -44,7 +44,7 @@ void RecordedError::drop() {
 }
 
 // Node 0 stands for the empty list and is never handed out.
-ExpectationStore::ExpectationStore() : nodes_(1), lasting_records_(1) {}
+ExpectationStore::ExpectationStore() : nodes_(1), kept_(1), lasting_records_(1) {}
 
 uint32_t ExpectationStore::new_node(Shape shape) {
   uint32_t node = 0;
@@ -57,7 +57,7 @@ uint32_t ExpectationStore::new_node(Shape shape) {
   }
   nodes_[node].refs = 1;
   nodes_[node].shape = shape;
-  nodes_[node].kept = false;
+  nodes_[node].kept = 0;
   return node;
 }
 
@@ -82,7 +82,7 @@ uint32_t ExpectationStore::leaf(const Expectation& expectation) {
 // Takes over the references of its callers to both lists.
 uint32_t ExpectationStore::join(uint32_t left, uint32_t right) {
   const uint32_t node = new_node(Shape::Join);
-  nodes_[node].join = Join{left, right};
+  nodes_[node].join = Join{left, right, 0};
   nodes_[node].count = nodes_[left].count + nodes_[right].count;
   return node;
 }
@@ -94,7 +94,7 @@ void ExpectationStore::release(uint32_t node) {
     const uint32_t dead = pending_.back();
     pending_.pop_back();
     free_.push_back(dead);
-    if (nodes_[dead].kept) distinct_.erase(dead);
+    if (nodes_[dead].kept != 0) free_kept_.push_back(nodes_[dead].kept);
     if (nodes_[dead].shape != Shape::Join) continue;
     for (const uint32_t child : {nodes_[dead].join.left, nodes_[dead].join.right}) {
       if (--nodes_[child].refs == 0) pending_.push_back(child);
@@ -121,7 +121,7 @@ void ExpectationStore::flatten(uint32_t list, std::vector<Expectation>& out) {
   }
 }
 
-uint32_t ExpectationStore::list_of(const std::vector<Known>& expectations) {
+uint32_t ExpectationStore::list_of(std::span<const Known> expectations) {
   uint32_t list = 0;
   for (const Known& known : expectations) {
     const uint32_t item = leaf(known.expectation);
@@ -213,36 +213,42 @@ uint32_t ExpectationStore::id_of(const Expectation& expectation) {
 
 void ExpectationStore::start_walk() {
   if (++walks_ != 0) return;
-  for (Node& n : nodes_) n.walked = 0;
+  for (Node& n : nodes_) {
+    if (n.shape == Shape::Join) n.join.walked = 0;
+  }
   for (LastingRecord& record : lasting_records_) record.walked = 0;
   walks_ = 1;
 }
 
-void ExpectationStore::read(const Distinct& part, bool past, IdSet& seen, std::vector<Known>& out) {
-  if (!past) return seen.unite(part.ids);
-  if (seen.covers(part.ids)) return;
+size_t ExpectationStore::read(const Distinct& part, IdSet& seen, std::vector<Known>& out) {
+  if (seen.covers(part.ids)) return 0;
+  const size_t had = out.size();
   for (const Known& known : part.items) {
     if (seen.insert(known.id)) out.push_back(known);
   }
+  return out.size() - had;
 }
 
-void ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out,
-                            std::vector<Step>& stack) {
-  if (list == 0) return;
+size_t ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out,
+                              std::vector<Step>& stack) {
+  size_t before = 0;
   const auto add = [&](const Known& known, bool past) {
-    if (seen.insert(known.id) && past) out.push_back(known);
+    if (!seen.insert(known.id)) return;
+    out.push_back(known);
+    if (!past) ++before;
   };
-  stack.push_back(Step{list, 0});
+  if (list != 0) stack.push_back(Step{list, 0});
   while (!stack.empty()) {
     const Step step = stack.back();
     stack.pop_back();
     Node& n = nodes_[step.node];
-    if (std::exchange(n.walked, walks_) == walks_) continue;
     const bool past = step.position >= from;
     const bool whole = past || step.position + n.count <= from;
     if (n.shape == Shape::Join) {
-      if (n.kept && whole) {
-        read(distinct_.find(step.node)->second, past, seen, out);
+      if (std::exchange(n.join.walked, walks_) == walks_) continue;
+      if (n.kept != 0 && whole) {
+        const size_t added = read(kept_[n.kept], seen, out);
+        if (!past) before += added;
         continue;
       }
       stack.push_back(Step{n.join.right, step.position + nodes_[n.join.left].count});
@@ -251,7 +257,8 @@ void ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vect
       LastingRecord& record = lasting_record(n);
       if (std::exchange(record.walked, walks_) == walks_) continue;
       if (whole) {
-        read(record.distinct, past, seen, out);
+        const size_t added = read(record.distinct, seen, out);
+        if (!past) before += added;
         continue;
       }
       // Where an expectation first occurs decides the side it is added from.
@@ -263,15 +270,29 @@ void ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vect
       add(Known{id_of(e), e}, past);
     }
   }
+  return before;
+}
+
+uint32_t ExpectationStore::new_kept() {
+  if (free_kept_.empty()) {
+    kept_.emplace_back();
+    return static_cast<uint32_t>(kept_.size() - 1);
+  }
+  const uint32_t slot = free_kept_.back();
+  free_kept_.pop_back();
+  return slot;
 }
 
 const ExpectationStore::Distinct& ExpectationStore::distinct(uint32_t list) {
-  if (nodes_[list].kept) return distinct_.find(list)->second;
-  Distinct out{{}, IdSet(ids())};
+  if (nodes_[list].kept != 0) return kept_[nodes_[list].kept];
+  const uint32_t slot = new_kept();
+  Distinct& out = kept_[slot];
+  out.items.clear();
+  out.ids.clear();
   start_walk();
   walk(list, 0, out.ids, out.items, keep_walk_);
-  nodes_[list].kept = true;
-  return distinct_.emplace(list, std::move(out)).first->second;
+  nodes_[list].kept = slot;
+  return out;
 }
 
 ExpectationStore::LastingRecord& ExpectationStore::lasting_record(Node& node) {
@@ -358,19 +379,31 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
 // The rule appends the first `room` expectations of `next` as they are, so those share its parts.
 void ExpectationStore::merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room) {
   seen_.clear();
-  appended_.clear();
+  added_.clear();
   seen_.unite(distinct(held.list_).ids);
-  if (room == 0) distinct(next.list_);
   start_walk();
-  walk(next.list_, room, seen_, appended_, merge_walk_);
+  const size_t taken_new = walk(next.list_, room, seen_, added_, merge_walk_);
+  const std::span<const Known> appended(added_.begin() + static_cast<std::ptrdiff_t>(taken_new), added_.end());
   const uint32_t taken = room == 0 ? 0 : take(next.list_, room);
   next.drop();
-  const uint32_t added = concat(taken, list_of(appended_));
+  const uint32_t added = concat(taken, list_of(appended));
   if (added == 0) return;
-  const uint32_t size = held.size_ + room + static_cast<uint32_t>(appended_.size());
+  const uint32_t size = held.size_ + room + static_cast<uint32_t>(appended.size());
   const uint32_t left = std::exchange(held.list_, 0);
   held.drop();
   hold(held, join(left, added), size);
+  keep_joined(held.list_, left);
+}
+
+// The held list is read at every merge past the bound: what it now holds is known already.
+void ExpectationStore::keep_joined(uint32_t list, uint32_t left) {
+  const uint32_t slot = new_kept();
+  Distinct& out = kept_[slot];
+  const Distinct& before = kept_[nodes_[left].kept];
+  out.items.assign(before.items.begin(), before.items.end());
+  out.items.insert(out.items.end(), added_.begin(), added_.end());
+  out.ids = seen_;
+  nodes_[list].kept = slot;
 }
 
 VerboseError ExpectationStore::error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input) {

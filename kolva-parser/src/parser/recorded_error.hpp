@@ -78,6 +78,7 @@ class ExpectationStore {
   struct Join {
     uint32_t left;
     uint32_t right;
+    uint32_t walked;  // the last walk that read it
   };
   struct Lasting {
     const Expectation* items;  // `count` expectations that outlive the parse
@@ -92,9 +93,8 @@ class ExpectationStore {
     };
     uint32_t count;  // the expectations of the list
     uint32_t refs;
-    uint32_t walked;  // the last walk that read it
+    uint32_t kept;  // its distinct expectations in `kept_`; 0 before they are read
     Shape shape;
-    bool kept;  // its distinct expectations are in `distinct_`
   };
 
   // An expectation with its id: two expectations the bound's rule tells apart have different ids.
@@ -160,7 +160,7 @@ class ExpectationStore {
   // Appends the expectations of the list to `out`, in order.
   void flatten(uint32_t list, std::vector<Expectation>& out);
   // A list holding `expectations`, in order.
-  uint32_t list_of(const std::vector<Known>& expectations);
+  uint32_t list_of(std::span<const Known> expectations);
   // The two lists one after the other, taking over the references to both.
   uint32_t concat(uint32_t left, uint32_t right);
   // A list of the first `count` expectations of `list`, fewer than it holds, sharing its parts.
@@ -169,16 +169,21 @@ class ExpectationStore {
   size_t ids() const { return kTokenKindCount + 1 + text_ids_.size(); }
   // Starts the walks that feed one visitor.
   void start_walk();
-  // Adds the expectations of `list` to `seen`, and appends those it adds from position `from` on
-  // to `out`, in order. Parts read before in the walks since `start_walk` are passed over, and a
-  // part lying wholly on one side whose distinct expectations are known is read as those: what
-  // was seen before cannot be added again.
-  void walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out, std::vector<Step>& stack);
-  static void read(const Distinct& part, bool past, IdSet& seen, std::vector<Known>& out);
+  // Adds the expectations of `list` to `seen` and appends those it adds to `out`, in order;
+  // returns how many of those lie before position `from`. Parts read before in the walks since
+  // `start_walk` are passed over, and a part lying wholly on one side of `from` whose distinct
+  // expectations are known is read as those: what was seen before cannot be added again.
+  size_t walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out, std::vector<Step>& stack);
+  // Adds the part's expectations to `seen` and appends those it adds to `out`; returns how many.
+  static size_t read(const Distinct& part, IdSet& seen, std::vector<Known>& out);
   // The list's expectations without repeats, in the order they first occur: all that the bound's
   // rule reads of a long list. Kept per list, since a position past the bound merges the same
   // lists (replayed results, the growing held list) again and again.
   const Distinct& distinct(uint32_t list);
+  uint32_t new_kept();
+  // Keeps the distinct expectations of `list`, made of the kept `left` and what the merge just
+  // read of the list it joined: `added_`, and `seen_`.
+  void keep_joined(uint32_t list, uint32_t left);
   LastingRecord& lasting_record(Node& node);
   // The merge past the bound: `held` gains the first `room` expectations of `next`, then those
   // of the rest that it does not hold yet.
@@ -188,7 +193,8 @@ class ExpectationStore {
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
-  std::unordered_map<uint32_t, Distinct> distinct_;
+  std::vector<Distinct> kept_;  // the first stands for none
+  std::vector<uint32_t> free_kept_;
   std::unordered_map<TextKey, uint32_t, KeyHash> text_ids_;  // of labels and tokens with a text
   std::unordered_map<LastingKey, uint32_t, KeyHash> lasting_ids_;
   std::vector<LastingRecord> lasting_records_;  // the first stands for none
@@ -197,7 +203,7 @@ class ExpectationStore {
   std::vector<Step> merge_walk_;
   std::vector<Step> keep_walk_;
   IdSet seen_;
-  std::vector<Known> appended_;
+  std::vector<Known> added_;  // what the merge adds to the held list's distinct expectations
 };
 
 }  // namespace kolva_parser
