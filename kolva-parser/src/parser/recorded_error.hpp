@@ -82,7 +82,7 @@ class ExpectationStore {
   };
   struct Lasting {
     const Expectation* items;  // `count` expectations that outlive the parse
-    uint32_t record;           // its array's in `lasting_records_`, once a walk read it; 0 before
+    uint32_t record;           // its array's record in `lasting_records_`; 0 before a walk reads it
   };
   enum class Shape : uint8_t { Leaf, Lasting, Join };
   struct Node {
@@ -167,7 +167,7 @@ class ExpectationStore {
   uint32_t take(uint32_t list, uint32_t count);
   uint32_t id_of(const Expectation& expectation);
   size_t ids() const { return kTokenKindCount + 1 + text_ids_.size(); }
-  // Starts the walks that feed one visitor.
+  // Starts the walks that fill one set.
   void start_walk();
   // Adds the expectations of `list` to `seen` and appends those it adds to `out`, in order;
   // returns how many of those lie before position `from`. Parts read before in the walks since
