@@ -55,7 +55,10 @@ class List {
 };
 
 // Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
-// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer.
+// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer, and
+// only once a call has given its large blocks back: a process's first huge pages come from the
+// system's long-free memory, which a virtual machine's host may have to supply anew at many times
+// the cost of small pages, while later calls find those the earlier ones freed.
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
