@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -177,6 +178,10 @@ class Arena {
   size_t section_block(size_t section) const {
     const size_t block = sections_[section].block;
     return block == 0 ? 0 : block - 1;
+  }
+  // The bytes of block `i`, counted as section_block() counts them; none past the last block.
+  std::span<std::byte> block_bytes(size_t i) const {
+    return i < blocks_.size() ? std::span<std::byte>(blocks_[i].data(), blocks_[i].size()) : std::span<std::byte>();
   }
   // Gives the pages of the blocks from `first` to `last` (exclusive) back to the system but keeps
   // the blocks: what they held reads as zeros from then on, so nothing in them may be read again.
