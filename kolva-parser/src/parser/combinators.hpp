@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -241,12 +242,15 @@ learnt_settled_choice() {
   using T = ValueOf<first.read>;
   using Mask = AlternativeMask<sizeof...(alternatives)>;
   static constexpr Alternative<T> kAlternatives[] = {alternatives...};
-  constexpr size_t index = [] {
+  // Found at the first call, since builds with sanitizers do not compare function addresses as
+  // constants; a reading that is none of the alternatives is a fault of the grammar's code, which
+  // the first parse through the choice shows.
+  static const size_t index = [] {
     size_t i = 0;
     while (i < sizeof...(alternatives) && kAlternatives[i] != first.read) ++i;
+    if (i == sizeof...(alternatives)) std::abort();
     return i;
   }();
-  static_assert(index < sizeof...(alternatives), "the reading that settles a choice is one of its alternatives");
   const Mask* by_kind = alternatives_by_kind<alternatives...>();
   static const std::array<Mask, FirstSet::kEndOfInput + 1> others = [by_kind] {
     std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
