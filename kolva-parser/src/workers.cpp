@@ -64,7 +64,9 @@ std::optional<size_t> quota_cpus(std::optional<unsigned long long> quota, std::o
 // The quota one cgroup directory sets, in the files of version 2 or of version 1.
 std::optional<size_t> directory_quota(const std::string& directory, bool v2) {
   if (v2) {
-    const std::vector<std::string_view> fields = split(small_file(directory + "/cpu.max"), ' ');
+    // The fields point into the text, which must outlive them.
+    const std::string max = small_file(directory + "/cpu.max");
+    const std::vector<std::string_view> fields = split(max, ' ');
     if (fields.size() < 2) return std::nullopt;
     return quota_cpus(number(fields[0]), number(fields[1]));
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
@@ -429,13 +430,16 @@ struct Spending {
     if (arena == nullptr || arena->sections() != split.count) return Spending{};
     return Spending{arena, arena->section_block(from) + 1};
   }
-  // Item `item` is converted.
-  void done(size_t item) {
-    if (arena == nullptr || item + 1 >= arena->sections()) return;
+  struct Blocks {
+    size_t first = 0;
+    size_t last = 0;
+  };
+  // Item `item` is converted: the blocks from then on to be given back.
+  Blocks done(size_t item) {
+    if (arena == nullptr || item + 1 >= arena->sections()) return {};
     const size_t block = arena->section_block(item + 1);
-    if (block <= next_block) return;
-    arena->give_back_pages(next_block, block);
-    next_block = block;
+    if (block <= next_block) return {};
+    return {std::exchange(next_block, block), block};
   }
 };
 
@@ -458,8 +462,9 @@ size_t page_size() {
 class Tree::Builder {
  public:
   // Where the entries lie: an array from the heap, or pages of their own where the tree is
-  // converted in ranges, so that the ranges' pages can move into the tree's.
-  enum class Memory : bool { Heap, Pages };
+  // converted in ranges, so that the ranges' pages can move into the tree's. The tree's own
+  // builder, where the arena's pages go back as it converts, takes them in instead (Reused).
+  enum class Memory : uint8_t { Heap, Pages, Reused };
 
   // The builder polls `interrupt` as the thread that makes it may.
   Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
@@ -570,6 +575,9 @@ class Tree::Builder {
  private:
   static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
   static constexpr uint32_t kFirstEntries = 1 << 12;
+  // The arena's pages taken in beyond the entries written: about one block's worth, as the
+  // arena spends a little more per node than the entries take.
+  static constexpr size_t kMostTakenAhead = size_t{8} << 20;
 
   struct Folded {
     uint32_t place;
@@ -652,8 +660,36 @@ class Tree::Builder {
       step(stack_[level - 1]);
       run(level);
       if (spans != nullptr) spans->push_back(stack_[level - 1].acc);
-      spending.done(item);
+      spend(spending.arena, spending.done(item));
     }
+  }
+
+  // The arena's pages, moved to where the entries go next, are written over there instead of
+  // being given back while the entries fault in pages the system must clear. Those that would lie
+  // far ahead of the entries, or that the system does not move, are given back.
+  void spend(kolva_syntax::Arena* arena, Spending::Blocks blocks) {
+    for (size_t i = blocks.first; i < blocks.last; ++i) {
+      if (!take_pages(arena->block_bytes(i))) arena->give_back_pages(i, i + 1);
+    }
+  }
+
+  bool take_pages(std::span<std::byte> block) {
+    if (memory_ != Memory::Reused) return false;
+    const size_t page = page_size();
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.data()) + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(block.data()) + block.size()) / page * page;
+    if (last <= first) return false;
+    const size_t size = last - first;
+    const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
+    const size_t at = std::max(written, taken_end_);
+    if (at + size > written + kMostTakenAhead || at + size > mapped_) return false;
+    auto* to = reinterpret_cast<std::byte*>(entries_) + at;
+    // The block's range stays mapped, as given back pages do.
+    if (::mremap(reinterpret_cast<void*>(first), size, size, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to) ==
+        MAP_FAILED)
+      return false;
+    taken_end_ = at + size;
+    return true;
   }
 
   // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
@@ -928,6 +964,7 @@ class Tree::Builder {
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   size_t mapped_ = 0;  // pages: the bytes mapped
+  size_t taken_end_ = 0;  // reused: where the pages taken from the arena end
   std::vector<Aside> aside_;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;
@@ -953,8 +990,10 @@ NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t p
   if (Split split = split_root(root, arena, pool); !split.bounds.empty()) {
     // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
     if (places < kAside) split.spent = &arena;
-    const bool several = split.bounds.size() > 2;
-    Builder builder(most_entries, several ? Builder::Memory::Pages : Builder::Memory::Heap, pool.interrupt());
+    const auto memory = split.spent != nullptr                ? Builder::Memory::Reused
+                        : split.bounds.size() > 2 ? Builder::Memory::Pages
+                                                  : Builder::Memory::Heap;
+    Builder builder(most_entries, memory, pool.interrupt());
     done = builder.convert_in_ranges(root, split, pool);
     if (done) builder.finish(*tree);
   }

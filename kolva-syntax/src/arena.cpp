@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,9 @@ void advise_whole_pages(const void* data, size_t size, int advice) {
   const uintptr_t last = (start + size) / kPage * kPage;
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
 }
+
+// Whether a call has given all its large blocks back, so that huge pages pay.
+std::atomic<bool> huge_pages_freed{false};
 
 // Released large blocks, newest last. Every block is at least a huge page, so a fixed table holds
 // as many as the bound allows and nothing is allocated under the lock. The pool also counts the
@@ -76,6 +80,7 @@ class BlockPool {
       bytes_ += size;
     }
     if (lent_ == 0) {
+      huge_pages_freed.store(true, std::memory_order_relaxed);
       size_t oldest = 0;
       for (; oldest < count_ && bytes_ > peak_; ++oldest) {
         dropped.blocks[dropped.count++] = held_[oldest];
@@ -117,7 +122,9 @@ BlockPool& block_pool() {
 
 size_t pooled_block_bytes() { return block_pool().bytes(); }
 
-void advise_huge_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_HUGEPAGE); }
+void advise_huge_pages(const void* data, size_t size) {
+  if (huge_pages_freed.load(std::memory_order_relaxed)) advise_whole_pages(data, size, MADV_HUGEPAGE);
+}
 
 // Small blocks come from the heap, whose free lists hand the memory of one call to the next.
 // Large ones, which the allocator would unmap, pass through the pool; new ones are aligned to
@@ -131,11 +138,12 @@ Arena::Block::Block(size_t size) : size_(size) {
   if (pooled.data != nullptr) {
     data_ = pooled.data;
     size_ = pooled.size;
-    return;
+  } else {
+    data_ = new (std::align_val_t(kHugePage)) std::byte[size];
+    block_pool().lend(size);
   }
-  data_ = new (std::align_val_t(kHugePage)) std::byte[size];
-  block_pool().lend(size);
-  advise_huge_pages(data_, size);
+  // A pooled block may come from a call before huge pages paid.
+  advise_huge_pages(data_, size_);
 }
 
 Arena::Block::~Block() {

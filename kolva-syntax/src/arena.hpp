@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -55,7 +56,10 @@ class List {
 };
 
 // Large buffers ask for huge pages, where the system offers them: hundreds of megabytes then cost
-// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer.
+// hundreds of page faults, not a hundred thousand. Applies to the whole pages of the buffer, and
+// only once a call has given its large blocks back: a process's first huge pages come from the
+// system's long-free memory, which a virtual machine's host may have to supply anew at many times
+// the cost of small pages, while later calls find those the earlier ones freed.
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
@@ -174,6 +178,10 @@ class Arena {
   size_t section_block(size_t section) const {
     const size_t block = sections_[section].block;
     return block == 0 ? 0 : block - 1;
+  }
+  // The bytes of block `i`, counted as section_block() counts them; none past the last block.
+  std::span<std::byte> block_bytes(size_t i) const {
+    return i < blocks_.size() ? std::span<std::byte>(blocks_[i].data(), blocks_[i].size()) : std::span<std::byte>();
   }
   // Gives the pages of the blocks from `first` to `last` (exclusive) back to the system but keeps
   // the blocks: what they held reads as zeros from then on, so nothing in them may be read again.

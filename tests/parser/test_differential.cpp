@@ -263,5 +263,29 @@ TEST(Differential, NestingBeyondTheLimit) {
   }
 }
 
+// A unit of many items forgets, as it goes, what its items remembered: the tree, or the error
+// and its expectations, stay those of every mode, a long chain handed on inside one of its items
+// included.
+TEST(Differential, LargeUnits) {
+  std::string assignments;
+  std::string fields;
+  std::string chain = "if (c) begin end";
+  for (int i = 0; i < 3000; ++i) {
+    assignments += "assign w" + std::to_string(i) + " = ((a + (b)));\n";
+    fields += "int f" + std::to_string(i) + " = ((1));\n";
+    chain += " else if (c) begin end";
+  }
+  for (const std::string& source :
+       {"module m;\n" + assignments + chain + "\nendmodule\n", "module m;\n" + assignments + "wire ;\nendmodule\n",
+        "module m;\n" + chain + "\n" + assignments + "assign = 1;\nendmodule\n",
+        "class c;\n" + fields + "endclass\n", "package p;\n" + fields + "int = 1;\nendpackage\n"}) {
+    Preprocessed file;
+    preprocessor::PreprocessorState state({}, {});
+    file.text = source;
+    preprocessor::preprocess_text(file.text, "large.sv", state, file.cache, file.tokens);
+    testing::expect_same_outcome(file.tokens, {}, source.substr(0, 20) + "... " + source.substr(source.size() - 30));
+  }
+}
+
 }  // namespace
 }  // namespace kolva_parser

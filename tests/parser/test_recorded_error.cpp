@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ std::string text(const VerboseError& e) {
     if (x.kind == Expectation::Kind::Label) {
       out.append(" ").append(x.label);
     } else {
-      out.append(" #").append(std::to_string(static_cast<int>(x.token.kind)));
+      out.append(" #").append(std::to_string(static_cast<int>(x.token.kind))).append(x.token.text());
     }
   }
   return out;
@@ -90,6 +91,74 @@ TEST(RecordedError, MergesAsWholeListsDo) {
       store.merge(held, std::move(error));
       reference.or_in_place(plain(at, expected));
       ASSERT_EQ(text(store.error_of(held, kEnd)), text(reference)) << "round " << round << ", step " << step;
+    }
+  }
+}
+
+// Lists made as the parse makes them: lasting arrays, whole or in part and shared by many errors,
+// and held lists merged again later, into themselves or into what is held then, so that past the
+// bound the store reads parts cut by the bound, parts it read before and parts it keeps.
+TEST(RecordedError, MergesSharedAndLastingListsAsWholeListsDo) {
+  const std::vector<SpannedToken> list = tokens();
+  uint64_t state = 11;
+  const auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % bound;
+  };
+  // Each array draws from kinds of its own, so that merging one adds expectations the other lacks.
+  const auto varied = [](uint64_t n) {
+    if (n % 7 == 3) return expectation(n);
+    const auto kind = static_cast<TokenKind>(n % 380 + 1);
+    return Expectation::of_token(Token{carries_text(kind) ? TokenKind::Error : kind});
+  };
+  std::vector<std::vector<Expectation>> lasting;
+  for (const size_t length : {1, 7, 40, 150, 400, 900}) {
+    std::vector<Expectation>& items = lasting.emplace_back();
+    const uint64_t kinds = 60 * lasting.size();
+    for (size_t i = 0; i < length; ++i) items.push_back(varied(kinds + next(70)));
+  }
+  // Two errors are folded at once, as the parse folds several, and each takes in lists the other
+  // held before.
+  for (int round = 0; round < 150; ++round) {
+    ExpectationStore store;
+    RecordedError held[2];
+    VerboseError reference[2];
+    std::vector<std::pair<RecordedError, VerboseError>> former;
+    for (int step = 0; step < 40; ++step) {
+      const size_t into = step < 2 ? static_cast<size_t>(step) : next(2);
+      RecordedError error;
+      std::vector<Expectation> expected;
+      const SpannedToken* at = nullptr;
+      if (step > 1 && next(3) == 0) {
+        const size_t of = next(2);
+        former.emplace_back(held[of], reference[of]);
+        const auto& [again, its] = former[next(former.size())];
+        error = again;
+        expected = its.expected;
+        at = again.at();
+      } else {
+        const uint64_t where = next(4);
+        at = where == 3 ? nullptr : &list[where];
+        store.locate(error, at);
+        const std::vector<Expectation>& items = lasting[next(lasting.size())];
+        const size_t start = next(2) == 0 ? 0 : next(items.size());
+        const std::span<const Expectation> part(items.data() + start, 1 + next(items.size() - start));
+        store.expect_all(error, part);
+        expected.assign(part.begin(), part.end());
+      }
+      for (size_t i = next(3); i > 0; --i) {
+        expected.push_back(varied(next(400)));
+        store.expect(error, expected.back());
+      }
+      if (step < 2) {
+        held[into] = std::move(error);
+        reference[into] = plain(at, expected);
+        continue;
+      }
+      store.merge(held[into], std::move(error));
+      reference[into].or_in_place(plain(at, expected));
+      ASSERT_EQ(text(store.error_of(held[into], kEnd)), text(reference[into]))
+          << "round " << round << ", step " << step;
     }
   }
 }

@@ -522,10 +522,22 @@ class RepeatedItems {
   size_t begin_;
 };
 
+// The runs a unit's items may leave remembered before those of the items read are forgotten: a
+// table of this many stays within the caches.
+inline constexpr size_t kUnitItemRuns = size_t{1} << 12;
+
+// After an item of a unit's body: only a new reading of the whole unit goes back into the items
+// read, and the runs remembered there would spare it only a part, at the cost of a table that
+// grows with the unit and misses the caches at every look-up. So past kUnitItemRuns they are
+// forgotten, the results of chains handed on included, since each was taken up inside its item.
+inline void forget_read_items(ParserInput& in) {
+  if (in.memo().size() > kUnitItemRuns) [[unlikely]] in.memo().clear();
+}
+
 // { p }: items in input order until p backtracks, which is undone and noted. An item that
 // consumes nothing would repeat forever, so it ends the parse with a Cut. With `starts`, the
 // tokens p can begin with, the repetition ends untried at any other.
-template <class T>
+template <class T, bool forgetting = false>
 Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, const FirstSet* starts = nullptr) {
   RepeatedItems<T> items(in);
   for (;;) {
@@ -542,6 +554,7 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, con
     }
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
+    if constexpr (forgetting) forget_read_items(in);
   }
   // One place makes the list, so that the repetition stays small enough to be inlined.
   return items.list();
@@ -549,14 +562,15 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, con
 
 // The loop of `fold_repeat0_<p>`, out of line, so that a repetition that ends at once costs its
 // caller no frame for it.
-template <class T>
+template <class T, bool forgetting>
 [[gnu::noinline]] Parsed<kolva_syntax::List<T>> repeat_items(ParserInput& in, Parser<T> item, const FirstSet* starts) {
-  return fold_repeat0_(in, item, starts);
+  return fold_repeat0_<T, forgetting>(in, item, starts);
 }
 
 // { p } with p named where it is written, fold_repeat0_<p>(in): the fast mode ends the
-// repetition, without trying p, at a token p cannot begin with.
-template <auto item>
+// repetition, without trying p, at a token p cannot begin with. `forgetting` for the items of a
+// unit's body, which forget_read_items keeps a bounded memo for.
+template <auto item, bool forgetting = false>
 Parsed<kolva_syntax::List<ValueOf<item>>> fold_repeat0_(ParserInput& in) {
   const FirstSet* starts = nullptr;
   if (in.mode() == ParseMode::Fast) {
@@ -564,7 +578,13 @@ Parsed<kolva_syntax::List<ValueOf<item>>> fold_repeat0_(ParserInput& in) {
     if (!learnt->has(in.current_kind())) return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
     starts = learnt;
   }
-  return repeat_items(in, item, starts);
+  return repeat_items<ValueOf<item>, forgetting>(in, item, starts);
+}
+
+// { item } of the body of a module, interface, program, package or class.
+template <auto item>
+Parsed<kolva_syntax::List<ValueOf<item>>> unit_item_repeat0_(ParserInput& in) {
+  return fold_repeat0_<item, true>(in);
 }
 
 // A further reading of what a parser has just read, from `from` on, for input the grammar's

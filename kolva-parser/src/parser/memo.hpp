@@ -51,6 +51,8 @@ class MemoTable {
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
   // Forgets every run: a later call at any position parses again.
   void clear();
+  // How many runs it holds.
+  size_t size() const { return used_; }
 
  private:
   struct Slot {

@@ -44,7 +44,7 @@ void RecordedError::drop() {
 }
 
 // Node 0 stands for the empty list and is never handed out.
-ExpectationStore::ExpectationStore() : nodes_(1) {}
+ExpectationStore::ExpectationStore() : nodes_(1), kept_(1), lasting_records_(1) {}
 
 uint32_t ExpectationStore::new_node(Shape shape) {
   uint32_t node = 0;
@@ -57,7 +57,7 @@ uint32_t ExpectationStore::new_node(Shape shape) {
   }
   nodes_[node].refs = 1;
   nodes_[node].shape = shape;
-  nodes_[node].kept = false;
+  nodes_[node].kept = 0;
   return node;
 }
 
@@ -82,7 +82,7 @@ uint32_t ExpectationStore::leaf(const Expectation& expectation) {
 // Takes over the references of its callers to both lists.
 uint32_t ExpectationStore::join(uint32_t left, uint32_t right) {
   const uint32_t node = new_node(Shape::Join);
-  nodes_[node].join = Join{left, right};
+  nodes_[node].join = Join{left, right, 0};
   nodes_[node].count = nodes_[left].count + nodes_[right].count;
   return node;
 }
@@ -94,7 +94,7 @@ void ExpectationStore::release(uint32_t node) {
     const uint32_t dead = pending_.back();
     pending_.pop_back();
     free_.push_back(dead);
-    if (nodes_[dead].kept) distinct_.erase(dead);
+    if (nodes_[dead].kept != 0) free_kept_.push_back(nodes_[dead].kept);
     if (nodes_[dead].shape != Shape::Join) continue;
     for (const uint32_t child : {nodes_[dead].join.left, nodes_[dead].join.right}) {
       if (--nodes_[child].refs == 0) pending_.push_back(child);
@@ -114,47 +114,202 @@ void ExpectationStore::flatten(uint32_t list, std::vector<Expectation>& out) {
       continue;
     }
     if (n.shape == Shape::Lasting) {
-      out.insert(out.end(), n.lasting, n.lasting + n.count);
+      out.insert(out.end(), n.lasting.items, n.lasting.items + n.count);
       continue;
     }
     out.push_back(expectation_of(n.leaf));
   }
 }
 
-const std::vector<Expectation>& ExpectationStore::distinct(uint32_t list) {
-  if (nodes_[list].kept) return distinct_.find(list)->second;
-  ExpectationSet seen;
-  std::vector<Expectation> out;
-  const auto add = [&](const Expectation& e) {
-    if (seen.insert(e)) out.push_back(e);
-  };
-  std::vector<uint32_t> walk{list};
-  while (!walk.empty()) {
-    const uint32_t at = walk.back();
-    walk.pop_back();
-    const Node& n = nodes_[at];
-    if (n.kept) {
-      for (const Expectation& e : distinct_.find(at)->second) add(e);
-    } else if (n.shape == Shape::Join) {
-      walk.push_back(n.join.right);
-      walk.push_back(n.join.left);
-    } else if (n.shape == Shape::Lasting) {
-      for (const Expectation* e = n.lasting; e != n.lasting + n.count; ++e) add(*e);
-    } else {
-      add(expectation_of(n.leaf));
-    }
-  }
-  nodes_[list].kept = true;
-  return distinct_.emplace(list, std::move(out)).first->second;
-}
-
-uint32_t ExpectationStore::list_of(const std::vector<Expectation>& expectations) {
+uint32_t ExpectationStore::list_of(std::span<const Known> expectations) {
   uint32_t list = 0;
-  for (const Expectation& expectation : expectations) {
-    const uint32_t item = leaf(expectation);
+  for (const Known& known : expectations) {
+    const uint32_t item = leaf(known.expectation);
     list = list == 0 ? item : join(list, item);
   }
   return list;
+}
+
+uint32_t ExpectationStore::concat(uint32_t left, uint32_t right) {
+  if (left == 0) return right;
+  if (right == 0) return left;
+  return join(left, right);
+}
+
+uint32_t ExpectationStore::take(uint32_t list, uint32_t count) {
+  uint32_t out = 0;
+  for (;;) {
+    const Node& n = nodes_[list];
+    if (count == n.count) {
+      retain(list);
+      return concat(out, list);
+    }
+    if (n.shape == Shape::Lasting) {
+      const Expectation* items = n.lasting.items;
+      const uint32_t part = new_node(Shape::Lasting);
+      nodes_[part].lasting = Lasting{items, 0};
+      nodes_[part].count = count;
+      return concat(out, part);
+    }
+    // A leaf holds one expectation, so it is always taken whole.
+    const Join parts = n.join;
+    const uint32_t left_count = nodes_[parts.left].count;
+    if (count > left_count) {
+      retain(parts.left);
+      out = concat(out, parts.left);
+      count -= left_count;
+      list = parts.right;
+    } else {
+      list = parts.left;
+    }
+  }
+}
+
+bool ExpectationStore::IdSet::insert(uint32_t id) {
+  const size_t word = id / 64;
+  const uint64_t bit = uint64_t{1} << (id % 64);
+  if (word >= words_.size()) words_.resize(word + 1, 0);
+  if ((words_[word] & bit) != 0) return false;
+  words_[word] |= bit;
+  return true;
+}
+
+void ExpectationStore::IdSet::unite(const IdSet& other) {
+  if (other.words_.size() > words_.size()) words_.resize(other.words_.size(), 0);
+  for (size_t i = 0; i < other.words_.size(); ++i) words_[i] |= other.words_[i];
+}
+
+bool ExpectationStore::IdSet::covers(const IdSet& other) const {
+  for (size_t i = 0; i < other.words_.size(); ++i) {
+    const uint64_t mine = i < words_.size() ? words_[i] : 0;
+    if ((other.words_[i] & ~mine) != 0) return false;
+  }
+  return true;
+}
+
+size_t ExpectationStore::KeyHash::operator()(const LastingKey& key) const {
+  return std::hash<const void*>()(key.items) ^ (size_t{key.count} * 0x9e3779b97f4a7c15ULL);
+}
+
+size_t ExpectationStore::KeyHash::operator()(const TextKey& key) const {
+  return std::hash<std::string_view>()(key.text) ^ (static_cast<size_t>(key.token) << 2) ^
+         static_cast<size_t>(key.kind);
+}
+
+// A token kind without a text is its own id, and the end of input the one after the kinds.
+uint32_t ExpectationStore::id_of(const Expectation& expectation) {
+  TextKey key{expectation.kind, TokenKind::Error, expectation.label};
+  switch (expectation.kind) {
+    case Expectation::Kind::Token:
+      if (!carries_text(expectation.token.kind)) return static_cast<uint32_t>(expectation.token.kind);
+      key.token = expectation.token.kind;
+      key.text = expectation.token.text();
+      break;
+    case Expectation::Kind::Label: break;
+    case Expectation::Kind::EOI: return static_cast<uint32_t>(kTokenKindCount);
+  }
+  return text_ids_.try_emplace(key, static_cast<uint32_t>(ids())).first->second;
+}
+
+void ExpectationStore::start_walk() {
+  if (++walks_ != 0) return;
+  for (Node& n : nodes_) {
+    if (n.shape == Shape::Join) n.join.walked = 0;
+  }
+  for (LastingRecord& record : lasting_records_) record.walked = 0;
+  walks_ = 1;
+}
+
+size_t ExpectationStore::read(const Distinct& part, IdSet& seen, std::vector<Known>& out) {
+  if (seen.covers(part.ids)) return 0;
+  const size_t had = out.size();
+  for (const Known& known : part.items) {
+    if (seen.insert(known.id)) out.push_back(known);
+  }
+  return out.size() - had;
+}
+
+size_t ExpectationStore::walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out,
+                              std::vector<Step>& stack) {
+  size_t before = 0;
+  const auto add = [&](const Known& known, bool past) {
+    if (!seen.insert(known.id)) return;
+    out.push_back(known);
+    if (!past) ++before;
+  };
+  if (list != 0) stack.push_back(Step{list, 0});
+  while (!stack.empty()) {
+    const Step step = stack.back();
+    stack.pop_back();
+    Node& n = nodes_[step.node];
+    const bool past = step.position >= from;
+    const bool whole = past || step.position + n.count <= from;
+    if (n.shape == Shape::Join) {
+      if (std::exchange(n.join.walked, walks_) == walks_) continue;
+      if (n.kept != 0 && whole) {
+        const size_t added = read(kept_[n.kept], seen, out);
+        if (!past) before += added;
+        continue;
+      }
+      stack.push_back(Step{n.join.right, step.position + nodes_[n.join.left].count});
+      stack.push_back(Step{n.join.left, step.position});
+    } else if (n.shape == Shape::Lasting) {
+      LastingRecord& record = lasting_record(n);
+      if (std::exchange(record.walked, walks_) == walks_) continue;
+      if (whole) {
+        const size_t added = read(record.distinct, seen, out);
+        if (!past) before += added;
+        continue;
+      }
+      // Where an expectation first occurs decides the side it is added from.
+      for (size_t i = 0; i < record.firsts.size(); ++i) {
+        add(record.distinct.items[i], step.position + record.firsts[i] >= from);
+      }
+    } else {
+      const Expectation e = expectation_of(n.leaf);
+      add(Known{id_of(e), e}, past);
+    }
+  }
+  return before;
+}
+
+uint32_t ExpectationStore::new_kept() {
+  if (free_kept_.empty()) {
+    kept_.emplace_back();
+    return static_cast<uint32_t>(kept_.size() - 1);
+  }
+  const uint32_t slot = free_kept_.back();
+  free_kept_.pop_back();
+  return slot;
+}
+
+const ExpectationStore::Distinct& ExpectationStore::distinct(uint32_t list) {
+  if (nodes_[list].kept != 0) return kept_[nodes_[list].kept];
+  const uint32_t slot = new_kept();
+  Distinct& out = kept_[slot];
+  out.items.clear();
+  out.ids.clear();
+  start_walk();
+  walk(list, 0, out.ids, out.items, keep_walk_);
+  nodes_[list].kept = slot;
+  return out;
+}
+
+ExpectationStore::LastingRecord& ExpectationStore::lasting_record(Node& node) {
+  if (node.lasting.record != 0) return lasting_records_[node.lasting.record];
+  const auto [at, added] = lasting_ids_.try_emplace(LastingKey{node.lasting.items, node.count},
+                                                    static_cast<uint32_t>(lasting_records_.size()));
+  node.lasting.record = at->second;
+  if (!added) return lasting_records_[at->second];
+  LastingRecord record;
+  record.distinct.ids = IdSet(ids());
+  for (uint32_t i = 0; i < node.count; ++i) {
+    const Known known{id_of(node.lasting.items[i]), node.lasting.items[i]};
+    if (!record.distinct.ids.insert(known.id)) continue;
+    record.distinct.items.push_back(known);
+    record.firsts.push_back(i);
+  }
+  return lasting_records_.emplace_back(std::move(record));
 }
 
 void ExpectationStore::hold(RecordedError& error, uint32_t list, uint32_t size) {
@@ -183,7 +338,7 @@ void ExpectationStore::expect(RecordedError& error, const Expectation& expectati
 void ExpectationStore::expect_all(RecordedError& error, std::span<const Expectation> expectations) {
   if (expectations.empty()) return;
   const uint32_t node = new_node(Shape::Lasting);
-  nodes_[node].lasting = expectations.data();
+  nodes_[node].lasting = Lasting{expectations.data(), 0};
   nodes_[node].count = static_cast<uint32_t>(expectations.size());
   append(error, node, static_cast<uint32_t>(expectations.size()));
 }
@@ -218,37 +373,37 @@ void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
     hold(held, join(left, right), size);
     return;
   }
-  if (room == 0) return merge_into_full(held, std::move(next));
-  // The rule only ever appends to the held list: what it appends joins the held list's node.
-  std::vector<Expectation> expected;
-  std::vector<Expectation> more;
-  flatten(held.list_, expected);
-  flatten(next.list_, more);
-  next.drop();
-  const size_t kept = expected.size();
-  join_expectations(expected, more);
-  if (expected.size() == kept) return;
-  const std::vector<Expectation> appended(expected.begin() + static_cast<std::ptrdiff_t>(kept), expected.end());
-  const uint32_t left = std::exchange(held.list_, 0);
-  held.drop();
-  hold(held, join(left, list_of(appended)), static_cast<uint32_t>(expected.size()));
+  merge_past_bound(held, std::move(next), static_cast<uint32_t>(room));
 }
 
-// What the rule appends to a full list is, in order, each expectation of `next` it does not hold
-// yet: the distinct expectations of `next` that `held` lacks.
-void ExpectationStore::merge_into_full(RecordedError& held, RecordedError&& next) {
-  ExpectationSet seen;
-  for (const Expectation& e : distinct(held.list_)) seen.insert(e);
-  std::vector<Expectation> appended;
-  for (const Expectation& e : distinct(next.list_)) {
-    if (seen.insert(e)) appended.push_back(e);
-  }
+// The rule appends the first `room` expectations of `next` as they are, so those share its parts.
+void ExpectationStore::merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room) {
+  seen_.clear();
+  added_.clear();
+  seen_.unite(distinct(held.list_).ids);
+  start_walk();
+  const size_t taken_new = walk(next.list_, room, seen_, added_, merge_walk_);
+  const std::span<const Known> appended(added_.begin() + static_cast<std::ptrdiff_t>(taken_new), added_.end());
+  const uint32_t taken = room == 0 ? 0 : take(next.list_, room);
   next.drop();
-  if (appended.empty()) return;
-  const uint32_t size = held.size_ + static_cast<uint32_t>(appended.size());
+  const uint32_t added = concat(taken, list_of(appended));
+  if (added == 0) return;
+  const uint32_t size = held.size_ + room + static_cast<uint32_t>(appended.size());
   const uint32_t left = std::exchange(held.list_, 0);
   held.drop();
-  hold(held, join(left, list_of(appended)), size);
+  hold(held, join(left, added), size);
+  keep_joined(held.list_, left);
+}
+
+// The held list is read at every merge past the bound: what it now holds is known already.
+void ExpectationStore::keep_joined(uint32_t list, uint32_t left) {
+  const uint32_t slot = new_kept();
+  Distinct& out = kept_[slot];
+  const Distinct& before = kept_[nodes_[left].kept];
+  out.items.assign(before.items.begin(), before.items.end());
+  out.items.insert(out.items.end(), added_.begin(), added_.end());
+  out.ids = seen_;
+  nodes_[list].kept = slot;
 }
 
 VerboseError ExpectationStore::error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input) {

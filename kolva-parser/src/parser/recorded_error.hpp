@@ -5,8 +5,10 @@
 // parse ends.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,18 +78,73 @@ class ExpectationStore {
   struct Join {
     uint32_t left;
     uint32_t right;
+    uint32_t walked;  // the last walk that read it
+  };
+  struct Lasting {
+    const Expectation* items;  // `count` expectations that outlive the parse
+    uint32_t record;           // its array's record in `lasting_records_`; 0 before a walk reads it
   };
   enum class Shape : uint8_t { Leaf, Lasting, Join };
   struct Node {
     union {
       Leaf leaf;
-      const Expectation* lasting;  // `count` expectations that outlive the parse
+      Lasting lasting;
       Join join;
     };
     uint32_t count;  // the expectations of the list
     uint32_t refs;
+    uint32_t kept;  // its distinct expectations in `kept_`; 0 before they are read
     Shape shape;
-    bool kept;  // its distinct expectations are in `distinct_`
+  };
+
+  // An expectation with its id: two expectations the bound's rule tells apart have different ids.
+  struct Known {
+    uint32_t id;
+    Expectation expectation;
+  };
+  struct Step {
+    uint32_t node;
+    uint32_t position;  // of its first expectation in the walked list
+  };
+  // Expectations by id, as the bound's rule tells them apart.
+  class IdSet {
+   public:
+    IdSet() = default;
+    // Sized for ids below `ids`, so that inserting them allocates nothing.
+    explicit IdSet(size_t ids) : words_((ids + 63) / 64, 0) {}
+    bool insert(uint32_t id);
+    void unite(const IdSet& other);
+    bool covers(const IdSet& other) const;
+    void clear() { std::fill(words_.begin(), words_.end(), 0); }
+
+   private:
+    std::vector<uint64_t> words_;
+  };
+  // The expectations of a list without repeats, in the order they first occur, and their ids.
+  struct Distinct {
+    std::vector<Known> items;
+    IdSet ids;
+  };
+  // What the walks know of an array of lasting expectations, which many nodes may hold.
+  struct LastingRecord {
+    uint32_t walked = 0;
+    Distinct distinct;
+    std::vector<uint32_t> firsts;  // where each distinct expectation first occurs
+  };
+  struct LastingKey {
+    const Expectation* items;
+    uint32_t count;
+    bool operator==(const LastingKey&) const = default;
+  };
+  struct TextKey {
+    Expectation::Kind kind;
+    TokenKind token;
+    std::string_view text;
+    bool operator==(const TextKey&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const LastingKey& key) const;
+    size_t operator()(const TextKey& key) const;
   };
 
   static Expectation expectation_of(const Leaf& leaf);
@@ -103,19 +160,50 @@ class ExpectationStore {
   // Appends the expectations of the list to `out`, in order.
   void flatten(uint32_t list, std::vector<Expectation>& out);
   // A list holding `expectations`, in order.
-  uint32_t list_of(const std::vector<Expectation>& expectations);
+  uint32_t list_of(std::span<const Known> expectations);
+  // The two lists one after the other, taking over the references to both.
+  uint32_t concat(uint32_t left, uint32_t right);
+  // A list of the first `count` expectations of `list`, fewer than it holds, sharing its parts.
+  uint32_t take(uint32_t list, uint32_t count);
+  uint32_t id_of(const Expectation& expectation);
+  size_t ids() const { return kTokenKindCount + 1 + text_ids_.size(); }
+  // Starts the walks that fill one set.
+  void start_walk();
+  // Adds the expectations of `list` to `seen` and appends those it adds to `out`, in order;
+  // returns how many of those lie before position `from`. Parts read before in the walks since
+  // `start_walk` are passed over, and a part lying wholly on one side of `from` whose distinct
+  // expectations are known is read as those: what was seen before cannot be added again.
+  size_t walk(uint32_t list, uint32_t from, IdSet& seen, std::vector<Known>& out, std::vector<Step>& stack);
+  // Adds the part's expectations to `seen` and appends those it adds to `out`; returns how many.
+  static size_t read(const Distinct& part, IdSet& seen, std::vector<Known>& out);
   // The list's expectations without repeats, in the order they first occur: all that the bound's
   // rule reads of a long list. Kept per list, since a position past the bound merges the same
   // lists (replayed results, the growing held list) again and again.
-  const std::vector<Expectation>& distinct(uint32_t list);
-  // The merge past the bound, where `held` is full: it gains what `next` holds that it does not.
-  void merge_into_full(RecordedError& held, RecordedError&& next);
+  const Distinct& distinct(uint32_t list);
+  uint32_t new_kept();
+  // Keeps the distinct expectations of `list`, made of the kept `left` and what the merge just
+  // read of the list it joined: `added_`, and `seen_`.
+  void keep_joined(uint32_t list, uint32_t left);
+  LastingRecord& lasting_record(Node& node);
+  // The merge past the bound: `held` gains the first `room` expectations of `next`, then those
+  // of the rest that it does not hold yet.
+  void merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room);
   void hold(RecordedError& error, uint32_t list, uint32_t size);
 
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
-  std::unordered_map<uint32_t, std::vector<Expectation>> distinct_;
+  std::vector<Distinct> kept_;  // the first stands for none
+  std::vector<uint32_t> free_kept_;
+  std::unordered_map<TextKey, uint32_t, KeyHash> text_ids_;  // of labels and tokens with a text
+  std::unordered_map<LastingKey, uint32_t, KeyHash> lasting_ids_;
+  std::vector<LastingRecord> lasting_records_;  // the first stands for none
+  uint32_t walks_ = 0;
+  // Scratch of the merges past the bound, kept so that they allocate nothing once grown.
+  std::vector<Step> merge_walk_;
+  std::vector<Step> keep_walk_;
+  IdSet seen_;
+  std::vector<Known> added_;  // what the merge adds to the held list's distinct expectations
 };
 
 }  // namespace kolva_parser

@@ -204,7 +204,7 @@ Parsed<ClassItem*> class_item_parser(ParserInput& in) {
 }
 
 // { class_item }
-Parsed<List<ClassItem*>> class_item_repeat(ParserInput& in) { return fold_repeat0_<class_item_parser>(in); }
+Parsed<List<ClassItem*>> class_item_repeat(ParserInput& in) { return unit_item_repeat0_<class_item_parser>(in); }
 
 // class_property ::= { property_qualifier } data_declaration
 //   | const { class_item_qualifier } data_type const_identifier [ = constant_expression ] ;

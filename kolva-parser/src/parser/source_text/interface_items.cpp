@@ -60,12 +60,12 @@ Parsed<ExternTfDeclaration*> method_extern_tf_declaration(ParserInput& in) {
 
 // { interface_item }
 Parsed<List<InterfaceItem*>> interface_item_repeat(ParserInput& in) {
-  return fold_repeat0_<interface_item_parser>(in);
+  return unit_item_repeat0_<interface_item_parser>(in);
 }
 
 // { non_port_interface_item }
 Parsed<List<NonPortInterfaceItem*>> non_port_interface_item_repeat(ParserInput& in) {
-  return fold_repeat0_<non_port_interface_item_parser>(in);
+  return unit_item_repeat0_<non_port_interface_item_parser>(in);
 }
 
 // interface_item ::= port_declaration ; | non_port_interface_item

@@ -167,11 +167,11 @@ template Parsed<CheckerOrGenerateItemDeclaration*> default_clocking_item(ParserI
 template Parsed<CheckerOrGenerateItemDeclaration*> default_disable_item(ParserInput&);
 
 // { module_item }
-Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return fold_repeat0_<module_item_parser>(in); }
+Parsed<List<ModuleItem*>> module_item_repeat(ParserInput& in) { return unit_item_repeat0_<module_item_parser>(in); }
 
 // { non_port_module_item }
 Parsed<List<NonPortModuleItem*>> non_port_module_item_repeat(ParserInput& in) {
-  return fold_repeat0_<non_port_module_item_parser>(in);
+  return unit_item_repeat0_<non_port_module_item_parser>(in);
 }
 
 // module_item ::= port_declaration ; | non_port_module_item

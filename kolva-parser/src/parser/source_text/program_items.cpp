@@ -66,11 +66,11 @@ Parsed<NonPortProgramItem*> attributed_program_item(ParserInput& in) {
 }  // namespace
 
 // { program_item }
-Parsed<List<ProgramItem*>> program_item_repeat(ParserInput& in) { return fold_repeat0_<program_item_parser>(in); }
+Parsed<List<ProgramItem*>> program_item_repeat(ParserInput& in) { return unit_item_repeat0_<program_item_parser>(in); }
 
 // { non_port_program_item }
 Parsed<List<NonPortProgramItem*>> non_port_program_item_repeat(ParserInput& in) {
-  return fold_repeat0_<non_port_program_item_parser>(in);
+  return unit_item_repeat0_<non_port_program_item_parser>(in);
 }
 
 // program_item ::= port_declaration ; | non_port_program_item

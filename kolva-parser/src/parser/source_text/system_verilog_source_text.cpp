@@ -632,7 +632,7 @@ Parsed<Tuple2<Metadata, Identifier*>*> optional_end_label(ParserInput& in, Token
 
 // { { attribute_instance } package_item }
 Parsed<List<AttributedPackageItem>> package_item_repeat(ParserInput& in) {
-  return fold_repeat0_<attributed_package_item>(in);
+  return unit_item_repeat0_<attributed_package_item>(in);
 }
 
 }  // namespace kolva_parser
