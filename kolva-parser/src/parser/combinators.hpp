@@ -672,9 +672,9 @@ Parsed<T> attempt(ParserInput& in, const Read& read) {
 
 // Whether `read` reads at the cursor, reading nothing: the cursor goes back and what it built is
 // given back, whatever it gives. Its failure is left in the failure slot and what it noted stays
-// noted, as a step of the production that reads ahead.
+// noted, as a step of the production that reads ahead. Inline: every declaration reads one.
 template <class T>
-Parsed<T> look_ahead(ParserInput& in, Parser<T> read) {
+[[gnu::always_inline]] inline Parsed<T> look_ahead(ParserInput& in, Parser<T> read) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
   const Parsed<T> result = read(in);
@@ -705,7 +705,7 @@ Parsed<bool> followed_by(ParserInput& in) {
 // A step that reads nothing and fails at the cursor, expecting nothing, where `p` would read
 // there: what `p` begins is refused. A Cut in `p` passes on.
 template <auto p>
-Parsed<bool> not_followed_by(ParserInput& in) {
+[[gnu::always_inline]] inline Parsed<bool> not_followed_by(ParserInput& in) {
   const auto read = look_ahead<ValueOf<p>>(in, p);
   if (read.is_cut()) return read.failure();
   if (read) return in.fail();

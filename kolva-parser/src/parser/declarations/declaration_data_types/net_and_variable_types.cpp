@@ -435,7 +435,11 @@ Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
 
 // data_type_or_implicit ::= data_type | implicit_data_type
 Parsed<DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead) {
-  return ordered_choice<explicit_data_type, implicit_data_type>(in, lookahead);
+  // Written out, so that the choice read at every declaration costs no call of its own.
+  Alternatives forms(in);
+  const Parsed<DataTypeOrImplicit*> explicit_type = explicit_data_type(in, lookahead);
+  if (forms.end(explicit_type)) return explicit_type;
+  return forms.last(implicit_data_type(in, lookahead));
 }
 
 Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, identifier_parser>(in); }
