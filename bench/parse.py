@@ -24,7 +24,7 @@ covergroups and the randsequence alone (--coverage-mb, 5 MB); parentheses nested
 400 deep (--paren-depths) in 2,000 continuous assignments, in one module and spread over 2,000
 modules, ours and the peer's, with the CPU cost of a level over the shallowest depth; and files
 of constructs nested 10, 100 and 400 deep (--depths), our parse alone at each depth. An empty
---depths or --paren-depths leaves its table out.
+--depths or --paren-depths, or --coverage-mb 0, leaves its table out.
 
 Builds the C++ bench program in build/bench (CMake option KOLVA_BENCH) unless --no-build; the
 peer lives in build/bench-peer. --cpus LIST pins ours and the peer to those CPUs (`--cpus 7`: one
@@ -785,8 +785,9 @@ def main():
         print("\n".join(errors))
         print()
         nested_error(args.passes, tmp)
-        print()
-        coverage(args.coverage_mb, args.passes, tmp)
+        if args.coverage_mb > 0:
+            print()
+            coverage(args.coverage_mb, args.passes, tmp)
         if args.paren_depths:
             print()
             parentheses(sorted(args.paren_depths), args.passes, tmp)
