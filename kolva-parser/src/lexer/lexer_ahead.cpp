@@ -70,9 +70,20 @@ void LexerAhead::scan_ahead(size_t index) {
   scanned_.notify_all();
 }
 
+// The list of a stretch left, emptied, or a new one where none is spare.
+LexerAhead::Tokens LexerAhead::spare_tokens() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return {};
+  Tokens tokens = std::move(spare_.back());
+  spare_.pop_back();
+  tokens.clear();
+  return tokens;
+}
+
 // The tokens that start in the stretch, scanned from its start; the last may run past its end.
 void LexerAhead::scan(Stretch& stretch) {
   try {
+    stretch.tokens = spare_tokens();
     Lexer lexer(source_, stretch.kept, place_);
     lexer.resume_at(stretch.begin);
     // Code yields a token for every three to four bytes.
@@ -107,9 +118,9 @@ void LexerAhead::leave(size_t index) {
   Stretch& stretch = stretches_[index];
   // One that no thread has taken is never scanned.
   if (!job_ || !job_->claim(index)) wait_for_scan(index);
-  decltype(stretch.tokens)().swap(stretch.tokens);
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (stretch.tokens.capacity() != 0) spare_.push_back(std::move(stretch.tokens));
     reading_ = index + 1;
   }
   left_.notify_all();

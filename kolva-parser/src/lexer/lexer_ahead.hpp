@@ -75,16 +75,18 @@ class LexerAhead {
   }
 
  private:
+  using Tokens = std::vector<SpannedToken, PagesAllocator<SpannedToken>>;
   struct Stretch {
     size_t begin;
     size_t end;
-    std::vector<SpannedToken, PagesAllocator<SpannedToken>> tokens;
+    Tokens tokens;
     kolva_syntax::SpanPlaces kept;  // the long texts of its tokens
     size_t last_end = 0;  // where its last token ends
     bool ready = false;
     bool failed = false;  // out of memory: its tokens are scanned again by the caller
   };
 
+  Tokens spare_tokens();
   void scan_ahead(size_t index);
   void scan(Stretch& stretch);
   void wait_for_scan(size_t index);
@@ -106,6 +108,10 @@ class LexerAhead {
   std::condition_variable left_;
   size_t reading_ = 0;
   bool stopping_ = false;
+  // The token lists of stretches left, their pages faulted in already, for the stretches scanned
+  // next: fresh pages for every stretch cost their clearing on the threads and unmapping on the
+  // caller's, which the other threads' faults then wait on. The window bounds how many there are.
+  std::vector<Tokens> spare_;
   // Declared after what its threads use, so that it joins them first.
   std::optional<WorkerJob> job_;
 
