@@ -142,5 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  "int x = ((((1)))); endpackage", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A failing description's tokens may lie before tokens read ahead of them, as a macro's tokens lie
+// where it was defined: the errors of the description before, where they lie at the same place as
+// the failure, still join it. The failing token takes the span of each token before it in turn.
+TEST(ErrorNearDescriptions, JoinsErrorsWhereSpansComeOutOfOrder) {
+  for (const char* source : {"module a; endmodule module b; wire w; endmodule endmodule",
+                             "class c; constraint k { if (a) { x == 1; } } endclass : c endclass"}) {
+    const testing::Stream stream(source);
+    for (size_t i = 0; i + 1 < stream.tokens().size(); ++i) {
+      std::vector<SpannedToken> tokens = stream.tokens();
+      tokens.back().span = tokens[i].span;
+      testing::expect_same_outcome(tokens, ParseOptions{}, std::string(source) + " at token " + std::to_string(i));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolva_parser

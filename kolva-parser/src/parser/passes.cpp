@@ -12,10 +12,12 @@ namespace kolva_parser {
 
 namespace {
 
-// A pass that records over the whole text on the calling thread: its tree, or its error.
+// A pass that records over the whole text on the calling thread: its tree, or its error. Errors
+// before the token at `error_floor` keep no expectations (ParserInput::set_error_floor).
 ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
-                            size_t nesting_limit, bool remember, WorkerPool& pool) {
+                            size_t nesting_limit, bool remember, WorkerPool& pool, size_t error_floor) {
   ParserInput in(tokens, arena, mode, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
+  in.set_error_floor(error_floor);
   return parse_outcome(in, source_text_parser(in));
 }
 
@@ -23,14 +25,34 @@ ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::
 // to the end: where it fails as that reading does, its error is that reading's, since the
 // descriptions before it were read whole and looked no further. Else nothing.
 std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-                                                size_t restart, size_t nesting_limit, bool remember, WorkerPool& pool) {
+                                                size_t restart, size_t nesting_limit, bool remember, WorkerPool& pool,
+                                                size_t error_floor) {
   ParserInput in(tokens, arena, ParseMode::Recording, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
+  in.set_error_floor(error_floor);
   in.reset(Cursor{tokens.data() + restart, tokens.size() - restart});
   while (in.remaining() != 0) {
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
     if (!description) return parse_outcome(in, description.failure());
   }
   return std::nullopt;
+}
+
+// The error floor of a recording pass from `restart` whose error lies at the token `failing` or
+// further on, or at end of input: the first token from `restart` on whose span does not come
+// before every span from `failing` on. An error before it loses every merge that could bring it
+// into the parse's error. Spans mostly come in the order of their tokens, but a macro's tokens
+// lie where it was defined, so the least span after `failing` is looked for.
+size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t failing) {
+  using kolva_syntax::SpanOrder;
+  if (failing >= tokens.size()) return failing;
+  kolva_syntax::Span least = tokens[failing].span.get();
+  for (size_t i = failing + 1; i < tokens.size(); ++i) {
+    const kolva_syntax::Span span = tokens[i].span.get();
+    if (kolva_syntax::compare(span, least) == SpanOrder::Before) least = span;
+  }
+  size_t floor = restart;
+  while (floor < failing && kolva_syntax::compare(tokens[floor].span.get(), least) == SpanOrder::Before) ++floor;
+  return floor;
 }
 
 // How many stretches the fast pass reads the text in; the pool is asked only where the text
@@ -56,8 +78,9 @@ StretchReading read_fast(std::span<const SpannedToken> tokens, kolva_syntax::Are
 ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options,
                          size_t nesting_limit, WorkerPool& pool) {
   if (options.passes == ParsePasses::Reference) {
-    return read_recording(tokens, arena, ParseMode::Reference, nesting_limit, options.remember, pool);
+    return read_recording(tokens, arena, ParseMode::Reference, nesting_limit, options.remember, pool, 0);
   }
+  size_t floor = 0;
   if (options.passes != ParsePasses::Plain) {
     const StretchReading fast = read_fast(tokens, arena, options, nesting_limit, pool);
     if (fast.source_text != nullptr) return ParseOutcome{fast.source_text, {}};
@@ -67,14 +90,16 @@ ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Are
     if (fast.fails && fast.restart != 0) {
       const kolva_syntax::Arena::Mark start = arena.mark();
       const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
-      std::optional<ParseOutcome> failure =
-          read_recording_from(tokens, arena, fast.restart, nesting_limit, options.remember, pool);
+      std::optional<ParseOutcome> failure = read_recording_from(tokens, arena, fast.restart, nesting_limit,
+                                                                options.remember, pool,
+                                                                error_floor(tokens, fast.restart, fast.failing));
       if (failure) return std::move(*failure);
       arena.release(start);
       arena.lasting().release(lasting_start);
     }
+    if (fast.fails) floor = error_floor(tokens, 0, fast.failing);
   }
-  return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool);
+  return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool, floor);
 }
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {

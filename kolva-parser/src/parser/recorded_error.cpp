@@ -9,12 +9,6 @@ RecordedError::RecordedError(const RecordedError& other)
   if (store_ != nullptr) store_->retain(list_);
 }
 
-RecordedError::RecordedError(RecordedError&& other) noexcept
-    : store_(std::exchange(other.store_, nullptr)),
-      at_(other.at_),
-      list_(std::exchange(other.list_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
-
 RecordedError& RecordedError::operator=(const RecordedError& other) {
   if (this == &other) return *this;
   if (other.store_ != nullptr) other.store_->retain(other.list_);
@@ -24,23 +18,6 @@ RecordedError& RecordedError::operator=(const RecordedError& other) {
   list_ = other.list_;
   size_ = other.size_;
   return *this;
-}
-
-RecordedError& RecordedError::operator=(RecordedError&& other) noexcept {
-  if (this == &other) return *this;
-  drop();
-  store_ = std::exchange(other.store_, nullptr);
-  at_ = other.at_;
-  list_ = std::exchange(other.list_, 0);
-  size_ = std::exchange(other.size_, 0);
-  return *this;
-}
-
-void RecordedError::drop() {
-  if (store_ != nullptr) store_->release(list_);
-  store_ = nullptr;
-  list_ = 0;
-  size_ = 0;
 }
 
 // Node 0 stands for the empty list and is never handed out.
@@ -318,11 +295,6 @@ void ExpectationStore::hold(RecordedError& error, uint32_t list, uint32_t size) 
   error.size_ = size;
 }
 
-void ExpectationStore::locate(RecordedError& error, const SpannedToken* at) {
-  error.drop();
-  error.at_ = at;
-}
-
 void ExpectationStore::append(RecordedError& error, uint32_t node, uint32_t count) {
   const uint32_t list = error.list_;
   const uint32_t size = error.size_;
@@ -331,19 +303,14 @@ void ExpectationStore::append(RecordedError& error, uint32_t node, uint32_t coun
   hold(error, list == 0 ? node : join(list, node), size + count);
 }
 
-void ExpectationStore::expect(RecordedError& error, const Expectation& expectation) {
-  append(error, leaf(expectation), 1);
-}
-
-void ExpectationStore::expect_all(RecordedError& error, std::span<const Expectation> expectations) {
-  if (expectations.empty()) return;
+void ExpectationStore::append_lasting(RecordedError& error, std::span<const Expectation> expectations) {
   const uint32_t node = new_node(Shape::Lasting);
   nodes_[node].lasting = Lasting{expectations.data(), 0};
   nodes_[node].count = static_cast<uint32_t>(expectations.size());
   append(error, node, static_cast<uint32_t>(expectations.size()));
 }
 
-void ExpectationStore::merge(RecordedError& held, RecordedError&& next) {
+void ExpectationStore::merge_located(RecordedError& held, RecordedError&& next) {
   const SpannedToken* a = held.at_;
   const SpannedToken* b = next.at_;
   const kolva_syntax::Span held_span = a != nullptr ? a->span.get() : kolva_syntax::Span{};

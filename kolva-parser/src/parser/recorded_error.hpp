@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/error.hpp"
@@ -26,7 +27,11 @@ class RecordedError {
  public:
   RecordedError() = default;
   RecordedError(const RecordedError& other);
-  RecordedError(RecordedError&& other) noexcept;
+  RecordedError(RecordedError&& other) noexcept
+      : store_(std::exchange(other.store_, nullptr)),
+        at_(other.at_),
+        list_(std::exchange(other.list_, 0)),
+        size_(std::exchange(other.size_, 0)) {}
   RecordedError& operator=(const RecordedError& other);
   RecordedError& operator=(RecordedError&& other) noexcept;
   ~RecordedError() { drop(); }
@@ -37,6 +42,7 @@ class RecordedError {
 
  private:
   friend class ExpectationStore;
+  // Inline, with the moves: most errors hold no list, and then these are a few words' copy.
   void drop();
 
   ExpectationStore* store_ = nullptr;  // set while the error holds a list
@@ -55,14 +61,37 @@ class ExpectationStore {
   ExpectationStore(const ExpectationStore&) = delete;
   ExpectationStore& operator=(const ExpectationStore&) = delete;
 
+  // Errors at tokens before `floor` (null: none) are known to lose every merge on the way to the
+  // parse's error, which lies further on: they keep no expectations and lose their merges at
+  // once, so a pass that must read far ahead of its error spends nothing on the lists it drops.
+  void set_floor(const SpannedToken* floor) { floor_ = floor; }
   // Makes `error` the failure at `at` (null at end of input) with nothing expected.
-  void locate(RecordedError& error, const SpannedToken* at);
+  void locate(RecordedError& error, const SpannedToken* at) {
+    error.drop();
+    error.at_ = at;
+  }
   // Appends one expectation to the end of the error's list.
-  void expect(RecordedError& error, const Expectation& expectation);
+  void expect(RecordedError& error, const Expectation& expectation) {
+    if (!below_floor(error)) append(error, leaf(expectation), 1);
+  }
   // Appends expectations that outlive the parse, as one node.
-  void expect_all(RecordedError& error, std::span<const Expectation> expectations);
-  // The merge rule: makes `held` the merge of `held` and `next`, using up `next`.
-  void merge(RecordedError& held, RecordedError&& next);
+  void expect_all(RecordedError& error, std::span<const Expectation> expectations) {
+    if (!expectations.empty() && !below_floor(error)) append_lasting(error, expectations);
+  }
+  // The merge rule: makes `held` the merge of `held` and `next`, using up `next`. Below the floor
+  // the order of spans is known: whichever error lies there loses, and where both do, what is
+  // kept does not matter.
+  void merge(RecordedError& held, RecordedError&& next) {
+    const bool held_below = below_floor(held);
+    const bool next_below = below_floor(next);
+    if (held_below && !next_below) {
+      held = std::move(next);
+    } else if (held_below || next_below) {
+      next.drop();
+    } else {
+      merge_located(held, std::move(next));
+    }
+  }
   // The error as its own value, located at `end_of_input` when it lies there.
   VerboseError error_of(const RecordedError& error, const kolva_syntax::Span& end_of_input);
 
@@ -147,12 +176,16 @@ class ExpectationStore {
     size_t operator()(const TextKey& key) const;
   };
 
+  bool below_floor(const RecordedError& error) const { return error.at_ != nullptr && error.at_ < floor_; }
   static Expectation expectation_of(const Leaf& leaf);
   uint32_t leaf(const Expectation& expectation);
   uint32_t join(uint32_t left, uint32_t right);
   uint32_t new_node(Shape shape);
   // Appends `node`, a list of `count` expectations, to the error's list.
   void append(RecordedError& error, uint32_t node, uint32_t count);
+  void append_lasting(RecordedError& error, std::span<const Expectation> expectations);
+  // The merge rule for errors that lie at or above the floor.
+  void merge_located(RecordedError& held, RecordedError&& next);
   void retain(uint32_t node) {
     if (node != 0) ++nodes_[node].refs;
   }
@@ -190,6 +223,7 @@ class ExpectationStore {
   void merge_past_bound(RecordedError& held, RecordedError&& next, uint32_t room);
   void hold(RecordedError& error, uint32_t list, uint32_t size);
 
+  const SpannedToken* floor_ = nullptr;
   std::vector<Node> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pending_;  // the walk of release and flatten
@@ -205,5 +239,22 @@ class ExpectationStore {
   IdSet seen_;
   std::vector<Known> added_;  // what the merge adds to the held list's distinct expectations
 };
+
+inline void RecordedError::drop() {
+  if (store_ != nullptr) store_->release(list_);
+  store_ = nullptr;
+  list_ = 0;
+  size_ = 0;
+}
+
+inline RecordedError& RecordedError::operator=(RecordedError&& other) noexcept {
+  if (this == &other) return *this;
+  drop();
+  store_ = std::exchange(other.store_, nullptr);
+  at_ = other.at_;
+  list_ = std::exchange(other.list_, 0);
+  size_ = std::exchange(other.size_, 0);
+  return *this;
+}
 
 }  // namespace kolva_parser

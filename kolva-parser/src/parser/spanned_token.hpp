@@ -238,7 +238,11 @@ class ParserInput {
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.
   Failure fail(ParseError::Mode mode = ParseError::Mode::Backtrack) {
-    if (recording()) expectations_.locate(failure_, cursor_.remaining != 0 ? cursor_.next : nullptr);
+    if (recording()) {
+      // A Cut ends the parse with its error, wherever that lies.
+      if (mode == ParseError::Mode::Cut) [[unlikely]] expectations_.set_floor(nullptr);
+      expectations_.locate(failure_, cursor_.remaining != 0 ? cursor_.next : nullptr);
+    }
     return Failure{mode};
   }
   // Fails at `from`, where a production began that refuses what it has read since.
@@ -250,6 +254,11 @@ class ParserInput {
   void expect(const Expectation& expectation) {
     if (recording()) expectations_.expect(failure_, expectation);
   }
+  // Where the caller knows that the parse's error lies further on than any error at a token
+  // before `position` (the spans of those tokens all come before the spans where it may lie),
+  // such errors are kept without their expectations, which the parse's error can never hold.
+  // A Cut lifts this: it is the parse's error wherever it lies.
+  void set_error_floor(size_t position) { expectations_.set_floor(first_token_ + position); }
   // Records what a parser that cannot begin at the cursor would have noted and failed with,
   // as running it would.
   void fail_at_start(const FailureAtStart& failure);

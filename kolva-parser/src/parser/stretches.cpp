@@ -210,7 +210,10 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
   }
   // The whole text's reading reaches each stretch's start as long as those before met.
   for (size_t k = 0; k < stretches.size(); ++k) {
-    if (stretches[k].ending == Ending::Failed) return StretchReading{nullptr, true, restart(stretches, k)};
+    if (stretches[k].ending == Ending::Failed) {
+      const size_t failing = stretches[k].last_start == kNoStart ? 0 : stretches[k].last_start;
+      return StretchReading{nullptr, true, restart(stretches, k), failing};
+    }
     if (stretches[k].ending != Ending::Met) return StretchReading{};
   }
   std::vector<kolva_syntax::Description*> descriptions;

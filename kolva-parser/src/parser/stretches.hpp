@@ -28,6 +28,9 @@ struct StretchReading {
   // Where it fails: where a recording pass that starts there finds its error, at the start of the
   // description before the one that fails, whose reading may look at the failing one's tokens.
   size_t restart = 0;
+  // Where the failing description begins, or 0 where the head fails: the parse's error lies there
+  // or further on.
+  size_t failing = 0;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
