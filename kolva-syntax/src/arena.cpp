@@ -168,7 +168,8 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   }
   block = blocks_.back().size();
   reserved_ += block;
-  cursor_ = blocks_.back().data();
+  block_start_ = blocks_.back().data();
+  cursor_ = block_start_;
   limit_ = cursor_ + block;
   std::byte* at = cursor_ + padding_at(cursor_, align);
   cursor_ = at + size;
@@ -192,7 +193,8 @@ void Arena::release_blocks(const Mark& mark) {
     blocks_.pop_back();
   }
   cursor_ = mark.cursor;
-  limit_ = blocks_.empty() ? nullptr : blocks_.back().data() + blocks_.back().size();
+  block_start_ = blocks_.empty() ? nullptr : blocks_.back().data();
+  limit_ = blocks_.empty() ? nullptr : block_start_ + blocks_.back().size();
 }
 
 Arena& Arena::lasting() {
@@ -207,6 +209,7 @@ void Arena::clear() {
   spare_ = Block{};
   cursor_ = nullptr;
   limit_ = nullptr;
+  block_start_ = nullptr;
   reserved_ = 0;
 }
 
@@ -218,6 +221,7 @@ void Arena::adopt(Arena&& other) {
     reserved_ += other.reserved_;
     cursor_ = other.cursor_;
     limit_ = other.limit_;
+    block_start_ = other.block_start_;
   }
   other.clear();
 }

@@ -139,7 +139,7 @@ class Arena {
   // neither a constant nor a record of the lasting arena.
   bool in_current_block(const void* record) const {
     const auto* at = static_cast<const std::byte*>(record);
-    return !blocks_.empty() && at >= blocks_.back().data() && at < cursor_;
+    return at >= block_start_ && at < cursor_;
   }
 
   size_t bytes_reserved() const { return reserved_ + (lasting_ != nullptr ? lasting_->bytes_reserved() : 0); }
@@ -233,6 +233,9 @@ class Arena {
   Block spare_;
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;
+  // The beginning of the last block, null without one: in_current_block is asked of every choice
+  // that joins a chain.
+  std::byte* block_start_ = nullptr;
   size_t reserved_ = 0;
   std::vector<Mark> sections_;
   std::unique_ptr<Arena> lasting_;

@@ -29,24 +29,22 @@ ChoiceReading read_fused_choice(uint64_t word, const void* at, NodeKind kind) {
 // Where a payload's word lies among the readings of its kind, as fused_choice needs it.
 struct ChainPlace {
   uint16_t local;  // the number of the rest of the chain from the payload among its kind's readings
-  uint8_t depth;   // the steps before the payload's
   const ChainLevel* above;  // the step before, or null
 };
 
 ChainPlace chain_place(uint64_t word, NodeKind kind) {
   const uint64_t tag = word >> kPayloadBits;
-  if (tag < kFusedTag) return ChainPlace{static_cast<uint16_t>(tag), 0, nullptr};
+  if (tag < kFusedTag) return ChainPlace{static_cast<uint16_t>(tag), nullptr};
   const FusedChain& chain = kFusedChains[tag - kFusedTag];
   const uint8_t depth = depth_of(chain, kind);
   const ChainLevel* level = kChainLevels + chain.first + depth;
-  return ChainPlace{level->local, depth, depth > 0 ? level - 1 : nullptr};
+  return ChainPlace{level->local, depth > 0 ? level - 1 : nullptr};
 }
 
-// Where the payload heads its chain and lies in the block the arena allocates in, its own word
-// becomes the new one, since whatever holds the payload reads it there as before; a payload kept
-// elsewhere (a constant, a name shared between readings) or inside a longer chain stays as it
-// is, and the chain gets a word of its own. A payload that the same alternative wraps already, in
-// a chain of any length, is that record already: it reads there as the new word would.
+// A payload kept elsewhere (a constant, a name shared between readings) or inside a longer
+// chain stays as it is, and the chain gets a word of its own. A payload that the same
+// alternative wraps already, in a chain of any length, is that record already: it reads there as
+// the new word would.
 void* fused_choice(Arena& arena, NodeKind kind, uint16_t alt, NodeKind payload_kind, void* payload,
                    const uint16_t* fuse) {
   uint64_t word = packed_word(alt, 0);
@@ -55,10 +53,6 @@ void* fused_choice(Arena& arena, NodeKind kind, uint16_t alt, NodeKind payload_k
     const ChainPlace place = chain_place(word, payload_kind);
     if (place.above != nullptr && place.above->kind == kind && place.above->alt == alt) return payload;
     word = packed_word(static_cast<uint16_t>(kFusedTag | fuse[place.local]), word & kPayloadMask);
-    if (place.depth == 0 && arena.in_current_block(payload)) {
-      std::memcpy(payload, &word, sizeof(word));
-      return payload;
-    }
   }
   void* record = arena.allocate(sizeof(word), alignof(uint64_t));
   std::memcpy(record, &word, sizeof(word));

@@ -90,9 +90,30 @@ Record* make_choice(Arena& arena, typename Record::Alt alt, T payload) {
   return arena.make<Record>(typename Record::Tag{choice_word(alt, payload)});
 }
 
+// Where `payload` (of kind `payload_kind`) heads its chain and lies in the block the arena
+// allocates in, its own word becomes that of the chain `fuse` continues its reading into, since
+// whatever holds the payload reads it there as before: true then. Inline, as most choices of a
+// chain are made so; it keeps no value across a call, so the frames of the parsers that make
+// choices stay as they were.
+inline bool fused_in_place(Arena& arena, NodeKind payload_kind, void* payload, const uint16_t* fuse) {
+  if (!arena.in_current_block(payload)) return false;
+  uint64_t word;
+  std::memcpy(&word, payload, sizeof(word));
+  uint64_t local = word >> kPayloadBits;
+  if (local >= kFusedTag) {
+    const ChainLevel& head = kChainLevels[kFusedChains[local - kFusedTag].first];
+    if (head.kind != payload_kind) return false;
+    local = head.local;
+  }
+  word = uint64_t{static_cast<uint16_t>(kFusedTag | fuse[local])} << kPayloadBits | (word & kPayloadMask);
+  std::memcpy(payload, &word, sizeof(word));
+  return true;
+}
+
 // The record of a choice of kind `kind` and alternative `alt` holding the choice `payload` (of
-// kind `payload_kind`): one word with the chain that `fuse` continues each of the payload's
-// readings into. Out of line, so that the frames of the parsers that make choices stay small.
+// kind `payload_kind`) where fused_in_place cannot make it: one word with the chain that `fuse`
+// continues each of the payload's readings into. Out of line, so that the frames of the parsers
+// that make choices stay small.
 [[gnu::noinline]] void* fused_choice(Arena& arena, NodeKind kind, uint16_t alt, NodeKind payload_kind, void* payload,
                                      const uint16_t* fuse);
 
@@ -101,6 +122,7 @@ Record* make_choice(Arena& arena, typename Record::Alt alt, T payload) {
 template <class Record, NodeKind kPayload>
 Record* make_fused_choice(Arena& arena, typename Record::Alt alt, void* payload, const uint16_t* fuse) {
   static_assert(sizeof(Record) == sizeof(uint64_t));
+  if (fused_in_place(arena, kPayload, payload, fuse)) [[likely]] return static_cast<Record*>(payload);
   return static_cast<Record*>(fused_choice(arena, Record::kind, static_cast<uint16_t>(alt), kPayload, payload, fuse));
 }
 

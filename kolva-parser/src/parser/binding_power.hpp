@@ -115,6 +115,14 @@ Parsed<Operand*> operand_at(Parsed<Operand*> (*prefix)(ParserInput&, uint8_t), P
   return prefix(in, minimum);
 }
 
+// The row of the token at the cursor where it is an operator whose left power is at least
+// `minimum`, else null.
+template <class Operand, size_t N>
+const InfixOperator<Operand>* operator_at(ParserInput& in, const InfixTable<Operand, N>& infix, uint8_t minimum) {
+  const InfixOperator<Operand>* row = infix.at(in.current_kind());
+  return row != nullptr && row->power.left >= minimum ? row : nullptr;
+}
+
 // { infix_operator rest } after the operand `left`, each operator taken only when its left power
 // is at least `min_binding_power`. The loop ends silently where no row takes the token at the
 // cursor: that failure is neither returned nor noted, and the cursor stays after the operand. A
@@ -125,14 +133,14 @@ Parsed<Operand*> operand_at(Parsed<Operand*> (*prefix)(ParserInput&, uint8_t), P
 // right power with `prefix` for the operand, not from a nested call: so a chain that groups to
 // the right (a ? b : c ? d : e ..., a -> b -> c ...) costs no stack. Its operations wait here
 // until the operand ends, then take it innermost first.
-template <class Operand, size_t N, class Prefix = Parser<Operand*>>
-Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
-                            const InfixTable<Operand, N>& infix, Prefix prefix = nullptr) {
+template <class Operand, size_t N, class Prefix>
+[[gnu::noinline]] Parsed<Operand*> infix_operations(ParserInput& in, uint8_t min_binding_power, Operand* left,
+                                                    const InfixTable<Operand, N>& infix, Prefix prefix) {
   PendingOperations<Operand> pending;
   uint8_t minimum = min_binding_power;
   for (;;) {
-    const InfixOperator<Operand>* row = infix.at(in.current_kind());
-    if (row != nullptr && row->power.left >= minimum) {
+    const InfixOperator<Operand>* row = operator_at(in, infix, minimum);
+    if (row != nullptr) {
       const Cursor before = in.checkpoint();
       const kolva_syntax::Arena::Mark built = in.arena.mark();
       const kolva_syntax::Metadata op{&before.next->span};
@@ -162,6 +170,14 @@ Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand*
     left = waiting.combined;
     minimum = waiting.min_binding_power;
   }
+}
+
+// The same, where mostly no operator follows the operand: the loop is not entered then.
+template <class Operand, size_t N, class Prefix = Parser<Operand*>>
+Parsed<Operand*> infix_loop(ParserInput& in, uint8_t min_binding_power, Operand* left,
+                            const InfixTable<Operand, N>& infix, Prefix prefix = nullptr) {
+  if (operator_at(in, infix, min_binding_power) == nullptr) return left;
+  return infix_operations(in, min_binding_power, left, infix, prefix);
 }
 
 // prefix { infix_operator rest }: the operand, then the infix loop.

@@ -46,7 +46,14 @@ class MemoTable {
       if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot.entry;
     }
   }
-  MemoEntry& insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry);
+  // Inline, for the one call that remembers every run (remembered_outcome): only growing the
+  // table is a call of its own.
+  void insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
+    if ((used_ + 1) * 2 > capacity_) [[unlikely]] grow();
+    Slot* slot = slot_of(position, parser, parameter);
+    if (slot->generation != generation_) ++used_;
+    *slot = Slot{position, parser, generation_, parameter, entry};
+  }
   uint32_t keep_errors(MemoErrors&& errors);
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
   // Forgets every run: a later call at any position parses again.
@@ -68,8 +75,16 @@ class MemoTable {
     const uint64_t key = (static_cast<uint64_t>(position) << 20) ^ (reinterpret_cast<uintptr_t>(parser) << 8) ^ parameter;
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  Slot* slot_of(size_t position, const void* parser, uint8_t parameter);
-  void grow();
+  // The slot of the key, or the empty one where it would go.
+  Slot* slot_of(size_t position, const void* parser, uint8_t parameter) {
+    const size_t mask = capacity_ - 1;
+    for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) return &slot;
+      if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot;
+    }
+  }
+  [[gnu::noinline]] void grow();
 
   std::unique_ptr<Slot[]> slots_;
   size_t capacity_ = 0;
@@ -106,6 +121,18 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 // After the run: merges the notes back and keeps the run's errors; gives their index.
 [[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed);
 
+// Remembers `result` as the outcome of the first run of `run` at `position`, with the index of
+// its recorded errors, and gives it on. A call of its own that the run's caller makes last, so
+// that the frame that nests below the run holds none of the table's work.
+template <auto run, class T>
+[[gnu::noinline]] Parsed<T> remembered_outcome(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
+                                               uint32_t errors) {
+  MemoEntry entry = memo_entry_of(in, result);
+  entry.errors = errors;
+  in.memo().insert(position, &kMemoKey<run>, parameter, entry);
+  return result;
+}
+
 // The first run at a position when recording, which keeps what it noted and the failure it
 // left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
 // its bookkeeping on the stack of each nested remembered call.
@@ -115,10 +142,7 @@ template <auto run, class T, class Run>
   RecordedError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
   const uint32_t errors = keep_recorded_errors(in, before, !result);
-  MemoEntry entry = memo_entry_of(in, result);
-  entry.errors = errors;
-  in.memo().insert(position, &kMemoKey<run>, parameter, entry);
-  return result;
+  return remembered_outcome<run, T>(in, position, parameter, result, errors);
 }
 
 // The first run at a position in the fast mode.
@@ -126,8 +150,7 @@ template <auto run, class T, class Run>
 [[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, uint8_t parameter, Run call) {
   const size_t position = in.position();
   const Parsed<T> result = call(in);
-  in.memo().insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result));
-  return result;
+  return remembered_outcome<run, T>(in, position, parameter, result, 0);
 }
 
 // A later run at the position: what the first left, as it left it.
@@ -202,13 +225,12 @@ auto remembered(ParserInput& in) {
 template <auto run, class T>
 void remember_result(ParserInput& in, Cursor start, T value, const std::optional<RecordedError>& noted = {}) {
   if (!in.remembering()) return;
-  MemoEntry entry = memo_entry_of(in, Parsed<T>(value));
-  if (in.recording()) entry.errors = in.memo().keep_errors(MemoErrors{{}, noted});
+  const uint32_t errors = in.recording() ? in.memo().keep_errors(MemoErrors{{}, noted}) : 0;
   const Cursor end = in.checkpoint();
   in.reset(start);
   const size_t position = in.position();
   in.reset(end);
-  in.memo().insert(position, &kMemoKey<run>, 0, entry);
+  static_cast<void>(remembered_outcome<run, T>(in, position, 0, value, errors));
 }
 
 }  // namespace kolva_parser

@@ -163,23 +163,6 @@ Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
 
 // ---- the memo table
 
-MemoTable::Slot* MemoTable::slot_of(size_t position, const void* parser, uint8_t parameter) {
-  const size_t mask = capacity_ - 1;
-  for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.generation != generation_) return &slot;
-    if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot;
-  }
-}
-
-MemoEntry& MemoTable::insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
-  if ((used_ + 1) * 2 > capacity_) grow();
-  Slot* slot = slot_of(position, parser, parameter);
-  if (slot->generation != generation_) ++used_;
-  *slot = Slot{position, parser, generation_, parameter, entry};
-  return slot->entry;
-}
-
 void MemoTable::grow() {
   const size_t old_capacity = capacity_;
   std::unique_ptr<Slot[]> old = std::move(slots_);
