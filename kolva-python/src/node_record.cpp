@@ -794,12 +794,18 @@ class Tree::Builder {
     }
   }
 
-  // A value of the top frame: a token, as most values are, folds in at once.
+  // A value of the top frame: a token or an absent option, as most values are, folds in at
+  // once, and a node opens.
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
     if (shape.tag == ShapeTag::Lexeme) {
       fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
     } else if (shape.tag == ShapeTag::Metadata) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
+    } else if (shape.tag == ShapeTag::Node) {
+      open_node(shape, load<const void*>(at));
+    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
+               load<const void*>(at) == nullptr) {
+      fold(top.acc, kEmpty);
     } else {
       visit(at, shape);
     }
