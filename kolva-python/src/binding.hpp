@@ -167,12 +167,18 @@ Record& record_of(PyObject* self) {
 
 PyObject* allocate_object(PyTypeObject* type);
 
+// Makes the record in the memory of a new object, held by nothing yet.
+template <class Record, class... Args>
+void emplace_record(PyObject* self, Args&&... args) {
+  auto* object = reinterpret_cast<Object<Record>*>(self);
+  if constexpr (Borrowable<Record>) object->borrows = 0;
+  new (&object->record) Record(std::forward<Args>(args)...);
+}
+
 // Moves the record into the memory of a new object, held by nothing yet.
 template <class Record>
 void place_record(PyObject* self, Record record) {
-  auto* object = reinterpret_cast<Object<Record>*>(self);
-  if constexpr (Borrowable<Record>) object->borrows = 0;
-  new (&object->record) Record(std::move(record));
+  emplace_record<Record>(self, std::move(record));
 }
 
 // A new object of `type` owning the record.

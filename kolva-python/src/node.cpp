@@ -230,11 +230,20 @@ ClassSpec node_spec{
 
 // ---- NodeIterator -------------------------------------------------------------------------------
 
+// A run of tree entries, as nearly every step of a walk is, makes its node in place: the entry
+// is made a Node before the walk passes it, so that the tree keeps a count throughout.
 PyObject* node_iterator_next(PyObject* self) {
   const Hold hold = Hold::exclusive<NodeWalk>(self);
   if (!hold) return nullptr;
+  NodeWalk& walk = record_of<NodeWalk>(self);
+  uint32_t index;
+  if (const Tree* tree = walk.next_entry(index)) {
+    PyObject* node = new_entry_node(tree, index);
+    if (node != nullptr) walk.take_entry();
+    return node;
+  }
   NodeRef next;
-  if (!record_of<NodeWalk>(self).next(next)) return nullptr;
+  if (!walk.next(next)) return nullptr;
   return new_node(std::move(next));
 }
 
@@ -261,14 +270,30 @@ PyTypeObject* node_type() { return class_type(node_spec); }
 PyTypeObject* node_iterator_type() { return class_type(node_iterator_spec); }
 
 PyObject* new_span(SpanRecord record) { return wrap(span_type(), std::move(record)); }
-PyObject* new_node(NodeRef node) {
+namespace {
+
+// A Node's memory: a kept object, or a new one.
+PyObject* node_memory() {
   PyTypeObject* type = node_type();
   if (type == nullptr) return nullptr;
   PyObject* self = kept_nodes.take();
-  if (self == nullptr) return wrap(type, std::move(node));
+  if (self == nullptr) return allocate_object(type);
   // A kept object is memory of the class's size again: it takes a new reference to the class.
   PyObject_Init(self, type);
-  place_record(self, std::move(node));
+  return self;
+}
+
+}  // namespace
+
+PyObject* new_node(NodeRef node) {
+  PyObject* self = node_memory();
+  if (self != nullptr) emplace_record<NodeRef>(self, std::move(node));
+  return self;
+}
+
+PyObject* new_entry_node(const Tree* tree, uint32_t index) {
+  PyObject* self = node_memory();
+  if (self != nullptr) emplace_record<NodeRef>(self, tree, index);
   return self;
 }
 

@@ -18,6 +18,8 @@ PyTypeObject* node_iterator_type();
 PyObject* new_span(SpanRecord record);
 // A new Python Node over the node.
 PyObject* new_node(NodeRef node);
+// A new Python Node over entry `index` of `tree`.
+PyObject* new_entry_node(const Tree* tree, uint32_t index);
 
 // The node of a Node argument, or false with the error set and the note attached.
 bool arg_node(PyObject* obj, const char* param, NodeRef& out);
@@ -32,6 +34,17 @@ class NodeWalk {
 
   // The next node of the walk in pre-order, or false at the end.
   bool next(NodeRef& out);
+  // Where the next node is an entry of a tree, the tree and in `index` the entry, which
+  // take_entry() then passes; otherwise null, and next() tells the node.
+  const Tree* next_entry(uint32_t& index) const {
+    if (stack_.empty() || stack_.back().node.tree() == nullptr) return nullptr;
+    index = stack_.back().next;
+    return stack_.back().node.tree();
+  }
+  void take_entry() {
+    Item& top = stack_.back();
+    if (++top.next == top.end) stack_.pop_back();
+  }
 
   // Equal when the subtrees still to walk are equal, bottom first.
   bool operator==(const NodeWalk& other) const;

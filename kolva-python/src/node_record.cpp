@@ -526,7 +526,10 @@ class Tree::Builder {
       const Builder& part = *parts[p];
       for (const Key& key : part.keys_) places[p].push_back(place_of(key));
       if (keys_.size() > kAside) return false;
-      for (const Folded& span : part.item_spans_) fold(stack_[1].acc, Folded{places[p][span.place], span.start, span.end});
+      for (const Folded& span : part.item_spans_) {
+        const uint32_t place = places[p][span.place];
+        fold(stack_[1].acc, Folded{place, files_[place], span.start, span.end});
+      }
       entry_at[p] = static_cast<uint32_t>(entries);
       aside_at[p] = asides;
       entries += part.count_;
@@ -579,12 +582,14 @@ class Tree::Builder {
   // arena spends a little more per node than the entries take.
   static constexpr size_t kMostTakenAhead = size_t{8} << 20;
 
+  // A span as a place and a range, with its place's file number beside it for the fold.
   struct Folded {
     uint32_t place;
+    uint32_t file;
     uint64_t start;
     uint64_t end;
   };
-  static constexpr Folded kEmpty{0, 0, 0};
+  static constexpr Folded kEmpty{0, 0, 0, 0};
 
   // One record, tuple, list or choice whose values the walk is going through.
   enum class Form : uint8_t { Fields, Items, One };
@@ -759,22 +764,27 @@ class Tree::Builder {
       const uint32_t entry = top.entry;
       const uint32_t nodes = top.nodes;
       --depth_;
-      for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
-      if (depth_ > 0) fold(stack_[depth_ - 1].acc, span);
+      close_nodes(entry, nodes, span);
     }
   }
 
+  // The `nodes` entries from `entry`, whose span is `span`, which folds into the frame below.
+  [[gnu::always_inline]] void close_nodes(uint32_t entry, uint32_t nodes, const Folded& span) {
+    for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
+    if (depth_ > 0) fold(stack_[depth_ - 1].acc, span);
+  }
+
   // The next value of the top frame; the frame may move once the value opens one of its own.
-  void step(Frame& top) {
+  [[gnu::always_inline]] void step(Frame& top) {
     const size_t i = top.next++;
     switch (top.form) {
       case Form::Fields: {
         const ResolvedField& f = top.fields[i];
-        visit(top.at + f.offset, f.value);
+        value(top, top.at + f.offset, f.value);
         return;
       }
       case Form::Items:
-        visit(top.at + i * top.stride, *top.value);
+        value(top, top.at + i * top.stride, *top.value);
         return;
       case Form::One: {
         const uint64_t word = top.payload;
@@ -784,20 +794,39 @@ class Tree::Builder {
     }
   }
 
+  // A value of the top frame: a token or an absent option, as most values are, folds in at
+  // once, and a node opens.
+  [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
+    if (shape.tag == ShapeTag::Lexeme) {
+      fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
+    } else if (shape.tag == ShapeTag::Metadata) {
+      fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
+    } else if (shape.tag == ShapeTag::Node) {
+      open_node(shape, load<const void*>(at));
+    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
+               load<const void*>(at) == nullptr) {
+      fold(top.acc, kEmpty);
+    } else {
+      visit(at, shape);
+    }
+  }
+
   // A value of shape `s` at `at`: a leaf folds into the top frame, a node or a compound value
-  // opens a frame. Optional and boxed values are followed at once.
+  // opens a frame. Optional and boxed values, and choices of a one-word value, are followed at
+  // once: a choice's span is its value's.
   void visit(const void* at, const Resolved& shape) {
     const Resolved* s = &shape;
+    uint64_t word = 0;
     for (;;) {
       switch (s->tag) {
         case ShapeTag::Node:
           open_node(*s, load<const void*>(at));
           return;
         case ShapeTag::Metadata:
-          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at).get()));
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at)));
           return;
         case ShapeTag::Lexeme:
-          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Lexeme>(at).get()));
+          fold(stack_[depth_ - 1].acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
           return;
         case ShapeTag::Tokens:
           fold(stack_[depth_ - 1].acc, kEmpty);
@@ -818,13 +847,41 @@ class Tree::Builder {
           }
           s = &shapes_.shape(s->inner);
           continue;
+        case ShapeTag::Choice: {
+          const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, s->kind);
+          const Resolved& value = shapes_.fields(s->first)[choice.alt].value;
+          if (in_frame(value.tag)) {
+            push(Frame{Form::One, 0, 0, nullptr, nullptr, &value, 0, 1, 0, choice.payload, kEmpty});
+            return;
+          }
+          word = choice.payload;
+          at = &word;
+          s = &value;
+          continue;
+        }
         case ShapeTag::List:
         case ShapeTag::Tuple:
         case ShapeTag::Record:
-        case ShapeTag::Choice:
-          open(at, s->tag, s->kind, s->inner, s->first, s->count);
+          open(at, s->tag, s->inner, s->first, s->count);
           return;
       }
+    }
+  }
+
+  // Compound values, whose members a frame reads where they lie: a choice of one keeps a frame.
+  static bool in_frame(ShapeTag tag) {
+    return tag == ShapeTag::List || tag == ShapeTag::Tuple || tag == ShapeTag::Record;
+  }
+
+  // The span of a Metadata, Lexeme or Tokens value.
+  Folded token_leaf(const void* at, ShapeTag tag) {
+    switch (tag) {
+      case ShapeTag::Metadata:
+        return leaf(load<kolva_syntax::Metadata>(at));
+      case ShapeTag::Lexeme:
+        return leaf(*load<kolva_syntax::Lexeme>(at).span);
+      default:
+        return kEmpty;
     }
   }
 
@@ -833,10 +890,10 @@ class Tree::Builder {
     stack_[depth_++] = frame;
   }
 
-  // A list (of `count`-byte items of shape `inner`), tuple, record or choice (of the fields from
-  // `first`) at `at`.
-  void open(const void* at, ShapeTag tag, kolva_syntax::NodeKind kind, uint32_t inner, uint32_t first, uint32_t count,
-            uint32_t entry = 0, uint32_t nodes = 0) {
+  // A list (of `count`-byte items of shape `inner`), tuple or record (of the fields from `first`)
+  // at `at`.
+  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry = 0,
+            uint32_t nodes = 0) {
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (tag) {
       case ShapeTag::List: {
@@ -845,20 +902,14 @@ class Tree::Builder {
                    kEmpty});
         return;
       }
-      case ShapeTag::Choice: {
-        // The payload is one word: a node, a token's Metadata or Lexeme, or a boxed value.
-        const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, kind);
-        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &shapes_.fields(first)[choice.alt].value, 0, 1, 0,
-                   choice.payload, kEmpty});
-        return;
-      }
       default:
         push(Frame{Form::Fields, entry, nodes, bytes, shapes_.fields(first), nullptr, 0, count, 0, 0, kEmpty});
         return;
     }
   }
 
-  // A node and, while its body is a choice of a node, that node too: the chain closes at once.
+  // A node and, while its body is a choice of a node, that node too: the chain closes at once,
+  // and where it ends in a token, at once.
   void open_node(const Resolved& first_node, const void* record) {
     const Resolved* node = &first_node;
     const uint32_t entry = count_;
@@ -869,7 +920,13 @@ class Tree::Builder {
       if (node->body != ShapeTag::Choice) break;
       const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(record), record, node->kind);
       const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
-      if (alternative.value.tag != ShapeTag::Node) {
+      const ShapeTag tag = alternative.value.tag;
+      if (tag == ShapeTag::Metadata || tag == ShapeTag::Lexeme || tag == ShapeTag::Tokens) {
+        const uint64_t word = choice.payload;
+        close_nodes(entry, nodes, token_leaf(&word, tag));
+        return;
+      }
+      if (tag != ShapeTag::Node) {
         push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0, choice.payload, kEmpty});
         return;
       }
@@ -877,11 +934,11 @@ class Tree::Builder {
       record = reinterpret_cast<const void*>(choice.payload);
     }
     if (node->body == ShapeTag::Record) {
-      open(record, node->body, node->kind, 0, node->first, node->count, entry, nodes);
+      open(record, node->body, 0, node->first, node->count, entry, nodes);
       return;
     }
     const Resolved& body = shapes_.shape(node->inner);
-    open(record, body.tag, body.kind, body.inner, body.first, body.count, entry, nodes);
+    open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
   }
 
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {
@@ -909,6 +966,11 @@ class Tree::Builder {
       e.size = static_cast<uint16_t>(size);
       return;
     }
+    set_aside(e, size, span);
+  }
+
+  // Out of the way of close_node, which runs for every node and so stays small.
+  [[gnu::noinline]] void set_aside(Entry& e, uint32_t size, const Folded& span) {
     e.kind_place |= kAside << kKindBits;
     e.start = static_cast<uint32_t>(aside_.size());
     aside_.push_back(Aside{span.place, size, BytesRecord{span.start, span.end}});
@@ -916,20 +978,41 @@ class Tree::Builder {
 
   // The core's merge of a span into the one folded so far: the first span with a file sets the
   // place, later spans of the same file widen the range, and spans of other files are passed over.
-  void fold(Folded& acc, const Folded& next) const {
-    const uint32_t file = files_[acc.place];
-    if (file == 0) {
+  static void fold(Folded& acc, const Folded& next) {
+    if (acc.file == 0) {
       acc = next;
-    } else if (files_[next.place] == file) {
+    } else if (next.file == acc.file) {
       acc.start = std::min(acc.start, next.start);
       acc.end = std::max(acc.end, next.end);
     }
   }
 
-  Folded leaf(const kolva_syntax::Span& span) { return Folded{place(span), span.bytes.start, span.bytes.end}; }
+  Folded leaf(const kolva_syntax::Metadata& metadata) {
+    if (const kolva_syntax::TokenSpan* token = metadata.span.token_span()) [[likely]] return leaf(*token);
+    return split_leaf(metadata);
+  }
 
-  uint32_t place(const kolva_syntax::Span& span) {
-    const Key key{span.file.data(), span.file.size(), span.expanded_from, span.included_from};
+  // A part of a token, which has a Span of its own.
+  [[gnu::noinline]] Folded split_leaf(const kolva_syntax::Metadata& metadata) {
+    const kolva_syntax::Span span = metadata.get();
+    const uint32_t at = place(Key{span.file.data(), span.file.size(), span.expanded_from, span.included_from});
+    return Folded{at, files_[at], span.bytes.start, span.bytes.end};
+  }
+
+  // Runs of tokens share a place in the token list: the last one's number is kept.
+  Folded leaf(const kolva_syntax::TokenSpan& token) {
+    const kolva_syntax::SpanPlace* p = token.place;
+    if (p != last_token_place_) [[unlikely]] token_place(p);
+    return Folded{last_token_at_, last_token_file_, p->base.start + token.start, p->base.end + token.end};
+  }
+
+  [[gnu::noinline]] void token_place(const kolva_syntax::SpanPlace* p) {
+    last_token_place_ = p;
+    last_token_at_ = place(Key{p->file.data(), p->file.size(), p->expanded_from, p->included_from});
+    last_token_file_ = files_[last_token_at_];
+  }
+
+  uint32_t place(const Key& key) {
     if (key == last_) return last_place_;
     last_ = key;
     last_place_ = place_of(key);
@@ -975,6 +1058,9 @@ class Tree::Builder {
   std::vector<std::string_view> names_;  // file number i + 1's name
   Key last_{};
   uint32_t last_place_ = 0;
+  const kolva_syntax::SpanPlace* last_token_place_ = nullptr;
+  uint32_t last_token_at_ = 0;
+  uint32_t last_token_file_ = 0;
   std::vector<Folded> item_spans_;  // a range's: each item's span
   kolva_parser::InterruptPoll interrupt_;
 };
