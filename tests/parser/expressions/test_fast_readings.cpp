@@ -27,6 +27,11 @@ constexpr const char* kOperands[] = {
     "a[1][2]",       "a.m(x)",       "f(x).m()",     "s.triggered", "p::T'(a)",      "C#(1)::T'(a)",
     "p::T'{a}",      "1.5ns",        "(a : b : c)",  "a + (* k *) b", "(a).b",        "(a => b)",
     "(a)++",         "a[i].b",       "a[i] + 1",     "a[\\e ].b",
+    "8",             "8'h1",         "8 'h1",        "8'd1 + a",    "8.5",           "1e3",
+    "8 ++",          "8.m()",        "8 [1]",        "8 (a)",       "8s",            "8 s",
+    "a",             "\\e ",         "sample",       "a.b",         "a[1]",          "a (b)",
+    "a'(x)",         "a'{b}",        "a #(1)::b",    "a with (b)",  "a--",           "a (* k *)",
+    "a + 8",         "a ? 8 : b",    "-a",           "-8",          "a inside {8}",  "a, b",
 };
 
 struct Preprocessed {

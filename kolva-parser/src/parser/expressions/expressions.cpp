@@ -91,6 +91,7 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
+  if (ConstantPrimary* lone = lone_constant_primary(in)) return ConstantExpression::make_primary(in.arena, lone);
   return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
                 unary_operand>(in);
 }
@@ -185,7 +186,7 @@ constexpr FirstReading<Expression*> kPrimaryOperandFirst{
 
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
-constexpr Parser<Expression*> expression_prefix_alternatives =
+constexpr Parser<Expression*> expression_prefix_choice =
     settled_choice<kPrimaryOperandFirst,
                    lift<Expression::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
                    lift<Expression::make_primary, primary_parser>,
@@ -193,6 +194,12 @@ constexpr Parser<Expression*> expression_prefix_alternatives =
                    parenthesised_assignment,
                    lift<Expression::make_tagged_union_expression, tagged_union_expression_parser>,
                    type_comparison>;
+
+// The same, where a lone name or number is the operand's primary, read straight from its token.
+Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+  if (Primary* lone = lone_primary(in, kPrimaryOperandFirst.unsettled_by)) return Expression::make_primary(in.arena, lone);
+  return expression_prefix_choice(in);
+}
 
 // ? { attribute_instance } expression :, after the predicate; the value if false follows.
 Parsed<Expression*> conditional_after_predicate(ParserInput& in, CondPredicate* predicate, Metadata quest) {

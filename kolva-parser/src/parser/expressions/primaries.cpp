@@ -304,6 +304,7 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
 //   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
+  if (ConstantPrimary* lone = lone_constant_primary(in)) return lone;
   return settled_choice<kConstantPrimaryAfterCastFirst,
                         lift<C::make_null, token_of<TokenKind::Null>>,
                         constant_assignment_pattern,
@@ -601,6 +602,69 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
 constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
     primary_after_cast, {TokenKind::Apost, TokenKind::Period}, primary_after_cast_first};
 
+constexpr FirstSet kNames{kNameKinds};
+
+// The tokens after a name that a primary goes on over, or before which another form takes the
+// name: a class scope's :: or #, a select, and the followers hierarchical_primary refuses.
+constexpr FirstSet kPrimaryNameGoesOn{TokenKind::ColonColon, TokenKind::Pound,  TokenKind::Bracket, TokenKind::Period,
+                                      TokenKind::Paren,      TokenKind::With,   TokenKind::Apost};
+
+// The same for a constant primary, whose name is a call: a scope, a select, a method call, the
+// arguments or attributes of the call, and the ' of an assignment pattern or a cast.
+constexpr FirstSet kConstantNameGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket,
+                                       TokenKind::Period,     TokenKind::Paren, TokenKind::Apost};
+
+// A name that neither $root nor a path step begins, as hierarchical_identifier_parser reads it.
+HierarchicalIdentifier* lone_hierarchical_identifier(ParserInput& in) {
+  return in.arena.make<HierarchicalIdentifier>(HierarchicalIdentifier::root_t{nullptr}, HierarchicalIdentifier::path_t{},
+                                               *identifier_parser(in));
+}
+
+// The number at the cursor, where no time unit and none of `goes_on` follows it.
+PrimaryLiteral* lone_number(ParserInput& in, const FirstSet& goes_on) {
+  const NumberOfToken number = number_of_token(in.current_kind());
+  if (number == nullptr) return nullptr;
+  const LookAhead ahead(in);
+  if (goes_on.has(ahead.kind(1)) || !unless_unit_follows(ahead)) return nullptr;
+  const SpannedToken& token = *in.checkpoint().next;
+  in.advance();
+  return PrimaryLiteral::make_number(in.arena, number(in.arena, token));
+}
+
+}  // namespace
+
+Primary* lone_primary(ParserInput& in, const FirstSet& unsettled_by) {
+  if (in.mode() != ParseMode::Fast) return nullptr;
+  const LookAhead ahead(in);
+  if (unsettled_by.has(ahead.kind(1))) return nullptr;
+  if (kNames.has(ahead.kind(0))) {
+    if (kPrimaryNameGoesOn.has(ahead.kind(1))) return nullptr;
+    return Primary::make_hierarchical(in.arena, shared_record(kNoClassQualifierOrPackageScope),
+                                      lone_hierarchical_identifier(in), shared_record(kNoSelect));
+  }
+  PrimaryLiteral* literal = lone_number(in, kPrimaryAfterCastFirst.unsettled_by);
+  return literal != nullptr ? Primary::make_primary_literal(in.arena, literal) : nullptr;
+}
+
+ConstantPrimary* lone_constant_primary(ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return nullptr;
+  const LookAhead ahead(in);
+  if (kNames.has(ahead.kind(0))) {
+    if (kConstantNameGoesOn.has(ahead.kind(1))) return nullptr;
+    // No symbol table tells a parameter from a function: the name is read as a call.
+    HierarchicalTfIdentifier* name = in.arena.make<HierarchicalTfIdentifier>(lone_hierarchical_identifier(in));
+    TfCall* call = in.arena.make<TfCall>(PsOrHierarchicalTfIdentifier::make_hierarchical(in.arena, name),
+                                         TfCall::attributes_t{}, TfCall::arguments_t{nullptr});
+    ConstantFunctionCall* function =
+        in.arena.make<ConstantFunctionCall>(in.arena.make<FunctionSubroutineCall>(SubroutineCall::make_tf_call(in.arena, call)));
+    return C::make_function_call(in.arena, tuple(in.arena, function, ConstantPrimary::Specparam_1_t{nullptr}));
+  }
+  PrimaryLiteral* literal = lone_number(in, kConstantPrimaryAfterCastFirst.unsettled_by);
+  return literal != nullptr ? C::make_primary_literal(in.arena, literal) : nullptr;
+}
+
+namespace {
+
 }  // namespace
 
 // primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
@@ -610,6 +674,7 @@ constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
 //   | ( mintypmax_expression ) | cast | assignment_pattern_expression
 //   | streaming_concatenation | sequence_method_call | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
+  if (Primary* lone = lone_primary(in, {})) return lone;
   // The name first: the forms after it tell themselves apart by what follows a name.
   using P = Primary;
   return settled_choice<kPrimaryAfterCastFirst,
