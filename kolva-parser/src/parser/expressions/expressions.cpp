@@ -91,7 +91,7 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
-  if (ConstantPrimary* lone = lone_constant_primary(in)) return ConstantExpression::make_primary(in.arena, lone);
+  if (ConstantExpression* lone = lone_constant_operand(in)) return lone;
   return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
                 unary_operand>(in);
 }
@@ -197,7 +197,7 @@ constexpr Parser<Expression*> expression_prefix_choice =
 
 // The same, where a lone name or number is the operand's primary, read straight from its token.
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  if (Primary* lone = lone_primary(in, kPrimaryOperandFirst.unsettled_by)) return Expression::make_primary(in.arena, lone);
+  if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) return lone;
   return expression_prefix_choice(in);
 }
 

@@ -1,7 +1,5 @@
 #include "kolva-parser/src/parser/expressions/numbers.hpp"
 
-#include <array>
-
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/numbers.hpp"
@@ -29,55 +27,6 @@ Parsed<DecimalNumber*> based_decimal_number(ParserInput& in) {
   in.advance();
   return DecimalNumber::make_based(in.arena, lexeme_of(*next));
 }
-
-template <class Leaf>
-Leaf* leaf_of(Arena& arena, const SpannedToken& token) {
-  return arena.make<Leaf>(lexeme_of(token));
-}
-
-template <class Leaf, IntegralNumber* (*make)(Arena&, Leaf*)>
-Number* integral_of_token(Arena& arena, const SpannedToken& token) {
-  return Number::make_integral_number(arena, make(arena, leaf_of<Leaf>(arena, token)));
-}
-
-template <class Leaf, RealNumber* (*make)(Arena&, Leaf*)>
-Number* real_of_token(Arena& arena, const SpannedToken& token) {
-  return Number::make_real_number(arena, make(arena, leaf_of<Leaf>(arena, token)));
-}
-
-Number* decimal_of_token(Arena& arena, DecimalNumber* decimal) {
-  return Number::make_integral_number(arena, IntegralNumber::make_decimal_number(arena, decimal));
-}
-
-Number* unsigned_of_token(Arena& arena, const SpannedToken& token) {
-  return decimal_of_token(arena, DecimalNumber::make_unsigned_number(arena, leaf_of<UnsignedNumber>(arena, token)));
-}
-
-Number* based_decimal_of_token(Arena& arena, const SpannedToken& token) {
-  return decimal_of_token(arena, DecimalNumber::make_based(arena, lexeme_of(token)));
-}
-
-struct NumberToken {
-  TokenKind kind;
-  NumberOfToken make;
-};
-
-// Every number is one token: its kind settles each choice of number_parser.
-constexpr NumberToken kNumberTokens[] = {
-    {TokenKind::UnsignedNumber, unsigned_of_token},
-    {TokenKind::DecimalNumber, based_decimal_of_token},
-    {TokenKind::OctalNumber, integral_of_token<OctalNumber, IntegralNumber::make_octal_number>},
-    {TokenKind::BinaryNumber, integral_of_token<BinaryNumber, IntegralNumber::make_binary_number>},
-    {TokenKind::HexNumber, integral_of_token<HexNumber, IntegralNumber::make_hex_number>},
-    {TokenKind::FixedPointNumber, real_of_token<FixedPointNumber, RealNumber::make_fixed_point_number>},
-    {TokenKind::ScientificNumber, real_of_token<ScientificNumber, RealNumber::make_scientific_number>},
-};
-
-constexpr auto kNumberByKind = [] {
-  std::array<NumberOfToken, FirstSet::kEndOfInput + 1> by_kind{};
-  for (const NumberToken& number : kNumberTokens) by_kind[static_cast<size_t>(number.kind)] = number.make;
-  return by_kind;
-}();
 
 constexpr char kDecimalNumber[] = "a decimal number";
 constexpr char kIntegralNumber[] = "an integral number";
@@ -138,8 +87,6 @@ Parsed<ScientificNumber*> scientific_number_parser(ParserInput& in) {
 Parsed<UnsignedNumber*> unsigned_number_parser(ParserInput& in) {
   return number_leaf<UnsignedNumber>(in, TokenKind::UnsignedNumber, "an unsigned number");
 }
-
-NumberOfToken number_of_token(size_t kind) { return kNumberByKind[kind]; }
 
 // unbased_unsized_literal ::= '0 | '1 | 'z_or_x
 Parsed<UnbasedUnsizedLiteral*> unbased_unsized_literal_parser(ParserInput& in) {

@@ -8,11 +8,6 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::Number*> number_parser(ParserInput& in);
-// The number that one token makes, as number_parser builds it from that token alone.
-using NumberOfToken = kolva_syntax::Number* (*)(kolva_syntax::Arena&, const SpannedToken&);
-// How a token of `kind`, the end of input counted as one, makes a number; null for a kind that
-// is no number.
-NumberOfToken number_of_token(size_t kind);
 Parsed<kolva_syntax::IntegralNumber*> integral_number_parser(ParserInput& in);
 Parsed<kolva_syntax::DecimalNumber*> decimal_number_parser(ParserInput& in);
 Parsed<kolva_syntax::BinaryNumber*> binary_number_parser(ParserInput& in);
