@@ -62,5 +62,21 @@ TEST(FastReadings, GiveThePlainOutcome) {
   }
 }
 
+// A randsequence's code block is read first as a production, where its statements nest less
+// deeply than where the block is read again: an operand read the first time, as a lone operand or
+// not, is replayed the second time, as deep as that is.
+TEST(FastReadings, ReplayAnOperandReadAgainDeeper) {
+  for (const char* value : {"1", "y", "y + 1"}) {
+    Preprocessed file;
+    preprocessor::PreprocessorState state({}, {});
+    file.text = std::string("module m; initial randsequence () m : { x = ") + value + "; } ; endsequence endmodule";
+    preprocessor::preprocess_text(file.text, "operand.sv", state, file.cache, file.tokens);
+    for (const size_t limit : {2, 3, 4}) {
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = limit},
+                                   std::string(value) + " nested at most " + std::to_string(limit) + " deep");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolva_parser
