@@ -32,6 +32,7 @@ constexpr const char* kOperands[] = {
     "a",             "\\e ",         "sample",       "a.b",         "a[1]",          "a (b)",
     "a'(x)",         "a'{b}",        "a #(1)::b",    "a with (b)",  "a--",           "a (* k *)",
     "a + 8",         "a ? 8 : b",    "-a",           "-8",          "a inside {8}",  "a, b",
+    "'0",            "'1 + a",       "'x'(a)",       "'z.m()",      "'0 ++",         "'0s",
 };
 
 struct Preprocessed {

@@ -639,7 +639,17 @@ Number* real(Arena& arena, Leaf* leaf) {
   return Number::make_real_number(arena, make(arena, leaf));
 }
 
-// The leaf of a number token: the token itself for a based decimal number.
+// The literal of a number, over the leaf of its token.
+template <class Leaf, Number* (*number)(Arena&, Leaf)>
+PrimaryLiteral* number_literal_of(Arena& arena, Leaf leaf) {
+  return PrimaryLiteral::make_number(arena, number(arena, leaf));
+}
+
+PrimaryLiteral* unbased_unsized_literal_of(Arena& arena, UnbasedUnsizedLiteral* leaf) {
+  return PrimaryLiteral::make_unbased_unsized_literal(arena, leaf);
+}
+
+// The leaf of a literal's token: the token itself for a based decimal number.
 template <class Leaf>
 Leaf leaf_of(Arena& arena, const SpannedToken& token) {
   if constexpr (std::is_same_v<Leaf, Lexeme>) {
@@ -649,29 +659,31 @@ Leaf leaf_of(Arena& arena, const SpannedToken& token) {
   }
 }
 
-// The records `wrap` makes around a number literal: the choices of the caller's form.
+// The records `wrap` makes around a literal: the choices of the caller's form.
 template <auto wrap>
 using AroundLiteral = decltype(wrap(std::declval<Arena&>(), std::declval<PrimaryLiteral*>()));
 
-// A number token as the literal of the caller's form: every choice from the form down to the
-// number's leaf, made as one word.
-template <auto wrap, class Leaf, Number* (*number)(Arena&, Leaf)>
-AroundLiteral<wrap> number_of_token(Arena& arena, const SpannedToken& token) {
-  constexpr auto chain = [](Arena& in_arena, Leaf leaf) {
-    return wrap(in_arena, PrimaryLiteral::make_number(in_arena, number(in_arena, leaf)));
-  };
+// A literal's token as the literal of the caller's form: every choice from the form down to the
+// token's leaf, made as one word.
+template <auto wrap, class Leaf, PrimaryLiteral* (*literal)(Arena&, Leaf)>
+AroundLiteral<wrap> literal_of_token(Arena& arena, const SpannedToken& token) {
+  constexpr auto chain = [](Arena& in_arena, Leaf leaf) { return wrap(in_arena, literal(in_arena, leaf)); };
   return fused_at_once<chain>(arena, leaf_of<Leaf>(arena, token));
 }
 
+template <auto wrap, class Leaf, Number* (*number)(Arena&, Leaf)>
+constexpr auto number_of_token = literal_of_token<wrap, Leaf, number_literal_of<Leaf, number>>;
+
 template <auto wrap>
-struct NumberToken {
+struct LiteralToken {
   TokenKind kind;
   AroundLiteral<wrap> (*make)(Arena&, const SpannedToken&);
 };
 
-// Every number is one token, whose kind settles each choice of number_parser.
+// Every number is one token, whose kind settles each choice of number_parser, and so is an
+// unbased unsized literal.
 template <auto wrap>
-constexpr NumberToken<wrap> kNumberTokens[] = {
+constexpr LiteralToken<wrap> kLiteralTokens[] = {
     {TokenKind::UnsignedNumber, number_of_token<wrap, UnsignedNumber*, unsigned_decimal>},
     {TokenKind::DecimalNumber, number_of_token<wrap, Lexeme, based_decimal>},
     {TokenKind::OctalNumber, number_of_token<wrap, OctalNumber*, integral<OctalNumber, IntegralNumber::make_octal_number>>},
@@ -682,20 +694,21 @@ constexpr NumberToken<wrap> kNumberTokens[] = {
      number_of_token<wrap, FixedPointNumber*, real<FixedPointNumber, RealNumber::make_fixed_point_number>>},
     {TokenKind::ScientificNumber,
      number_of_token<wrap, ScientificNumber*, real<ScientificNumber, RealNumber::make_scientific_number>>},
+    {TokenKind::UnbasedUnsizedLiteral, literal_of_token<wrap, UnbasedUnsizedLiteral*, unbased_unsized_literal_of>},
 };
 
 template <auto wrap>
-constexpr auto kNumberTokensByKind = [] {
+constexpr auto kLiteralTokensByKind = [] {
   std::array<AroundLiteral<wrap> (*)(Arena&, const SpannedToken&), FirstSet::kEndOfInput + 1> by_kind{};
-  for (const NumberToken<wrap>& number : kNumberTokens<wrap>) by_kind[static_cast<size_t>(number.kind)] = number.make;
+  for (const LiteralToken<wrap>& literal : kLiteralTokens<wrap>) by_kind[static_cast<size_t>(literal.kind)] = literal.make;
   return by_kind;
 }();
 
-// The number at the cursor as the literal of the caller's form, where no time unit and none of
-// `goes_on` follows it; elsewhere null, reading nothing.
+// The literal at the cursor as the caller's form, where no time unit and none of `goes_on`
+// follows it; elsewhere null, reading nothing.
 template <auto wrap>
-AroundLiteral<wrap> lone_number(ParserInput& in, const FirstSet& goes_on) {
-  const auto make = kNumberTokensByKind<wrap>[in.current_kind()];
+AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
+  const auto make = kLiteralTokensByKind<wrap>[in.current_kind()];
   if (make == nullptr) return nullptr;
   const LookAhead ahead(in);
   if (goes_on.has(ahead.kind(1)) || !unless_unit_follows(ahead)) return nullptr;
@@ -724,10 +737,10 @@ auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(
     return fused_at_once<chain>(in.arena, tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope),
                                                 lone_hierarchical_identifier(in), shared_record(kNoSelect)));
   }
-  constexpr auto literal = [](Arena& arena, PrimaryLiteral* number) {
-    return wrap(arena, Primary::make_primary_literal(arena, number));
+  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
+    return wrap(arena, Primary::make_primary_literal(arena, read));
   };
-  return lone_number<literal>(in, kPrimaryAfterCastFirst.unsettled_by);
+  return lone_literal<literal>(in, kPrimaryAfterCastFirst.unsettled_by);
 }
 
 // The same as a constant primary.
@@ -748,10 +761,10 @@ auto lone_constant_primary_in(ParserInput& in) -> decltype(wrap(in.arena, nullpt
     };
     return fused_at_once<chain>(in.arena, tuple(in.arena, function, ConstantPrimary::Specparam_1_t{nullptr}));
   }
-  constexpr auto literal = [](Arena& arena, PrimaryLiteral* number) {
-    return wrap(arena, C::make_primary_literal(arena, number));
+  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
+    return wrap(arena, C::make_primary_literal(arena, read));
   };
-  return lone_number<literal>(in, kConstantPrimaryAfterCastFirst.unsettled_by);
+  return lone_literal<literal>(in, kConstantPrimaryAfterCastFirst.unsettled_by);
 }
 
 constexpr auto kAsPrimary = [](Arena&, Primary* primary) { return primary; };
