@@ -33,6 +33,8 @@ constexpr const char* kOperands[] = {
     "a'(x)",         "a'{b}",        "a #(1)::b",    "a with (b)",  "a--",           "a (* k *)",
     "a + 8",         "a ? 8 : b",    "-a",           "-8",          "a inside {8}",  "a, b",
     "'0",            "'1 + a",       "'x'(a)",       "'z.m()",      "'0 ++",         "'0s",
+    "a.b.c",         "a.b + 1",      "a.b.c'(x)",    "a.b (x)",     "a.b.c++",       "a.b[1]",
+    "a.b.m()",       "a.b.new",      "a.b with (c)", "a.\\e .c",    "a.b::c",        "a.b #(1)",
 };
 
 struct Preprocessed {

@@ -195,7 +195,7 @@ constexpr Parser<Expression*> expression_prefix_choice =
                    lift<Expression::make_tagged_union_expression, tagged_union_expression_parser>,
                    type_comparison>;
 
-// The same, where a lone name or number is the operand's primary, read straight from its token.
+// The same, where a lone name or literal is the operand's primary, read straight from its tokens.
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
   if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) return lone;
   return expression_prefix_choice(in);
@@ -444,7 +444,8 @@ Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& i
 
 // Whether the fast mode may read the expression at the cursor as a lone operand alone, without
 // its nesting guard and its operator loop: no operator that binds at `min_binding_power` follows
-// the operand's one token, and the guard could not cut there.
+// the operand's first token, and the guard could not cut there. A lone operand of more tokens, a
+// path a.b, has a . there, the operator of a method call.
 template <class Operand, size_t N>
 bool ends_after_lone_operand(ParserInput& in, uint8_t min_binding_power, const InfixTable<Operand, N>& infix) {
   if (in.mode() != ParseMode::Fast) return false;

@@ -717,26 +717,44 @@ AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
   return make(in.arena, token);
 }
 
-// A name that neither $root nor a path step begins, as hierarchical_identifier_parser reads it.
-HierarchicalIdentifier* lone_hierarchical_identifier(ParserInput& in) {
-  return in.arena.make<HierarchicalIdentifier>(HierarchicalIdentifier::root_t{nullptr}, HierarchicalIdentifier::path_t{},
-                                               *identifier_parser(in));
+// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
+size_t dotted_names_end(const LookAhead& ahead) {
+  size_t end = 1;
+  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && kNames.has(ahead.kind(end + 1))) end += 2;
+  return end;
 }
 
-// The lone name or number at the cursor as a primary wrapped by `wrap`, the caller's choices.
+// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
+// any: each name before a . is a path step.
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
+  using H = HierarchicalIdentifier;
+  if (end == 1) return in.arena.make<H>(H::root_t{nullptr}, H::path_t{}, *identifier_parser(in));
+  RepeatedItems<H::path_item> steps(in);
+  for (size_t offset = 1; offset < end; offset += 2) {
+    Identifier* name = *identifier_parser(in);
+    const Metadata period{&in.checkpoint().next->span};
+    in.advance();
+    steps.push_back(H::path_item{name, shared_record(kNoConstantBitSelect), period});
+  }
+  return in.arena.make<H>(H::root_t{nullptr}, steps.list(), *identifier_parser(in));
+}
+
+// The lone name, path of names or literal at the cursor as a primary wrapped by `wrap`, the
+// caller's choices.
 template <auto wrap>
 auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
   if (in.mode() != ParseMode::Fast) return nullptr;
   const LookAhead ahead(in);
-  if (unsettled_by.has(ahead.kind(1))) return nullptr;
   if (kNames.has(ahead.kind(0))) {
-    if (kPrimaryNameGoesOn.has(ahead.kind(1))) return nullptr;
+    const size_t end = dotted_names_end(ahead);
+    if (kPrimaryNameGoesOn.has(ahead.kind(end)) || unsettled_by.has(ahead.kind(end))) return nullptr;
     constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
       return wrap(arena, Primary::make_hierarchical(arena, name));
     };
     return fused_at_once<chain>(in.arena, tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope),
-                                                lone_hierarchical_identifier(in), shared_record(kNoSelect)));
+                                                dotted_hierarchical_identifier(in, end), shared_record(kNoSelect)));
   }
+  if (unsettled_by.has(ahead.kind(1))) return nullptr;
   constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
     return wrap(arena, Primary::make_primary_literal(arena, read));
   };
@@ -751,7 +769,7 @@ auto lone_constant_primary_in(ParserInput& in) -> decltype(wrap(in.arena, nullpt
   if (kNames.has(ahead.kind(0))) {
     if (kConstantNameGoesOn.has(ahead.kind(1))) return nullptr;
     // No symbol table tells a parameter from a function: the name is read as a call.
-    HierarchicalTfIdentifier* name = in.arena.make<HierarchicalTfIdentifier>(lone_hierarchical_identifier(in));
+    HierarchicalTfIdentifier* name = in.arena.make<HierarchicalTfIdentifier>(dotted_hierarchical_identifier(in, 1));
     TfCall* call = in.arena.make<TfCall>(PsOrHierarchicalTfIdentifier::make_hierarchical(in.arena, name),
                                          TfCall::attributes_t{}, TfCall::arguments_t{nullptr});
     ConstantFunctionCall* function = in.arena.make<ConstantFunctionCall>(
