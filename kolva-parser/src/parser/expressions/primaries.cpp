@@ -724,19 +724,25 @@ size_t dotted_names_end(const LookAhead& ahead) {
   return end;
 }
 
-// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
-// any: each name before a . is a path step.
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
-  using H = HierarchicalIdentifier;
-  if (end == 1) return in.arena.make<H>(H::root_t{nullptr}, H::path_t{}, *identifier_parser(in));
-  RepeatedItems<H::path_item> steps(in);
+// The path steps of those names up to `end`, each name before a . Out of line: most names
+// stand alone.
+[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
+  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
   for (size_t offset = 1; offset < end; offset += 2) {
     Identifier* name = *identifier_parser(in);
     const Metadata period{&in.checkpoint().next->span};
     in.advance();
-    steps.push_back(H::path_item{name, shared_record(kNoConstantBitSelect), period});
+    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
   }
-  return in.arena.make<H>(H::root_t{nullptr}, steps.list(), *identifier_parser(in));
+  return steps.list();
+}
+
+// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
+// any.
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
+  using H = HierarchicalIdentifier;
+  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
+  return in.arena.make<H>(H::root_t{nullptr}, path, *identifier_parser(in));
 }
 
 // The lone name, path of names or literal at the cursor as a primary wrapped by `wrap`, the
