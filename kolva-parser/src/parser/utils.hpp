@@ -1,13 +1,18 @@
 // Single-token matching, the token choices, and the small helpers every production uses.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
+#include "kolva-syntax/src/arena.hpp"
+#include "kolva-syntax/src/word.hpp"
 
 namespace kolva_parser {
 
@@ -90,6 +95,25 @@ template <TokenKind... kinds>
 template <class T>
 constexpr T* shared_record(const T& record) {
   return const_cast<T*>(&record);
+}
+
+// The record that `chain` makes over `payload`: choices that each take the one made before them,
+// the first over `payload`, fused into one word (kolva-syntax/src/choice.hpp). The word's tag
+// depends on the choices alone, so it is learnt once, by making the chain in an arena of its own,
+// and each record after that is the word written at once, not fused again choice by choice. A
+// chain whose word does not hold `payload` itself is no such chain: a fault of the code that
+// names it, which the first record made shows.
+template <auto chain, class Payload>
+auto* fused_at_once(kolva_syntax::Arena& arena, Payload payload) {
+  using Record = std::remove_pointer_t<decltype(chain(arena, payload))>;
+  static_assert(sizeof(Payload) == sizeof(uint64_t));
+  static const uint16_t tag = [payload] {
+    kolva_syntax::Arena own;
+    const uint64_t word = chain(own, payload)->alt.word;
+    if ((word & kolva_syntax::kPayloadMask) != std::bit_cast<uint64_t>(payload)) std::abort();
+    return static_cast<uint16_t>(word >> kolva_syntax::kPayloadBits);
+  }();
+  return arena.make<Record>(typename Record::Tag{kolva_syntax::packed_word(tag, std::bit_cast<uint64_t>(payload))});
 }
 
 // As `token`, but the cursor stays where it was.

@@ -27,6 +27,14 @@ constexpr const char* kOperands[] = {
     "a[1][2]",       "a.m(x)",       "f(x).m()",     "s.triggered", "p::T'(a)",      "C#(1)::T'(a)",
     "p::T'{a}",      "1.5ns",        "(a : b : c)",  "a + (* k *) b", "(a).b",        "(a => b)",
     "(a)++",         "a[i].b",       "a[i] + 1",     "a[\\e ].b",
+    "8",             "8'h1",         "8 'h1",        "8'd1 + a",    "8.5",           "1e3",
+    "8 ++",          "8.m()",        "8 [1]",        "8 (a)",       "8s",            "8 s",
+    "a",             "\\e ",         "sample",       "a.b",         "a[1]",          "a (b)",
+    "a'(x)",         "a'{b}",        "a #(1)::b",    "a with (b)",  "a--",           "a (* k *)",
+    "a + 8",         "a ? 8 : b",    "-a",           "-8",          "a inside {8}",  "a, b",
+    "'0",            "'1 + a",       "'x'(a)",       "'z.m()",      "'0 ++",         "'0s",
+    "a.b.c",         "a.b + 1",      "a.b.c'(x)",    "a.b (x)",     "a.b.c++",       "a.b[1]",
+    "a.b.m()",       "a.b.new",      "a.b with (c)", "a.\\e .c",    "a.b::c",        "a.b #(1)",
 };
 
 struct Preprocessed {
@@ -54,6 +62,22 @@ TEST(FastReadings, GiveThePlainOutcome) {
   for (const char* operand : kOperands) {
     check(std::string("module m; initial x = ") + operand + "; endmodule", operand);
     check(std::string("module m; localparam p = ") + operand + "; endmodule", std::string("constant ") + operand);
+  }
+}
+
+// A randsequence's code block is read first as a production, where its statements nest less
+// deeply than where the block is read again: an operand read the first time, as a lone operand or
+// not, is replayed the second time, as deep as that is.
+TEST(FastReadings, ReplayAnOperandReadAgainDeeper) {
+  for (const char* value : {"1", "y", "y + 1"}) {
+    Preprocessed file;
+    preprocessor::PreprocessorState state({}, {});
+    file.text = std::string("module m; initial randsequence () m : { x = ") + value + "; } ; endsequence endmodule";
+    preprocessor::preprocess_text(file.text, "operand.sv", state, file.cache, file.tokens);
+    for (const size_t limit : {2, 3, 4}) {
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = limit},
+                                   std::string(value) + " nested at most " + std::to_string(limit) + " deep");
+    }
   }
 }
 

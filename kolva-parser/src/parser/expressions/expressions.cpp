@@ -91,6 +91,7 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
+  if (ConstantExpression* lone = lone_constant_operand(in)) return lone;
   return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
                 unary_operand>(in);
 }
@@ -185,7 +186,7 @@ constexpr FirstReading<Expression*> kPrimaryOperandFirst{
 
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
-constexpr Parser<Expression*> expression_prefix_alternatives =
+constexpr Parser<Expression*> expression_prefix_choice =
     settled_choice<kPrimaryOperandFirst,
                    lift<Expression::make_inc_or_dec_expression, inc_or_dec_expression_parser>,
                    lift<Expression::make_primary, primary_parser>,
@@ -193,6 +194,12 @@ constexpr Parser<Expression*> expression_prefix_alternatives =
                    parenthesised_assignment,
                    lift<Expression::make_tagged_union_expression, tagged_union_expression_parser>,
                    type_comparison>;
+
+// The same, where a lone name or literal is the operand's primary, read straight from its tokens.
+Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
+  if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) return lone;
+  return expression_prefix_choice(in);
+}
 
 // ? { attribute_instance } expression :, after the predicate; the value if false follows.
 Parsed<Expression*> conditional_after_predicate(ParserInput& in, CondPredicate* predicate, Metadata quest) {
@@ -435,6 +442,29 @@ Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& i
   return choice<constant_expression_prefix_alternatives, dollar_operand, parenthesised_bound>(in);
 }
 
+// Whether the fast mode may read the expression at the cursor as a lone operand alone, without
+// its nesting guard and its operator loop: no operator that binds at `min_binding_power` follows
+// the operand's first token, and the guard could not cut there. A lone operand of more tokens, a
+// path a.b, has a . there, the operator of a method call.
+template <class Operand, size_t N>
+bool ends_after_lone_operand(ParserInput& in, uint8_t min_binding_power, const InfixTable<Operand, N>& infix) {
+  if (in.mode() != ParseMode::Fast) return false;
+  const LookAhead ahead(in);
+  const InfixOperator<Operand>* row = infix.at(ahead.kind(1));
+  return (row == nullptr || row->power.left < min_binding_power) && ahead.nests_within_limit();
+}
+
+// The lone operand read at `position` as the whole expression that `run` reads there, remembered as
+// that run would be: a later reading at the position replays it, even one nested too deeply to
+// run.
+template <auto run, class Operand>
+Operand* remembered_lone(ParserInput& in, size_t position, uint8_t min_binding_power, Operand* lone) {
+  if (in.remembering()) {
+    in.memo().insert(position, &kMemoKey<run>, min_binding_power, memo_entry_of(in, Parsed<Operand*>(lone)));
+  }
+  return lone;
+}
+
 }  // namespace
 
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
@@ -472,6 +502,12 @@ Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
 //   | constant_expression inside { range_list }
 // Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
 Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  if (ends_after_lone_operand(in, min_binding_power, kConstantInfix)) {
+    const size_t position = in.position();
+    if (ConstantExpression* lone = lone_constant_operand(in)) {
+      return remembered_lone<constant_expression_bp>(in, position, min_binding_power, lone);
+    }
+  }
   return remembered<constant_expression_bp>(in, min_binding_power);
 }
 
@@ -487,6 +523,12 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(Parser
 // Remembered: a parenthesised expression is read by the casting type, by the min:typ:max
 // triple and then alone, and a name by the increment form before the primary.
 Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
+  if (ends_after_lone_operand(in, min_binding_power, kExpressionInfix)) {
+    const size_t position = in.position();
+    if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) {
+      return remembered_lone<expression_bp>(in, position, min_binding_power, lone);
+    }
+  }
   return remembered<expression_bp>(in, min_binding_power);
 }
 

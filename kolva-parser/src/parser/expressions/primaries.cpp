@@ -1,5 +1,8 @@
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 
+#include <array>
+#include <type_traits>
+
 #include "kolva-parser/src/parser/behavioral_statements/patterns.hpp"
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/assertion_declarations.hpp"
@@ -14,6 +17,7 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-syntax/generated/expressions/expressions.hpp"
+#include "kolva-syntax/generated/expressions/numbers.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -304,6 +308,7 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 //   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
 //   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
+  if (ConstantPrimary* lone = lone_constant_primary(in)) return lone;
   return settled_choice<kConstantPrimaryAfterCastFirst,
                         lift<C::make_null, token_of<TokenKind::Null>>,
                         constant_assignment_pattern,
@@ -601,7 +606,209 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
 constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
     primary_after_cast, {TokenKind::Apost, TokenKind::Period}, primary_after_cast_first};
 
+constexpr FirstSet kNames{kNameKinds};
+
+// The tokens after a name that a primary goes on over, or before which another form takes the
+// name: a class scope's :: or #, a select, and the followers hierarchical_primary refuses.
+constexpr FirstSet kPrimaryNameGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
+                                      TokenKind::Paren,      TokenKind::With,  TokenKind::Apost};
+
+// The same for a constant primary, whose name is a call: a scope, a select, a method call, the
+// arguments or attributes of the call, and the ' of an assignment pattern or a cast.
+constexpr FirstSet kConstantNameGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket,
+                                       TokenKind::Period,     TokenKind::Paren, TokenKind::Apost};
+
+// The choices of number_parser over the leaf of each kind of number token.
+Number* unsigned_decimal(Arena& arena, UnsignedNumber* leaf) {
+  return Number::make_integral_number(
+      arena, IntegralNumber::make_decimal_number(arena, DecimalNumber::make_unsigned_number(arena, leaf)));
+}
+
+Number* based_decimal(Arena& arena, Lexeme token) {
+  return Number::make_integral_number(arena,
+                                      IntegralNumber::make_decimal_number(arena, DecimalNumber::make_based(arena, token)));
+}
+
+template <class Leaf, IntegralNumber* (*make)(Arena&, Leaf*)>
+Number* integral(Arena& arena, Leaf* leaf) {
+  return Number::make_integral_number(arena, make(arena, leaf));
+}
+
+template <class Leaf, RealNumber* (*make)(Arena&, Leaf*)>
+Number* real(Arena& arena, Leaf* leaf) {
+  return Number::make_real_number(arena, make(arena, leaf));
+}
+
+// The literal of a number, over the leaf of its token.
+template <class Leaf, Number* (*number)(Arena&, Leaf)>
+PrimaryLiteral* number_literal_of(Arena& arena, Leaf leaf) {
+  return PrimaryLiteral::make_number(arena, number(arena, leaf));
+}
+
+PrimaryLiteral* unbased_unsized_literal_of(Arena& arena, UnbasedUnsizedLiteral* leaf) {
+  return PrimaryLiteral::make_unbased_unsized_literal(arena, leaf);
+}
+
+// The leaf of a literal's token: the token itself for a based decimal number.
+template <class Leaf>
+Leaf leaf_of(Arena& arena, const SpannedToken& token) {
+  if constexpr (std::is_same_v<Leaf, Lexeme>) {
+    return lexeme_of(token);
+  } else {
+    return arena.make<std::remove_pointer_t<Leaf>>(lexeme_of(token));
+  }
+}
+
+// The records `wrap` makes around a literal: the choices of the caller's form.
+template <auto wrap>
+using AroundLiteral = decltype(wrap(std::declval<Arena&>(), std::declval<PrimaryLiteral*>()));
+
+// A literal's token as the literal of the caller's form: every choice from the form down to the
+// token's leaf, made as one word.
+template <auto wrap, class Leaf, PrimaryLiteral* (*literal)(Arena&, Leaf)>
+AroundLiteral<wrap> literal_of_token(Arena& arena, const SpannedToken& token) {
+  constexpr auto chain = [](Arena& in_arena, Leaf leaf) { return wrap(in_arena, literal(in_arena, leaf)); };
+  return fused_at_once<chain>(arena, leaf_of<Leaf>(arena, token));
+}
+
+template <auto wrap, class Leaf, Number* (*number)(Arena&, Leaf)>
+constexpr auto number_of_token = literal_of_token<wrap, Leaf, number_literal_of<Leaf, number>>;
+
+template <auto wrap>
+struct LiteralToken {
+  TokenKind kind;
+  AroundLiteral<wrap> (*make)(Arena&, const SpannedToken&);
+};
+
+// Every number is one token, whose kind settles each choice of number_parser, and so is an
+// unbased unsized literal.
+template <auto wrap>
+constexpr LiteralToken<wrap> kLiteralTokens[] = {
+    {TokenKind::UnsignedNumber, number_of_token<wrap, UnsignedNumber*, unsigned_decimal>},
+    {TokenKind::DecimalNumber, number_of_token<wrap, Lexeme, based_decimal>},
+    {TokenKind::OctalNumber, number_of_token<wrap, OctalNumber*, integral<OctalNumber, IntegralNumber::make_octal_number>>},
+    {TokenKind::BinaryNumber,
+     number_of_token<wrap, BinaryNumber*, integral<BinaryNumber, IntegralNumber::make_binary_number>>},
+    {TokenKind::HexNumber, number_of_token<wrap, HexNumber*, integral<HexNumber, IntegralNumber::make_hex_number>>},
+    {TokenKind::FixedPointNumber,
+     number_of_token<wrap, FixedPointNumber*, real<FixedPointNumber, RealNumber::make_fixed_point_number>>},
+    {TokenKind::ScientificNumber,
+     number_of_token<wrap, ScientificNumber*, real<ScientificNumber, RealNumber::make_scientific_number>>},
+    {TokenKind::UnbasedUnsizedLiteral, literal_of_token<wrap, UnbasedUnsizedLiteral*, unbased_unsized_literal_of>},
+};
+
+template <auto wrap>
+constexpr auto kLiteralTokensByKind = [] {
+  std::array<AroundLiteral<wrap> (*)(Arena&, const SpannedToken&), FirstSet::kEndOfInput + 1> by_kind{};
+  for (const LiteralToken<wrap>& literal : kLiteralTokens<wrap>) by_kind[static_cast<size_t>(literal.kind)] = literal.make;
+  return by_kind;
+}();
+
+// The literal at the cursor as the caller's form, where no time unit and none of `goes_on`
+// follows it; elsewhere null, reading nothing.
+template <auto wrap>
+AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
+  const auto make = kLiteralTokensByKind<wrap>[in.current_kind()];
+  if (make == nullptr) return nullptr;
+  const LookAhead ahead(in);
+  if (goes_on.has(ahead.kind(1)) || !unless_unit_follows(ahead)) return nullptr;
+  const SpannedToken& token = *in.checkpoint().next;
+  in.advance();
+  return make(in.arena, token);
+}
+
+// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
+size_t dotted_names_end(const LookAhead& ahead) {
+  size_t end = 1;
+  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && kNames.has(ahead.kind(end + 1))) end += 2;
+  return end;
+}
+
+// The path steps of those names up to `end`, each name before a . Out of line: most names
+// stand alone.
+[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
+  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
+  for (size_t offset = 1; offset < end; offset += 2) {
+    Identifier* name = *identifier_parser(in);
+    const Metadata period{&in.checkpoint().next->span};
+    in.advance();
+    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
+  }
+  return steps.list();
+}
+
+// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
+// any.
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
+  using H = HierarchicalIdentifier;
+  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
+  return in.arena.make<H>(H::root_t{nullptr}, path, *identifier_parser(in));
+}
+
+// The lone name, path of names or literal at the cursor as a primary wrapped by `wrap`, the
+// caller's choices.
+template <auto wrap>
+auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
+  if (in.mode() != ParseMode::Fast) return nullptr;
+  const LookAhead ahead(in);
+  if (kNames.has(ahead.kind(0))) {
+    const size_t end = dotted_names_end(ahead);
+    if (kPrimaryNameGoesOn.has(ahead.kind(end)) || unsettled_by.has(ahead.kind(end))) return nullptr;
+    constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
+      return wrap(arena, Primary::make_hierarchical(arena, name));
+    };
+    return fused_at_once<chain>(in.arena, tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope),
+                                                dotted_hierarchical_identifier(in, end), shared_record(kNoSelect)));
+  }
+  if (unsettled_by.has(ahead.kind(1))) return nullptr;
+  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
+    return wrap(arena, Primary::make_primary_literal(arena, read));
+  };
+  return lone_literal<literal>(in, kPrimaryAfterCastFirst.unsettled_by);
+}
+
+// The same as a constant primary.
+template <auto wrap>
+auto lone_constant_primary_in(ParserInput& in) -> decltype(wrap(in.arena, nullptr)) {
+  if (in.mode() != ParseMode::Fast) return nullptr;
+  const LookAhead ahead(in);
+  if (kNames.has(ahead.kind(0))) {
+    if (kConstantNameGoesOn.has(ahead.kind(1))) return nullptr;
+    // No symbol table tells a parameter from a function: the name is read as a call.
+    HierarchicalTfIdentifier* name = in.arena.make<HierarchicalTfIdentifier>(dotted_hierarchical_identifier(in, 1));
+    TfCall* call = in.arena.make<TfCall>(PsOrHierarchicalTfIdentifier::make_hierarchical(in.arena, name),
+                                         TfCall::attributes_t{}, TfCall::arguments_t{nullptr});
+    ConstantFunctionCall* function = in.arena.make<ConstantFunctionCall>(
+        in.arena.make<FunctionSubroutineCall>(SubroutineCall::make_tf_call(in.arena, call)));
+    constexpr auto chain = [](Arena& arena, ConstantPrimary::FunctionCall_t called) {
+      return wrap(arena, C::make_function_call(arena, called));
+    };
+    return fused_at_once<chain>(in.arena, tuple(in.arena, function, ConstantPrimary::Specparam_1_t{nullptr}));
+  }
+  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
+    return wrap(arena, C::make_primary_literal(arena, read));
+  };
+  return lone_literal<literal>(in, kConstantPrimaryAfterCastFirst.unsettled_by);
+}
+
+constexpr auto kAsPrimary = [](Arena&, Primary* primary) { return primary; };
+constexpr auto kAsOperand = [](Arena& arena, Primary* primary) { return Expression::make_primary(arena, primary); };
+constexpr auto kAsConstantPrimary = [](Arena&, ConstantPrimary* primary) { return primary; };
+constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
+  return ConstantExpression::make_primary(arena, primary);
+};
+
 }  // namespace
+
+Primary* lone_primary(ParserInput& in) { return lone_primary_in<kAsPrimary>(in, {}); }
+
+Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by) {
+  return lone_primary_in<kAsOperand>(in, unsettled_by);
+}
+
+ConstantPrimary* lone_constant_primary(ParserInput& in) { return lone_constant_primary_in<kAsConstantPrimary>(in); }
+
+ConstantExpression* lone_constant_operand(ParserInput& in) { return lone_constant_primary_in<kAsConstantOperand>(in); }
 
 // primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
 //   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
@@ -610,6 +817,7 @@ constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
 //   | ( mintypmax_expression ) | cast | assignment_pattern_expression
 //   | streaming_concatenation | sequence_method_call | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
+  if (Primary* lone = lone_primary(in)) return lone;
   // The name first: the forms after it tell themselves apart by what follows a name.
   using P = Primary;
   return settled_choice<kPrimaryAfterCastFirst,

@@ -9,6 +9,12 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_parser(ParserInput& in);
+// The fast mode's reading of the constant primary of a lone name or literal, which most are:
+// built straight from its token where the token after it settles the primary, as the grammar's
+// choices would build it; elsewhere, and in every other mode, null, reading nothing.
+kolva_syntax::ConstantPrimary* lone_constant_primary(ParserInput& in);
+// The same as the primary of a constant expression.
+kolva_syntax::ConstantExpression* lone_constant_operand(ParserInput& in);
 // The constant primary without its cast alternative: the casting type, which is never itself a cast.
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_no_cast_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantCast*> constant_cast_parser(ParserInput& in);
@@ -27,6 +33,11 @@ Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
 
 Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
+// The same for a primary, whose lone name may also be a path of names joined by .s, a.b.c.
+kolva_syntax::Primary* lone_primary(ParserInput& in);
+// The same as the primary of an expression, also null where the token after it is one of
+// `unsettled_by`: those that carry on the expression's other forms.
+kolva_syntax::Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by);
 // Never backtracks: the bracketed range expression, or null with its failure noted.
 Parsed<kolva_syntax::Primary::Concatenation_1_t> optional_range_expression(ParserInput& in);
 Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);
