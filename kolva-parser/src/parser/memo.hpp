@@ -219,6 +219,15 @@ auto remembered(ParserInput& in) {
   return remembered_run<run, T>(in, 0, run);
 }
 
+// A shortcut's `value`, read from `position` in place of the first run of `run` there with
+// `parameter`, remembered as that run would be: a later run at the position replays it, even one
+// nested too deeply to run. A shortcut records nothing, so there are no errors to keep.
+template <auto run, class T>
+T remembered_shortcut(ParserInput& in, size_t position, uint8_t parameter, T value) {
+  if (in.remembering()) static_cast<void>(remembered_outcome<run, T>(in, position, parameter, value, 0));
+  return value;
+}
+
 // Records that `run`, called at `start`, gave `value` and left the cursor where it stands now,
 // noting `noted`: a later call there replays that without running. A loop that builds a nested
 // result from the inside out hands each inner part this way to the call that wraps it.

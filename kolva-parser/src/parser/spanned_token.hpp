@@ -463,6 +463,11 @@ bool refuses(const ParserInput& in) {
   return in.mode() == ParseMode::Fast && refusal(LookAhead(in));
 }
 
+// Whether the fast mode takes a shortcut in place of the production at the cursor: a reading of
+// the tokens ahead that gives the production's tree where its test holds, and records nothing.
+// The other modes read the production, for the failures and notes it records.
+inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMode::Fast; }
+
 // Held by every recursive production for the length of its call. Past the input's nesting
 // limit the production ends the parse with a Cut, but only where it could begin: whether it
 // runs at a token it cannot take depends on which alternatives the mode skips, and there it

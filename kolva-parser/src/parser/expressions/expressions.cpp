@@ -448,21 +448,10 @@ Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& i
 // path a.b, has a . there, the operator of a method call.
 template <class Operand, size_t N>
 bool ends_after_lone_operand(ParserInput& in, uint8_t min_binding_power, const InfixTable<Operand, N>& infix) {
-  if (in.mode() != ParseMode::Fast) return false;
+  if (!takes_shortcuts(in)) return false;
   const LookAhead ahead(in);
   const InfixOperator<Operand>* row = infix.at(ahead.kind(1));
   return (row == nullptr || row->power.left < min_binding_power) && ahead.nests_within_limit();
-}
-
-// The lone operand read at `position` as the whole expression that `run` reads there, remembered as
-// that run would be: a later reading at the position replays it, even one nested too deeply to
-// run.
-template <auto run, class Operand>
-Operand* remembered_lone(ParserInput& in, size_t position, uint8_t min_binding_power, Operand* lone) {
-  if (in.remembering()) {
-    in.memo().insert(position, &kMemoKey<run>, min_binding_power, memo_entry_of(in, Parsed<Operand*>(lone)));
-  }
-  return lone;
 }
 
 }  // namespace
@@ -505,7 +494,7 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
   if (ends_after_lone_operand(in, min_binding_power, kConstantInfix)) {
     const size_t position = in.position();
     if (ConstantExpression* lone = lone_constant_operand(in)) {
-      return remembered_lone<constant_expression_bp>(in, position, min_binding_power, lone);
+      return remembered_shortcut<constant_expression_bp>(in, position, min_binding_power, lone);
     }
   }
   return remembered<constant_expression_bp>(in, min_binding_power);
@@ -526,7 +515,7 @@ Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_po
   if (ends_after_lone_operand(in, min_binding_power, kExpressionInfix)) {
     const size_t position = in.position();
     if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) {
-      return remembered_lone<expression_bp>(in, position, min_binding_power, lone);
+      return remembered_shortcut<expression_bp>(in, position, min_binding_power, lone);
     }
   }
   return remembered<expression_bp>(in, min_binding_power);

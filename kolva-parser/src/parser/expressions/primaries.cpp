@@ -749,7 +749,7 @@ HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t e
 // caller's choices.
 template <auto wrap>
 auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
-  if (in.mode() != ParseMode::Fast) return nullptr;
+  if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   if (kNames.has(ahead.kind(0))) {
     const size_t end = dotted_names_end(ahead);
@@ -770,7 +770,7 @@ auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(
 // The same as a constant primary.
 template <auto wrap>
 auto lone_constant_primary_in(ParserInput& in) -> decltype(wrap(in.arena, nullptr)) {
-  if (in.mode() != ParseMode::Fast) return nullptr;
+  if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   if (kNames.has(ahead.kind(0))) {
     if (kConstantNameGoesOn.has(ahead.kind(1))) return nullptr;
