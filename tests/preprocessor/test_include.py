@@ -204,11 +204,38 @@ def test_self_inclusion_stops_at_depth_fifty(files):
     assert result.errors[0].include_span.file == os.path.join(d, "self.svh")
 
 
-def test_files_that_include_others_twice_end_promptly(files):
+GUARDED = "`ifndef G\n`define G\ng\n`endif\n"
+
+
+@pytest.mark.parametrize("header, between, before, expected", [
+    pytest.param(GUARDED, "", "", "g", id="guarded"),
+    pytest.param(GUARDED, "`undef G\n", "", "g g g", id="guard undefined before each"),
+    pytest.param(GUARDED, "", "`define G\n", "", id="guard defined before"),
+    pytest.param("// c\n`ifndef G /* c */\n`define G\ng\n`endif // e\n/* t */\n", "", "", "g",
+                 id="comments around the guard"),
+    pytest.param("`ifndef G\n`define G\n`ifdef X\nx\n`else\ny\n`endif\n`endif\n", "", "", "y",
+                 id="conditionals inside"),
+    pytest.param("`ifndef G\n`define G\ng\n`else\nagain\n`endif\n", "", "", "g again again",
+                 id="an else of its own"),
+    pytest.param("`ifndef G\n`define G\ng\n`endif\ntail\n", "", "", "g tail tail tail", id="a token after it"),
+    pytest.param("x\n`ifndef G\n`define G\ng\n`endif\n", "", "", "x g x x", id="a token before it"),
+    pytest.param("`ifndef G\n`define G\ng\n`endif\n`ifndef H\nh\n`endif\n", "", "", "g h h h",
+                 id="two conditionals"),
+    pytest.param("`ifdef G\ng\n`endif\n", "", "`define G\n", "g g g", id="ifdef"),
+])
+def test_a_file_included_again_gives_what_its_conditionals_give(files, header, between, before, expected):
+    # A guarded file included again is not read: what it would give is known.
+    d = files({"h.svh": header})
+    main = before + between.join(['`include "h.svh"\n'] * 3)
+    assert tokens(main, include_paths=[d]) == expected
+
+
+@pytest.mark.parametrize("leaf", ["leaf\n", "`ifndef L\n`define L\nleaf\n`endif\n"], ids=["plain", "guarded"])
+def test_files_that_include_others_twice_end_promptly(files, leaf):
     # Twenty files deep, each including the next twice: a million inclusions if unbounded.
     levels = 20
     contents = {f"f{i}.svh": f'`include "f{i + 1}.svh"\n`include "f{i + 1}.svh"\n' for i in range(levels)}
-    contents[f"f{levels}.svh"] = "leaf\n"
+    contents[f"f{levels}.svh"] = leaf
     d = files(contents)
     start = time.monotonic()
     result = run('`include "f0.svh"\n', [], [d])

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kolva-parser/src/files.hpp"
+#include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-syntax/src/span_places.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
 namespace kolva_parser::preprocessor {
@@ -91,6 +94,59 @@ std::optional<IncludeLimit> limit_reached(const PreprocessorState& state) {
   return std::nullopt;
 }
 
+bool is_blank(TokenKind kind) {
+  return kind == TokenKind::Newline || kind == TokenKind::OnelineComment || kind == TokenKind::BlockComment;
+}
+
+// The guard around the whole of a file's text: "`ifndef NAME" first, its "`endif" last, neither
+// with an "`else" or "`elsif" of its own, and only comments and line breaks outside them.
+// Where NAME is defined, the file reads as one skipped conditional: nothing comes of it.
+PreprocessorState::IncludeGuard include_guard_of(const IncludedFile& file) {
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer(file.contents, places, places.place(file.path, nullptr, nullptr));
+  enum class At : uint8_t { Start, Name, Inside, After, Unguarded } at = At::Start;
+  PreprocessorState::IncludeGuard guard;
+  size_t nested = 0;
+  for (SpannedToken t; lexer.next(t);) {
+    ++guard.tokens;
+    const TokenKind kind = t.kind();
+    if (at == At::Name) {
+      // The condition is the very next token, as a conditional reads it.
+      at = kind == TokenKind::SimpleIdentifier ? At::Inside : At::Unguarded;
+      if (at == At::Inside) guard.macro = t.text();
+      continue;
+    }
+    if (is_blank(kind) || at == At::Unguarded) continue;
+    switch (at) {
+      case At::Start: at = kind == TokenKind::DirIfndef ? At::Name : At::Unguarded; break;
+      case At::Inside:
+        if (kind == TokenKind::DirIfdef || kind == TokenKind::DirIfndef) {
+          ++nested;
+        } else if (kind == TokenKind::DirEndif) {
+          if (nested == 0) at = At::After;
+          else --nested;
+        } else if ((kind == TokenKind::DirElse || kind == TokenKind::DirElsif) && nested == 0) {
+          at = At::Unguarded;
+        }
+        break;
+      default: at = At::Unguarded; break;
+    }
+  }
+  if (at != At::After) guard.macro.clear();
+  return guard;
+}
+
+// The guard of `file` where including it again gives nothing, as a file whose guard is defined
+// does; else null. Works the guard out at the second inclusion, which only a file included twice
+// pays for.
+const PreprocessorState::IncludeGuard* defined_guard(PreprocessorState& state, const IncludedFile& file) {
+  auto [known, first] = state.include_guards().try_emplace(file.path);
+  if (first) return nullptr;
+  if (!known->second) known->second = include_guard_of(file);
+  const PreprocessorState::IncludeGuard& guard = *known->second;
+  return !guard.macro.empty() && state.get_macro(guard.macro) != nullptr ? &guard : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
@@ -134,6 +190,13 @@ Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out
   if (auto e = retain_include_file(state, cache, name, name_span, file)) return e;
   ++state.inclusions;
   state.included_bytes += file.contents.size();
+  // The tokens a skipped file would have read are spent all the same, so that the call's budget
+  // runs out where it would.
+  if (const PreprocessorState::IncludeGuard* guard = defined_guard(state, file)) {
+    if (state.spend_produced(guard->tokens)) return std::nullopt;
+    state.spend_produced(state.produced_left());
+    return errors::IncludeDepth{directive, IncludeLimit::Tokens};
+  }
   ++state.include_depth;
   IncludedSource source(file, cache.places(), cache.places().place(file.path, nullptr, included_from), state);
   TokenIterator nested(source);

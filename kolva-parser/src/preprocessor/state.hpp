@@ -166,6 +166,17 @@ class PreprocessorState {
   const std::pair<const std::string_view, std::string_view>* find_file(std::string_view path) const;
   void add_file(std::string_view path, std::string_view contents) { files_.emplace(path, contents); }
 
+  // ---- include guards
+  // What a file included again is known to hold: the guard around the whole of it, if any, and
+  // the tokens its lexer gives, which its inclusion spends whether or not it yields them.
+  struct IncludeGuard {
+    std::string macro;  // empty where the file has none
+    size_t tokens = 0;
+  };
+  // The files included so far by stored path: nothing is known of one after its first inclusion,
+  // its guard from its second on (include.cpp).
+  std::unordered_map<std::string_view, std::optional<IncludeGuard>>& include_guards() { return include_guards_; }
+
   // ---- lines
   // The line of the end of `span` in its file. Files whose text is unknown (tokens from the
   // caller) count the line breaks the caller's tokens have shown so far.
@@ -205,6 +216,7 @@ class PreprocessorState {
   std::vector<LineDirective> line_directives_;
   std::vector<PreprocessorError> errors_;
   std::unordered_map<std::string_view, std::string_view> files_;
+  std::unordered_map<std::string_view, std::optional<IncludeGuard>> include_guards_;
   std::string_view main_file_;
   std::optional<std::string_view> main_text_;
   std::unordered_map<std::string_view, LineIndex> lines_;
