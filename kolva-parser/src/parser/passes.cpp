@@ -37,21 +37,30 @@ std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> to
   return std::nullopt;
 }
 
-// The error floor of a recording pass from `restart` whose error lies at the token `failing` or
-// further on, or at end of input: the first token from `restart` on whose span does not come
-// before every span from `failing` on. An error before it loses every merge that could bring it
-// into the parse's error. Spans mostly come in the order of their tokens, but a macro's tokens
-// lie where it was defined, so the least span after `failing` is looked for.
-size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t failing) {
-  using kolva_syntax::SpanOrder;
-  if (failing >= tokens.size()) return failing;
+// The least span of the tokens from `failing` on, where the parse's error lies; none where it lies
+// at end of input. Spans mostly come in the order of their tokens, but a macro's tokens lie where
+// it was defined, so every span is looked at.
+std::optional<kolva_syntax::Span> least_span_from(std::span<const SpannedToken> tokens, size_t failing) {
+  if (failing >= tokens.size()) return std::nullopt;
   kolva_syntax::Span least = tokens[failing].span.get();
   for (size_t i = failing + 1; i < tokens.size(); ++i) {
     const kolva_syntax::Span span = tokens[i].span.get();
-    if (kolva_syntax::compare(span, least) == SpanOrder::Before) least = span;
+    if (kolva_syntax::compare(span, least) == kolva_syntax::SpanOrder::Before) least = span;
   }
+  return least;
+}
+
+// The error floor of a recording pass from `restart` whose error lies at the token `failing` or
+// further on: the first token from `restart` on whose span does not come before `least`, the
+// least span from `failing` on. An error before it loses every merge that could bring it into
+// the parse's error.
+size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t failing,
+                   const std::optional<kolva_syntax::Span>& least) {
+  if (!least) return failing;
   size_t floor = restart;
-  while (floor < failing && kolva_syntax::compare(tokens[floor].span.get(), least) == SpanOrder::Before) ++floor;
+  while (floor < failing && kolva_syntax::compare(tokens[floor].span.get(), *least) == kolva_syntax::SpanOrder::Before) {
+    ++floor;
+  }
   return floor;
 }
 
@@ -87,17 +96,20 @@ ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Are
     // The fast pass takes the same path as the recording one and fails where it does, with no
     // error of its own: only the failure is left to find.
     if (options.passes == ParsePasses::Fast) return ParseOutcome{nullptr, {}};
-    if (fast.fails && fast.restart != 0) {
-      const kolva_syntax::Arena::Mark start = arena.mark();
-      const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
-      std::optional<ParseOutcome> failure = read_recording_from(tokens, arena, fast.restart, nesting_limit,
-                                                                options.remember, pool,
-                                                                error_floor(tokens, fast.restart, fast.failing));
-      if (failure) return std::move(*failure);
-      arena.release(start);
-      arena.lasting().release(lasting_start);
+    if (fast.fails) {
+      const std::optional<kolva_syntax::Span> least = least_span_from(tokens, fast.failing);
+      if (fast.restart != 0) {
+        const kolva_syntax::Arena::Mark start = arena.mark();
+        const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
+        std::optional<ParseOutcome> failure =
+            read_recording_from(tokens, arena, fast.restart, nesting_limit, options.remember, pool,
+                                error_floor(tokens, fast.restart, fast.failing, least));
+        if (failure) return std::move(*failure);
+        arena.release(start);
+        arena.lasting().release(lasting_start);
+      }
+      floor = error_floor(tokens, 0, fast.failing, least);
     }
-    if (fast.fails) floor = error_floor(tokens, 0, fast.failing);
   }
   return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool, floor);
 }
