@@ -49,15 +49,34 @@ std::string text(const VerboseError& e) {
   return out;
 }
 
+// Numbers drawn below a bound, the same each run for one seed.
+struct Draws {
+  uint64_t state;
+  uint64_t operator()(uint64_t bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % bound;
+  }
+};
+
+// One of the tokens of `list`, or the end of input.
+const SpannedToken* drawn_position(const std::vector<SpannedToken>& list, Draws& next) {
+  const uint64_t where = next(4);
+  return where == 3 ? nullptr : &list[where];
+}
+
+// Takes up an error folded before, with the expectations it held and where it lay.
+void take_up(const std::pair<RecordedError, VerboseError>& former, RecordedError& error,
+             std::vector<Expectation>& expected, const SpannedToken*& at) {
+  error = former.first;
+  expected = former.second.expected;
+  at = former.first.at();
+}
+
 // Folds errors of random positions and lengths, some long enough to pass the bound, in both
 // representations; some are merged again later, as remembered results are replayed.
 TEST(RecordedError, MergesAsWholeListsDo) {
   const std::vector<SpannedToken> list = tokens();
-  uint64_t state = 7;
-  const auto next = [&state](uint64_t bound) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % bound;
-  };
+  Draws next{7};
   for (int round = 0; round < 40; ++round) {
     ExpectationStore store;
     RecordedError held;
@@ -68,13 +87,9 @@ TEST(RecordedError, MergesAsWholeListsDo) {
       std::vector<Expectation> expected;
       const SpannedToken* at = nullptr;
       if (!replayed.empty() && next(3) == 0) {
-        const auto& [again, its] = replayed[next(replayed.size())];
-        error = again;
-        expected = its.expected;
-        at = again.at();
+        take_up(replayed[next(replayed.size())], error, expected, at);
       } else {
-        const uint64_t where = next(4);
-        at = where == 3 ? nullptr : &list[where];
+        at = drawn_position(list, next);
         const size_t length = next(5) == 0 ? 300 + next(900) : next(6);
         store.locate(error, at);
         for (size_t i = 0; i < length; ++i) {
@@ -100,11 +115,7 @@ TEST(RecordedError, MergesAsWholeListsDo) {
 // bound the store reads parts cut by the bound, parts it read before and parts it keeps.
 TEST(RecordedError, MergesSharedAndLastingListsAsWholeListsDo) {
   const std::vector<SpannedToken> list = tokens();
-  uint64_t state = 11;
-  const auto next = [&state](uint64_t bound) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % bound;
-  };
+  Draws next{11};
   // Each array draws from kinds of its own, so that merging one adds expectations the other lacks.
   const auto varied = [](uint64_t n) {
     if (n % 7 == 3) return expectation(n);
@@ -132,13 +143,9 @@ TEST(RecordedError, MergesSharedAndLastingListsAsWholeListsDo) {
       if (step > 1 && next(3) == 0) {
         const size_t of = next(2);
         former.emplace_back(held[of], reference[of]);
-        const auto& [again, its] = former[next(former.size())];
-        error = again;
-        expected = its.expected;
-        at = again.at();
+        take_up(former[next(former.size())], error, expected, at);
       } else {
-        const uint64_t where = next(4);
-        at = where == 3 ? nullptr : &list[where];
+        at = drawn_position(list, next);
         store.locate(error, at);
         const std::vector<Expectation>& items = lasting[next(lasting.size())];
         const size_t start = next(2) == 0 ? 0 : next(items.size());
