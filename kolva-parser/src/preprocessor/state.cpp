@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "kolva-parser/src/preprocessor/text_macro.hpp"
+
 namespace kolva_parser::preprocessor {
 
 // ---- DefineTable --------------------------------------------------------------------------------
@@ -68,6 +70,8 @@ PreprocessorState::PreprocessorState(std::vector<std::string_view> include_paths
     : include_paths_(std::move(include_paths)) {
   for (Define& d : defines) defines_.append(std::move(d));
 }
+
+PreprocessorState::~PreprocessorState() = default;
 
 void PreprocessorState::define(std::string_view name, const Span& span, DefineBody body) {
   defines_.append(Define{name, span, std::move(body)});

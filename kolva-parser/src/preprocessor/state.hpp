@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,14 +38,25 @@ struct FormalArgument {
   std::optional<Default> default_value;
 };
 
+// What the expansions of one body work out once for the call and share (text_macro.cpp).
+struct ExpansionMemo {
+  // Copies of the body tokens' spans kept in the call's cache: the base of each expanded token's
+  // chain. Null for a span in no file.
+  std::vector<const Span*> kept_spans;
+  // The formal each body token names, or kNamesNoFormal.
+  static constexpr uint32_t kNamesNoFormal = UINT32_MAX;
+  std::vector<uint32_t> formal_of;
+  // By the place of a use, the places of the body's tokens expanded there, each filled in when a
+  // token of it is first placed: a use's place decides its tokens' places.
+  std::unordered_map<const kolva_syntax::SpanPlace*, std::vector<const kolva_syntax::SpanPlace*>> placed;
+};
+
 struct DefineBody {
   enum class Shape : uint8_t { Empty, Text, Function };
   Shape shape = Shape::Empty;
   std::vector<FormalArgument> formals;  // Function only
   std::vector<SpannedToken> tokens;     // Text: the replacement; Function: the body
-  // Copies of the body tokens' spans kept in the call's cache, made at the first expansion and
-  // shared by all later ones: the base of each expanded token's chain. Null for a span in no file.
-  mutable std::vector<const Span*> kept_spans;
+  mutable ExpansionMemo memo;
 
   static DefineBody empty() { return DefineBody{}; }
   static DefineBody text(std::vector<SpannedToken> tokens) { return DefineBody{Shape::Text, {}, std::move(tokens), {}}; }
@@ -127,9 +139,12 @@ inline constexpr unsigned kMaxMacroNesting = 256;
 // for them, however its files include each other and its macros nest.
 inline constexpr size_t kMaxProducedTokens = size_t{1} << 24;
 
+struct MacroUseBuffers;  // text_macro.hpp
+
 class PreprocessorState {
  public:
   PreprocessorState(std::vector<std::string_view> include_paths, std::vector<Define> defines);
+  ~PreprocessorState();
 
   // ---- definitions
   void define(std::string_view name, const Span& span, DefineBody body);
@@ -198,6 +213,11 @@ class PreprocessorState {
   bool in_macro_arguments = false;
   KeywordStandard keyword_standard = KeywordStandard::V1800_2023;
 
+  // The buffers of the macro uses being expanded, one for each level of nesting: kept for the
+  // call, so that once they have grown a use allocates nothing of its own (text_macro.cpp).
+  std::vector<std::unique_ptr<MacroUseBuffers>>& macro_use_buffers() { return macro_use_buffers_; }
+  size_t macro_use_level = 0;
+
   // Takes `tokens` from what the call may still produce; false, taking nothing, when too few are left.
   bool spend_produced(size_t tokens) {
     if (tokens > produced_budget_) return false;
@@ -221,6 +241,7 @@ class PreprocessorState {
   std::optional<std::string_view> main_text_;
   std::unordered_map<std::string_view, LineIndex> lines_;
   size_t produced_budget_ = kMaxProducedTokens;
+  std::vector<std::unique_ptr<MacroUseBuffers>> macro_use_buffers_;
 };
 
 }  // namespace kolva_parser::preprocessor

@@ -94,7 +94,7 @@ bool touches(const Span& first, const Span& second) {
 
 // The text an argument stands for: the texts of its tokens, joined directly where the tokens touch
 // and by one blank where they do not, so that "dst.aw" stays "dst.aw" and "left side" keeps its blank.
-Outcome argument_text(std::string_view name, const std::vector<SpannedToken>& tokens, Place place,
+Outcome argument_text(std::string_view name, std::span<const SpannedToken> tokens, Place place,
                       const PreprocessorState& state, std::string& out) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (i > 0 && !touches(tokens[i - 1].span, tokens[i].span)) out.push_back(' ');
@@ -201,15 +201,20 @@ Outcome pasted_text(const SpannedToken& t, const MacroArguments& arguments, cons
     const size_t at = text.find("``", start);
     const std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
     if (const ArgumentBinding* a = arguments.find(piece)) {
-      if (!blamed) blame = {piece, a->tokens->empty() ? t.span : a->tokens->front().span};
+      if (!blamed) blame = {piece, a->tokens.empty() ? t.span : a->tokens.front().span};
       blamed = true;
-      if (auto e = argument_text(piece, *a->tokens, Place::Identifier, state, out)) return e;
+      if (auto e = argument_text(piece, a->tokens, Place::Identifier, state, out)) return e;
     } else {
       out.append(piece);
     }
     if (at == std::string_view::npos) return std::nullopt;
     start = at + 2;
   }
+}
+
+// A token that expansion makes, as it lies in the expansion until it is placed.
+SpannedToken made(const Token& token, PreprocessorCache& cache) {
+  return SpannedToken{token, kolva_syntax::TokenSpan{}, cache.places()};
 }
 
 // A paste joins the texts on both sides of its "``", so what the lexer cut off in front of it
@@ -221,7 +226,7 @@ std::string paste_prefix(const std::vector<SpannedToken>& body, uint32_t index, 
   first = index;
   const auto written_before = [&](uint32_t i, TokenKind kind) {
     return i > 0 && body[i - 1].kind() == kind && touches(body[i - 1].span, body[i].span) && !out.empty() &&
-           out.back().body_index == i - 1 && out.back().token.kind == kind;
+           out.back().body_index == i - 1 && out.back().token.kind() == kind;
   };
   std::string prefix;
   const std::string_view text = body[index].text();
@@ -259,7 +264,7 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const Macro
   // A paste that follows a number it touches (1n``s) gives a name that touches it.
   const bool touches_number = first == index && t.token().touches_number();
   if (is_simple_identifier(joined)) {
-    out.push_back({Token{TokenKind::SimpleIdentifier, joined, touches_number}, first});
+    out.push_back({made(Token{TokenKind::SimpleIdentifier, joined, touches_number}, cache), first});
     return std::nullopt;
   }
   Lexer lexer(joined, cache.places(), nullptr);
@@ -271,9 +276,9 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const Macro
       case TokenKind::Newline: return blame;
       case TokenKind::SimpleIdentifier:
         // Only the joined text's first name can touch the number before the paste.
-        out.push_back({Token{r.kind(), r.text(), r.span.start == 0 ? touches_number : r.touches_number()}, first});
+        out.push_back({made(Token{r.kind(), r.text(), r.span.start == 0 ? touches_number : r.touches_number()}, cache), first});
         break;
-      default: out.push_back({r.token(), first}); break;
+      default: out.push_back({SpannedToken(r, kolva_syntax::TokenSpan{}), first}); break;
     }
   }
   return std::nullopt;
@@ -301,8 +306,8 @@ class ArgumentReader {
                  const SpannedToken& use)
       : stream_(stream), state_(state), cache_(cache), define_(define), use_(use) {}
 
-  // Everything from the "(" to the ")" that closes the arguments.
-  Outcome read(std::vector<std::vector<SpannedToken>>& actuals) {
+  // Everything from the "(" to the ")" that closes the arguments, into `buffers.actuals`.
+  Outcome read(MacroUseBuffers& buffers) {
     SpannedToken t;
     do {
       if (!stream_.next(t)) return no_arguments();
@@ -311,7 +316,7 @@ class ArgumentReader {
     // Macro uses inside the arguments are expanded by nested calls, so their nesting is bounded.
     if (state_.macro_nesting == kMaxMacroNesting) return runaway(use_, kNestingLabel);
     ++state_.macro_nesting;
-    Outcome result = read_list(t.span, actuals);
+    Outcome result = read_list(t.span, buffers);
     --state_.macro_nesting;
     return result;
   }
@@ -321,13 +326,13 @@ class ArgumentReader {
     return errors::NoMacroArguments{use_.text(), define_.span, use_.span};
   }
 
-  Outcome read_list(const Span& paren, std::vector<std::vector<SpannedToken>>& actuals) {
+  Outcome read_list(const Span& paren, MacroUseBuffers& buffers) {
     for (;;) {
-      actuals.emplace_back();
       const bool saved = state_.in_macro_arguments;
       state_.in_macro_arguments = true;
-      Outcome end = preprocess_helper(stream_, actuals.back(), state_, cache_);
+      Outcome end = preprocess_helper(stream_, buffers.actuals, state_, cache_);
       state_.in_macro_arguments = saved;
+      buffers.actual_ends.push_back(buffers.actuals.size());
       if (!end) return errors::IncompleteDirective{paren};
       if (end->kind() != PreprocessorErrorKind::MacroArgumentEndSignal) return end;
       if (end->get<errors::MacroArgumentEndSignal>()->end_token.kind == TokenKind::EParen) return std::nullopt;
@@ -341,23 +346,30 @@ class ArgumentReader {
   const SpannedToken& use_;
 };
 
+// The tokens of the actual argument `i` of those read.
+std::span<const SpannedToken> actual(const MacroUseBuffers& buffers, size_t i) {
+  const size_t begin = i == 0 ? 0 : buffers.actual_ends[i - 1];
+  return std::span<const SpannedToken>(buffers.actuals).subspan(begin, buffers.actual_ends[i] - begin);
+}
+
 // resolve_text_macro_args: the tokens each formal stands for, in formal-list order: its actual, or
 // its default where the actual is written empty or left out. A formal without default may be
 // written empty but not left out.
-Outcome resolve_text_macro_args(const std::vector<std::vector<SpannedToken>>& actuals, const Define& define,
-                                const SpannedToken& use, std::vector<const std::vector<SpannedToken>*>& taken) {
+Outcome resolve_text_macro_args(const MacroUseBuffers& buffers, const Define& define, const SpannedToken& use,
+                                MacroArguments& out) {
   const auto& formals = define.body.formals;
-  if (actuals.size() > formals.size()) {
-    return errors::TooManyMacroArguments{use.text(), define.span, use.span, formals.size(), actuals.size()};
+  const size_t given = buffers.actual_ends.size();
+  if (given > formals.size()) {
+    return errors::TooManyMacroArguments{use.text(), define.span, use.span, formals.size(), given};
   }
-  taken.reserve(formals.size());
   for (size_t i = 0; i < formals.size(); ++i) {
     const FormalArgument& f = formals[i];
-    const bool left_out = i >= actuals.size();
-    if ((left_out || actuals[i].empty()) && f.default_value) {
-      taken.push_back(&f.default_value->tokens);
+    const bool left_out = i >= given;
+    const std::span<const SpannedToken> written = left_out ? std::span<const SpannedToken>() : actual(buffers, i);
+    if ((left_out || written.empty()) && f.default_value) {
+      out.add({f.name, f.default_value->tokens});
     } else if (!left_out) {
-      taken.push_back(&actuals[i]);
+      out.add({f.name, written});
     } else {
       return errors::MissingMacroArgument{define.span, use.span, f.name.text};
     }
@@ -370,13 +382,13 @@ class NoTokens final : public TokenSource {
   bool next(SpannedToken&) override { return false; }
 };
 
-bool holds_macro_use(const std::vector<SpannedToken>& tokens) {
+bool holds_macro_use(std::span<const SpannedToken> tokens) {
   return std::any_of(tokens.begin(), tokens.end(), [](const SpannedToken& t) { return t.kind() == TokenKind::TextMacro; });
 }
 
 // The tokens of a default that a use takes, its macro uses expanded as those of an actual argument
 // were when it was read. `depth` counts the expansions the use itself came out of.
-Outcome expand_default(const std::vector<SpannedToken>& tokens, PreprocessorState& state, PreprocessorCache& cache,
+Outcome expand_default(std::span<const SpannedToken> tokens, PreprocessorState& state, PreprocessorCache& cache,
                        uint16_t depth, std::vector<SpannedToken>& out) {
   NoTokens none;
   TokenIterator stream(none);
@@ -393,61 +405,85 @@ Outcome expand_default(const std::vector<SpannedToken>& tokens, PreprocessorStat
 }
 
 // Pairs the formals with what they stand for; `expanded` keeps the defaults whose macro uses were
-// expanded for this use.
-Outcome bind_arguments(const std::vector<std::vector<SpannedToken>>& actuals, const Define& define,
-                       const SpannedToken& use, uint16_t depth, PreprocessorState& state, PreprocessorCache& cache,
+// expanded for this use. Its lists move as it grows, but their tokens stay where the bindings see
+// them.
+Outcome bind_arguments(const MacroUseBuffers& buffers, const Define& define, const SpannedToken& use, uint16_t depth,
+                       PreprocessorState& state, PreprocessorCache& cache,
                        std::vector<std::vector<SpannedToken>>& expanded, MacroArguments& out) {
-  std::vector<const std::vector<SpannedToken>*> taken;
-  if (auto e = resolve_text_macro_args(actuals, define, use, taken)) return e;
+  if (auto e = resolve_text_macro_args(buffers, define, use, out)) return e;
   const auto& formals = define.body.formals;
-  expanded.reserve(formals.size());  // the bindings point into it
   for (size_t i = 0; i < formals.size(); ++i) {
-    const bool is_default = formals[i].default_value && taken[i] == &formals[i].default_value->tokens;
-    if (is_default && holds_macro_use(*taken[i])) {
-      if (auto e = expand_default(*taken[i], state, cache, depth, expanded.emplace_back())) return e;
-      taken[i] = &expanded.back();
+    const std::span<const SpannedToken> taken = out.in_order()[i].tokens;
+    const bool is_default = formals[i].default_value && taken.data() == formals[i].default_value->tokens.data();
+    if (is_default && holds_macro_use(taken)) {
+      if (auto e = expand_default(taken, state, cache, depth, expanded.emplace_back())) return e;
+      out.rebind(i, expanded.back());
     }
-    out.add({formals[i].name, taken[i]});
   }
   return std::nullopt;
 }
 
 // ---- expansion spans ----------------------------------------------------------------------------
 
+// The kept copies of a body's spans, made once per definition.
+const std::vector<const Span*>& kept_spans(const DefineBody& body, PreprocessorCache& cache) {
+  std::vector<const Span*>& kept = body.memo.kept_spans;
+  if (kept.size() != body.tokens.size()) {
+    kept.clear();
+    kept.reserve(body.tokens.size());
+    for (const SpannedToken& t : body.tokens) kept.push_back(t.span.file().empty() ? nullptr : cache.retain_span(t.span));
+  }
+  return kept;
+}
+
+// The places of a body's tokens expanded at uses of `use`'s place, as far as they are known.
+std::vector<const kolva_syntax::SpanPlace*>& placed_at(const DefineBody& body, const kolva_syntax::SpanPlace* use) {
+  std::vector<const kolva_syntax::SpanPlace*>& places = body.memo.placed[use];
+  if (places.size() != body.tokens.size()) places.assign(body.tokens.size(), nullptr);
+  return places;
+}
+
 // Places the expansion of a use at the use's location: each token gets the use's file, range and
 // include parent, and an expansion chain that runs from the use's own chain down to the token's
 // place in the body. Chains are kept once per call for each body token and use chain, so tokens
-// of every later expansion of the same macros in the same nesting share them.
+// of every later expansion of the same macros in the same nesting share them; the place a body
+// token takes at a use's place is kept with the body, so that later uses there find it at once.
 class SpanReplacer {
  public:
-  SpanReplacer(const kolva_syntax::TokenSpan& use, PreprocessorCache& cache) : use_(use), cache_(cache) {
+  SpanReplacer(const kolva_syntax::TokenSpan& use, const DefineBody& body, PreprocessorCache& cache,
+               std::vector<const Span*>& chain)
+      : use_(use), cache_(cache), bases_(kept_spans(body, cache)), places_(placed_at(body, use.place)), chain_(chain) {
+    chain_.clear();
     for (const Span* s = use.expanded_from(); s != nullptr; s = s->expanded_from) chain_.push_back(s);
   }
 
-  // The budget placing `tokens` costs: one per token and one per span it adds to the cache.
-  size_t cost(const std::vector<ExpandedToken>& tokens, const std::vector<const Span*>& bases) const {
+  // The budget placing `tokens` costs: one per token and one per span it adds to the cache. A
+  // body token already placed at this use's place has its chain.
+  size_t cost(const std::vector<ExpandedToken>& tokens) const {
     size_t cost = 1 + tokens.size();
     if (chain_.empty()) return cost;
     const Span* last = nullptr;
     for (const ExpandedToken& t : tokens) {
-      const Span* base = bases[t.body_index];
+      const Span* base = bases_[t.body_index];
       if (base == nullptr || base == last) continue;
       last = base;
-      if (!cache_.has_shared_chain(use_.expanded_from(), base)) cost += chain_.size();
+      if (places_[t.body_index] == nullptr && !cache_.has_shared_chain(use_.expanded_from(), base)) {
+        cost += chain_.size();
+      }
     }
     return cost;
   }
 
-  // `base` is the kept copy of the body token's span; null when it names no file (a caller's
-  // define), which adds no link.
-  kolva_syntax::TokenSpan span_of(const Span* base) {
-    if (base == nullptr) return use_;
-    // Tokens of one argument stand in for the same body token: they share its chain and place.
-    if (base != last_base_) {
-      last_base_ = base;
-      last_place_ = cache_.places().place(use_.file(), chain_to(base), use_.included_from(), use_.place->base);
+  // The span of a token that stands in for body token `index`. A body token whose span names no
+  // file (a caller's define) adds no link: the token lies at the use.
+  kolva_syntax::TokenSpan span_of(uint32_t index) {
+    const kolva_syntax::SpanPlace*& place = places_[index];
+    if (place == nullptr) {
+      const Span* base = bases_[index];
+      place = base == nullptr ? use_.place
+                              : cache_.places().place(use_.file(), chain_to(base), use_.included_from(), use_.place->base);
     }
-    return kolva_syntax::TokenSpan{last_place_, use_.start, use_.end};
+    return kolva_syntax::TokenSpan{place, use_.start, use_.end};
   }
 
  private:
@@ -466,35 +502,57 @@ class SpanReplacer {
 
   const kolva_syntax::TokenSpan use_;
   PreprocessorCache& cache_;
-  std::vector<const Span*> chain_;  // the use's expansion chain, outermost first
-  const Span* last_base_ = nullptr;
-  const kolva_syntax::SpanPlace* last_place_ = nullptr;
+  const std::vector<const Span*>& bases_;
+  std::vector<const kolva_syntax::SpanPlace*>& places_;
+  std::vector<const Span*>& chain_;
 };
 
-// The kept copies of a body's spans, made once per definition.
-const std::vector<const Span*>& kept_spans(const DefineBody& body, PreprocessorCache& cache) {
-  if (body.kept_spans.size() != body.tokens.size()) {
-    body.kept_spans.clear();
-    body.kept_spans.reserve(body.tokens.size());
-    for (const SpannedToken& t : body.tokens) {
-      body.kept_spans.push_back(t.span.file().empty() ? nullptr : cache.retain_span(t.span));
-    }
-  }
-  return body.kept_spans;
-}
-
 Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
-                       const SpannedToken& use, uint16_t depth, const DefineBody& body,
-                       const std::vector<ExpandedToken>& tokens) {
-  const std::vector<const Span*>& bases = kept_spans(body, cache);
-  SpanReplacer replacer(use.span, cache);
-  if (!state.spend_produced(replacer.cost(tokens, bases))) return runaway(use, kBudgetLabel);
+                       const SpannedToken& use, uint16_t depth, const DefineBody& body, MacroUseBuffers& buffers) {
+  const std::vector<ExpandedToken>& tokens = buffers.expansion;
+  SpanReplacer replacer(use.span, body, cache, buffers.chain);
+  if (!state.spend_produced(replacer.cost(tokens))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    stream.push_front({it->token, replacer.span_of(bases[it->body_index]), cache.places()}, static_cast<uint16_t>(depth + 1));
+    stream.push_front(SpannedToken(it->token, replacer.span_of(it->body_index)), static_cast<uint16_t>(depth + 1));
   }
   return std::nullopt;
 }
+
+// The formal each token of a function-like body names, worked out at its first expansion.
+const std::vector<uint32_t>& formals_named(const DefineBody& body, const MacroArguments& arguments) {
+  std::vector<uint32_t>& named = body.memo.formal_of;
+  if (named.size() == body.tokens.size()) return named;
+  named.clear();
+  named.reserve(body.tokens.size());
+  for (const SpannedToken& t : body.tokens) {
+    const ArgumentBinding* a = t.kind() == TokenKind::SimpleIdentifier ? arguments.find(t.text()) : nullptr;
+    named.push_back(a == nullptr ? ExpansionMemo::kNamesNoFormal : static_cast<uint32_t>(a - arguments.in_order().data()));
+  }
+  return named;
+}
+
+// The buffers of one use at its level of nesting, cleared for it.
+class UseLevel {
+ public:
+  explicit UseLevel(PreprocessorState& state) : state_(state) {
+    auto& levels = state.macro_use_buffers();
+    if (levels.size() == state.macro_use_level) levels.push_back(std::make_unique<MacroUseBuffers>());
+    buffers_ = levels[state.macro_use_level++].get();
+    buffers_->actuals.clear();
+    buffers_->actual_ends.clear();
+    buffers_->expansion.clear();
+  }
+  ~UseLevel() { --state_.macro_use_level; }
+  UseLevel(const UseLevel&) = delete;
+  UseLevel& operator=(const UseLevel&) = delete;
+
+  MacroUseBuffers& buffers() { return *buffers_; }
+
+ private:
+  PreprocessorState& state_;
+  MacroUseBuffers* buffers_;
+};
 
 }  // namespace
 
@@ -530,7 +588,7 @@ Outcome get_replacement_string(std::string_view text, const Span& string_span, c
   for (const ArgumentBinding& a : arguments.in_order()) {
     if (find_word(out, a.formal.text) == std::string::npos) continue;
     replacement.clear();
-    if (auto e = argument_text(a.formal.text, *a.tokens, Place::String, state, replacement)) return e;
+    if (auto e = argument_text(a.formal.text, a.tokens, Place::String, state, replacement)) return e;
     replace_words(out, a.formal.text, replacement);
   }
   // A "``" only delimits a name inside the string.
@@ -538,33 +596,35 @@ Outcome get_replacement_string(std::string_view text, const Span& string_span, c
   return std::nullopt;
 }
 
-Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroArguments& arguments,
-                             const PreprocessorState& state, PreprocessorCache& cache,
-                             std::vector<ExpandedToken>& out) {
-  size_t size = body.size();
-  for (const ArgumentBinding& a : arguments.in_order()) size += a.tokens->size();
+Outcome replace_macro_tokens(const DefineBody& body, const MacroArguments& arguments, const PreprocessorState& state,
+                             PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
+  const std::vector<SpannedToken>& tokens = body.tokens;
+  const std::vector<ArgumentBinding>& bindings = arguments.in_order();
+  size_t size = tokens.size();
+  for (const ArgumentBinding& a : bindings) size += a.tokens.size();
   out.reserve(size);
-  for (uint32_t i = 0; i < body.size(); ++i) {
-    const SpannedToken& t = body[i];
+  const uint32_t* named = bindings.empty() ? nullptr : formals_named(body, arguments).data();
+  for (uint32_t i = 0; i < tokens.size(); ++i) {
+    const SpannedToken& t = tokens[i];
     switch (t.kind()) {
       case TokenKind::SimpleIdentifier:
-        if (const ArgumentBinding* a = arguments.find(t.text())) {
-          for (const SpannedToken& arg : *a->tokens) out.push_back({arg.token(), i});
+        if (named != nullptr && named[i] != ExpansionMemo::kNamesNoFormal) {
+          for (const SpannedToken& arg : bindings[named[i]].tokens) out.push_back({arg, i});
         } else {
-          out.push_back({t.token(), i});
+          out.push_back({t, i});
         }
         break;
       case TokenKind::PreprocessorIdentifier:
-        if (auto e = paste(body, i, arguments, state, cache, out)) return e;
+        if (auto e = paste(tokens, i, arguments, state, cache, out)) return e;
         break;
       case TokenKind::PreprocessorStringLiteral:
       case TokenKind::PreprocessorTripleQuoteStringLiteral: {
         Token string;
         if (auto e = macro_string(t, arguments, state, cache, string)) return e;
-        out.push_back({string, i});
+        out.push_back({made(string, cache), i});
         break;
       }
-      default: out.push_back({t.token(), i}); break;
+      default: out.push_back({t, i}); break;
     }
   }
   return std::nullopt;
@@ -575,19 +635,19 @@ Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, Prepro
   const Define* define = state.get_macro(use.text());
   if (define == nullptr) return errors::UndefinedMacro{use.text(), use.span};
   if (depth >= kMaxMacroNesting) return runaway(use, kNestingLabel);
-  std::vector<std::vector<SpannedToken>> actuals;
+  UseLevel level(state);
+  MacroUseBuffers& buffers = level.buffers();
   std::vector<std::vector<SpannedToken>> expanded_defaults;
-  MacroArguments arguments;
+  MacroArguments arguments(buffers.bindings);
   if (define->body.function_like()) {
     // Reading the arguments and expanding the defaults nest further uses inside this one.
-    const StackLevel level(state.stack, kStackFrames.macro_level);
-    if (level.refused()) return runaway(use, kTooDeeplyNestedLabel);
-    if (auto e = ArgumentReader(stream, state, cache, *define, use).read(actuals)) return e;
-    if (auto e = bind_arguments(actuals, *define, use, depth, state, cache, expanded_defaults, arguments)) return e;
+    const StackLevel stack_level(state.stack, kStackFrames.macro_level);
+    if (stack_level.refused()) return runaway(use, kTooDeeplyNestedLabel);
+    if (auto e = ArgumentReader(stream, state, cache, *define, use).read(buffers)) return e;
+    if (auto e = bind_arguments(buffers, *define, use, depth, state, cache, expanded_defaults, arguments)) return e;
   }
-  std::vector<ExpandedToken> expansion;
-  if (auto e = replace_macro_tokens(define->body.tokens, arguments, state, cache, expansion)) return e;
-  return push_expansion(stream, state, cache, use, depth, define->body, expansion);
+  if (auto e = replace_macro_tokens(define->body, arguments, state, cache, buffers.expansion)) return e;
+  return push_expansion(stream, state, cache, use, depth, define->body, buffers);
 }
 
 }  // namespace kolva_parser::preprocessor

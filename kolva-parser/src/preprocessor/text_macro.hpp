@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,18 +16,21 @@ namespace kolva_parser::preprocessor {
 // The argument of one formal for a use: its name and span, and the tokens it stands for.
 struct ArgumentBinding {
   SpannedString formal;
-  const std::vector<SpannedToken>* tokens;
+  std::span<const SpannedToken> tokens;
 };
 
-// The arguments of one use in formal-list order, found by formal name.
+// The arguments of one use in formal-list order, found by formal name. The bindings lie in the
+// caller's buffer.
 class MacroArguments {
  public:
+  explicit MacroArguments(std::vector<ArgumentBinding>& bindings) : bindings_(bindings) { bindings_.clear(); }
   void add(ArgumentBinding binding);
+  void rebind(size_t formal, std::span<const SpannedToken> tokens) { bindings_[formal].tokens = tokens; }
   const ArgumentBinding* find(std::string_view name) const;
   const std::vector<ArgumentBinding>& in_order() const { return bindings_; }
 
  private:
-  std::vector<ArgumentBinding> bindings_;
+  std::vector<ArgumentBinding>& bindings_;
   // Long formal lists are also indexed, so that a use costs no more than its body and arguments.
   std::unordered_map<std::string_view, size_t> index_;
 };
@@ -36,17 +40,26 @@ class MacroArguments {
 Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
                          const SpannedToken& use, uint16_t depth);
 
-// One token of an expansion and the body token it replaces, whose span it takes.
+// One token of an expansion and the body token it replaces, whose span it takes: the token is
+// kept as it lies in the body or the argument, so that placing it copies it whole.
 struct ExpandedToken {
-  Token token;
+  SpannedToken token;
   uint32_t body_index;
+};
+
+// What one macro use reads and makes, kept from use to use at its level of nesting.
+struct MacroUseBuffers {
+  std::vector<SpannedToken> actuals;  // the actual arguments' tokens, one argument after another
+  std::vector<size_t> actual_ends;    // where each argument's tokens end among them
+  std::vector<ArgumentBinding> bindings;
+  std::vector<ExpandedToken> expansion;
+  std::vector<const kolva_syntax::Span*> chain;  // the use's expansion chain, outermost first
 };
 
 // The tokens of a body with the formals replaced, identifiers pasted and macro strings made into
 // string literals.
-Outcome replace_macro_tokens(const std::vector<SpannedToken>& body, const MacroArguments& arguments,
-                             const PreprocessorState& state, PreprocessorCache& cache,
-                             std::vector<ExpandedToken>& out);
+Outcome replace_macro_tokens(const DefineBody& body, const MacroArguments& arguments, const PreprocessorState& state,
+                             PreprocessorCache& cache, std::vector<ExpandedToken>& out);
 
 // The text of a macro-body string with the macros it names and the formals replaced.
 Outcome get_replacement_string(std::string_view text, const Span& string_span, const PreprocessorState& state,
