@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -42,6 +43,23 @@ constexpr std::array<bool, kTokenKindCount> kCarriedOut = [] {
   return carried;
 }();
 
+// What normal mode does with a token straight from the source under the newest standard, where
+// no keyword reads as a name: passes it on as it is, drops it (comments and line breaks), or
+// hands it to the dispatcher (the directives and macro uses, and the based values, which may take
+// a size before them).
+enum class Straight : uint8_t { Pass, Drop, Dispatch };
+constexpr std::array<Straight, kTokenKindCount> kStraight = [] {
+  std::array<Straight, kTokenKindCount> straight{};
+  for (size_t kind = 0; kind < kTokenKindCount; ++kind) {
+    const bool based = kind >= static_cast<size_t>(TokenKind::BinaryNumber) && kind <= static_cast<size_t>(TokenKind::HexNumber);
+    straight[kind] = kCarriedOut[kind] || based ? Straight::Dispatch : Straight::Pass;
+  }
+  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline}) {
+    straight[static_cast<size_t>(kind)] = Straight::Drop;
+  }
+  return straight;
+}();
+
 // Normal mode. Conditionals and keyword regions opened here are held as frames of this call
 // rather than as nested calls, so that their nesting costs no stack.
 class NormalMode {
@@ -58,6 +76,7 @@ class NormalMode {
     InterruptPoll interrupt(state_.interrupt, true);
     for (;;) {
       interrupt.step();
+      pass_straight(interrupt);
       if (stream_.next(t)) {
         if (!kCarriedOut[static_cast<size_t>(t.kind())]) {
           pass(t);
@@ -111,6 +130,23 @@ class NormalMode {
       default: pass(t); return false;
     }
     return event.has_value();
+  }
+
+  // Carries out at once the tokens straight from the source up to the next one for the
+  // dispatcher: most of a text, whose lines so cost a scan of kinds and one copy each.
+  void pass_straight(InterruptPoll& interrupt) {
+    if (state_.keyword_standard != KeywordStandard::V1800_2023) return;
+    const std::span<const SpannedToken> ahead = stream_.run_ahead();
+    size_t at = 0;
+    for (;;) {
+      const size_t from = at;
+      while (at < ahead.size() && kStraight[static_cast<size_t>(ahead[at].kind())] == Straight::Pass) ++at;
+      if (at != from) out_.insert(out_.end(), ahead.begin() + from, ahead.begin() + at);
+      if (at == ahead.size() || kStraight[static_cast<size_t>(ahead[at].kind())] != Straight::Drop) break;
+      ++at;
+      interrupt.step();
+    }
+    stream_.skip(at);
   }
 
   // A token for the output: a keyword that the standard in force does not reserve reads as a name,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ class TokenSource {
   virtual ~TokenSource() = default;
   // The next token; false at the end of the source.
   virtual bool next(SpannedToken& out) = 0;
+  // The next tokens, up to `max`, into `out`: how many. None from a source that gives its tokens
+  // only one at a time, as one must that spends the call's budget for each.
+  virtual size_t next_run(SpannedToken* /*out*/, size_t /*max*/) { return 0; }
 };
 
 // A long text is scanned ahead on the call's threads, so that preprocessing need not wait on the
@@ -46,6 +50,15 @@ class LexerSource final : public TokenSource {
         ahead_(LexerAhead::pays(text.size(), pool) ? std::make_unique<LexerAhead>(text, places, place, pool)
                                                    : nullptr) {}
   bool next(SpannedToken& out) override { return ahead_ ? ahead_->next(out) : lexer_.next(out); }
+  size_t next_run(SpannedToken* out, size_t max) override {
+    size_t taken = 0;
+    if (ahead_) {
+      while (taken < max && ahead_->next(out[taken])) ++taken;
+    } else {
+      while (taken < max && lexer_.next(out[taken])) ++taken;
+    }
+    return taken;
+  }
 
  private:
   Lexer lexer_;
@@ -56,7 +69,8 @@ class TokenIterator {
  public:
   explicit TokenIterator(TokenSource& source) : source_(source) {}
 
-  // The front token: the buffer first, then the source; false at the end of the stream.
+  // The front token: the buffer first, then the run taken from the source, then the source;
+  // false at the end of the stream.
   bool next(SpannedToken& out) {
     if (!buffer_.empty()) {
       out = buffer_.back().token;
@@ -65,18 +79,32 @@ class TokenIterator {
       return true;
     }
     last_depth_ = 0;
+    if (run_next_ != run_size_) {
+      out = run_[run_next_++];
+      return true;
+    }
     return source_.next(out);
   }
 
   // The front token without taking it, or null at the end of the stream.
   const SpannedToken* peek() {
     if (buffer_.empty()) {
+      if (run_next_ != run_size_) return &run_[run_next_];
       Buffered b{};
       if (!source_.next(b.token)) return nullptr;
       buffer_.push_back(b);
     }
     return &buffer_.back().token;
   }
+
+  // The tokens straight from the source that come next, taken from it in a run where it gives
+  // runs: empty while an expansion or a peeked token is in front of them. `skip` takes them.
+  std::span<const SpannedToken> run_ahead() {
+    if (!buffer_.empty()) return {};
+    if (run_next_ == run_size_ && gives_runs_) fill_run();
+    return {run_.get() + run_next_, run_size_ - run_next_};
+  }
+  void skip(size_t count) { run_next_ += count; }
 
   // How many macro expansions the token last taken by `next` came out of.
   uint16_t last_depth() const { return last_depth_; }
@@ -91,9 +119,22 @@ class TokenIterator {
     SpannedToken token;
     uint16_t depth;
   };
+  void fill_run() {
+    // Long enough that a line's tokens come in one run: line breaks end the runs anyway.
+    constexpr size_t kRun = 128;
+    if (!run_) run_ = std::make_unique<SpannedToken[]>(kRun);
+    run_size_ = source_.next_run(run_.get(), kRun);
+    run_next_ = 0;
+    gives_runs_ = run_size_ != 0;
+  }
+
   // The front of the stream is the back of the vector, so pushing an expansion is appending.
   std::vector<Buffered> buffer_;
   TokenSource& source_;
+  std::unique_ptr<SpannedToken[]> run_;
+  size_t run_size_ = 0;
+  size_t run_next_ = 0;
+  bool gives_runs_ = true;  // until the source gives none
   uint16_t last_depth_ = 0;
 };
 
