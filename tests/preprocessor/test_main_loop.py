@@ -61,3 +61,19 @@ def test_caller_tokens_are_preprocessed_like_text():
     src = "`define A(x) [x]\n`A(1) `ifdef B no `else yes `endif\n"
     from_lex = kp.preprocess_from_lex(kp.lex(src, "main.sv"), [], [])
     assert from_lex == kp.preprocess(src, "main.sv", [], [])
+
+
+# A text's tokens are taken in runs of 128: wherever a run ends, in a directive, a macro use or its
+# arguments, the text reads as the same tokens do when the caller gives them one at a time.
+RUN_ENDS_IN = (
+    " `define W 8\n`define A(x, y=`W) [x y] \\\n + x\n`A(1, (2, 3)) // c\n"
+    "`ifdef B no `else yes `endif `W'hff 4'b1 /* d */ `A(\n  5)\n"
+    '`begin_keywords "1364-1995" logic `end_keywords `pragma p q\n'
+)
+
+
+@pytest.mark.parametrize("filler", range(60, 130, 3))
+def test_runs_of_a_text_end_anywhere(filler):
+    src = " ".join(["a"] * filler) + RUN_ENDS_IN
+    from_lex = kp.preprocess_from_lex(kp.lex(src, "main.sv"), [], [])
+    assert from_lex == kp.preprocess(src, "main.sv", [], [])

@@ -144,9 +144,15 @@ class NormalMode {
       if (at != from) out_.insert(out_.end(), ahead.begin() + from, ahead.begin() + at);
       if (at == ahead.size() || kStraight[static_cast<size_t>(ahead[at].kind())] != Straight::Drop) break;
       ++at;
-      interrupt.step();
     }
     stream_.skip(at);
+    // The interrupt is polled as often as where each token is a step.
+    if (at < straight_countdown_) {
+      straight_countdown_ -= at;
+    } else {
+      straight_countdown_ = InterruptPoll::kSteps;
+      interrupt.poll();
+    }
   }
 
   // A token for the output: a keyword that the standard in force does not reserve reads as a name,
@@ -244,6 +250,7 @@ class NormalMode {
   PreprocessorState& state_;
   PreprocessorCache& cache_;
   std::vector<Frame> frames_;
+  size_t straight_countdown_ = InterruptPoll::kSteps;
 };
 
 bool is_closer_of(TokenKind open, TokenKind close) {
