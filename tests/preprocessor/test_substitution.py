@@ -66,6 +66,29 @@ def test_pasted_text_is_lexed_afresh(src, expected, expected_kinds):
     assert kinds(src) == expected_kinds
 
 
+@pytest.mark.parametrize("argument, rest", [
+    pytest.param("slv . w", "_strb", id="periods apart"),
+    pytest.param("req . aw.prot", "", id="periods apart and touching"),
+    pytest.param("dst.default", "", id="keyword after a period"),
+    pytest.param("dst.", "priority", id="keyword pasted after a period"),
+    pytest.param("a b", "_c", id="names apart"),
+    pytest.param("x .", "1", id="number after a period"),
+    pytest.param("p.q", "::r", id="scope after a path"),
+])
+def test_pasted_text_reads_as_the_text_written(argument, rest):
+    src = f"`define P(x, y) x``y\n`P({argument}, {rest})"
+    assert tokens(src) == tokens(argument + rest)
+    assert kinds(src) == kinds(argument + rest)
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define m_foo FOO\n`define M(T) `m_``T\n`M(foo)", "FOO", id="macro use"),
+    pytest.param("`define Y\n`define M(T) `un``T\n`M(def) Y\n`ifdef Y yes `else no `endif", "no", id="directive"),
+])
+def test_pasted_macro_name_is_carried_out(src, expected):
+    assert tokens(src) == expected
+
+
 def test_single_comma_stands_as_a_comma_in_a_string():
     assert tokens("`define S `\"x`C`\"\n`S", [kp.define_text("C", ",")]) == '"x,"'
 

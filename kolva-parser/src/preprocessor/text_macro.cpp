@@ -1,6 +1,9 @@
 #include "kolva-parser/src/preprocessor/text_macro.hpp"
 
 #include <algorithm>
+#include <optional>
+
+#include "kolva-parser/src/lexer/keywords.hpp"
 
 namespace kolva_parser::preprocessor {
 
@@ -203,7 +206,7 @@ Outcome pasted_text(const SpannedToken& t, const MacroArguments& arguments, cons
     if (const ArgumentBinding* a = arguments.find(piece)) {
       if (!blamed) blame = {piece, a->tokens.empty() ? t.span : a->tokens.front().span};
       blamed = true;
-      if (auto e = argument_text(piece, a->tokens, Place::Identifier, state, out)) return e;
+      if (auto e = arguments.append_pasted(*a, state, out)) return e;
     } else {
       out.append(piece);
     }
@@ -249,6 +252,62 @@ std::string paste_prefix(const std::vector<SpannedToken>& body, uint32_t index, 
   return prefix;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// The end of the name or period that starts at `at`, for a text of names and periods between
+// blanks (dst.aw_id, "slv . w_strb"), as a dotted argument pasted makes; 0 where another token
+// starts there.
+size_t path_part_end(std::string_view text, size_t at) {
+  if (text[at] == '.') {
+    const size_t end = at + 1;
+    return end == text.size() || is_blank(text[end]) || is_identifier_start(text[end]) ? end : 0;
+  }
+  if (!is_identifier_start(text[at])) return 0;
+  size_t end = at + 1;
+  while (end < text.size() && is_identifier_continuation(text[end])) ++end;
+  return end == text.size() || is_blank(text[end]) || text[end] == '.' ? end : 0;
+}
+
+// Calls `part` with the start and end of each name and period of `text`; false where the text is
+// of another shape.
+template <class Part>
+bool path_parts(std::string_view text, Part&& part) {
+  for (size_t at = 0; at < text.size();) {
+    if (is_blank(text[at])) {
+      ++at;
+      continue;
+    }
+    const size_t end = path_part_end(text, at);
+    if (end == 0) return false;
+    part(at, end);
+    at = end;
+  }
+  return true;
+}
+
+// The tokens the lexer gives for a joined text of the two shapes pastes mostly make, read without
+// it: a macro use (`m_uvm_``T) or names and periods. False, giving nothing, for another shape.
+bool read_as_lexed(std::string_view joined, bool touches_number, uint32_t first, PreprocessorCache& cache,
+                   std::vector<ExpandedToken>& out) {
+  if (joined.starts_with('`') && is_simple_identifier(joined.substr(1))) {
+    const std::optional<TokenKind> directive = fixed_word(joined);
+    out.push_back({made(directive ? Token{*directive} : Token{TokenKind::TextMacro, joined.substr(1)}, cache), first});
+    return true;
+  }
+  if (!path_parts(joined, [](size_t, size_t) {})) return false;
+  path_parts(joined, [&](size_t start, size_t end) {
+    const std::string_view part = joined.substr(start, end - start);
+    if (part == ".") {
+      out.push_back({made(Token{TokenKind::Period}, cache), first});
+      return;
+    }
+    const std::optional<TokenKind> word = fixed_word(part);
+    // Only a name at the very start can touch the number before the paste.
+    out.push_back({made(word ? Token{*word} : Token{TokenKind::SimpleIdentifier, part, start == 0 && touches_number}, cache), first});
+  });
+  return true;
+}
+
 // A pasted identifier, with what it completes in front of it. The joined text gives the tokens it
 // gives in a file: an identifier (the common case, taken at once), a number, a macro use, or
 // several tokens, such as the path a dotted argument makes; each stands at the paste's first token.
@@ -267,6 +326,7 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const Macro
     out.push_back({made(Token{TokenKind::SimpleIdentifier, joined, touches_number}, cache), first});
     return std::nullopt;
   }
+  if (read_as_lexed(joined, touches_number, first, cache, out)) return std::nullopt;
   Lexer lexer(joined, cache.places(), nullptr);
   for (SpannedToken r; lexer.next(r);) {
     switch (r.kind()) {
@@ -556,25 +616,47 @@ class UseLevel {
 
 }  // namespace
 
+MacroArguments::MacroArguments(MacroUseBuffers& buffers) : buffers_(buffers) {
+  buffers_.bindings.clear();
+  buffers_.pasted.clear();
+  buffers_.pasted_at.clear();
+}
+
 void MacroArguments::add(ArgumentBinding binding) {
-  bindings_.push_back(binding);
+  std::vector<ArgumentBinding>& bindings = buffers_.bindings;
+  bindings.push_back(binding);
   constexpr size_t kIndexedFrom = 8;
-  if (bindings_.size() == kIndexedFrom) {
-    for (size_t i = 0; i < bindings_.size(); ++i) index_.emplace(bindings_[i].formal.text, i);
-  } else if (bindings_.size() > kIndexedFrom) {
-    index_.emplace(binding.formal.text, bindings_.size() - 1);
+  if (bindings.size() == kIndexedFrom) {
+    for (size_t i = 0; i < bindings.size(); ++i) index_.emplace(bindings[i].formal.text, i);
+  } else if (bindings.size() > kIndexedFrom) {
+    index_.emplace(binding.formal.text, bindings.size() - 1);
   }
 }
 
 const ArgumentBinding* MacroArguments::find(std::string_view name) const {
+  const std::vector<ArgumentBinding>& bindings = buffers_.bindings;
   if (!index_.empty()) {
     auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &bindings_[it->second];
+    return it == index_.end() ? nullptr : &bindings[it->second];
   }
-  for (const ArgumentBinding& a : bindings_) {
+  for (const ArgumentBinding& a : bindings) {
     if (a.formal.text == name) return &a;
   }
   return nullptr;
+}
+
+Outcome MacroArguments::append_pasted(const ArgumentBinding& a, const PreprocessorState& state, std::string& out) const {
+  constexpr std::pair<size_t, size_t> kNotYet{SIZE_MAX, 0};
+  std::vector<std::pair<size_t, size_t>>& at = buffers_.pasted_at;
+  if (at.size() != buffers_.bindings.size()) at.assign(buffers_.bindings.size(), kNotYet);
+  std::pair<size_t, size_t>& kept = at[static_cast<size_t>(&a - buffers_.bindings.data())];
+  if (kept == kNotYet) {
+    const size_t start = buffers_.pasted.size();
+    if (auto e = argument_text(a.formal.text, a.tokens, Place::Identifier, state, buffers_.pasted)) return e;
+    kept = {start, buffers_.pasted.size() - start};
+  }
+  out.append(buffers_.pasted, kept.first, kept.second);
+  return std::nullopt;
 }
 
 Outcome get_replacement_string(std::string_view text, const Span& string_span, const PreprocessorState& state,
@@ -638,7 +720,7 @@ Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, Prepro
   UseLevel level(state);
   MacroUseBuffers& buffers = level.buffers();
   std::vector<std::vector<SpannedToken>> expanded_defaults;
-  MacroArguments arguments(buffers.bindings);
+  MacroArguments arguments(buffers);
   if (define->body.function_like()) {
     // Reading the arguments and expanding the defaults nest further uses inside this one.
     const StackLevel stack_level(state.stack, kStackFrames.macro_level);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/preprocessor/state.hpp"
@@ -19,27 +20,6 @@ struct ArgumentBinding {
   std::span<const SpannedToken> tokens;
 };
 
-// The arguments of one use in formal-list order, found by formal name. The bindings lie in the
-// caller's buffer.
-class MacroArguments {
- public:
-  explicit MacroArguments(std::vector<ArgumentBinding>& bindings) : bindings_(bindings) { bindings_.clear(); }
-  void add(ArgumentBinding binding);
-  void rebind(size_t formal, std::span<const SpannedToken> tokens) { bindings_[formal].tokens = tokens; }
-  const ArgumentBinding* find(std::string_view name) const;
-  const std::vector<ArgumentBinding>& in_order() const { return bindings_; }
-
- private:
-  std::vector<ArgumentBinding>& bindings_;
-  // Long formal lists are also indexed, so that a use costs no more than its body and arguments.
-  std::unordered_map<std::string_view, size_t> index_;
-};
-
-// Expands the use `use` (a TextMacro token, already taken, which came out of `depth` expansions):
-// on success the expansion stands in front of the stream and nothing has been emitted.
-Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
-                         const SpannedToken& use, uint16_t depth);
-
 // One token of an expansion and the body token it replaces, whose span it takes: the token is
 // kept as it lies in the body or the argument, so that placing it copies it whole.
 struct ExpandedToken {
@@ -52,9 +32,35 @@ struct MacroUseBuffers {
   std::vector<SpannedToken> actuals;  // the actual arguments' tokens, one argument after another
   std::vector<size_t> actual_ends;    // where each argument's tokens end among them
   std::vector<ArgumentBinding> bindings;
+  std::string pasted;  // the texts of the arguments pasted into identifiers, one after another
+  std::vector<std::pair<size_t, size_t>> pasted_at;  // each formal's among them, once pasted
   std::vector<ExpandedToken> expansion;
   std::vector<const kolva_syntax::Span*> chain;  // the use's expansion chain, outermost first
 };
+
+// The arguments of one use in formal-list order, found by formal name. They lie in the buffers of
+// the use.
+class MacroArguments {
+ public:
+  explicit MacroArguments(MacroUseBuffers& buffers);
+  void add(ArgumentBinding binding);
+  void rebind(size_t formal, std::span<const SpannedToken> tokens) { buffers_.bindings[formal].tokens = tokens; }
+  const ArgumentBinding* find(std::string_view name) const;
+  const std::vector<ArgumentBinding>& in_order() const { return buffers_.bindings; }
+  // Appends the text the argument of `a` stands for in a pasted identifier, worked out at its
+  // first paste in the use: bodies paste the same argument into many names.
+  Outcome append_pasted(const ArgumentBinding& a, const PreprocessorState& state, std::string& out) const;
+
+ private:
+  MacroUseBuffers& buffers_;
+  // Long formal lists are also indexed, so that a use costs no more than its body and arguments.
+  std::unordered_map<std::string_view, size_t> index_;
+};
+
+// Expands the use `use` (a TextMacro token, already taken, which came out of `depth` expansions):
+// on success the expansion stands in front of the stream and nothing has been emitted.
+Outcome preprocess_macro(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
+                         const SpannedToken& use, uint16_t depth);
 
 // The tokens of a body with the formals replaced, identifiers pasted and macro strings made into
 // string literals.
