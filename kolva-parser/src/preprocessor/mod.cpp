@@ -137,10 +137,12 @@ class NormalMode {
   void pass_straight(InterruptPoll& interrupt) {
     if (state_.keyword_standard != KeywordStandard::V1800_2023) return;
     const std::span<const SpannedToken> ahead = stream_.run_ahead();
+    if (ahead.empty()) return;
     size_t at = 0;
     for (;;) {
       const size_t from = at;
-      while (at < ahead.size() && kStraight[static_cast<size_t>(ahead[at].kind())] == Straight::Pass) ++at;
+      // The token after the run ends the scan (TokenIterator::run_ahead).
+      while (kStraight[static_cast<size_t>(ahead.data()[at].kind())] == Straight::Pass) ++at;
       if (at != from) out_.insert(out_.end(), ahead.begin() + from, ahead.begin() + at);
       if (at == ahead.size() || kStraight[static_cast<size_t>(ahead[at].kind())] != Straight::Drop) break;
       ++at;

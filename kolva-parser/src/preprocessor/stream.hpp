@@ -99,6 +99,7 @@ class TokenIterator {
 
   // The tokens straight from the source that come next, taken from it in a run where it gives
   // runs: empty while an expansion or a peeked token is in front of them. `skip` takes them.
+  // After the last of them lies a macro use, which ends a scan for plain tokens without a bound.
   std::span<const SpannedToken> run_ahead() {
     if (!buffer_.empty()) return {};
     if (run_next_ == run_size_ && gives_runs_) fill_run();
@@ -122,8 +123,9 @@ class TokenIterator {
   void fill_run() {
     // Long enough that a line's tokens come in one run: line breaks end the runs anyway.
     constexpr size_t kRun = 128;
-    if (!run_) run_ = std::make_unique<SpannedToken[]>(kRun);
+    if (!run_) run_ = std::make_unique<SpannedToken[]>(kRun + 1);
     run_size_ = source_.next_run(run_.get(), kRun);
+    run_[run_size_] = SpannedToken(TokenKind::TextMacro, {});
     run_next_ = 0;
     gives_runs_ = run_size_ != 0;
   }

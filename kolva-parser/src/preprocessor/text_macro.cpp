@@ -268,22 +268,6 @@ size_t path_part_end(std::string_view text, size_t at) {
   return end == text.size() || is_blank(text[end]) || text[end] == '.' ? end : 0;
 }
 
-// Calls `part` with the start and end of each name and period of `text`; false where the text is
-// of another shape.
-template <class Part>
-bool path_parts(std::string_view text, Part&& part) {
-  for (size_t at = 0; at < text.size();) {
-    if (is_blank(text[at])) {
-      ++at;
-      continue;
-    }
-    const size_t end = path_part_end(text, at);
-    if (end == 0) return false;
-    part(at, end);
-    at = end;
-  }
-  return true;
-}
 
 // The tokens the lexer gives for a joined text of the two shapes pastes mostly make, read without
 // it: a macro use (`m_uvm_``T) or names and periods. False, giving nothing, for another shape.
@@ -294,17 +278,28 @@ bool read_as_lexed(std::string_view joined, bool touches_number, uint32_t first,
     out.push_back({made(directive ? Token{*directive} : Token{TokenKind::TextMacro, joined.substr(1)}, cache), first});
     return true;
   }
-  if (!path_parts(joined, [](size_t, size_t) {})) return false;
-  path_parts(joined, [&](size_t start, size_t end) {
-    const std::string_view part = joined.substr(start, end - start);
+  const size_t given = out.size();
+  for (size_t at = 0; at < joined.size();) {
+    if (is_blank(joined[at])) {
+      ++at;
+      continue;
+    }
+    const size_t end = path_part_end(joined, at);
+    if (end == 0) {
+      out.resize(given);
+      return false;
+    }
+    const std::string_view part = joined.substr(at, end - at);
     if (part == ".") {
       out.push_back({made(Token{TokenKind::Period}, cache), first});
-      return;
+    } else {
+      const std::optional<TokenKind> word = fixed_word(part);
+      // Only a name at the very start can touch the number before the paste.
+      const Token name = word ? Token{*word} : Token{TokenKind::SimpleIdentifier, part, at == 0 && touches_number};
+      out.push_back({made(name, cache), first});
     }
-    const std::optional<TokenKind> word = fixed_word(part);
-    // Only a name at the very start can touch the number before the paste.
-    out.push_back({made(word ? Token{*word} : Token{TokenKind::SimpleIdentifier, part, start == 0 && touches_number}, cache), first});
-  });
+    at = end;
+  }
   return true;
 }
 
