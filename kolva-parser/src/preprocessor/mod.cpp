@@ -132,12 +132,39 @@ class NormalMode {
     return event.has_value();
   }
 
-  // Carries out at once the tokens straight from the source up to the next one for the
-  // dispatcher: most of a text, whose lines so cost a scan of kinds and one copy each.
+  // Carries out at once the tokens in front of the stream up to the next one for the dispatcher:
+  // most of a text, whose lines so cost a scan of kinds and one copy each, and of expansions.
   void pass_straight(InterruptPoll& interrupt) {
     if (state_.keyword_standard != KeywordStandard::V1800_2023) return;
+    const size_t taken = stream_.buffered().empty() ? pass_straight_run() : pass_straight_buffered();
+    // The interrupt is polled as often as where each token is a step.
+    if (taken < straight_countdown_) {
+      straight_countdown_ -= taken;
+    } else {
+      straight_countdown_ = InterruptPoll::kSteps;
+      interrupt.poll();
+    }
+  }
+
+  size_t pass_straight_buffered() {
+    const std::span<const TokenIterator::Buffered> ahead = stream_.buffered();
+    size_t at = ahead.size();
+    for (; at > 0; --at) {
+      const SpannedToken& t = ahead[at - 1].token;
+      const Straight straight = kStraight[static_cast<size_t>(t.kind())];
+      if (straight == Straight::Pass) {
+        out_.push_back(t);
+      } else if (straight != Straight::Drop) {
+        break;
+      }
+    }
+    stream_.drop_front(ahead.size() - at);
+    return ahead.size() - at;
+  }
+
+  size_t pass_straight_run() {
     const std::span<const SpannedToken> ahead = stream_.run_ahead();
-    if (ahead.empty()) return;
+    if (ahead.empty()) return 0;
     size_t at = 0;
     for (;;) {
       const size_t from = at;
@@ -148,13 +175,7 @@ class NormalMode {
       ++at;
     }
     stream_.skip(at);
-    // The interrupt is polled as often as where each token is a step.
-    if (at < straight_countdown_) {
-      straight_countdown_ -= at;
-    } else {
-      straight_countdown_ = InterruptPoll::kSteps;
-      interrupt.poll();
-    }
+    return at;
   }
 
   // A token for the output: a keyword that the standard in force does not reserve reads as a name,

@@ -67,6 +67,11 @@ class LexerSource final : public TokenSource {
 
 class TokenIterator {
  public:
+  struct Buffered {
+    SpannedToken token;
+    uint16_t depth;
+  };
+
   explicit TokenIterator(TokenSource& source) : source_(source) {}
 
   // The front token: the buffer first, then the run taken from the source, then the source;
@@ -107,6 +112,11 @@ class TokenIterator {
   }
   void skip(size_t count) { run_next_ += count; }
 
+  // The tokens of expansions (and a peeked one) in front of the stream, the front one last.
+  // `drop_front` takes them.
+  std::span<const Buffered> buffered() const { return buffer_; }
+  void drop_front(size_t count) { buffer_.resize(buffer_.size() - count); }
+
   // How many macro expansions the token last taken by `next` came out of.
   uint16_t last_depth() const { return last_depth_; }
 
@@ -116,10 +126,6 @@ class TokenIterator {
   void push_front(const SpannedToken& token, uint16_t depth) { buffer_.push_back(Buffered{token, depth}); }
 
  private:
-  struct Buffered {
-    SpannedToken token;
-    uint16_t depth;
-  };
   void fill_run() {
     // Long enough that a line's tokens come in one run: line breaks end the runs anyway.
     constexpr size_t kRun = 128;
