@@ -13,8 +13,11 @@
 namespace kolva_parser {
 namespace {
 
-// Each declaration as written, types of one token and those just beyond them.
+// Each declaration as written, types of one token and those just beyond them, and the
+// statements that begin as they do.
 constexpr const char* kDeclarations[] = {
+    "f(a, b);",         "f();",               "a (* k *) ++;",     "a(* k *)--;",      "a ++;",
+    "a (b) = 1;",       "l: a = 1;",          "l : f(a);",         "l: int x;",        "a.b(1);",
     "int x;",           "int unsigned x;",    "int signed x = 1;", "integer [3:0] x;", "time t;",
     "logic x;",         "logic signed x;",    "logic [7:0] x;",    "bit signed [1:0][3:0] x;",
     "reg [] x;",        "real r = 1.5;",      "shortreal r;",      "realtime r;",      "string s = \"a\";",

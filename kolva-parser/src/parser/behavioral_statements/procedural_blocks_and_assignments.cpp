@@ -125,14 +125,20 @@ Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
   return BlockingAssignment::make_class_new(in.arena, prefix, name, select, eq, value);
 }
 
+// An increment or decrement at a name, the lvalue of the postfix form: what follows the name
+// carries the lvalue on, or is the operator or the (* of the attribute instances before it. So a
+// call's ( refuses it. Nothing in a lvalue that begins with a name can Cut at the name.
+bool unless_inc_or_dec_after_name(LookAhead ahead) {
+  static constexpr FirstSet kOperators{TokenKind::PlusPlus, TokenKind::MinusMinus};
+  if (!is_name_kind(ahead.kind(0))) return false;
+  const size_t second = ahead.kind(1);
+  if (kLvalueGoesOn.has(second) || kOperators.has(second)) return false;
+  return second != static_cast<size_t>(TokenKind::Paren) || ahead.kind(2) != static_cast<size_t>(TokenKind::Star);
+}
+
 // inc_or_dec_expression, the last form of a blocking assignment
 Parsed<BlockingAssignment*> inc_or_dec_assignment(ParserInput& in) {
-  // Where it begins with a name, that is the lvalue of the postfix form, which attribute
-  // instances or the operator follow.
-  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
-                                TokenKind::Apost, TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren>>(in)) {
-    return Failure{ParseError::Mode::Backtrack};
-  }
+  if (refuses<unless_inc_or_dec_after_name>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(expression, inc_or_dec_expression_parser(in));
   return BlockingAssignment::make_inc_or_dec_expression(in.arena, expression);
 }
