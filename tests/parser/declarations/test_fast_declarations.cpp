@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kDeclarations[] = {
     "f(a, b);",         "f();",               "a (* k *) ++;",     "a(* k *)--;",      "a ++;",
     "a (b) = 1;",       "l: a = 1;",          "l : f(a);",         "l: int x;",        "a.b(1);",
+    "q <= d;",          "q[1] <= d;",         "q.r <= #1 d;",      "q (* k *) <= d;",  "q = d <= e;",
     "int x;",           "int unsigned x;",    "int signed x = 1;", "integer [3:0] x;", "time t;",
     "logic x;",         "logic signed x;",    "logic [7:0] x;",    "bit signed [1:0][3:0] x;",
     "reg [] x;",        "real r = 1.5;",      "shortreal r;",      "realtime r;",      "string s = \"a\";",

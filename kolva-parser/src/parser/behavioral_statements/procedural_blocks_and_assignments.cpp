@@ -73,6 +73,13 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
   return true;
 }
 
+// A nonblocking assignment at a name that nothing carries on as an lvalue: the <= must follow the
+// name.
+bool unless_nonblocking_after_lone_name(LookAhead ahead) {
+  return is_name_kind(ahead.kind(0)) && !kLvalueGoesOn.has(ahead.kind(1)) &&
+         ahead.kind(1) != static_cast<size_t>(TokenKind::LtEq);
+}
+
 // variable_lvalue = delay_or_event_control expression
 Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
   if (refuses<unless_lone_name_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
@@ -208,6 +215,8 @@ Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
 
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
 Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
+  // Tried at the names that begin statements, after the blocking forms: mostly calls.
+  if (refuses<unless_nonblocking_after_lone_name>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
   KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));
