@@ -73,6 +73,18 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
   return true;
 }
 
+// A call at the cursor: names joined by . or ::, then the ( of its arguments rather than the (* of
+// an attribute instance. No assignment begins so: where its lvalue is such names alone, its
+// operator follows them, and nothing in them can Cut.
+bool call_after_names(LookAhead ahead) {
+  static constexpr FirstSet kJoins{TokenKind::Period, TokenKind::ColonColon};
+  if (!is_name_kind(ahead.kind(0))) return false;
+  size_t last = 0;
+  while (kJoins.has(ahead.kind(last + 1)) && is_name_kind(ahead.kind(last + 2))) last += 2;
+  return ahead.kind(last + 1) == static_cast<size_t>(TokenKind::Paren) &&
+         ahead.kind(last + 2) != static_cast<size_t>(TokenKind::Star);
+}
+
 // A nonblocking assignment at a name that nothing carries on as an lvalue: the <= must follow the
 // name.
 bool unless_nonblocking_after_lone_name(LookAhead ahead) {
@@ -206,6 +218,9 @@ Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
 //     select = class_new
 //   | operator_assignment | inc_or_dec_expression
 Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
+  // Tried first at the names that begin statements, which are mostly calls: each form would read
+  // the names of a call as its lvalue.
+  if (refuses<call_after_names>(in)) return Failure{ParseError::Mode::Backtrack};
   // new is no expression: an allocation never reads as an operator assignment, and a dynamic
   // array's [ tells its form from the class form's ( or nothing.
   using B = BlockingAssignment;
@@ -216,7 +231,9 @@ Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
 Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
   // Tried at the names that begin statements, after the blocking forms: mostly calls.
-  if (refuses<unless_nonblocking_after_lone_name>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_nonblocking_after_lone_name>(in) || refuses<call_after_names>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
   KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));
