@@ -49,18 +49,41 @@ constexpr FirstSet kNonrangeLvalueGoesOn{TokenKind::ColonColon, TokenKind::Perio
 constexpr FirstSet kClassNewTargetGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period,
                                          TokenKind::Bracket};
 
+// The joins of the names that begin a target or a call: a path's or member's ., a scope's ::.
+constexpr FirstSet kNameJoins{TokenKind::Period, TokenKind::ColonColon};
+
+// The offset of the token after the names joined by kNameJoins from the cursor, 0 where no name
+// stands there.
+size_t after_joined_names(LookAhead ahead) {
+  if (!is_name_kind(ahead.kind(0))) return 0;
+  size_t last = 0;
+  while (kNameJoins.has(ahead.kind(last + 1)) && is_name_kind(ahead.kind(last + 2))) last += 2;
+  return last + 1;
+}
+
 // An assignment whose target begins with a name, which `goes_on` may carry on, and is followed by
-// = and a token `value` can begin with: at a name followed by none of `goes_on`, the target is
-// the name alone and the assignment backtracks at the token after it or after its =. Nothing in
-// the target can Cut at the name.
+// = and a token `value` can begin with: after names joined by kNameJoins that none of `goes_on`
+// follows, the target is at most those names and the assignment backtracks at the token after
+// them or after its =. Nothing in such names can Cut.
 template <auto value, const FirstSet& goes_on>
-bool unless_lone_name_assigned(LookAhead ahead) {
-  if (!is_name_kind(ahead.kind(0))) return false;
-  const size_t second = ahead.kind(1);
-  if (goes_on.has(second)) return false;
-  if (second != static_cast<size_t>(TokenKind::Eq)) return true;
+bool unless_names_assigned(LookAhead ahead) {
+  const size_t after = after_joined_names(ahead);
+  if (after == 0) return false;
+  const size_t next = ahead.kind(after);
+  if (goes_on.has(next)) return false;
+  if (next != static_cast<size_t>(TokenKind::Eq)) return true;
   static const FirstSet* const starts = learnt_first_set<value>();
-  return !starts->has(ahead.kind(2));
+  return !starts->has(ahead.kind(after + 1));
+}
+
+// A class's new assigned to names: as unless_names_assigned, and where a name follows the =, it
+// begins the class scope of the new, which a :: or a class's # follows.
+bool unless_class_new_assigned(LookAhead ahead) {
+  static constexpr FirstSet kClassScopeGoesOn{TokenKind::ColonColon, TokenKind::Pound};
+  if (unless_names_assigned<class_new_parser, kClassNewTargetGoesOn>(ahead)) return true;
+  const size_t after = after_joined_names(ahead);
+  return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Eq) && is_name_kind(ahead.kind(after + 1)) &&
+         !kClassScopeGoesOn.has(ahead.kind(after + 2));
 }
 
 // An operator assignment at a name that nothing carries on as an lvalue: the operator must follow
@@ -77,24 +100,22 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
 // an attribute instance. No assignment begins so: where its lvalue is such names alone, its
 // operator follows them, and nothing in them can Cut.
 bool call_after_names(LookAhead ahead) {
-  static constexpr FirstSet kJoins{TokenKind::Period, TokenKind::ColonColon};
-  if (!is_name_kind(ahead.kind(0))) return false;
-  size_t last = 0;
-  while (kJoins.has(ahead.kind(last + 1)) && is_name_kind(ahead.kind(last + 2))) last += 2;
-  return ahead.kind(last + 1) == static_cast<size_t>(TokenKind::Paren) &&
-         ahead.kind(last + 2) != static_cast<size_t>(TokenKind::Star);
+  const size_t after = after_joined_names(ahead);
+  return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Paren) &&
+         ahead.kind(after + 1) != static_cast<size_t>(TokenKind::Star);
 }
 
-// A nonblocking assignment at a name that nothing carries on as an lvalue: the <= must follow the
-// name.
-bool unless_nonblocking_after_lone_name(LookAhead ahead) {
-  return is_name_kind(ahead.kind(0)) && !kLvalueGoesOn.has(ahead.kind(1)) &&
-         ahead.kind(1) != static_cast<size_t>(TokenKind::LtEq);
+// A nonblocking assignment at names that nothing carries on as an lvalue: the <= must follow the
+// names.
+bool unless_nonblocking_after_names(LookAhead ahead) {
+  const size_t after = after_joined_names(ahead);
+  return after != 0 && !kLvalueGoesOn.has(ahead.kind(after)) &&
+         ahead.kind(after) != static_cast<size_t>(TokenKind::LtEq);
 }
 
 // variable_lvalue = delay_or_event_control expression
 Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
+  if (refuses<unless_names_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, variable_lvalue_parser(in));
@@ -106,7 +127,7 @@ Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
 
 // nonrange_variable_lvalue = dynamic_array_new
 Parsed<BlockingAssignment*> dynamic_array_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<dynamic_array_new_parser, kNonrangeLvalueGoesOn>>(in)) {
+  if (refuses<unless_names_assigned<dynamic_array_new_parser, kNonrangeLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, nonrange_variable_lvalue_parser(in));
@@ -133,7 +154,7 @@ Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserIn
 // [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
 //   select = class_new
 Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<class_new_parser, kClassNewTargetGoesOn>>(in)) {
+  if (refuses<unless_class_new_assigned>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
@@ -231,9 +252,7 @@ Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
 Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
   // Tried at the names that begin statements, after the blocking forms: mostly calls.
-  if (refuses<unless_nonblocking_after_lone_name>(in) || refuses<call_after_names>(in)) {
-    return Failure{ParseError::Mode::Backtrack};
-  }
+  if (refuses<unless_nonblocking_after_names>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
   KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));
