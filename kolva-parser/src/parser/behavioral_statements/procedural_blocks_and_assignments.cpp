@@ -52,19 +52,32 @@ constexpr FirstSet kClassNewTargetGoesOn{TokenKind::ColonColon, TokenKind::Pound
 // The joins of the names that begin a target or a call: a path's or member's ., a scope's ::.
 constexpr FirstSet kNameJoins{TokenKind::Period, TokenKind::ColonColon};
 
-// The offset of the token after the names joined by kNameJoins from the cursor, 0 where no name
-// stands there.
+// Whether an index select of one name or number stands at `at`: [ x ]. Such an index is read as
+// an expression whose nesting guards cannot cut within the limit, and x alone reads nothing
+// nested.
+bool lone_index_at(LookAhead ahead, size_t at) {
+  const size_t index = ahead.kind(at + 1);
+  return ahead.kind(at) == static_cast<size_t>(TokenKind::Bracket) &&
+         (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
+         ahead.kind(at + 2) == static_cast<size_t>(TokenKind::EBracket) && ahead.nests_within_limit();
+}
+
+// The offset of the token after the names joined by kNameJoins from the cursor, each with its
+// lone index selects, 0 where no name stands there.
 size_t after_joined_names(LookAhead ahead) {
   if (!is_name_kind(ahead.kind(0))) return 0;
-  size_t last = 0;
-  while (kNameJoins.has(ahead.kind(last + 1)) && is_name_kind(ahead.kind(last + 2))) last += 2;
-  return last + 1;
+  size_t after = 1;
+  for (;;) {
+    while (lone_index_at(ahead, after)) after += 3;
+    if (!kNameJoins.has(ahead.kind(after)) || !is_name_kind(ahead.kind(after + 1))) return after;
+    after += 2;
+  }
 }
 
 // An assignment whose target begins with a name, which `goes_on` may carry on, and is followed by
-// = and a token `value` can begin with: after names joined by kNameJoins that none of `goes_on`
-// follows, the target is at most those names and the assignment backtracks at the token after
-// them or after its =. Nothing in such names can Cut.
+// = and a token `value` can begin with: after names joined by kNameJoins, with their lone index
+// selects, that none of `goes_on` follows, the target is at most those and the assignment
+// backtracks at the token after them or after its =. Nothing in them can Cut.
 template <auto value, const FirstSet& goes_on>
 bool unless_names_assigned(LookAhead ahead) {
   const size_t after = after_joined_names(ahead);
@@ -96,9 +109,9 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
   return true;
 }
 
-// A call at the cursor: names joined by . or ::, then the ( of its arguments rather than the (* of
-// an attribute instance. No assignment begins so: where its lvalue is such names alone, its
-// operator follows them, and nothing in them can Cut.
+// A call at the cursor: names joined by kNameJoins, with their lone index selects, then the ( of
+// its arguments rather than the (* of an attribute instance. No assignment begins so: where its
+// lvalue is such names, its operator follows them, and nothing in them can Cut.
 bool call_after_names(LookAhead ahead) {
   const size_t after = after_joined_names(ahead);
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Paren) &&
