@@ -78,9 +78,9 @@ size_t after_joined_names(LookAhead ahead) {
 // = and a token `value` can begin with: after names joined by kNameJoins, with their lone index
 // selects, that none of `goes_on` follows, the target is at most those and the assignment
 // backtracks at the token after them or after its =. Nothing in them can Cut.
+// The same given `after`, the offset that after_joined_names gives.
 template <auto value, const FirstSet& goes_on>
-bool unless_names_assigned(LookAhead ahead) {
-  const size_t after = after_joined_names(ahead);
+bool unless_assigned_after(LookAhead ahead, size_t after) {
   if (after == 0) return false;
   const size_t next = ahead.kind(after);
   if (goes_on.has(next)) return false;
@@ -89,12 +89,17 @@ bool unless_names_assigned(LookAhead ahead) {
   return !starts->has(ahead.kind(after + 1));
 }
 
+template <auto value, const FirstSet& goes_on>
+bool unless_names_assigned(LookAhead ahead) {
+  return unless_assigned_after<value, goes_on>(ahead, after_joined_names(ahead));
+}
+
 // A class's new assigned to names: as unless_names_assigned, and where a name follows the =, it
 // begins the class scope of the new, which a :: or a class's # follows.
 bool unless_class_new_assigned(LookAhead ahead) {
   static constexpr FirstSet kClassScopeGoesOn{TokenKind::ColonColon, TokenKind::Pound};
-  if (unless_names_assigned<class_new_parser, kClassNewTargetGoesOn>(ahead)) return true;
   const size_t after = after_joined_names(ahead);
+  if (unless_assigned_after<class_new_parser, kClassNewTargetGoesOn>(ahead, after)) return true;
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Eq) && is_name_kind(ahead.kind(after + 1)) &&
          !kClassScopeGoesOn.has(ahead.kind(after + 2));
 }
