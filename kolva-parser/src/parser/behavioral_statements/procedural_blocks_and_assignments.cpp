@@ -96,12 +96,23 @@ bool unless_names_assigned(LookAhead ahead) {
 
 // A class's new assigned to names: as unless_names_assigned, and where a name follows the =, it
 // begins the class scope of the new, which a :: or a class's # follows.
-bool unless_class_new_assigned(LookAhead ahead) {
+bool unless_class_new_assigned_after(LookAhead ahead, size_t after) {
   static constexpr FirstSet kClassScopeGoesOn{TokenKind::ColonColon, TokenKind::Pound};
-  const size_t after = after_joined_names(ahead);
   if (unless_assigned_after<class_new_parser, kClassNewTargetGoesOn>(ahead, after)) return true;
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Eq) && is_name_kind(ahead.kind(after + 1)) &&
          !kClassScopeGoesOn.has(ahead.kind(after + 2));
+}
+
+bool unless_class_new_assigned(LookAhead ahead) {
+  return unless_class_new_assigned_after(ahead, after_joined_names(ahead));
+}
+
+// Whether the three forms of a blocking assignment that a timing control or an allocation ends
+// are all refused, given `after`, the offset that after_joined_names gives.
+bool refuses_control_and_allocation(LookAhead ahead, size_t after) {
+  return unless_assigned_after<delay_or_event_control_parser, kLvalueGoesOn>(ahead, after) &&
+         unless_assigned_after<dynamic_array_new_parser, kNonrangeLvalueGoesOn>(ahead, after) &&
+         unless_class_new_assigned_after(ahead, after);
 }
 
 // An operator assignment at a name that nothing carries on as an lvalue: the operator must follow
@@ -114,11 +125,11 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
   return true;
 }
 
-// A call at the cursor: names joined by kNameJoins, with their lone index selects, then the ( of
-// its arguments rather than the (* of an attribute instance. No assignment begins so: where its
-// lvalue is such names, its operator follows them, and nothing in them can Cut.
-bool call_after_names(LookAhead ahead) {
-  const size_t after = after_joined_names(ahead);
+// A call at the cursor, given `after`, the offset that after_joined_names gives: names joined by
+// kNameJoins, with their lone index selects, then the ( of its arguments rather than the (* of an
+// attribute instance. No assignment begins so: where its lvalue is such names, its operator
+// follows them, and nothing in them can Cut.
+bool call_after(LookAhead ahead, size_t after) {
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Paren) &&
          ahead.kind(after + 1) != static_cast<size_t>(TokenKind::Star);
 }
@@ -201,6 +212,16 @@ Parsed<BlockingAssignment*> inc_or_dec_assignment(ParserInput& in) {
   return BlockingAssignment::make_inc_or_dec_expression(in.arena, expression);
 }
 
+// operator_assignment, a form of a blocking assignment
+Parsed<BlockingAssignment*> operator_form_assignment(ParserInput& in) {
+  return lift<BlockingAssignment::make_operator_assignment, operator_assignment_parser>(in);
+}
+
+// The last two forms of a blocking assignment, where the three before them are refused.
+Parsed<BlockingAssignment*> operator_or_inc_or_dec_assignment(ParserInput& in) {
+  return choice<operator_form_assignment, inc_or_dec_assignment>(in);
+}
+
 // keyword variable_assignment, keyword variable_lvalue ... : the six forms
 template <TokenKind keyword, class Target, ProceduralContinuousAssignment* (*make)(Arena&, Metadata, Target*),
           Parsed<Target*> (*target)(ParserInput&)>
@@ -257,14 +278,19 @@ Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
 //     select = class_new
 //   | operator_assignment | inc_or_dec_expression
 Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
-  // Tried first at the names that begin statements, which are mostly calls: each form would read
-  // the names of a call as its lvalue.
-  if (refuses<call_after_names>(in)) return Failure{ParseError::Mode::Backtrack};
+  // Tried first at the names that begin statements, which are mostly calls, where each form would
+  // read the names of the call as its lvalue, and otherwise mostly plain assignments: the fast
+  // mode reads those names once for all the forms' refusals.
+  if (takes_shortcuts(in)) {
+    const LookAhead ahead(in);
+    const size_t after = after_joined_names(ahead);
+    if (call_after(ahead, after)) return Failure{ParseError::Mode::Backtrack};
+    if (refuses_control_and_allocation(ahead, after)) return operator_or_inc_or_dec_assignment(in);
+  }
   // new is no expression: an allocation never reads as an operator assignment, and a dynamic
   // array's [ tells its form from the class form's ( or nothing.
-  using B = BlockingAssignment;
   return choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
-                lift<B::make_operator_assignment, operator_assignment_parser>, inc_or_dec_assignment>(in);
+                operator_form_assignment, inc_or_dec_assignment>(in);
 }
 
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
