@@ -68,15 +68,7 @@ Parsed<FunctionStatementOrNull*> function_statement(ParserInput& in) {
 // statement ::= [ block_identifier : ] { attribute_instance } statement_item
 Parsed<Statement*> statement_parser(ParserInput& in) { return remembered<statement>(in); }
 
-Parsed<Statement::label_t> optional_block_label(ParserInput& in) {
-  // Read before every statement and assertion item, and mostly absent: the fast mode, which notes
-  // nothing, reads a label only where a name and its colon stand.
-  const LookAhead ahead(in);
-  if (takes_shortcuts(in) && !(is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Colon))) {
-    return Statement::label_t{};
-  }
-  return opt_note<block_label>(in);
-}
+Parsed<Statement::label_t> noted_block_label(ParserInput& in) { return opt_note<block_label>(in); }
 
 // statement_item ::= blocking_assignment ; | nonblocking_assignment ;
 //   | procedural_continuous_assignment ; | case_statement | conditional_statement
