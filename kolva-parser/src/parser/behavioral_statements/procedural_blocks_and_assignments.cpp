@@ -49,18 +49,70 @@ constexpr FirstSet kNonrangeLvalueGoesOn{TokenKind::ColonColon, TokenKind::Perio
 constexpr FirstSet kClassNewTargetGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period,
                                          TokenKind::Bracket};
 
+// The joins of the names that begin a target or a call: a path's or member's ., a scope's ::.
+constexpr FirstSet kNameJoins{TokenKind::Period, TokenKind::ColonColon};
+
+// Whether an index select of one name or number stands at `at`: [ x ]. Such an index is read as
+// an expression whose nesting guards cannot cut within the limit, and x alone reads nothing
+// nested.
+bool lone_index_at(LookAhead ahead, size_t at) {
+  const size_t index = ahead.kind(at + 1);
+  return ahead.kind(at) == static_cast<size_t>(TokenKind::Bracket) &&
+         (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
+         ahead.kind(at + 2) == static_cast<size_t>(TokenKind::EBracket) && ahead.nests_within_limit();
+}
+
+// The offset of the token after the names joined by kNameJoins from the cursor, each with its
+// lone index selects, 0 where no name stands there.
+size_t after_joined_names(LookAhead ahead) {
+  if (!is_name_kind(ahead.kind(0))) return 0;
+  size_t after = 1;
+  for (;;) {
+    while (lone_index_at(ahead, after)) after += 3;
+    if (!kNameJoins.has(ahead.kind(after)) || !is_name_kind(ahead.kind(after + 1))) return after;
+    after += 2;
+  }
+}
+
 // An assignment whose target begins with a name, which `goes_on` may carry on, and is followed by
-// = and a token `value` can begin with: at a name followed by none of `goes_on`, the target is
-// the name alone and the assignment backtracks at the token after it or after its =. Nothing in
-// the target can Cut at the name.
+// = and a token `value` can begin with: after names joined by kNameJoins, with their lone index
+// selects, that none of `goes_on` follows, the target is at most those and the assignment
+// backtracks at the token after them or after its =. Nothing in them can Cut.
+// The same given `after`, the offset that after_joined_names gives.
 template <auto value, const FirstSet& goes_on>
-bool unless_lone_name_assigned(LookAhead ahead) {
-  if (!is_name_kind(ahead.kind(0))) return false;
-  const size_t second = ahead.kind(1);
-  if (goes_on.has(second)) return false;
-  if (second != static_cast<size_t>(TokenKind::Eq)) return true;
+bool unless_assigned_after(LookAhead ahead, size_t after) {
+  if (after == 0) return false;
+  const size_t next = ahead.kind(after);
+  if (goes_on.has(next)) return false;
+  if (next != static_cast<size_t>(TokenKind::Eq)) return true;
   static const FirstSet* const starts = learnt_first_set<value>();
-  return !starts->has(ahead.kind(2));
+  return !starts->has(ahead.kind(after + 1));
+}
+
+template <auto value, const FirstSet& goes_on>
+bool unless_names_assigned(LookAhead ahead) {
+  return unless_assigned_after<value, goes_on>(ahead, after_joined_names(ahead));
+}
+
+// A class's new assigned to names: as unless_names_assigned, and where a name follows the =, it
+// begins the class scope of the new, which a :: or a class's # follows.
+bool unless_class_new_assigned_after(LookAhead ahead, size_t after) {
+  static constexpr FirstSet kClassScopeGoesOn{TokenKind::ColonColon, TokenKind::Pound};
+  if (unless_assigned_after<class_new_parser, kClassNewTargetGoesOn>(ahead, after)) return true;
+  return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Eq) && is_name_kind(ahead.kind(after + 1)) &&
+         !kClassScopeGoesOn.has(ahead.kind(after + 2));
+}
+
+bool unless_class_new_assigned(LookAhead ahead) {
+  return unless_class_new_assigned_after(ahead, after_joined_names(ahead));
+}
+
+// Whether the three forms of a blocking assignment that a timing control or an allocation ends
+// are all refused, given `after`, the offset that after_joined_names gives.
+bool refuses_control_and_allocation(LookAhead ahead, size_t after) {
+  return unless_assigned_after<delay_or_event_control_parser, kLvalueGoesOn>(ahead, after) &&
+         unless_assigned_after<dynamic_array_new_parser, kNonrangeLvalueGoesOn>(ahead, after) &&
+         unless_class_new_assigned_after(ahead, after);
 }
 
 // An operator assignment at a name that nothing carries on as an lvalue: the operator must follow
@@ -73,9 +125,26 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
   return true;
 }
 
+// A call at the cursor, given `after`, the offset that after_joined_names gives: names joined by
+// kNameJoins, with their lone index selects, then the ( of its arguments rather than the (* of an
+// attribute instance. No assignment begins so: where its lvalue is such names, its operator
+// follows them, and nothing in them can Cut.
+bool call_after(LookAhead ahead, size_t after) {
+  return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Paren) &&
+         ahead.kind(after + 1) != static_cast<size_t>(TokenKind::Star);
+}
+
+// A nonblocking assignment at names that nothing carries on as an lvalue: the <= must follow the
+// names.
+bool unless_nonblocking_after_names(LookAhead ahead) {
+  const size_t after = after_joined_names(ahead);
+  return after != 0 && !kLvalueGoesOn.has(ahead.kind(after)) &&
+         ahead.kind(after) != static_cast<size_t>(TokenKind::LtEq);
+}
+
 // variable_lvalue = delay_or_event_control expression
 Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
+  if (refuses<unless_names_assigned<delay_or_event_control_parser, kLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, variable_lvalue_parser(in));
@@ -87,7 +156,7 @@ Parsed<BlockingAssignment*> controlled_blocking_assignment(ParserInput& in) {
 
 // nonrange_variable_lvalue = dynamic_array_new
 Parsed<BlockingAssignment*> dynamic_array_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<dynamic_array_new_parser, kNonrangeLvalueGoesOn>>(in)) {
+  if (refuses<unless_names_assigned<dynamic_array_new_parser, kNonrangeLvalueGoesOn>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(target, nonrange_variable_lvalue_parser(in));
@@ -114,7 +183,7 @@ Parsed<ImplicitClassHandleOrClassScopeOrPackageScope*> class_new_prefix(ParserIn
 // [ implicit_class_handle . | class_scope | package_scope ] hierarchical_variable_identifier
 //   select = class_new
 Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
-  if (refuses<unless_lone_name_assigned<class_new_parser, kClassNewTargetGoesOn>>(in)) {
+  if (refuses<unless_class_new_assigned>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
@@ -125,16 +194,32 @@ Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
   return BlockingAssignment::make_class_new(in.arena, prefix, name, select, eq, value);
 }
 
+// An increment or decrement at a name, the lvalue of the postfix form: what follows the name
+// carries the lvalue on, or is the operator or the (* of the attribute instances before it. So a
+// call's ( refuses it. Nothing in a lvalue that begins with a name can Cut at the name.
+bool unless_inc_or_dec_after_name(LookAhead ahead) {
+  static constexpr FirstSet kOperators{TokenKind::PlusPlus, TokenKind::MinusMinus};
+  if (!is_name_kind(ahead.kind(0))) return false;
+  const size_t second = ahead.kind(1);
+  if (kLvalueGoesOn.has(second) || kOperators.has(second)) return false;
+  return second != static_cast<size_t>(TokenKind::Paren) || ahead.kind(2) != static_cast<size_t>(TokenKind::Star);
+}
+
 // inc_or_dec_expression, the last form of a blocking assignment
 Parsed<BlockingAssignment*> inc_or_dec_assignment(ParserInput& in) {
-  // Where it begins with a name, that is the lvalue of the postfix form, which attribute
-  // instances or the operator follow.
-  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Period, TokenKind::Bracket,
-                                TokenKind::Apost, TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren>>(in)) {
-    return Failure{ParseError::Mode::Backtrack};
-  }
+  if (refuses<unless_inc_or_dec_after_name>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(expression, inc_or_dec_expression_parser(in));
   return BlockingAssignment::make_inc_or_dec_expression(in.arena, expression);
+}
+
+// operator_assignment, a form of a blocking assignment
+Parsed<BlockingAssignment*> operator_form_assignment(ParserInput& in) {
+  return lift<BlockingAssignment::make_operator_assignment, operator_assignment_parser>(in);
+}
+
+// The last two forms of a blocking assignment, where the three before them are refused.
+Parsed<BlockingAssignment*> operator_or_inc_or_dec_assignment(ParserInput& in) {
+  return choice<operator_form_assignment, inc_or_dec_assignment>(in);
 }
 
 // keyword variable_assignment, keyword variable_lvalue ... : the six forms
@@ -193,15 +278,25 @@ Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
 //     select = class_new
 //   | operator_assignment | inc_or_dec_expression
 Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
+  // Tried first at the names that begin statements, which are mostly calls, where each form would
+  // read the names of the call as its lvalue, and otherwise mostly plain assignments: the fast
+  // mode reads those names once for all the forms' refusals.
+  if (takes_shortcuts(in)) {
+    const LookAhead ahead(in);
+    const size_t after = after_joined_names(ahead);
+    if (call_after(ahead, after)) return Failure{ParseError::Mode::Backtrack};
+    if (refuses_control_and_allocation(ahead, after)) return operator_or_inc_or_dec_assignment(in);
+  }
   // new is no expression: an allocation never reads as an operator assignment, and a dynamic
   // array's [ tells its form from the class form's ( or nothing.
-  using B = BlockingAssignment;
   return choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
-                lift<B::make_operator_assignment, operator_assignment_parser>, inc_or_dec_assignment>(in);
+                operator_form_assignment, inc_or_dec_assignment>(in);
 }
 
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression
 Parsed<NonblockingAssignment*> nonblocking_assignment_parser(ParserInput& in) {
+  // Tried at the names that begin statements, after the blocking forms: mostly calls.
+  if (refuses<unless_nonblocking_after_names>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(target, variable_lvalue_parser(in));
   KOLVA_TRY(lt_eq, token(in, TokenKind::LtEq));
   KOLVA_TRY(control, opt_note<delay_or_event_control_parser>(in));

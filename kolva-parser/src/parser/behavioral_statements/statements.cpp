@@ -26,9 +26,6 @@ namespace {
 
 // block_identifier :
 Parsed<Statement::label_t> block_label(ParserInput& in) {
-  // Tried before every statement and assertion item that begins with a name, which a colon
-  // mostly does not follow.
-  if (refuses<unless_after_name<TokenKind::Colon>>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_as<BlockIdentifier>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   return tuple(in.arena, name, colon);
@@ -71,7 +68,7 @@ Parsed<FunctionStatementOrNull*> function_statement(ParserInput& in) {
 // statement ::= [ block_identifier : ] { attribute_instance } statement_item
 Parsed<Statement*> statement_parser(ParserInput& in) { return remembered<statement>(in); }
 
-Parsed<Statement::label_t> optional_block_label(ParserInput& in) { return opt_note<block_label>(in); }
+Parsed<Statement::label_t> noted_block_label(ParserInput& in) { return opt_note<block_label>(in); }
 
 // statement_item ::= blocking_assignment ; | nonblocking_assignment ;
 //   | procedural_continuous_assignment ; | case_statement | conditional_statement

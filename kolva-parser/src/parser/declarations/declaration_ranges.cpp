@@ -108,15 +108,15 @@ Parsed<UnsizedDimension*> unsized_dimension_parser(ParserInput& in) {
   return in.arena.make<UnsizedDimension>(open, close);
 }
 
-Parsed<List<PackedDimension*>> packed_dimension_repeat0(ParserInput& in) {
+Parsed<List<PackedDimension*>> packed_dimension_list(ParserInput& in) {
   return fold_repeat0_<packed_dimension_parser>(in);
 }
 
-Parsed<List<UnpackedDimension*>> unpacked_dimension_repeat0(ParserInput& in) {
+Parsed<List<UnpackedDimension*>> unpacked_dimension_list(ParserInput& in) {
   return fold_repeat0_<unpacked_dimension_parser>(in);
 }
 
-Parsed<List<VariableDimension*>> variable_dimension_repeat0(ParserInput& in) {
+Parsed<List<VariableDimension*>> variable_dimension_list(ParserInput& in) {
   return fold_repeat0_<variable_dimension_parser>(in);
 }
 

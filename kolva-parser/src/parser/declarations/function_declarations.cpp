@@ -172,7 +172,7 @@ Parsed<FunctionDataTypeOrImplicit*> function_data_type_or_implicit_parser(Parser
 Parsed<FunctionDeclaration*> function_declaration_parser(ParserInput& in) {
   KOLVA_TRY(function, token(in, TokenKind::Function));
   KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(body, function_body_declaration_parser(in));
   return in.arena.make<FunctionDeclaration>(function, specifiers, lifetime, body);
 }

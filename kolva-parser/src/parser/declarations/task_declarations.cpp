@@ -143,7 +143,7 @@ Parsed<InterfaceIdentifierOrClassScope*> interface_scope(ParserInput& in, TokenK
 Parsed<TaskDeclaration*> task_declaration_parser(ParserInput& in) {
   KOLVA_TRY(task, token(in, TokenKind::Task));
   KOLVA_TRY(specifiers, opt_dynamic_override_specifiers_parser(in));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(body, task_body_declaration_parser(in));
   return in.arena.make<TaskDeclaration>(task, specifiers, lifetime, body);
 }

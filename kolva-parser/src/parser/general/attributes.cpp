@@ -25,12 +25,6 @@ Parsed<FurtherAttrSpec> further_attr_spec(ParserInput& in) {
 // { , attr_spec }
 Parsed<List<FurtherAttrSpec>> attr_spec_repeat(ParserInput& in) { return fold_repeat0_<further_attr_spec>(in); }
 
-// An attribute instance where no (* stands: its first try fails there without a Cut.
-bool unless_attribute_opens(LookAhead ahead) {
-  return ahead.kind(0) != static_cast<size_t>(TokenKind::Paren) ||
-         ahead.kind(1) != static_cast<size_t>(TokenKind::Star);
-}
-
 }  // namespace
 
 // attribute_instance ::= (* attr_spec { , attr_spec } *)
@@ -51,9 +45,7 @@ Parsed<AttrSpec*> attr_spec_parser(ParserInput& in) {
   return in.arena.make<AttrSpec>(name, value);
 }
 
-Parsed<List<AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
-  // Read at every operator and item, and mostly absent.
-  if (refuses<unless_attribute_opens>(in)) return List<AttributeInstance*>{};
+Parsed<List<AttributeInstance*>> attribute_instance_list(ParserInput& in) {
   return fold_repeat0_<attribute_instance_parser>(in);
 }
 

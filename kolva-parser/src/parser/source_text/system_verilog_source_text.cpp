@@ -132,7 +132,7 @@ template <class F>
 Parsed<typename F::NonansiHeader*> nonansi_header(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(keyword, F::keyword(in));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
   KOLVA_TRY(imports, package_import_declaration_repeat(in));
   KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
@@ -149,7 +149,7 @@ Parsed<typename F::AnsiHeader*> ansi_header(ParserInput& in) {
   const Cursor start = in.checkpoint();
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(keyword, F::keyword(in));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
   KOLVA_TRY(imports, package_import_declaration_repeat(in));
   KOLVA_TRY(parameters, opt_note<parameter_port_list_parser>(in));
@@ -191,8 +191,8 @@ Parsed<typename F::Wildcard*> wildcard_declaration(ParserInput& in) {
   KOLVA_TRY(keyword, F::keyword(in));
   Lifetime* lifetime = nullptr;
   if constexpr (F::kWildcardLifetime) {
-    KOLVA_TRY(optional_lifetime, opt_note<lifetime_parser>(in));
-    lifetime = optional_lifetime;
+    KOLVA_TRY(read, optional_lifetime(in));
+    lifetime = read;
   }
   KOLVA_TRY(name, identifier_as<typename F::Name>(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -615,7 +615,7 @@ Parsed<InterfaceClassDeclaration*> interface_class_declaration_parser(ParserInpu
 Parsed<PackageDeclaration*> package_declaration_parser(ParserInput& in) {
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(package, token(in, TokenKind::Package));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(name, identifier_as<PackageIdentifier>(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   KOLVA_TRY(timeunits, opt_note<timeunits_declaration_parser>(in));

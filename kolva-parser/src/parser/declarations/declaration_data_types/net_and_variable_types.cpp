@@ -61,7 +61,7 @@ constexpr TokenAlternative<NetType> kNetTypes[] = {
 // integer_vector_type [ signing ] { packed_dimension }
 Parsed<DataType*> vector_data_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
   return DataType::make_vector(in.arena, vector, signing, dimensions);
 }
@@ -69,14 +69,30 @@ Parsed<DataType*> vector_data_type(ParserInput& in) {
 // integer_atom_type [ signing ]
 Parsed<DataType*> atom_data_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   return DataType::make_atom(in.arena, atom, signing);
+}
+
+Parsed<DataType*> non_integer_data_type(ParserInput& in) {
+  return lift<DataType::make_non_integer_type, non_integer_type_parser>(in);
+}
+
+Parsed<DataType*> string_data_type(ParserInput& in) {
+  return lift<DataType::make_string, token_of<TokenKind::String>>(in);
+}
+
+Parsed<DataType*> chandle_data_type(ParserInput& in) {
+  return lift<DataType::make_chandle, token_of<TokenKind::Chandle>>(in);
+}
+
+Parsed<DataType*> event_data_type(ParserInput& in) {
+  return lift<DataType::make_event, token_of<TokenKind::Event>>(in);
 }
 
 // packed [ signing ]
 Parsed<DataType::StructUnion_1_t> packed_signing(ParserInput& in) {
   KOLVA_TRY(packed, token(in, TokenKind::Packed));
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   return tuple(in.arena, packed, signing);
 }
 
@@ -123,14 +139,14 @@ Parsed<EnumNameDeclaration::range_t> enum_range(ParserInput& in) {
 // integer_atom_type [ signing ]
 Parsed<EnumBaseType*> enum_atom_base_type(ParserInput& in) {
   KOLVA_TRY(atom, integer_atom_type_parser(in));
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   return EnumBaseType::make_atom(in.arena, atom, signing);
 }
 
 // integer_vector_type [ signing ] [ packed_dimension ]
 Parsed<EnumBaseType*> enum_vector_base_type(ParserInput& in) {
   KOLVA_TRY(vector, integer_vector_type_parser(in));
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   KOLVA_TRY(dimension, opt_note<packed_dimension_parser>(in));
   return EnumBaseType::make_vector(in.arena, vector, signing, dimension);
 }
@@ -207,17 +223,71 @@ Parsed<DataType*> data_type(ParserInput& in) {
   if (nesting.too_deep<data_type_parser>()) return nesting.fail();
   return choice<vector_data_type,
                 atom_data_type,
-                lift<DataType::make_non_integer_type, non_integer_type_parser>,
+                non_integer_data_type,
                 data_type_struct_union_alternative,
                 data_type_enum_alternative,
-                lift<DataType::make_string, token_of<TokenKind::String>>,
-                lift<DataType::make_chandle, token_of<TokenKind::Chandle>>,
+                string_data_type,
+                chandle_data_type,
                 data_type_virtual_interface_alternative,
                 data_type_class_type_alternative,
                 data_type_type_name_alternative,
-                lift<DataType::make_event, token_of<TokenKind::Event>>,
+                event_data_type,
                 data_type_covergroup_alternative,
                 data_type_type_reference_alternative>(in);
+}
+
+constexpr FirstSet kVectorKinds = kinds_of(kIntegerVectorTypes);
+constexpr FirstSet kAtomKinds = kinds_of(kIntegerAtomTypes);
+constexpr FirstSet kNonIntegerKinds = kinds_of(kNonIntegerTypes);
+
+// What makes a type that begins with a name more than the name: the :: of a scope, the # of a
+// class's parameters, the [ of a packed dimension.
+constexpr FirstSet kAfterTypeName{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket};
+
+// class_type of one name, the reading of the class-type alternative where none of
+// kAfterTypeName follows the name.
+Parsed<DataType*> lone_class_type(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  ClassType* type = in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr,
+                                              ClassType::segments_t{});
+  return DataType::make_class_type(in.arena, type);
+}
+
+// The alternative of the data type's choice that alone can take the tokens at the cursor and ends
+// as the choice would, for the types most declarations name: one that a keyword of a vector,
+// atom, non-integer, string, chandle or event type begins, or a name that none of kAfterTypeName
+// follows, which the class type takes. Null for any other type.
+Parser<DataType*> lone_data_type_form(LookAhead ahead) {
+  const size_t first = ahead.kind(0);
+  if (is_name_kind(first)) return kAfterTypeName.has(ahead.kind(1)) ? nullptr : lone_class_type;
+  if (kVectorKinds.has(first)) return vector_data_type;
+  if (kAtomKinds.has(first)) return atom_data_type;
+  if (kNonIntegerKinds.has(first)) return non_integer_data_type;
+  if (first == static_cast<size_t>(TokenKind::String)) return string_data_type;
+  if (first == static_cast<size_t>(TokenKind::Chandle)) return chandle_data_type;
+  if (first == static_cast<size_t>(TokenKind::Event)) return event_data_type;
+  return nullptr;
+}
+
+// The fast mode's reading of a type of lone_data_type_form: that form alone, held by the type's
+// nesting guard as the choice is, where the guard cannot cut; remembered as the choice's run
+// would be. Null where it does not apply or fails, having read nothing: the choice then reads the
+// type, and fails as the form did.
+DataType* lone_data_type(ParserInput& in) {
+  const LookAhead ahead(in);
+  const Parser<DataType*> form = lone_data_type_form(ahead);
+  if (form == nullptr || !ahead.nests_within_limit()) return nullptr;
+  const size_t position = in.position();
+  const Cursor start = in.checkpoint();
+  const Arena::Mark built = in.arena.mark();
+  const Parsed<DataType*> type = [&] {
+    const NestingGuard nesting(in);
+    return form(in);
+  }();
+  if (type) return remembered_shortcut<data_type>(in, position, 0, *type);
+  in.reset(start);
+  in.give_back(built);
+  return nullptr;
 }
 
 // type ( operand ): the operand an expression or a data type.
@@ -344,7 +414,12 @@ Parsed<DataTypeOrImplicit*> implicit_data_type(ParserInput& in, Lookahead lookah
 // Remembered: the contexts, the port forms and the parameter values try a type again where
 // another reading failed, and a type reference reads its operand both as an expression and as a
 // type.
-Parsed<DataType*> data_type_parser(ParserInput& in) { return remembered<data_type>(in); }
+Parsed<DataType*> data_type_parser(ParserInput& in) {
+  if (takes_shortcuts(in)) {
+    if (DataType* lone = lone_data_type(in)) return lone;
+  }
+  return remembered<data_type>(in);
+}
 
 // integer_type ::= integer_vector_type | integer_atom_type
 // The atom keywords are tried first.
@@ -410,6 +485,10 @@ Parsed<EnumNameDeclaration*> enum_name_declaration_parser(ParserInput& in) {
 // signing ::= signed | unsigned
 Parsed<Signing*> signing_parser(ParserInput& in) { return token_alternatives(in, kSignings); }
 
+constexpr FirstSet kSigningKinds = kinds_of(kSignings);
+
+Parsed<Signing*> noted_signing(ParserInput& in) { return opt_note<signing_parser>(in); }
+
 // integer_atom_type ::= byte | shortint | int | longint | integer | time
 Parsed<IntegerAtomType*> integer_atom_type_parser(ParserInput& in) {
   return token_alternatives(in, kIntegerAtomTypes);
@@ -425,7 +504,7 @@ Parsed<NonIntegerType*> non_integer_type_parser(ParserInput& in) { return token_
 
 // implicit_data_type ::= [ signing ] { packed_dimension }
 Parsed<ImplicitDataType*> implicit_data_type_parser(ParserInput& in) {
-  KOLVA_TRY(signing, opt_note<signing_parser>(in));
+  KOLVA_TRY(signing, optional_signing(in));
   KOLVA_TRY(dimensions, packed_dimension_repeat0(in));
   // Mostly both are absent: the record is then one that every tree shares.
   static constexpr ImplicitDataType kNone{};

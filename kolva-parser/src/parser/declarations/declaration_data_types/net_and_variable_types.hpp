@@ -3,10 +3,19 @@
 #pragma once
 
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
+
+// The token kinds of a table of token alternatives, for the fast mode's test of an optional one.
+template <class Choice, size_t N>
+constexpr FirstSet kinds_of(const TokenAlternative<Choice> (&alternatives)[N]) {
+  FirstSet kinds;
+  for (const TokenAlternative<Choice>& alternative : alternatives) kinds.add(static_cast<size_t>(alternative.kind));
+  return kinds;
+}
 
 Parsed<kolva_syntax::DataType*> data_type_parser(ParserInput& in);
 Parsed<kolva_syntax::IntegerType*> integer_type_parser(ParserInput& in);
@@ -19,6 +28,16 @@ Parsed<kolva_syntax::List<kolva_syntax::StructUnionMember*>> struct_union_member
 Parsed<kolva_syntax::EnumBaseType*> enum_base_type_parser(ParserInput& in);
 Parsed<kolva_syntax::EnumNameDeclaration*> enum_name_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::Signing*> signing_parser(ParserInput& in);
+// The kinds of the signing keywords.
+extern const FirstSet kSigningKinds;
+// [ signing ] where the fast mode does not end it in place, out of line.
+Parsed<kolva_syntax::Signing*> noted_signing(ParserInput& in);
+// [ signing ], read after every vector and atom type and mostly absent: the fast mode, which
+// notes nothing, tests the token in place.
+inline Parsed<kolva_syntax::Signing*> optional_signing(ParserInput& in) {
+  if (takes_shortcuts(in) && !kSigningKinds.has(in.current_kind())) return nullptr;
+  return noted_signing(in);
+}
 Parsed<kolva_syntax::IntegerAtomType*> integer_atom_type_parser(ParserInput& in);
 Parsed<kolva_syntax::IntegerVectorType*> integer_vector_type_parser(ParserInput& in);
 Parsed<kolva_syntax::NonIntegerType*> non_integer_type_parser(ParserInput& in);

@@ -131,7 +131,7 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
   const Cursor start = in.checkpoint();
   KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
-  KOLVA_TRY(lifetime, opt_note<lifetime_parser>(in));
+  KOLVA_TRY(lifetime, optional_lifetime(in));
   KOLVA_TRY(type, data_type_or_implicit_parser(in, variable_decl_assignment_follows));
   KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
@@ -256,6 +256,10 @@ Parsed<GenvarDeclaration*> genvar_declaration_parser(ParserInput& in) {
 
 // lifetime ::= static | automatic
 Parsed<Lifetime*> lifetime_parser(ParserInput& in) { return token_alternatives(in, kLifetimes); }
+
+constexpr FirstSet kLifetimeKinds = kinds_of(kLifetimes);
+
+Parsed<Lifetime*> noted_lifetime(ParserInput& in) { return opt_note<lifetime_parser>(in); }
 
 // type_declaration ::= typedef data_type_or_incomplete_class_scoped_type type_identifier
 //   { variable_dimension } ; | typedef interface_port_identifier constant_bit_select .

@@ -12,6 +12,16 @@ Parsed<kolva_syntax::NettypeDeclaration*> nettype_declaration_parser(ParserInput
 Parsed<kolva_syntax::NetDeclaration*> net_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::GenvarDeclaration*> genvar_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::Lifetime*> lifetime_parser(ParserInput& in);
+// The kinds of the lifetime keywords.
+extern const FirstSet kLifetimeKinds;
+// [ lifetime ] where the fast mode does not end it in place, out of line.
+Parsed<kolva_syntax::Lifetime*> noted_lifetime(ParserInput& in);
+// [ lifetime ], read at every declaration and mostly absent: the fast mode, which notes nothing,
+// tests the token in place.
+inline Parsed<kolva_syntax::Lifetime*> optional_lifetime(ParserInput& in) {
+  if (takes_shortcuts(in) && !kLifetimeKinds.has(in.current_kind())) return nullptr;
+  return noted_lifetime(in);
+}
 Parsed<kolva_syntax::TypeDeclaration*> type_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::ForwardType*> forward_type_parser(ParserInput& in);
 Parsed<kolva_syntax::PackageImportDeclaration*> package_import_declaration_parser(ParserInput& in);

@@ -1,0 +1,116 @@
+// The fast pass reads a data type of one keyword or one name without the type's choice, and ends
+// the attribute lists, signings and dimension lists in place where the token rules them out:
+// over declarations at the edges of those readings, in the contexts that read a type, and with
+// each of their tokens dropped in turn, the fast parse must give what the plain one gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kolva-parser/src/preprocessor/mod.hpp"
+#include "tests/parser/differential.hpp"
+
+namespace kolva_parser {
+namespace {
+
+// Each declaration as written, types of one token and those just beyond them, and the
+// statements that begin as they do.
+constexpr const char* kDeclarations[] = {
+    "f(a, b);",         "f();",               "a (* k *) ++;",     "a(* k *)--;",      "a ++;",
+    "a (b) = 1;",       "l: a = 1;",          "l : f(a);",         "l: int x;",        "a.b(1);",
+    "q <= d;",          "q[1] <= d;",         "q.r <= #1 d;",      "q (* k *) <= d;",  "q = d <= e;",
+    "a.b.c(d);",        "p::f(x);",           "a.b (* k *) ++;",   "a.b(1) = 2;",      "a.b.c = d;",
+    "a::b = new;",      "a.b = new[2];",      "a.b <= c;",         "a.b.c;",           "a.b.c (* k *) = 1;",
+    "a.b::c(1);",       "a.b.new(1);",        "a[1].b(c);",        "a.b[1](c);",       "a.b #(1)::c(d);",
+    "a = b;",           "a = b.c;",           "a = b::c;",         "a = b::new;",      "a = b#(1)::new(2);",
+    "a.b = c;",         "a.b = #1 c;",        "a.b = @(e) c;",     "a.b = new;",       "a.b = new[2](c);",
+    "a::b = c::new;",   "a.b = c #(1)::new;", "a.b = c;",          "a.b.c <= d;",      "a.b <= #1 c;",
+    "b[i] = a[i];",     "b[1][j].c = d;",     "b[i] = new;",       "b[i] = new[2];",   "b[i] = #1 c;",
+    "b[i] <= c;",       "b[i].f(c);",         "b[i+1] = c;",       "b[i][1:0] = c;",   "b[i] ++;",
+    "b[i] (* k *) --;", "b[] = c;",           "b[i = c;",          "b[i].c[2] = e::new;", "b [i] = 'x;",
+    "int x;",           "int unsigned x;",    "int signed x = 1;", "integer [3:0] x;", "time t;",
+    "logic x;",         "logic signed x;",    "logic [7:0] x;",    "bit signed [1:0][3:0] x;",
+    "reg [] x;",        "real r = 1.5;",      "shortreal r;",      "realtime r;",      "string s = \"a\";",
+    "chandle c;",       "event e;",           "t x;",              "t x, y = 1;",      "t [1:0] x;",
+    "t #(1) x;",        "t #(.W(2))::u x;",   "p::t x;",           "t::u x;",          "t x [4];",
+    "t x [];",          "t x [$];",           "t x [string];",     "t;",               "t = 1;",
+    "x = t;",           "t.m x;",             "t (x);",            "t x ();",          "sample x;",
+    "var t x;",         "var x;",             "const int x = 1;",  "static int x;",    "automatic t x;",
+    "(* k *) int x;",   "(* k *) t x;",       "( int x;",          "int (* k *) x;",   "int [",
+};
+
+// Each context as the text before the declaration and after it.
+struct Context {
+  const char* before;
+  const char* after;
+};
+constexpr Context kContexts[] = {
+    {"module m; ", " endmodule"},
+    {"module m; initial begin ", " end endmodule"},
+    {"module m; function void f(); ", " endfunction endmodule"},
+    {"class c; ", " endclass"},
+    {"package p; typedef struct { ", " } s; endpackage"},
+};
+
+struct Preprocessed {
+  preprocessor::PreprocessorCache cache;
+  std::string text;
+  std::vector<SpannedToken> tokens;
+};
+
+// Fills `file` with `text` and its tokens, which refer to the text it keeps.
+void preprocess(Preprocessed& file, const std::string& text) {
+  preprocessor::PreprocessorState state({}, {});
+  file.text = text;
+  preprocessor::preprocess_text(file.text, "declaration.sv", state, file.cache, file.tokens);
+}
+
+size_t token_count(const std::string& text) {
+  Preprocessed file;
+  preprocess(file, text);
+  return file.tokens.size();
+}
+
+void check(const std::vector<SpannedToken>& tokens, const std::string& name) {
+  testing::expect_same_outcome(tokens, {}, name);
+  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 2}, name + " nested at most 2 deep");
+  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 4}, name + " nested at most 4 deep");
+}
+
+TEST(FastDeclarations, GiveThePlainOutcome) {
+  for (const Context& context : kContexts) {
+    const size_t first = token_count(context.before);
+    for (const char* declaration : kDeclarations) {
+      const std::string text = std::string(context.before) + declaration + context.after;
+      Preprocessed file;
+      preprocess(file, text);
+      check(file.tokens, text);
+      const size_t count = token_count(declaration);
+      for (size_t dropped = first; dropped < first + count; ++dropped) {
+        std::vector<SpannedToken> without = file.tokens;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
+        check(without, text + " without token " + std::to_string(dropped - first));
+      }
+    }
+  }
+}
+
+// A type named in a port list and as a parameter's type is read where other readings of the same
+// tokens fail before it.
+TEST(FastDeclarations, GiveThePlainOutcomeInHeaders) {
+  for (const char* text : {
+           "module m(input int a, output logic [1:0] b, t c, t.m d, ref t e [2]); endmodule",
+           "module m(int a, t b, t::u c, p::t d, interface e); endmodule",
+           "module m #(parameter int W = 1, t P = 2, type T = int, int unsigned U = 3) (); endmodule",
+           "module m; function t f(t a, int b = 1, input logic [1:0] c); endfunction endmodule",
+           "module m; initial x = int'(y) + t'(z) + type(int)'(w); endmodule",
+           "module m; typedef t u; typedef int v [2]; typedef p::t w; endmodule",
+       }) {
+    Preprocessed file;
+    preprocess(file, text);
+    check(file.tokens, text);
+  }
+}
+
+}  // namespace
+}  // namespace kolva_parser
