@@ -169,9 +169,13 @@ template <class T>
 }
 
 // A probe consumes nothing and builds nothing to keep, and a parse that remembers nothing runs
-// every production afresh: both run the parser itself.
-template <class T, class Run>
+// every production afresh: both run the parser itself, but where a probe takes a parser without a
+// parameter as learnt.
+template <auto run, class T, class Run>
 [[gnu::noinline, gnu::cold]] Parsed<T> probed_run(ParserInput& in, Run call) {
+  if constexpr (std::is_same_v<Run, decltype(run)>) {
+    if (probed_as_learnt<run>(in)) return Failure{ParseError::Mode::Backtrack};
+  }
   return call(in);
 }
 
@@ -180,7 +184,7 @@ template <class T, class Run>
 template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
-  if (in.probing() || !in.remembering()) return probed_run<T>(in, call);
+  if (in.probing() || !in.remembering()) return probed_run<run, T>(in, call);
   if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
     return replayed_run<T>(in, *entry);
   }

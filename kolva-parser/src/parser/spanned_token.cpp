@@ -80,6 +80,12 @@ void ParserInput::probe_kinds(std::initializer_list<TokenKind> kinds) {
   for (TokenKind kind : kinds) probe_kind(kind);
 }
 
+bool ParserInput::probe_as(const FirstSet& kinds) {
+  if (kinds == FirstSet::all()) return false;
+  first_->join(kinds);
+  return true;
+}
+
 ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe)) {}
 
 ParserInput::Probe::~Probe() { delete in_; }
