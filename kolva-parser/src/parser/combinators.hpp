@@ -523,7 +523,11 @@ bool fast_skips(ParserInput& in) {
 // cannot begin at the cursor.
 template <auto p>
 Parsed<ValueOf<p>> opt_note(ParserInput& in) {
-  if (fast_skips<p>(in) || probed_as_learnt<p>(in)) return ValueOf<p>{};
+  if (fast_skips<p>(in)) return ValueOf<p>{};
+  if (probed_as_learnt<p>(in)) {
+    in.note_failure();
+    return ValueOf<p>{};
+  }
   return opt_note(in, p);
 }
 
@@ -602,6 +606,7 @@ Parsed<kolva_syntax::List<ValueOf<item>>> fold_repeat0_(ParserInput& in) {
     if (!learnt->has(in.current_kind())) return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
     starts = learnt;
   } else if (probed_as_learnt<item>(in)) {
+    in.note_failure();
     return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
   }
   return repeat_items<ValueOf<item>, forgetting>(in, item, starts);
