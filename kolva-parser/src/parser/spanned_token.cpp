@@ -24,13 +24,29 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
   return kolva_syntax::Span{top->file, {top->bytes.end, top->bytes.end}};
 }
 
+// The memo tables of the parses that ended on this thread, kept for the next: a table keeps the
+// size it grew to, so that each parse (each stretch, each small text) does not grow one anew
+// from nothing, and it forgets its runs all at once.
+std::vector<std::unique_ptr<MemoTable>>& idle_memo_tables() {
+  thread_local std::vector<std::unique_ptr<MemoTable>> tables;
+  return tables;
+}
+
+MemoTable* memo_table_of_parse() {
+  std::vector<std::unique_ptr<MemoTable>>& idle = idle_memo_tables();
+  if (idle.empty()) return new MemoTable;
+  MemoTable* table = idle.back().release();
+  idle.pop_back();
+  return table;
+}
+
 }  // namespace
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
                          size_t nesting_limit, bool remember, InterruptPoll interrupt)
     : arena(arena),
       first_token_(tokens.data()),
-      memo_(new MemoTable),
+      memo_(memo_table_of_parse()),
       cursor_{tokens.data(), tokens.size()},
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
@@ -43,7 +59,10 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       // A probe reads no names.
       names_(mode == ParseMode::Probe ? nullptr : new NameSlot[kNameSlots]()) {}
 
-ParserInput::~ParserInput() { delete memo_; }
+ParserInput::~ParserInput() {
+  memo_->clear();
+  idle_memo_tables().emplace_back(memo_);
+}
 
 void ParserInput::start_section() {
   memo_->clear();
@@ -86,9 +105,39 @@ bool ParserInput::probe_as(const FirstSet& kinds) {
   return true;
 }
 
-ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe)) {}
+// A probe's input and the arena it builds in. A probe reads no token and keeps nothing it builds,
+// so once it ends they serve the next probe on its thread, with the failure and notes it left
+// cleared: learning the grammar's sets takes thousands of probes.
+struct ParserInput::Probe::Held {
+  kolva_syntax::Arena arena;
+  ParserInput in{{}, arena, ParseMode::Probe};
+  kolva_syntax::Arena::Mark start = arena.mark();
+};
 
-ParserInput::Probe::~Probe() { delete in_; }
+std::vector<std::unique_ptr<ParserInput::Probe::Held>>& ParserInput::Probe::idle() {
+  thread_local std::vector<std::unique_ptr<Held>> held;
+  return held;
+}
+
+ParserInput::Probe::Probe() {
+  std::vector<std::unique_ptr<Held>>& idle_inputs = idle();
+  if (idle_inputs.empty()) {
+    held_ = std::make_unique<Held>();
+  } else {
+    held_ = std::move(idle_inputs.back());
+    idle_inputs.pop_back();
+  }
+  in_ = &held_->in;
+}
+
+ParserInput::Probe::~Probe() {
+  in_->failure_ = RecordedError();
+  in_->noted_.reset();
+  in_->memo_->clear();
+  held_->arena.release(held_->start);
+  in_->kept_ = held_->start;
+  idle().push_back(std::move(held_));
+}
 
 void ParserInput::Probe::start(FirstSet& set, bool recording) {
   in_->first_ = &set;

@@ -388,7 +388,11 @@ class ParserInput::Probe {
   bool opaque() const { return in_->opaque_; }
 
  private:
-  kolva_syntax::Arena arena_;
+  struct Held;
+  // The probes' inputs that the probes ended on this thread left for the next.
+  static std::vector<std::unique_ptr<Held>>& idle();
+
+  std::unique_ptr<Held> held_;
   ParserInput* in_;
 };
 
