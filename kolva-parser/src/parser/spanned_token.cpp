@@ -46,6 +46,7 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
                          size_t nesting_limit, bool remember, InterruptPoll interrupt)
     : arena(arena),
       first_token_(tokens.data()),
+      end_token_(tokens.data() + tokens.size()),
       memo_(memo_table_of_parse()),
       cursor_{tokens.data(), tokens.size()},
       end_of_input_(end_of_input_span(tokens)),
@@ -229,7 +230,7 @@ void MemoTable::grow() {
   used_ = 0;
   for (size_t i = 0; i < old_capacity; ++i) {
     if (old[i].generation != live) continue;
-    Slot* slot = slot_of(old[i].position, old[i].parser, old[i].parameter);
+    Slot* slot = slot_of(old[i].key, old[i].parser);
     *slot = old[i];
     slot->generation = generation_;
     ++used_;

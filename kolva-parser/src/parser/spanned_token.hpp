@@ -239,6 +239,8 @@ class ParserInput {
   size_t remaining() const { return cursor_.remaining; }
   Cursor checkpoint() const { return cursor_; }
   void reset(Cursor checkpoint) { cursor_ = checkpoint; }
+  // Moves the cursor to `next`, a token of the list or its end.
+  void reset_to(const SpannedToken* next) { cursor_ = Cursor{next, static_cast<size_t>(end_token_ - next)}; }
   // The kind of the token at the cursor, the end of input counted as a kind of its own.
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->kind()) : FirstSet::kEndOfInput;
@@ -348,6 +350,7 @@ class ParserInput {
   [[gnu::cold, gnu::noinline]] bool stops_level(uintptr_t position);
 
   const SpannedToken* first_token_;
+  const SpannedToken* end_token_;
   MemoTable* memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
