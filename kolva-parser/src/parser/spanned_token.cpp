@@ -224,7 +224,10 @@ void MemoTable::grow() {
   std::unique_ptr<Slot[]> old = std::move(slots_);
   capacity_ = old_capacity == 0 ? 256 : old_capacity * 2;
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity_));
-  slots_ = std::make_unique<Slot[]>(capacity_);
+  // Only the generation tells an empty slot, and 0 is none: what else a slot holds is written
+  // when it is taken.
+  slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
+  for (size_t i = 0; i < capacity_; ++i) slots_[i].generation = 0;
   const uint32_t live = generation_;
   generation_ = 1;
   used_ = 0;
