@@ -191,6 +191,69 @@ TEST(Choice, AnAlternativeStartsAgainWhereTheChoiceBegan) {
   EXPECT_EQ(s.position(), 2u);
 }
 
+// Small productions for probing: what a probe learns of each, with what it reaches learnt once.
+Parsed<Metadata> module_keyword(ParserInput& in) { return token(in, TokenKind::Module); }
+Parsed<Metadata> interface_keyword(ParserInput& in) { return token(in, TokenKind::Interface); }
+Parsed<Metadata> no_token(ParserInput&) { return Metadata{nullptr}; }
+Parsed<Metadata> module_or_interface(ParserInput& in) { return choice<module_keyword, interface_keyword>(in); }
+Parsed<Metadata> remembered_module_or_interface(ParserInput& in) { return remembered<module_or_interface>(in); }
+Parsed<Metadata> optional_module_then_semicolon(ParserInput& in) {
+  KOLVA_TRY(module, opt_note<module_keyword>(in));
+  return token(in, kSemi);
+}
+Parsed<Metadata> modules_then_interface(ParserInput& in) {
+  KOLVA_TRY(modules, (fold_repeat0_<module_keyword>(in)));
+  return interface_keyword(in);
+}
+Parsed<Metadata> nothing_or_module(ParserInput& in) { return choice<no_token, module_keyword>(in); }
+Parsed<Metadata> shared_parts(ParserInput& in) {
+  return choice<remembered_module_or_interface, optional_module_then_semicolon, modules_then_interface>(in);
+}
+
+struct Probed {
+  const char* name;
+  Parser<Metadata> parser;
+  FirstSet kinds;
+};
+
+const Probed kProbed[] = {
+    {"choice", module_or_interface, {TokenKind::Module, TokenKind::Interface}},
+    {"remembered", remembered_module_or_interface, {TokenKind::Module, TokenKind::Interface}},
+    {"optional part", optional_module_then_semicolon, {TokenKind::Module, kSemi}},
+    {"repetition", modules_then_interface, {TokenKind::Module, TokenKind::Interface}},
+    {"success without a token", nothing_or_module, FirstSet::all()},
+    {"parts reached on several ways", shared_parts, {TokenKind::Module, TokenKind::Interface, kSemi}},
+};
+
+TEST(Probe, LearnsTheKindsEachProductionBeginsWith) {
+  for (const Probed& probed : kProbed) {
+    EXPECT_EQ(ParserInput::first_set_of(probed.parser), probed.kinds) << probed.name;
+  }
+}
+
+Strings expectation_names(const std::vector<Expectation>& expectations) {
+  VerboseError error;
+  error.expected = expectations;
+  return expected(error);
+}
+
+// The failure a recording probe learns is the one the reference mode, which runs everything,
+// records at a token the production cannot begin with.
+TEST(Probe, LearnsTheFailureAtATokenItCannotBeginWith) {
+  for (const Probed& probed : kProbed) {
+    if (probed.kinds == FirstSet::all()) continue;
+    kolva_syntax::Arena arena;
+    const std::vector<SpannedToken> tokens = token_list({kw(TokenKind::Endmodule)});
+    ParserInput in(tokens, arena, ParseMode::Reference);
+    ASSERT_FALSE(probed.parser(in)) << probed.name;
+    const FailureAtStart learnt = ParserInput::failure_at_start_of(probed.parser);
+    EXPECT_EQ(expectation_names(learnt.expected), expected(in.failure())) << probed.name;
+    const std::optional<VerboseError> noted = in.noted_error();
+    EXPECT_EQ(learnt.notes, noted.has_value()) << probed.name;
+    if (noted) EXPECT_EQ(expectation_names(learnt.noted), expected(*noted)) << probed.name;
+  }
+}
+
 TEST(PeekToken, LooksWithoutConsuming) {
   Stream s({kw(TokenKind::Period), kw(TokenKind::Comma)});
   EXPECT_TRUE(peek_token(s.in, TokenKind::Period));

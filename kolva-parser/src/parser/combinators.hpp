@@ -194,6 +194,26 @@ template <class T>
   return errors.fail(in);
 }
 
+// A probe's choice, which runs no alternative whose learnt kinds show that it fails at no token
+// (probed_as_learnt): a probe that records failures records the failure each leaves there, as
+// the recording mode's choice does at a token such an alternative cannot begin with.
+template <class T, auto... alternatives>
+[[gnu::noinline, gnu::cold]] Parsed<T> probed_choice(ParserInput& in, const Alternative<T>* table) {
+  constexpr size_t count = sizeof...(alternatives);
+  if (in.recording()) return run_recorded_alternatives<T>(in, recorded_choice<T, alternatives...>(table), count);
+  const FirstSet* starts = alternative_starts<alternatives...>();
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  for (size_t i = 0; i < count; ++i) {
+    if (in.probe_as(starts[i])) continue;
+    in.reset(start);
+    const Parsed<T> result = table[i](in);
+    if (result || result.is_cut()) return result;
+    in.give_back(built);
+  }
+  return Failure{ParseError::Mode::Backtrack};
+}
+
 // a0 | a1 | ...: an ordered choice among parsers of one value type, written
 // choice<a0, a1, ...>(in). The fast mode skips an alternative that cannot begin with the token
 // at the cursor; the recording mode records the failure it would leave there instead of running
@@ -207,7 +227,7 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
     static const auto* const by_kind = alternatives_by_kind<first, rest...>();
     return run_starting_alternatives<T>(in, kAlternatives, by_kind);
   }
-  if (in.mode() == ParseMode::Probe) return run_every_alternative<T>(in, kAlternatives, n);
+  if (in.mode() == ParseMode::Probe) return probed_choice<T, first, rest...>(in, kAlternatives);
   static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
   return run_recorded_alternatives<T>(in, recorded, n);
 }
@@ -504,6 +524,10 @@ bool fast_skips(ParserInput& in) {
 template <auto p>
 Parsed<ValueOf<p>> opt_note(ParserInput& in) {
   if (fast_skips<p>(in)) return ValueOf<p>{};
+  if (probed_as_learnt<p>(in)) {
+    in.note_failure();
+    return ValueOf<p>{};
+  }
   return opt_note(in, p);
 }
 
@@ -581,6 +605,9 @@ Parsed<kolva_syntax::List<ValueOf<item>>> fold_repeat0_(ParserInput& in) {
     static const FirstSet* const learnt = learnt_first_set<item>();
     if (!learnt->has(in.current_kind())) return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
     starts = learnt;
+  } else if (probed_as_learnt<item>(in)) {
+    in.note_failure();
+    return kolva_syntax::List<ValueOf<item>>{nullptr, 0};
   }
   return repeat_items<ValueOf<item>, forgetting>(in, item, starts);
 }

@@ -17,11 +17,11 @@ namespace kolva_parser {
 // recording, the failure it left in the slot and what it noted. Replaying these is
 // indistinguishable from a re-run.
 struct MemoEntry {
-  uint64_t value;  // the bits of a trivially copyable value of at most eight bytes
-  Cursor end;
+  uint64_t value;           // the bits of a trivially copyable value of at most eight bytes
+  const SpannedToken* end;  // where it left the cursor
+  uint32_t errors;          // index of the recorded errors, when recording
   Failure failure;
   bool failed;
-  uint32_t errors;  // index of the recorded errors, when recording
 };
 
 struct MemoErrors {
@@ -40,19 +40,21 @@ class MemoTable {
   // Inline: every remembered call looks up once, and most find their slot at the first probe.
   MemoEntry* find(size_t position, const void* parser, uint8_t parameter) {
     if (capacity_ == 0) return nullptr;
-    for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & (capacity_ - 1)) {
+    const uint64_t key = key_of(position, parameter);
+    for (size_t i = index_of(key, parser);; i = (i + 1) & (capacity_ - 1)) {
       Slot& slot = slots_[i];
       if (slot.generation != generation_) return nullptr;
-      if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot.entry;
+      if (slot.key == key && slot.parser == parser) return &slot.entry;
     }
   }
   // Inline, for the one call that remembers every run (remembered_outcome): only growing the
   // table is a call of its own.
   void insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
     if ((used_ + 1) * 2 > capacity_) [[unlikely]] grow();
-    Slot* slot = slot_of(position, parser, parameter);
+    const uint64_t key = key_of(position, parameter);
+    Slot* slot = slot_of(key, parser);
     if (slot->generation != generation_) ++used_;
-    *slot = Slot{position, parser, generation_, parameter, entry};
+    *slot = Slot{key, parser, generation_, entry};
   }
   uint32_t keep_errors(MemoErrors&& errors);
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
@@ -63,25 +65,28 @@ class MemoTable {
 
  private:
   struct Slot {
-    size_t position;
+    uint64_t key;  // key_of the position and parameter
     const void* parser;
     uint32_t generation;
-    uint8_t parameter;
     MemoEntry entry;
   };
+  // The position and the parameter in one word: a look-up compares it and the parser alone.
+  static uint64_t key_of(size_t position, uint8_t parameter) {
+    return static_cast<uint64_t>(position) << 8 | parameter;
+  }
   // One multiply, its top bits the index: keys differ mostly in their low bits (nearby positions,
   // parser keys a byte apart), which the multiply carries up.
-  size_t index_of(size_t position, const void* parser, uint8_t parameter) const {
-    const uint64_t key = (static_cast<uint64_t>(position) << 20) ^ (reinterpret_cast<uintptr_t>(parser) << 8) ^ parameter;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  size_t index_of(uint64_t key, const void* parser) const {
+    const uint64_t mixed = (key << 12) ^ (reinterpret_cast<uintptr_t>(parser) << 8);
+    return static_cast<size_t>((mixed * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   // The slot of the key, or the empty one where it would go.
-  Slot* slot_of(size_t position, const void* parser, uint8_t parameter) {
+  Slot* slot_of(uint64_t key, const void* parser) {
     const size_t mask = capacity_ - 1;
-    for (size_t i = index_of(position, parser, parameter);; i = (i + 1) & mask) {
+    for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.generation != generation_) return &slot;
-      if (slot.position == position && slot.parser == parser && slot.parameter == parameter) return &slot;
+      if (slot.key == key && slot.parser == parser) return &slot;
     }
   }
   [[gnu::noinline]] void grow();
@@ -102,7 +107,7 @@ inline constexpr char kMemoKey = 0;
 // The entry of a run's outcome; a value it built stays in the arena.
 template <class T>
 MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
-  MemoEntry entry{0, in.checkpoint(), result.failure(), !result, 0};
+  MemoEntry entry{0, in.checkpoint().next, 0, result.failure(), !result};
   if (result) {
     std::memcpy(&entry.value, &*result, sizeof(T));
     in.keep_arena();
@@ -161,7 +166,7 @@ template <class T>
     if (errors.noted) in.note(RecordedError(*errors.noted));
     if (entry.failed) in.recorded_failure() = errors.failure;
   }
-  in.reset(entry.end);
+  in.reset_to(entry.end);
   if (entry.failed) return entry.failure;
   T value;
   std::memcpy(&value, &entry.value, sizeof(T));
@@ -169,9 +174,13 @@ template <class T>
 }
 
 // A probe consumes nothing and builds nothing to keep, and a parse that remembers nothing runs
-// every production afresh: both run the parser itself.
-template <class T, class Run>
+// every production afresh: both run the parser itself, but where a probe takes a parser without a
+// parameter as learnt.
+template <auto run, class T, class Run>
 [[gnu::noinline, gnu::cold]] Parsed<T> probed_run(ParserInput& in, Run call) {
+  if constexpr (std::is_same_v<Run, decltype(run)>) {
+    if (probed_as_learnt<run>(in)) return Failure{ParseError::Mode::Backtrack};
+  }
   return call(in);
 }
 
@@ -180,7 +189,7 @@ template <class T, class Run>
 template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
-  if (in.probing() || !in.remembering()) return probed_run<T>(in, call);
+  if (in.probing() || !in.remembering()) return probed_run<run, T>(in, call);
   if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
     return replayed_run<T>(in, *entry);
   }

@@ -24,13 +24,30 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
   return kolva_syntax::Span{top->file, {top->bytes.end, top->bytes.end}};
 }
 
+// The memo tables of the parses that ended on this thread, kept for the next: a table keeps the
+// size it grew to, so that each parse (each stretch, each small text) does not grow one anew
+// from nothing, and it forgets its runs all at once.
+std::vector<std::unique_ptr<MemoTable>>& idle_memo_tables() {
+  thread_local std::vector<std::unique_ptr<MemoTable>> tables;
+  return tables;
+}
+
+MemoTable* memo_table_of_parse() {
+  std::vector<std::unique_ptr<MemoTable>>& idle = idle_memo_tables();
+  if (idle.empty()) return new MemoTable;
+  MemoTable* table = idle.back().release();
+  idle.pop_back();
+  return table;
+}
+
 }  // namespace
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
                          size_t nesting_limit, bool remember, InterruptPoll interrupt)
     : arena(arena),
       first_token_(tokens.data()),
-      memo_(new MemoTable),
+      end_token_(tokens.data() + tokens.size()),
+      memo_(memo_table_of_parse()),
       cursor_{tokens.data(), tokens.size()},
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
@@ -43,7 +60,10 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       // A probe reads no names.
       names_(mode == ParseMode::Probe ? nullptr : new NameSlot[kNameSlots]()) {}
 
-ParserInput::~ParserInput() { delete memo_; }
+ParserInput::~ParserInput() {
+  memo_->clear();
+  idle_memo_tables().emplace_back(memo_);
+}
 
 void ParserInput::start_section() {
   memo_->clear();
@@ -80,9 +100,45 @@ void ParserInput::probe_kinds(std::initializer_list<TokenKind> kinds) {
   for (TokenKind kind : kinds) probe_kind(kind);
 }
 
-ParserInput::Probe::Probe() : in_(new ParserInput({}, arena_, ParseMode::Probe)) {}
+bool ParserInput::probe_as(const FirstSet& kinds) {
+  if (kinds == FirstSet::all()) return false;
+  first_->join(kinds);
+  return true;
+}
 
-ParserInput::Probe::~Probe() { delete in_; }
+// A probe's input and the arena it builds in. A probe reads no token and keeps nothing it builds,
+// so once it ends they serve the next probe on its thread, with the failure and notes it left
+// cleared: learning the grammar's sets takes thousands of probes.
+struct ParserInput::Probe::Held {
+  kolva_syntax::Arena arena;
+  ParserInput in{{}, arena, ParseMode::Probe};
+  kolva_syntax::Arena::Mark start = arena.mark();
+};
+
+std::vector<std::unique_ptr<ParserInput::Probe::Held>>& ParserInput::Probe::idle() {
+  thread_local std::vector<std::unique_ptr<Held>> held;
+  return held;
+}
+
+ParserInput::Probe::Probe() {
+  std::vector<std::unique_ptr<Held>>& idle_inputs = idle();
+  if (idle_inputs.empty()) {
+    held_ = std::make_unique<Held>();
+  } else {
+    held_ = std::move(idle_inputs.back());
+    idle_inputs.pop_back();
+  }
+  in_ = &held_->in;
+}
+
+ParserInput::Probe::~Probe() {
+  in_->failure_ = RecordedError();
+  in_->noted_.reset();
+  in_->memo_->clear();
+  held_->arena.release(held_->start);
+  in_->kept_ = held_->start;
+  idle().push_back(std::move(held_));
+}
 
 void ParserInput::Probe::start(FirstSet& set, bool recording) {
   in_->first_ = &set;
@@ -168,13 +224,16 @@ void MemoTable::grow() {
   std::unique_ptr<Slot[]> old = std::move(slots_);
   capacity_ = old_capacity == 0 ? 256 : old_capacity * 2;
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity_));
-  slots_ = std::make_unique<Slot[]>(capacity_);
+  // Only the generation tells an empty slot, and 0 is none: what else a slot holds is written
+  // when it is taken.
+  slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
+  for (size_t i = 0; i < capacity_; ++i) slots_[i].generation = 0;
   const uint32_t live = generation_;
   generation_ = 1;
   used_ = 0;
   for (size_t i = 0; i < old_capacity; ++i) {
     if (old[i].generation != live) continue;
-    Slot* slot = slot_of(old[i].position, old[i].parser, old[i].parameter);
+    Slot* slot = slot_of(old[i].key, old[i].parser);
     *slot = old[i];
     slot->generation = generation_;
     ++used_;

@@ -107,6 +107,10 @@ class FirstSet {
     return set;
   }
   constexpr void add(size_t kind) { words_[kind / 64] |= uint64_t{1} << (kind % 64); }
+  // Adds every kind of `other`.
+  void join(const FirstSet& other) {
+    for (size_t i = 0; i < std::size(words_); ++i) words_[i] |= other.words_[i];
+  }
   constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
   bool operator==(const FirstSet&) const = default;
 
@@ -217,6 +221,11 @@ class ParserInput {
   // In probe mode, records that the parser could take a token of `kind` here.
   void probe_kind(TokenKind kind) { first_->add(static_cast<size_t>(kind)); }
   [[gnu::noinline, gnu::cold]] void probe_kinds(std::initializer_list<TokenKind> kinds);
+  // In probe mode, records `kinds`, what a probe of some parser of its own learnt, in place of
+  // running that parser here: true where they show that it fails at no token, having recorded
+  // just them. One that succeeds, Cuts or reads the input otherwise learns every kind, and must
+  // run.
+  [[gnu::cold]] bool probe_as(const FirstSet& kinds);
 
   // One token in every InterruptPoll::kSteps also polls the call's interrupt: the count of tokens
   // left is at hand, so counting costs nothing of its own.
@@ -230,6 +239,8 @@ class ParserInput {
   size_t remaining() const { return cursor_.remaining; }
   Cursor checkpoint() const { return cursor_; }
   void reset(Cursor checkpoint) { cursor_ = checkpoint; }
+  // Moves the cursor to `next`, a token of the list or its end.
+  void reset_to(const SpannedToken* next) { cursor_ = Cursor{next, static_cast<size_t>(end_token_ - next)}; }
   // The kind of the token at the cursor, the end of input counted as a kind of its own.
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->kind()) : FirstSet::kEndOfInput;
@@ -339,6 +350,7 @@ class ParserInput {
   [[gnu::cold, gnu::noinline]] bool stops_level(uintptr_t position);
 
   const SpannedToken* first_token_;
+  const SpannedToken* end_token_;
   MemoTable* memo_;
   Cursor cursor_;
   kolva_syntax::Span end_of_input_;
@@ -379,7 +391,11 @@ class ParserInput::Probe {
   bool opaque() const { return in_->opaque_; }
 
  private:
-  kolva_syntax::Arena arena_;
+  struct Held;
+  // The probes' inputs that the probes ended on this thread left for the next.
+  static std::vector<std::unique_ptr<Held>>& idle();
+
+  std::unique_ptr<Held> held_;
   ParserInput* in_;
 };
 
@@ -425,6 +441,33 @@ const FirstSet& first_set() {
 template <auto parser>
 [[gnu::noinline]] const FirstSet* learnt_first_set() {
   return &first_set<parser>();
+}
+
+// How `parser` fails at a token it cannot begin with, learnt once by probing it.
+template <auto parser>
+[[gnu::noinline, gnu::cold]] const FailureAtStart* learnt_failure_at_start() {
+  static const FailureAtStart failure = ParserInput::failure_at_start_of<ValueOf<parser>>(parser);
+  return &failure;
+}
+
+// The probe's side of `probed_as_learnt`, out of line.
+template <auto parser>
+[[gnu::noinline, gnu::cold]] bool probed_as_learnt_kinds(ParserInput& in) {
+  const FirstSet& kinds = *learnt_first_set<parser>();
+  if (!in.probe_as(kinds)) return false;
+  if (in.recording()) in.fail_at_start(*learnt_failure_at_start<parser>());
+  return true;
+}
+
+// Whether a probe takes `parser` as run at the cursor without running it, where the kinds its own
+// probe learnt show that it fails at no token: what it records is those kinds and, when the probe
+// records failures, the failure it leaves at a token it cannot begin with, both learnt once (as
+// the recording mode records that failure at such a token). So learning the grammar's sets costs
+// a probe of each parser once, not a run of all that a parser reaches each time a probe reaches
+// it.
+template <auto parser>
+bool probed_as_learnt(ParserInput& in) {
+  return in.probing() && probed_as_learnt_kinds<parser>(in);
 }
 
 // What a refusal reads: the kinds of the tokens from the cursor on, and how deep the parse is
