@@ -315,5 +315,26 @@ TEST(ParseOutcome, ACutStandsAlone) {
   EXPECT_EQ(s.index_of(outcome.error), 3);
 }
 
+// Parses leave their memo tables to the next parse on their thread, but not one that a very long
+// item grew: that would hold its memory after the call.
+size_t idle_memo_bytes_after(const std::string& source) {
+  const Stream s(source);
+  kolva_syntax::Arena arena;
+  {
+    ParserInput in(s.tokens(), arena);
+    EXPECT_TRUE(source_text_parser(in));
+  }
+  return idle_memo_bytes();
+}
+
+TEST(IdleMemoTables, AreKeptUnlessGrownLarge) {
+  std::string long_item = "module m; assign a = {b";
+  for (int i = 0; i < 20000; ++i) long_item += ", c[1]";
+  long_item += "}; endmodule";
+  const size_t after_short = idle_memo_bytes_after("module m; assign a = {b, c[1]}; endmodule");
+  EXPECT_GT(after_short, 0u);
+  EXPECT_LE(idle_memo_bytes_after(long_item), after_short);
+}
+
 }  // namespace
 }  // namespace kolva_parser

@@ -62,6 +62,8 @@ class MemoTable {
   void clear();
   // How many runs it holds.
   size_t size() const { return used_; }
+  // The memory it holds, runs forgotten or not.
+  size_t bytes() const { return capacity_ * sizeof(Slot) + errors_.capacity() * sizeof(MemoErrors); }
 
  private:
   struct Slot {

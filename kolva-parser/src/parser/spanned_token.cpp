@@ -26,7 +26,10 @@ kolva_syntax::Span end_of_input_span(std::span<const SpannedToken> tokens) {
 
 // The memo tables of the parses that ended on this thread, kept for the next: a table keeps the
 // size it grew to, so that each parse (each stretch, each small text) does not grow one anew
-// from nothing, and it forgets its runs all at once.
+// from nothing, and it forgets its runs all at once. A table grown larger than this, by one very
+// long item, is not kept, so that a call leaves little memory held on each thread.
+constexpr size_t kMostKeptMemoBytes = size_t{2} << 20;
+
 std::vector<std::unique_ptr<MemoTable>>& idle_memo_tables() {
   thread_local std::vector<std::unique_ptr<MemoTable>> tables;
   return tables;
@@ -41,6 +44,12 @@ MemoTable* memo_table_of_parse() {
 }
 
 }  // namespace
+
+size_t idle_memo_bytes() {
+  size_t bytes = 0;
+  for (const std::unique_ptr<MemoTable>& table : idle_memo_tables()) bytes += table->bytes();
+  return bytes;
+}
 
 ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
                          size_t nesting_limit, bool remember, InterruptPoll interrupt)
@@ -61,6 +70,10 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
       names_(mode == ParseMode::Probe ? nullptr : new NameSlot[kNameSlots]()) {}
 
 ParserInput::~ParserInput() {
+  if (memo_->bytes() > kMostKeptMemoBytes) {
+    delete memo_;
+    return;
+  }
   memo_->clear();
   idle_memo_tables().emplace_back(memo_);
 }

@@ -163,6 +163,9 @@ class ItemBuffer {
 // lowers it to what the calling thread's stack can hold.
 inline constexpr size_t kMaxNesting = 500;
 
+// The bytes of the memo tables that parses ended on this thread keep for the next ones.
+size_t idle_memo_bytes();
+
 class ParserInput {
  public:
   // A parse that does not `remember` runs every remembered production afresh at every call, as
