@@ -21,6 +21,18 @@ namespace {
                                                           : Identifier::make_simple(lasting, lexeme_of(token));
 }
 
+// The name's first reading, kept in `record`. Called last, as the failure below is, so that
+// identifier_parser calls nothing on its way to a record already made and saves no registers
+// for it.
+[[gnu::noinline]] Parsed<Identifier*> first_reading(Arena& arena, Identifier*& record, const SpannedToken& token) {
+  record = new_identifier(arena.lasting(), token);
+  return record;
+}
+
+[[gnu::noinline]] Parsed<Identifier*> missing_identifier(ParserInput& in) {
+  return fail_with_label(in, "an identifier");
+}
+
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
 template <TokenKind kind>
 Parsed<SystemTfIdentifier*> system_task_keyword(ParserInput& in) {
@@ -203,12 +215,12 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
   // sample, option and type_option name anything: the lexer keeps them apart only for the
   // covergroup forms they begin.
   const SpannedToken* next = in.next_of(kNameKinds);
-  if (next == nullptr) return fail_with_label(in, "an identifier");
+  if (next == nullptr) return missing_identifier(in);
   in.advance();
   // A name's record depends on its token alone and is never changed after it is made, so every
   // reading of the token shares the one record.
   Identifier*& record = in.identifier_record(next);
-  if (record == nullptr) record = new_identifier(in.arena.lasting(), *next);
+  if (record == nullptr) return first_reading(in.arena, record, *next);
   return record;
 }
 
