@@ -65,6 +65,32 @@ TEST(FastReadings, GiveThePlainOutcome) {
   }
 }
 
+// The fast pass refuses a method call whose receiver is a bracketed group, f(x), (e) or {e}, unless
+// the . of the call (or a range, after a concatenation) follows the group's close, looking no
+// further than a bound: groups on either side of it, with and without a call after them, and the
+// receivers that stand alone before the call, as operands and as call statements.
+TEST(FastReadings, LookForTheCallAfterABracketedReceiver) {
+  std::vector<std::string> receivers = {"$", "null", "f (* k *) (x)", "(a, b)", "((a))", "f(g(x))", "{a}"};
+  for (const size_t terms : {1, 29, 30, 31, 40}) {
+    std::string sum = "a";
+    for (size_t i = 1; i < terms; ++i) sum += " + a";
+    for (const std::string& group : {"f(" + sum + ")", "(" + sum + ")", "{" + sum + "}"}) receivers.push_back(group);
+  }
+  for (const std::string& receiver : receivers) {
+    for (const char* after : {"", ".m()", ".m", "[1].m()", "[1]", "'(x)", ".m().n()"}) {
+      const std::string operand = receiver + after;
+      check("module m; initial x = " + operand + "; endmodule", operand);
+      check("module m; localparam p = " + operand + "; endmodule", "constant " + operand);
+      Preprocessed file;
+      preprocessor::PreprocessorState state({}, {});
+      file.text = "module m; initial " + operand + "; endmodule";
+      preprocessor::preprocess_text(file.text, "call.sv", state, file.cache, file.tokens);
+      testing::expect_same_outcome(file.tokens, {}, "statement " + operand);
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 2}, "statement " + operand + " nested at most 2 deep");
+    }
+  }
+}
+
 // A randsequence's code block is read first as a production, where its statements nest less
 // deeply than where the block is read again: an operand read the first time, as a lone operand or
 // not, is replayed the second time, as deep as that is.
