@@ -35,6 +35,11 @@ constexpr const char* kOperands[] = {
     "'0",            "'1 + a",       "'x'(a)",       "'z.m()",      "'0 ++",         "'0s",
     "a.b.c",         "a.b + 1",      "a.b.c'(x)",    "a.b (x)",     "a.b.c++",       "a.b[1]",
     "a.b.m()",       "a.b.new",      "a.b with (c)", "a.\\e .c",    "a.b::c",        "a.b #(1)",
+    "a[i]",          "a[0]",         "a[7:0]",       "a[hi:lo]",    "a[i:0] + b",    "a.b[i]",
+    "a.b[3:0]",      "a[i][j]",      "a[i:j].b",     "a[i:j][k]",   "a[1:$]",        "a[i+1]",
+    "a[i:j]++",      "a[i](x)",      "a[i:j]'(x)",   "a[i] with (b)", "a[3:0] ? b : c", "a[i] inside {b}",
+    "a['0:1]",       "a[8'h1]",      "a[1.5:0]",     "a[i -: 2]",   "a[i:j:k]",      "a[sample:\\e ]",
+    "a[i].m()",      "a[0:1].m()",   "a[i] ++",      "a[i]::b",     "a[0] #(1)",     "a[i] [1:0]",
 };
 
 struct Preprocessed {

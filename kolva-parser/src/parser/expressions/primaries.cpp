@@ -724,6 +724,24 @@ size_t dotted_names_end(const LookAhead& ahead) {
   return end;
 }
 
+// A name or an unsigned number: an index or bound that reads nothing nested.
+bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_cast<size_t>(TokenKind::UnsignedNumber); }
+
+// The length of the select at `open` where it is one index or one range of such bounds, [i], [0],
+// [7:0], [hi:lo], and neither another select nor a . follows it; else 0. Before it a path step
+// refuses the name, or fails without a Cut within the nesting limit: the name ends the
+// hierarchical identifier, and the select is the primary's.
+size_t plain_select_length(const LookAhead& ahead, size_t open) {
+  if (ahead.kind(open) != static_cast<size_t>(TokenKind::Bracket) || !is_single_bound(ahead.kind(open + 1))) return 0;
+  size_t length = 3;
+  if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
+  if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
+      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit()) {
+    return 0;
+  }
+  return length;
+}
+
 // The path steps of those names up to `end`, each name before a . Out of line: most names
 // stand alone.
 [[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
@@ -745,14 +763,33 @@ HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t e
   return in.arena.make<H>(H::root_t{nullptr}, path, *identifier_parser(in));
 }
 
-// The lone name, path of names or literal at the cursor as a primary wrapped by `wrap`, the
-// caller's choices.
+// The names up to `names`, with the plain select after them, as lone_primary_in reads them; null
+// where no such select follows, or one of `unsettled_by` follows it. Out of line: most names have
+// no select.
+template <auto wrap>
+[[gnu::noinline]] auto selected_primary(ParserInput& in, size_t names, const FirstSet& unsettled_by)
+    -> decltype(wrap(in.arena, nullptr)) {
+  const LookAhead ahead(in);
+  const size_t select = plain_select_length(ahead, names);
+  const size_t after = ahead.kind(names + select);
+  if (select == 0 || kPrimaryNameGoesOn.has(after) || unsettled_by.has(after)) return nullptr;
+  constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
+    return wrap(arena, Primary::make_hierarchical(arena, name));
+  };
+  HierarchicalIdentifier* name = dotted_hierarchical_identifier(in, names);
+  return fused_at_once<chain>(in.arena,
+                              tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope), name, *select_parser(in)));
+}
+
+// The lone name, path of names or literal at the cursor, or such a name with a plain select, as
+// a primary wrapped by `wrap`, the caller's choices.
 template <auto wrap>
 auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
   if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   if (kNames.has(ahead.kind(0))) {
     const size_t end = dotted_names_end(ahead);
+    if (ahead.kind(end) == static_cast<size_t>(TokenKind::Bracket)) return selected_primary<wrap>(in, end, unsettled_by);
     if (kPrimaryNameGoesOn.has(ahead.kind(end)) || unsettled_by.has(ahead.kind(end))) return nullptr;
     constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
       return wrap(arena, Primary::make_hierarchical(arena, name));
@@ -801,6 +838,12 @@ constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
 }  // namespace
 
 Primary* lone_primary(ParserInput& in) { return lone_primary_in<kAsPrimary>(in, {}); }
+
+size_t named_operand_end(const LookAhead& ahead) {
+  if (!kNames.has(ahead.kind(0))) return 1;
+  const size_t names = dotted_names_end(ahead);
+  return names + plain_select_length(ahead, names);
+}
 
 Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by) {
   return lone_primary_in<kAsOperand>(in, unsettled_by);

@@ -36,8 +36,16 @@ Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
 // The same for a primary, whose lone name may also be a path of names joined by .s, a.b.c.
 kolva_syntax::Primary* lone_primary(ParserInput& in);
 // The same as the primary of an expression, also null where the token after it is one of
-// `unsettled_by`: those that carry on the expression's other forms.
+// `unsettled_by`: those that carry on the expression's other forms. Its name may have a select
+// of one index or range of single names or numbers, a[i], a[7:0].
 kolva_syntax::Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by);
+// The offset past the tokens lone_operand reads at the cursor, where it reads any.
+size_t named_operand_end(const LookAhead& ahead);
+inline size_t lone_operand_end(const LookAhead& ahead) {
+  // Only a name that a . or a select follows reads more than its token.
+  if (!is_one_of(ahead.kind(1), {TokenKind::Period, TokenKind::Bracket})) return 1;
+  return named_operand_end(ahead);
+}
 // Never backtracks: the bracketed range expression, or null with its failure noted.
 Parsed<kolva_syntax::Primary::Concatenation_1_t> optional_range_expression(ParserInput& in);
 Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);
