@@ -96,6 +96,33 @@ TEST(FastReadings, LookForTheCallAfterABracketedReceiver) {
   }
 }
 
+// The fast pass reads a hierarchical identifier whose names no select follows, or whose last
+// name's selects no . follows, without trying its path steps: paths with and without selects, with
+// selects on either side of the bound the fast pass looks ahead to, as assigned variables,
+// nets and operands.
+TEST(FastReadings, ReadAPathOfNamesAtOnce) {
+  std::vector<std::string> paths = {"a", "a.b.c", "$root.a.b", "a.b[i]", "a.b[i+1]", "a[i+1].b", "a[i][j+1]",
+                                    "a.b[c.d]", "a[i].b[j]", "a.b.new", "a[(i)]", "a[i inside {j}]", "a[i] .b"};
+  for (const size_t terms : {29, 30, 31}) {
+    std::string index = "i";
+    for (size_t i = 1; i < terms; ++i) index += " + i";
+    paths.push_back("a[" + index + "]");
+    paths.push_back("a[" + index + "].b");
+  }
+  for (const std::string& path : paths) {
+    for (const std::string& text : {"module m; initial " + path + " = 1; endmodule",
+                                    "module m; assign " + path + " = 1; endmodule",
+                                    "module m; initial x = " + path + "(1); endmodule"}) {
+      Preprocessed file;
+      preprocessor::PreprocessorState state({}, {});
+      file.text = text;
+      preprocessor::preprocess_text(file.text, "path.sv", state, file.cache, file.tokens);
+      testing::expect_same_outcome(file.tokens, {}, text);
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 2}, text + " nested at most 2 deep");
+    }
+  }
+}
+
 // A randsequence's code block is read first as a production, where its statements nest less
 // deeply than where the block is read again: an operand read the first time, as a lone operand or
 // not, is replayed the second time, as deep as that is.

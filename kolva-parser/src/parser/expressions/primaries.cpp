@@ -299,6 +299,53 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 
 }  // namespace
 
+size_t group_end(const LookAhead& ahead, size_t open) {
+  constexpr size_t kFurthest = 64;
+  const size_t opening = ahead.kind(open);
+  const size_t closing = static_cast<size_t>(opening == static_cast<size_t>(TokenKind::Paren)   ? TokenKind::EParen
+                                             : opening == static_cast<size_t>(TokenKind::Brace) ? TokenKind::EBrace
+                                                                                                : TokenKind::EBracket);
+  size_t depth = 0;
+  for (size_t offset = open; offset < kFurthest; ++offset) {
+    const size_t kind = ahead.kind(offset);
+    if (kind == FirstSet::kEndOfInput) return 0;
+    if (kind == opening) {
+      ++depth;
+    } else if (kind == closing && --depth == 0) {
+      return offset + 1;
+    }
+  }
+  return 0;
+}
+
+size_t dotted_names_end(const LookAhead& ahead) {
+  size_t end = 1;
+  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && is_name_kind(ahead.kind(end + 1))) end += 2;
+  return end;
+}
+
+namespace {
+
+// The path steps of the names before `end`, each before its . Out of line: most names stand alone.
+[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
+  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
+  for (size_t offset = 1; offset < end; offset += 2) {
+    Identifier* name = *identifier_parser(in);
+    const Metadata period{&in.checkpoint().next->span};
+    in.advance();
+    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
+  }
+  return steps.list();
+}
+
+}  // namespace
+
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
+  using H = HierarchicalIdentifier;
+  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
+  return in.arena.make<H>(root, path, *identifier_parser(in));
+}
+
 // constant_primary ::= primary_literal | ps_parameter_identifier constant_select
 //   | specparam_identifier [ [ constant_range_expression ] ] | genvar_identifier
 //   | formal_port_identifier constant_select | [ package_scope | class_scope ] enum_identifier
@@ -717,13 +764,6 @@ AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
   return make(in.arena, token);
 }
 
-// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
-size_t dotted_names_end(const LookAhead& ahead) {
-  size_t end = 1;
-  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && kNames.has(ahead.kind(end + 1))) end += 2;
-  return end;
-}
-
 // A name or an unsigned number: an index or bound that reads nothing nested.
 bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_cast<size_t>(TokenKind::UnsignedNumber); }
 
@@ -740,27 +780,6 @@ size_t plain_select_length(const LookAhead& ahead, size_t open) {
     return 0;
   }
   return length;
-}
-
-// The path steps of those names up to `end`, each name before a . Out of line: most names
-// stand alone.
-[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
-  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
-  for (size_t offset = 1; offset < end; offset += 2) {
-    Identifier* name = *identifier_parser(in);
-    const Metadata period{&in.checkpoint().next->span};
-    in.advance();
-    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
-  }
-  return steps.list();
-}
-
-// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
-// any.
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
-  using H = HierarchicalIdentifier;
-  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(H::root_t{nullptr}, path, *identifier_parser(in));
 }
 
 // The names up to `names`, with the plain select after them, as lone_primary_in reads them; null

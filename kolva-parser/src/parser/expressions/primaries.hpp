@@ -4,6 +4,7 @@
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {
@@ -31,6 +32,16 @@ Parsed<kolva_syntax::TimeLiteral*> time_literal_parser(ParserInput& in);
 Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 // Never backtracks: the bit selects present, possibly none, with the failure that ended them noted.
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
+
+// The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
+// further on than the fast mode looks ahead, or nowhere.
+[[gnu::noinline]] size_t group_end(const LookAhead& ahead, size_t open);
+// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
+size_t dotted_names_end(const LookAhead& ahead);
+// Those names, up to `end`, after `root`, as hierarchical_identifier_parser reads them where no
+// select follows any.
+kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(
+    ParserInput& in, size_t end, kolva_syntax::HierarchicalIdentifier::root_t root = nullptr);
 
 Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
 // The same for a primary, whose lone name may also be a path of names joined by .s, a.b.c.

@@ -415,26 +415,6 @@ Parsed<MethodCall*> method_call_on_selected_path(ParserInput& in) {
   return calls_on_result(in, call);
 }
 
-// The offset past the close that matches the ( or { at `open`, or 0 where that close lies
-// further on than a receiver is looked through, or nowhere.
-[[gnu::noinline]] size_t group_end(LookAhead ahead, size_t open) {
-  constexpr size_t kFurthest = 64;
-  const size_t opening = ahead.kind(open);
-  const size_t closing =
-      static_cast<size_t>(opening == static_cast<size_t>(TokenKind::Paren) ? TokenKind::EParen : TokenKind::EBrace);
-  size_t depth = 0;
-  for (size_t offset = open; offset < kFurthest; ++offset) {
-    const size_t kind = ahead.kind(offset);
-    if (kind == FirstSet::kEndOfInput) return 0;
-    if (kind == opening) {
-      ++depth;
-    } else if (kind == closing && --depth == 0) {
-      return offset + 1;
-    }
-  }
-  return 0;
-}
-
 // Whether the close of the group at `open` is followed by one of `kinds`, or lies too far to tell.
 bool group_followed_by(LookAhead ahead, size_t open, std::initializer_list<TokenKind> kinds) {
   const size_t end = group_end(ahead, open);

@@ -108,6 +108,19 @@ bool unless_path_step(LookAhead ahead) {
          ahead.nests_within_limit();
 }
 
+// Whether the names that .s join up to `end` have no selects on their path: each step is taken
+// at its ., and the last name's is refused, or fails without a Cut, where no name follows its .
+// or no . follows the selects after it. Those are read as constant expressions, whose nesting
+// guards cannot cut within the limit where the selects end near enough to be told.
+bool unless_selected_step(const LookAhead& ahead, size_t end) {
+  size_t after = end;
+  while (ahead.kind(after) == static_cast<size_t>(TokenKind::Bracket)) {
+    after = group_end(ahead, after);
+    if (after == 0) return false;
+  }
+  return after == end || (ahead.kind(after) != static_cast<size_t>(TokenKind::Period) && ahead.nests_within_limit());
+}
+
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
   if (refuses<unless_path_step>(in)) return Failure{ParseError::Mode::Backtrack};
@@ -315,6 +328,13 @@ Parsed<List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in) {
 // hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
+  if (takes_shortcuts(in)) {
+    const LookAhead ahead(in);
+    if (is_name_kind(ahead.kind(0))) {
+      const size_t end = dotted_names_end(ahead);
+      if (unless_selected_step(ahead, end)) return dotted_hierarchical_identifier(in, end, root);
+    }
+  }
   KOLVA_TRY(path, hierarchical_identifier_path_repeat(in));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<HierarchicalIdentifier>(root, path, name);
