@@ -330,7 +330,7 @@ namespace {
 [[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
   RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
   for (size_t offset = 1; offset < end; offset += 2) {
-    Identifier* name = *identifier_parser(in);
+    Identifier* name = read_name(in);
     const Metadata period{&in.checkpoint().next->span};
     in.advance();
     steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
@@ -343,7 +343,7 @@ namespace {
 HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
   using H = HierarchicalIdentifier;
   const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(root, path, *identifier_parser(in));
+  return in.arena.make<H>(root, path, read_name(in));
 }
 
 // constant_primary ::= primary_literal | ps_parameter_identifier constant_select

@@ -14,18 +14,14 @@ using namespace kolva_syntax;
 
 namespace {
 
-// The record of a name read for the first time, in the part of the arena that no backtracking
-// gives back. Out of line: most readings find the record made by an earlier one.
-[[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  return token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
-                                                          : Identifier::make_simple(lasting, lexeme_of(token));
-}
-
-// The name's first reading, kept in `record`. Called last, as the failure below is, so that
-// identifier_parser calls nothing on its way to a record already made and saves no registers
-// for it.
+// The record of a name read for the first time, kept in `record`, in the part of the arena that
+// no backtracking gives back. Out of line, and called last, as the failure below is, so that
+// identifier_parser calls nothing on its way to a record already made and saves no registers for
+// it: most readings find the record made by an earlier one.
 [[gnu::noinline]] Parsed<Identifier*> first_reading(Arena& arena, Identifier*& record, const SpannedToken& token) {
-  record = new_identifier(arena.lasting(), token);
+  Arena& lasting = arena.lasting();
+  record = token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
+                                                          : Identifier::make_simple(lasting, lexeme_of(token));
   return record;
 }
 
@@ -234,6 +230,14 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
   // reading of the token shares the one record.
   Identifier*& record = in.identifier_record(next);
   if (record == nullptr) return first_reading(in.arena, record, *next);
+  return record;
+}
+
+Identifier* read_name(ParserInput& in) {
+  const SpannedToken* next = in.checkpoint().next;
+  in.advance();
+  Identifier*& record = in.identifier_record(next);
+  if (record == nullptr) return *first_reading(in.arena, record, *next);
   return record;
 }
 
