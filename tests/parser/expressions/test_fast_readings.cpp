@@ -40,6 +40,8 @@ constexpr const char* kOperands[] = {
     "a[i:j]++",      "a[i](x)",      "a[i:j]'(x)",   "a[i] with (b)", "a[3:0] ? b : c", "a[i] inside {b}",
     "a['0:1]",       "a[8'h1]",      "a[1.5:0]",     "a[i -: 2]",   "a[i:j:k]",      "a[sample:\\e ]",
     "a[i].m()",      "a[0:1].m()",   "a[i] ++",      "a[i]::b",     "a[0] #(1)",     "a[i] [1:0]",
+    "p::f(1)'(x)",   "C#(8)::f(1)'{a}", "p::T '(x)",   "p::T'x",      "a[1]'{b}",      "a.b'{c}",
+    "C#(.T(int))::W", "p::T'(x) + 1", "f(x)'{a}",     "a.m() with (b)'(x)", "a.randomize() with {b;}'(x)", "p::C#(1)::f(x)",
 };
 
 struct Preprocessed {

@@ -39,6 +39,43 @@ constexpr ClassQualifier kNoClassQualifier{};
 const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ClassQualifierOrPackageScope::Tag{
     choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
 
+// The offset of the token after the names, scopes, class parameters, selects, arguments and
+// constraints of a type or a constant primary that the name at the cursor begins (CVA6Cfg.XLEN,
+// p.a[1], p::T, C#(8)::f(1)): the tokens a casting type or the type of an assignment pattern
+// spans, which their ' follows. A name after a . or :: is taken whatever its kind; 0 where a
+// group is too long to tell.
+[[gnu::noinline]] size_t type_end(LookAhead ahead) {
+  constexpr size_t kFurthest = 64;
+  for (size_t offset = 1; offset < kFurthest; ++offset) {
+    const size_t kind = ahead.kind(offset);
+    if (is_one_of(kind, {TokenKind::Bracket, TokenKind::Paren, TokenKind::Brace})) {
+      const size_t end = group_end(ahead, offset);
+      if (end == 0) return 0;
+      offset = end - 1;
+    } else if (is_one_of(kind, {TokenKind::Period, TokenKind::ColonColon})) {
+      ++offset;
+    } else if (!is_one_of(kind, {TokenKind::Pound, TokenKind::With}) && !is_name_kind(kind)) {
+      return offset;
+    }
+  }
+  return 0;
+}
+
+// Whether the type that the name at the cursor begins is followed by ' and `opening`, or lies too
+// far to tell.
+bool apostrophe_after_type(LookAhead ahead, TokenKind opening) {
+  const size_t end = type_end(ahead);
+  return end == 0 || (ahead.kind(end) == static_cast<size_t>(TokenKind::Apost) &&
+                      ahead.kind(end + 1) == static_cast<size_t>(opening));
+}
+
+// An assignment pattern whose type begins with a name: the type leads to the '{ of the pattern.
+// Its type reads nothing nested but class parameters, whose nesting guards cannot cut within the
+// limit where the type ends near enough to be told.
+bool unless_pattern_after_type(LookAhead ahead) {
+  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Brace) && ahead.nests_within_limit();
+}
+
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -48,6 +85,7 @@ Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
 }
 
 Parsed<ConstantPrimary*> constant_assignment_pattern(ParserInput& in) {
+  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(pattern, assignment_pattern_expression_parser(in));
   return C::make_constant_assignment_pattern_expression(in.arena,
                                                         in.arena.make<ConstantAssignmentPatternExpression>(pattern));
@@ -141,37 +179,10 @@ struct CastOpening {
   Metadata open;
 };
 
-// Whether, past the name at the cursor, member names after .s and bracketed selects lead to a '
-// (CVA6Cfg.XLEN'(, p.a[1]'(): the tokens a parameter with selects as a casting type spans. A
-// name after a . is taken whatever its kind; a select too long to tell is let through.
-[[gnu::noinline]] bool apostrophe_after_selects(LookAhead ahead) {
-  constexpr size_t kFurthest = 64;
-  size_t depth = 0;
-  for (size_t offset = 1; offset < kFurthest; ++offset) {
-    const size_t kind = ahead.kind(offset);
-    if (kind == FirstSet::kEndOfInput) return false;
-    if (kind == static_cast<size_t>(TokenKind::Bracket)) {
-      ++depth;
-    } else if (depth > 0) {
-      if (kind == static_cast<size_t>(TokenKind::EBracket)) --depth;
-    } else if (kind == static_cast<size_t>(TokenKind::Period)) {
-      ++offset;
-    } else {
-      return kind == static_cast<size_t>(TokenKind::Apost);
-    }
-  }
-  return true;
-}
-
-// A cast that begins with a name: its casting type is then a type name, which a scope's :: or #
-// or the ' of the cast follows, or a parameter whose selects lead to the '.
+// A cast that begins with a name: its casting type is then a type name or a constant primary,
+// which leads to the '( of the cast.
 bool unless_cast_after_name(LookAhead ahead) {
-  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
-                        TokenKind::Bracket>(ahead)) {
-    return true;
-  }
-  return is_name_kind(ahead.kind(0)) && is_one_of(ahead.kind(1), {TokenKind::Period, TokenKind::Bracket}) &&
-         !apostrophe_after_selects(ahead);
+  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Paren) && ahead.nests_within_limit();
 }
 
 // ps_parameter_identifier constant_select ' (, the casting type a constant primary with selects
@@ -872,6 +883,11 @@ ConstantPrimary* lone_constant_primary(ParserInput& in) { return lone_constant_p
 
 ConstantExpression* lone_constant_operand(ParserInput& in) { return lone_constant_primary_in<kAsConstantOperand>(in); }
 
+Parsed<Primary*> assignment_pattern_primary(ParserInput& in) {
+  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
+  return lift<Primary::make_assignment_pattern_expression, assignment_pattern_expression_parser>(in);
+}
+
 // primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
 //   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
 //   | multiple_concatenation [ [ range_expression ] ]
@@ -884,7 +900,7 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   using P = Primary;
   return settled_choice<kPrimaryAfterCastFirst,
                         hierarchical_primary,
-                        lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                        assignment_pattern_primary,
                         lift<P::make_cast, cast_parser>,
                         primary_after_cast>(in);
 }

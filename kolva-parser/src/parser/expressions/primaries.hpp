@@ -44,6 +44,8 @@ kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(
     ParserInput& in, size_t end, kolva_syntax::HierarchicalIdentifier::root_t root = nullptr);
 
 Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
+// assignment_pattern_expression as a primary.
+Parsed<kolva_syntax::Primary*> assignment_pattern_primary(ParserInput& in);
 // The same for a primary, whose lone name may also be a path of names joined by .s, a.b.c.
 kolva_syntax::Primary* lone_primary(ParserInput& in);
 // The same as the primary of an expression, also null where the token after it is one of

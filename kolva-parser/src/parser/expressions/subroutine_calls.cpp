@@ -350,7 +350,7 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
                 lift<P::make_null, token_of<TokenKind::Null>>,
                 member_of_this,
                 lift<P::make_this, token_of<TokenKind::This>>,
-                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                assignment_pattern_primary,
                 lift<P::make_primary_literal, primary_literal_parser>,
                 method_call_root_hierarchical_alternative<kNameThenPeriod>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
