@@ -69,10 +69,12 @@ bool apostrophe_after_type(LookAhead ahead, TokenKind opening) {
                       ahead.kind(end + 1) == static_cast<size_t>(opening));
 }
 
-// An assignment pattern whose type begins with a name: the type leads to the '{ of the pattern.
-// Its type reads nothing nested but class parameters, whose nesting guards cannot cut within the
-// limit where the type ends near enough to be told.
+// An assignment pattern whose type begins with a name: a type name, which a scope's :: or # or
+// the ' of the pattern follows, and which leads to the '{ of the pattern. Its type reads nothing
+// nested but class parameters, whose nesting guards cannot cut within the limit where the type
+// ends near enough to be told.
 bool unless_pattern_after_type(LookAhead ahead) {
+  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost>(ahead)) return true;
   return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Brace) && ahead.nests_within_limit();
 }
 
@@ -179,9 +181,13 @@ struct CastOpening {
   Metadata open;
 };
 
-// A cast that begins with a name: its casting type is then a type name or a constant primary,
-// which leads to the '( of the cast.
+// A cast that begins with a name: its casting type is then a type name, which a scope's :: or #
+// or the ' of the cast follows, or a parameter with selects, and it leads to the '( of the cast.
 bool unless_cast_after_name(LookAhead ahead) {
+  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
+                        TokenKind::Bracket>(ahead)) {
+    return true;
+  }
   return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Paren) && ahead.nests_within_limit();
 }
 
