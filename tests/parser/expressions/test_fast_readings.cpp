@@ -35,6 +35,13 @@ constexpr const char* kOperands[] = {
     "'0",            "'1 + a",       "'x'(a)",       "'z.m()",      "'0 ++",         "'0s",
     "a.b.c",         "a.b + 1",      "a.b.c'(x)",    "a.b (x)",     "a.b.c++",       "a.b[1]",
     "a.b.m()",       "a.b.new",      "a.b with (c)", "a.\\e .c",    "a.b::c",        "a.b #(1)",
+    "a[i]",          "a[0]",         "a[7:0]",       "a[hi:lo]",    "a[i:0] + b",    "a.b[i]",
+    "a.b[3:0]",      "a[i][j]",      "a[i:j].b",     "a[i:j][k]",   "a[1:$]",        "a[i+1]",
+    "a[i:j]++",      "a[i](x)",      "a[i:j]'(x)",   "a[i] with (b)", "a[3:0] ? b : c", "a[i] inside {b}",
+    "a['0:1]",       "a[8'h1]",      "a[1.5:0]",     "a[i -: 2]",   "a[i:j:k]",      "a[sample:\\e ]",
+    "a[i].m()",      "a[0:1].m()",   "a[i] ++",      "a[i]::b",     "a[0] #(1)",     "a[i] [1:0]",
+    "p::f(1)'(x)",   "C#(8)::f(1)'{a}", "p::T '(x)",   "p::T'x",      "a[1]'{b}",      "a.b'{c}",
+    "C#(.T(int))::W", "p::T'(x) + 1", "f(x)'{a}",     "a.m() with (b)'(x)", "a.randomize() with {b;}'(x)", "p::C#(1)::f(x)",
 };
 
 struct Preprocessed {
@@ -62,6 +69,59 @@ TEST(FastReadings, GiveThePlainOutcome) {
   for (const char* operand : kOperands) {
     check(std::string("module m; initial x = ") + operand + "; endmodule", operand);
     check(std::string("module m; localparam p = ") + operand + "; endmodule", std::string("constant ") + operand);
+  }
+}
+
+// The fast pass refuses a method call whose receiver is a bracketed group, f(x), (e) or {e}, unless
+// the . of the call (or a range, after a concatenation) follows the group's close, looking no
+// further than a bound: groups on either side of it, with and without a call after them, and the
+// receivers that stand alone before the call, as operands and as call statements.
+TEST(FastReadings, LookForTheCallAfterABracketedReceiver) {
+  std::vector<std::string> receivers = {"$", "null", "f (* k *) (x)", "(a, b)", "((a))", "f(g(x))", "{a}"};
+  for (const size_t terms : {1, 29, 30, 31, 40}) {
+    std::string sum = "a";
+    for (size_t i = 1; i < terms; ++i) sum += " + a";
+    for (const std::string& group : {"f(" + sum + ")", "(" + sum + ")", "{" + sum + "}"}) receivers.push_back(group);
+  }
+  for (const std::string& receiver : receivers) {
+    for (const char* after : {"", ".m()", ".m", "[1].m()", "[1]", "'(x)", ".m().n()"}) {
+      const std::string operand = receiver + after;
+      check("module m; initial x = " + operand + "; endmodule", operand);
+      check("module m; localparam p = " + operand + "; endmodule", "constant " + operand);
+      Preprocessed file;
+      preprocessor::PreprocessorState state({}, {});
+      file.text = "module m; initial " + operand + "; endmodule";
+      preprocessor::preprocess_text(file.text, "call.sv", state, file.cache, file.tokens);
+      testing::expect_same_outcome(file.tokens, {}, "statement " + operand);
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 2}, "statement " + operand + " nested at most 2 deep");
+    }
+  }
+}
+
+// The fast pass reads a hierarchical identifier whose names no select follows, or whose last
+// name's selects no . follows, without trying its path steps: paths with and without selects, with
+// selects on either side of the bound the fast pass looks ahead to, as assigned variables,
+// nets and operands.
+TEST(FastReadings, ReadAPathOfNamesAtOnce) {
+  std::vector<std::string> paths = {"a", "a.b.c", "$root.a.b", "a.b[i]", "a.b[i+1]", "a[i+1].b", "a[i][j+1]",
+                                    "a.b[c.d]", "a[i].b[j]", "a.b.new", "a[(i)]", "a[i inside {j}]", "a[i] .b"};
+  for (const size_t terms : {29, 30, 31}) {
+    std::string index = "i";
+    for (size_t i = 1; i < terms; ++i) index += " + i";
+    paths.push_back("a[" + index + "]");
+    paths.push_back("a[" + index + "].b");
+  }
+  for (const std::string& path : paths) {
+    for (const std::string& text : {"module m; initial " + path + " = 1; endmodule",
+                                    "module m; assign " + path + " = 1; endmodule",
+                                    "module m; initial x = " + path + "(1); endmodule"}) {
+      Preprocessed file;
+      preprocessor::PreprocessorState state({}, {});
+      file.text = text;
+      preprocessor::preprocess_text(file.text, "path.sv", state, file.cache, file.tokens);
+      testing::expect_same_outcome(file.tokens, {}, text);
+      testing::expect_same_outcome(file.tokens, ParseOptions{.nesting_limit = 2}, text + " nested at most 2 deep");
+    }
   }
 }
 

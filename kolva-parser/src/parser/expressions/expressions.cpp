@@ -442,15 +442,17 @@ Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& i
   return choice<constant_expression_prefix_alternatives, dollar_operand, parenthesised_bound>(in);
 }
 
+// A constant lone operand is one token.
+size_t one_token_end(const LookAhead&) { return 1; }
+
 // Whether the fast mode may read the expression at the cursor as a lone operand alone, without
 // its nesting guard and its operator loop: no operator that binds at `min_binding_power` follows
-// the operand's first token, and the guard could not cut there. A lone operand of more tokens, a
-// path a.b, has a . there, the operator of a method call.
-template <class Operand, size_t N>
+// the tokens `operand_end` gives the operand, and the guard could not cut there.
+template <size_t (*operand_end)(const LookAhead&), class Operand, size_t N>
 bool ends_after_lone_operand(ParserInput& in, uint8_t min_binding_power, const InfixTable<Operand, N>& infix) {
   if (!takes_shortcuts(in)) return false;
   const LookAhead ahead(in);
-  const InfixOperator<Operand>* row = infix.at(ahead.kind(1));
+  const InfixOperator<Operand>* row = infix.at(ahead.kind(operand_end(ahead)));
   return (row == nullptr || row->power.left < min_binding_power) && ahead.nests_within_limit();
 }
 
@@ -491,7 +493,7 @@ Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
 //   | constant_expression inside { range_list }
 // Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
 Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
-  if (ends_after_lone_operand(in, min_binding_power, kConstantInfix)) {
+  if (ends_after_lone_operand<one_token_end>(in, min_binding_power, kConstantInfix)) {
     const size_t position = in.position();
     if (ConstantExpression* lone = lone_constant_operand(in)) {
       return remembered_shortcut<constant_expression_bp>(in, position, min_binding_power, lone);
@@ -512,7 +514,7 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(Parser
 // Remembered: a parenthesised expression is read by the casting type, by the min:typ:max
 // triple and then alone, and a name by the increment form before the primary.
 Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
-  if (ends_after_lone_operand(in, min_binding_power, kExpressionInfix)) {
+  if (ends_after_lone_operand<lone_operand_end>(in, min_binding_power, kExpressionInfix)) {
     const size_t position = in.position();
     if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) {
       return remembered_shortcut<expression_bp>(in, position, min_binding_power, lone);

@@ -39,6 +39,45 @@ constexpr ClassQualifier kNoClassQualifier{};
 const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ClassQualifierOrPackageScope::Tag{
     choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
 
+// The offset of the token after the names, scopes, class parameters, selects, arguments and
+// constraints of a type or a constant primary that the name at the cursor begins (CVA6Cfg.XLEN,
+// p.a[1], p::T, C#(8)::f(1)): the tokens a casting type or the type of an assignment pattern
+// spans, which their ' follows. A name after a . or :: is taken whatever its kind; 0 where a
+// group is too long to tell.
+[[gnu::noinline]] size_t type_end(LookAhead ahead) {
+  constexpr size_t kFurthest = 64;
+  for (size_t offset = 1; offset < kFurthest; ++offset) {
+    const size_t kind = ahead.kind(offset);
+    if (is_one_of(kind, {TokenKind::Bracket, TokenKind::Paren, TokenKind::Brace})) {
+      const size_t end = group_end(ahead, offset);
+      if (end == 0) return 0;
+      offset = end - 1;
+    } else if (is_one_of(kind, {TokenKind::Period, TokenKind::ColonColon})) {
+      ++offset;
+    } else if (!is_one_of(kind, {TokenKind::Pound, TokenKind::With}) && !is_name_kind(kind)) {
+      return offset;
+    }
+  }
+  return 0;
+}
+
+// Whether the type that the name at the cursor begins is followed by ' and `opening`, or lies too
+// far to tell.
+bool apostrophe_after_type(LookAhead ahead, TokenKind opening) {
+  const size_t end = type_end(ahead);
+  return end == 0 || (ahead.kind(end) == static_cast<size_t>(TokenKind::Apost) &&
+                      ahead.kind(end + 1) == static_cast<size_t>(opening));
+}
+
+// An assignment pattern whose type begins with a name: a type name, which a scope's :: or # or
+// the ' of the pattern follows, and which leads to the '{ of the pattern. Its type reads nothing
+// nested but class parameters, whose nesting guards cannot cut within the limit where the type
+// ends near enough to be told.
+bool unless_pattern_after_type(LookAhead ahead) {
+  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost>(ahead)) return true;
+  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Brace) && ahead.nests_within_limit();
+}
+
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Paren));
@@ -48,6 +87,7 @@ Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
 }
 
 Parsed<ConstantPrimary*> constant_assignment_pattern(ParserInput& in) {
+  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(pattern, assignment_pattern_expression_parser(in));
   return C::make_constant_assignment_pattern_expression(in.arena,
                                                         in.arena.make<ConstantAssignmentPatternExpression>(pattern));
@@ -141,37 +181,14 @@ struct CastOpening {
   Metadata open;
 };
 
-// Whether, past the name at the cursor, member names after .s and bracketed selects lead to a '
-// (CVA6Cfg.XLEN'(, p.a[1]'(): the tokens a parameter with selects as a casting type spans. A
-// name after a . is taken whatever its kind; a select too long to tell is let through.
-[[gnu::noinline]] bool apostrophe_after_selects(LookAhead ahead) {
-  constexpr size_t kFurthest = 64;
-  size_t depth = 0;
-  for (size_t offset = 1; offset < kFurthest; ++offset) {
-    const size_t kind = ahead.kind(offset);
-    if (kind == FirstSet::kEndOfInput) return false;
-    if (kind == static_cast<size_t>(TokenKind::Bracket)) {
-      ++depth;
-    } else if (depth > 0) {
-      if (kind == static_cast<size_t>(TokenKind::EBracket)) --depth;
-    } else if (kind == static_cast<size_t>(TokenKind::Period)) {
-      ++offset;
-    } else {
-      return kind == static_cast<size_t>(TokenKind::Apost);
-    }
-  }
-  return true;
-}
-
 // A cast that begins with a name: its casting type is then a type name, which a scope's :: or #
-// or the ' of the cast follows, or a parameter whose selects lead to the '.
+// or the ' of the cast follows, or a parameter with selects, and it leads to the '( of the cast.
 bool unless_cast_after_name(LookAhead ahead) {
   if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
                         TokenKind::Bracket>(ahead)) {
     return true;
   }
-  return is_name_kind(ahead.kind(0)) && is_one_of(ahead.kind(1), {TokenKind::Period, TokenKind::Bracket}) &&
-         !apostrophe_after_selects(ahead);
+  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Paren) && ahead.nests_within_limit();
 }
 
 // ps_parameter_identifier constant_select ' (, the casting type a constant primary with selects
@@ -298,6 +315,53 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 }
 
 }  // namespace
+
+size_t group_end(const LookAhead& ahead, size_t open) {
+  constexpr size_t kFurthest = 64;
+  const size_t opening = ahead.kind(open);
+  const size_t closing = static_cast<size_t>(opening == static_cast<size_t>(TokenKind::Paren)   ? TokenKind::EParen
+                                             : opening == static_cast<size_t>(TokenKind::Brace) ? TokenKind::EBrace
+                                                                                                : TokenKind::EBracket);
+  size_t depth = 0;
+  for (size_t offset = open; offset < kFurthest; ++offset) {
+    const size_t kind = ahead.kind(offset);
+    if (kind == FirstSet::kEndOfInput) return 0;
+    if (kind == opening) {
+      ++depth;
+    } else if (kind == closing && --depth == 0) {
+      return offset + 1;
+    }
+  }
+  return 0;
+}
+
+size_t dotted_names_end(const LookAhead& ahead) {
+  size_t end = 1;
+  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && is_name_kind(ahead.kind(end + 1))) end += 2;
+  return end;
+}
+
+namespace {
+
+// The path steps of the names before `end`, each before its . Out of line: most names stand alone.
+[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
+  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
+  for (size_t offset = 1; offset < end; offset += 2) {
+    Identifier* name = read_name(in);
+    const Metadata period{&in.checkpoint().next->span};
+    in.advance();
+    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
+  }
+  return steps.list();
+}
+
+}  // namespace
+
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
+  using H = HierarchicalIdentifier;
+  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
+  return in.arena.make<H>(root, path, read_name(in));
+}
 
 // constant_primary ::= primary_literal | ps_parameter_identifier constant_select
 //   | specparam_identifier [ [ constant_range_expression ] ] | genvar_identifier
@@ -717,42 +781,51 @@ AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
   return make(in.arena, token);
 }
 
-// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
-size_t dotted_names_end(const LookAhead& ahead) {
-  size_t end = 1;
-  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && kNames.has(ahead.kind(end + 1))) end += 2;
-  return end;
-}
+// A name or an unsigned number: an index or bound that reads nothing nested.
+bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_cast<size_t>(TokenKind::UnsignedNumber); }
 
-// The path steps of those names up to `end`, each name before a . Out of line: most names
-// stand alone.
-[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
-  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
-  for (size_t offset = 1; offset < end; offset += 2) {
-    Identifier* name = *identifier_parser(in);
-    const Metadata period{&in.checkpoint().next->span};
-    in.advance();
-    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
+// The length of the select at `open` where it is one index or one range of such bounds, [i], [0],
+// [7:0], [hi:lo], and neither another select nor a . follows it; else 0. Before it a path step
+// refuses the name, or fails without a Cut within the nesting limit: the name ends the
+// hierarchical identifier, and the select is the primary's.
+size_t plain_select_length(const LookAhead& ahead, size_t open) {
+  if (ahead.kind(open) != static_cast<size_t>(TokenKind::Bracket) || !is_single_bound(ahead.kind(open + 1))) return 0;
+  size_t length = 3;
+  if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
+  if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
+      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit()) {
+    return 0;
   }
-  return steps.list();
+  return length;
 }
 
-// Those names, up to `end`, as hierarchical_identifier_parser reads them where no select follows
-// any.
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
-  using H = HierarchicalIdentifier;
-  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(H::root_t{nullptr}, path, *identifier_parser(in));
+// The names up to `names`, with the plain select after them, as lone_primary_in reads them; null
+// where no such select follows, or one of `unsettled_by` follows it. Out of line: most names have
+// no select.
+template <auto wrap>
+[[gnu::noinline]] auto selected_primary(ParserInput& in, size_t names, const FirstSet& unsettled_by)
+    -> decltype(wrap(in.arena, nullptr)) {
+  const LookAhead ahead(in);
+  const size_t select = plain_select_length(ahead, names);
+  const size_t after = ahead.kind(names + select);
+  if (select == 0 || kPrimaryNameGoesOn.has(after) || unsettled_by.has(after)) return nullptr;
+  constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
+    return wrap(arena, Primary::make_hierarchical(arena, name));
+  };
+  HierarchicalIdentifier* name = dotted_hierarchical_identifier(in, names);
+  return fused_at_once<chain>(in.arena,
+                              tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope), name, *select_parser(in)));
 }
 
-// The lone name, path of names or literal at the cursor as a primary wrapped by `wrap`, the
-// caller's choices.
+// The lone name, path of names or literal at the cursor, or such a name with a plain select, as
+// a primary wrapped by `wrap`, the caller's choices.
 template <auto wrap>
 auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
   if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   if (kNames.has(ahead.kind(0))) {
     const size_t end = dotted_names_end(ahead);
+    if (ahead.kind(end) == static_cast<size_t>(TokenKind::Bracket)) return selected_primary<wrap>(in, end, unsettled_by);
     if (kPrimaryNameGoesOn.has(ahead.kind(end)) || unsettled_by.has(ahead.kind(end))) return nullptr;
     constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
       return wrap(arena, Primary::make_hierarchical(arena, name));
@@ -802,6 +875,12 @@ constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
 
 Primary* lone_primary(ParserInput& in) { return lone_primary_in<kAsPrimary>(in, {}); }
 
+size_t named_operand_end(const LookAhead& ahead) {
+  if (!kNames.has(ahead.kind(0))) return 1;
+  const size_t names = dotted_names_end(ahead);
+  return names + plain_select_length(ahead, names);
+}
+
 Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by) {
   return lone_primary_in<kAsOperand>(in, unsettled_by);
 }
@@ -809,6 +888,11 @@ Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by) {
 ConstantPrimary* lone_constant_primary(ParserInput& in) { return lone_constant_primary_in<kAsConstantPrimary>(in); }
 
 ConstantExpression* lone_constant_operand(ParserInput& in) { return lone_constant_primary_in<kAsConstantOperand>(in); }
+
+Parsed<Primary*> assignment_pattern_primary(ParserInput& in) {
+  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
+  return lift<Primary::make_assignment_pattern_expression, assignment_pattern_expression_parser>(in);
+}
 
 // primary ::= primary_literal | [ class_qualifier | package_scope ] hierarchical_identifier select
 //   | empty_unpacked_array_concatenation | concatenation [ [ range_expression ] ]
@@ -822,7 +906,7 @@ Parsed<Primary*> primary_parser(ParserInput& in) {
   using P = Primary;
   return settled_choice<kPrimaryAfterCastFirst,
                         hierarchical_primary,
-                        lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                        assignment_pattern_primary,
                         lift<P::make_cast, cast_parser>,
                         primary_after_cast>(in);
 }

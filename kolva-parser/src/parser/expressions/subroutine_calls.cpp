@@ -350,7 +350,7 @@ Parsed<Primary*> method_call_root_primary_parser(ParserInput& in) {
                 lift<P::make_null, token_of<TokenKind::Null>>,
                 member_of_this,
                 lift<P::make_this, token_of<TokenKind::This>>,
-                lift<P::make_assignment_pattern_expression, assignment_pattern_expression_parser>,
+                assignment_pattern_primary,
                 lift<P::make_primary_literal, primary_literal_parser>,
                 method_call_root_hierarchical_alternative<kNameThenPeriod>,
                 lift<P::make_empty_unpacked_array_concatenation, empty_unpacked_array_concatenation_parser>,
@@ -415,16 +415,41 @@ Parsed<MethodCall*> method_call_on_selected_path(ParserInput& in) {
   return calls_on_result(in, call);
 }
 
+// Whether the close of the group at `open` is followed by one of `kinds`, or lies too far to tell.
+bool group_followed_by(LookAhead ahead, size_t open, std::initializer_list<TokenKind> kinds) {
+  const size_t end = group_end(ahead, open);
+  return end == 0 || is_one_of(ahead.kind(end), kinds);
+}
+
+// A receiver goes on after its first name with a scope's :: or #, a select, the ' of an
+// assignment pattern or the arguments of a let or sequence, or ends there before the . of the
+// call. A receiver in brackets, (e), f(x) read as a let or {a, b}, ends at the close that matches
+// its first bracket, where the . follows, or a range after a concatenation; $ and null stand
+// alone before it. Mostly these are an argument list, a delay or a concatenation, which no call
+// is made on.
+bool unless_method_receiver(LookAhead ahead) {
+  const size_t first = ahead.kind(0);
+  if (is_name_kind(first)) {
+    if (ahead.kind(1) == static_cast<size_t>(TokenKind::Paren)) {
+      return !group_followed_by(ahead, 1, {TokenKind::Period}) && ahead.nests_within_limit();
+    }
+    return unless_second<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
+                         TokenKind::Apost>(ahead);
+  }
+  if (first == static_cast<size_t>(TokenKind::Paren)) {
+    return !group_followed_by(ahead, 0, {TokenKind::Period}) && ahead.nests_within_limit();
+  }
+  if (first == static_cast<size_t>(TokenKind::Brace)) {
+    return !group_followed_by(ahead, 0, {TokenKind::Period, TokenKind::Bracket}) && ahead.nests_within_limit();
+  }
+  return is_one_of(first, {TokenKind::Dollar, TokenKind::Null}) && ahead.kind(1) != static_cast<size_t>(TokenKind::Period);
+}
+
 }  // namespace
 
 // method_call ::= method_call_root . method_call_body
 Parsed<MethodCall*> method_call_parser(ParserInput& in) {
-  // A receiver that begins with a name goes on after it with a scope's :: or #, a select, the '
-  // of an assignment pattern or the arguments of a let or sequence, or ends there before the .
-  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
-                                TokenKind::Apost, TokenKind::Paren>>(in)) {
-    return Failure{ParseError::Mode::Backtrack};
-  }
+  if (refuses<unless_method_receiver>(in)) return Failure{ParseError::Mode::Backtrack};
   const Cursor start = in.checkpoint();
   KOLVA_TRY(root, method_call_root_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));

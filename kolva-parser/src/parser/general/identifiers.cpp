@@ -14,11 +14,19 @@ using namespace kolva_syntax;
 
 namespace {
 
-// The record of a name read for the first time, in the part of the arena that no backtracking
-// gives back. Out of line: most readings find the record made by an earlier one.
-[[gnu::noinline]] Identifier* new_identifier(Arena& lasting, const SpannedToken& token) {
-  return token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
+// The record of a name read for the first time, kept in `record`, in the part of the arena that
+// no backtracking gives back. Out of line, and called last, as the failure below is, so that
+// identifier_parser calls nothing on its way to a record already made and saves no registers for
+// it: most readings find the record made by an earlier one.
+[[gnu::noinline]] Parsed<Identifier*> first_reading(Arena& arena, Identifier*& record, const SpannedToken& token) {
+  Arena& lasting = arena.lasting();
+  record = token.kind() == TokenKind::EscapedIdentifier ? Identifier::make_escaped(lasting, lexeme_of(token))
                                                           : Identifier::make_simple(lasting, lexeme_of(token));
+  return record;
+}
+
+[[gnu::noinline]] Parsed<Identifier*> missing_identifier(ParserInput& in) {
+  return fail_with_label(in, "an identifier");
 }
 
 // $fatal, $error, $warning and $info are keywords of their own; their name is their fixed text.
@@ -94,6 +102,19 @@ bool unless_path_step(LookAhead ahead) {
          (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
          ahead.kind(3) == static_cast<size_t>(TokenKind::EBracket) && !kSeconds.has(ahead.kind(4)) &&
          ahead.nests_within_limit();
+}
+
+// Whether the names that .s join up to `end` have no selects on their path: each step is taken
+// at its ., and the last name's is refused, or fails without a Cut, where no name follows its .
+// or no . follows the selects after it. Those are read as constant expressions, whose nesting
+// guards cannot cut within the limit where the selects end near enough to be told.
+bool unless_selected_step(const LookAhead& ahead, size_t end) {
+  size_t after = end;
+  while (ahead.kind(after) == static_cast<size_t>(TokenKind::Bracket)) {
+    after = group_end(ahead, after);
+    if (after == 0) return false;
+  }
+  return after == end || (ahead.kind(after) != static_cast<size_t>(TokenKind::Period) && ahead.nests_within_limit());
 }
 
 // identifier constant_bit_select .
@@ -203,12 +224,20 @@ Parsed<Identifier*> identifier_parser(ParserInput& in) {
   // sample, option and type_option name anything: the lexer keeps them apart only for the
   // covergroup forms they begin.
   const SpannedToken* next = in.next_of(kNameKinds);
-  if (next == nullptr) return fail_with_label(in, "an identifier");
+  if (next == nullptr) return missing_identifier(in);
   in.advance();
   // A name's record depends on its token alone and is never changed after it is made, so every
   // reading of the token shares the one record.
   Identifier*& record = in.identifier_record(next);
-  if (record == nullptr) record = new_identifier(in.arena.lasting(), *next);
+  if (record == nullptr) return first_reading(in.arena, record, *next);
+  return record;
+}
+
+Identifier* read_name(ParserInput& in) {
+  const SpannedToken* next = in.checkpoint().next;
+  in.advance();
+  Identifier*& record = in.identifier_record(next);
+  if (record == nullptr) return *first_reading(in.arena, record, *next);
   return record;
 }
 
@@ -303,6 +332,13 @@ Parsed<List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in) {
 // hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
+  if (takes_shortcuts(in)) {
+    const LookAhead ahead(in);
+    if (is_name_kind(ahead.kind(0))) {
+      const size_t end = dotted_names_end(ahead);
+      if (unless_selected_step(ahead, end)) return dotted_hierarchical_identifier(in, end, root);
+    }
+  }
   KOLVA_TRY(path, hierarchical_identifier_path_repeat(in));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<HierarchicalIdentifier>(root, path, name);

@@ -11,6 +11,9 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::Identifier*> identifier_parser(ParserInput& in);
+// The record of the name at the cursor, which the caller has seen is one, as identifier_parser
+// reads it: the cursor moves past it.
+kolva_syntax::Identifier* read_name(ParserInput& in);
 Parsed<kolva_syntax::CIdentifier*> c_identifier_parser(ParserInput& in);
 Parsed<kolva_syntax::SystemTfIdentifier*> system_tf_identifier_parser(ParserInput& in);
 
