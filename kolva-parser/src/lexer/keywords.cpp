@@ -1,5 +1,7 @@
 #include "kolva-parser/src/lexer/keywords.hpp"
 
+#include <algorithm>
+
 namespace kolva_parser::fixed_words {
 
 namespace {
@@ -26,6 +28,7 @@ constexpr std::array<Word, kCount> kAllWords = collect_words();
 
 struct Table {
   std::array<uint16_t, kSlots> slots{};
+  std::array<Entry, kCount> entries{};
   size_t longest_probe = 0;
   size_t longest_word = 0;
 };
@@ -35,7 +38,9 @@ constexpr Table build_table() {
   for (auto& s : t.slots) s = kEmpty;
   for (size_t i = 0; i < kAllWords.size(); ++i) {
     const std::string_view text = kAllWords[i].text;
-    size_t h = hash(text.data(), text.size());
+    const Packed bytes = packed(text.data(), text.size());
+    t.entries[i] = Entry{bytes, middle(text.data(), text.size()), kAllWords[i].kind, static_cast<uint8_t>(text.size())};
+    size_t h = hash(bytes, text.size());
     size_t probe = 1;
     while (t.slots[h] != kEmpty) {
       h = (h + 1) & (kSlots - 1);
@@ -52,10 +57,11 @@ constexpr Table kBuilt = build_table();
 
 static_assert(kBuilt.longest_probe <= 4, "the word hash spreads the fixed words badly");
 static_assert(kBuilt.longest_word == kLongest);
+static_assert(std::all_of(kAllWords.begin(), kAllWords.end(), [](const Word& w) { return w.text.size() >= kShortest; }));
 
 }  // namespace
 
-const std::array<Word, kCount> kWords = kAllWords;
+const std::array<Entry, kCount> kEntries = kBuilt.entries;
 const std::array<uint16_t, kSlots> kTable = kBuilt.slots;
 
 }  // namespace kolva_parser::fixed_words

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 
 #include <array>
+#include <cstring>
 
 #include "kolva-parser/src/lexer/callbacks.hpp"
 #include "kolva-parser/src/lexer/keywords.hpp"
@@ -37,7 +38,6 @@ constexpr Class class_of(std::string_view members) {
   return t;
 }
 
-constexpr Class kBlank = class_of(" \t\f");
 constexpr Class kIdentStart = ident_start_class();
 constexpr Class kIdentContinue = ident_continue_class();
 constexpr Class kEscapedChar = range_class(0x21, 0x7E);
@@ -50,6 +50,33 @@ constexpr Class kUnknownDigit = class_of("xXzZ?");
 constexpr Class kNumberGap = class_of(" \t\f\n\r");
 constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
+// What a token's first byte starts; bytes that start no other kind go to the operators, where
+// those that start none either are unmatched.
+enum class Start : uint8_t {
+  Operator, Blank, Word, Number, Newline, Return, Unicode, Backslash, Backtick, Dollar, Apostrophe, Quote, Slash
+};
+
+constexpr std::array<Start, 256> start_table() {
+  std::array<Start, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (kIdentStart[c]) t[c] = Start::Word;
+    if (kDigit[c]) t[c] = Start::Number;
+  }
+  t[' '] = t['\t'] = t['\f'] = Start::Blank;
+  t['\n'] = Start::Newline;
+  t['\r'] = Start::Return;
+  t[0xC2] = t[0xE2] = Start::Unicode;  // the first bytes of U+0085, U+2028 and U+2029
+  t['\\'] = Start::Backslash;
+  t['`'] = Start::Backtick;
+  t['$'] = Start::Dollar;
+  t['\''] = Start::Apostrophe;
+  t['"'] = Start::Quote;
+  t['/'] = Start::Slash;
+  return t;
+}
+
+constexpr std::array<Start, 256> kStart = start_table();
+
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
 size_t char_width(std::string_view s, size_t p) {
@@ -58,6 +85,18 @@ size_t char_width(std::string_view s, size_t p) {
   size_t taken = 1;
   while (taken < width && p + taken < s.size() && (static_cast<unsigned char>(s[p + taken]) & 0xC0) == 0x80) ++taken;
   return taken;
+}
+
+// The four bytes from `p`, the first lowest, with 0 for those past the end: one load instead of
+// one bounds check a byte.
+uint32_t four_bytes(const char* data, size_t p, size_t n) {
+  uint32_t bytes = 0;
+  if (p + 4 <= n) [[likely]] {
+    std::memcpy(&bytes, data + p, 4);
+    return bytes;
+  }
+  for (size_t i = 0; p + i < n; ++i) bytes |= uint32_t{static_cast<unsigned char>(data[p + i])} << 8 * i;
+  return bytes;
 }
 
 struct Operator {
@@ -171,86 +210,108 @@ Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const ko
     : source_(source),
       places_(places),
       place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()),
-      token_end_(text_start(source)) {}
-
-kolva_syntax::TokenSpan Lexer::span() const {
-  if (token_end_ > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] {
-    return places_.token_span(*place_, {token_start_, token_end_});
+      token_end_(text_start(source)) {
+  // Every text is a view into the source, so one check here stands for one per token.
+  if (reinterpret_cast<uintptr_t>(source.data()) + source.size() > kolva_syntax::kPayloadMask) {
+    kolva_syntax::payload_out_of_reach();
   }
-  return kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(token_end_)};
 }
 
-LexResult Lexer::token(TokenKind kind, size_t end) {
+// Every part of the scanner ends here, so that it hands its token straight to the caller and
+// keeps nothing across a call.
+[[gnu::always_inline]] inline bool Lexer::emit(SpannedToken& out, uint64_t word, size_t end) {
+  if (end > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] return emit_far(out, word, end);
   token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
-}
-
-LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number) {
-  token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start), touches_number}, {}};
-}
-
-LexResult Lexer::error(size_t end, std::string_view message) {
-  token_end_ = end;
-  return LexResult{LexResult::Kind::Error, Token{}, message};
-}
-
-LexResult Lexer::callback(TokenKind kind, const CallbackResult& result) {
-  token_end_ = result.end;
-  if (!result.ok) return LexResult{LexResult::Kind::Error, Token{}, result.message};
-  return LexResult{LexResult::Kind::Token, Token{kind, result.text}, {}};
-}
-
-LexResult Lexer::lex() { return scan(); }
-
-bool Lexer::next(SpannedToken& out) {
-  const LexResult result = scan();
-  if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, span(), places_);
+  out = SpannedToken(word, kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(end)});
   return true;
 }
 
-// Inlined into both entries, so that the result travels in registers.
-[[gnu::always_inline]] inline LexResult Lexer::scan() {
-  size_t p = token_end_;
+// Out of line, so that the common emit keeps no value across the call to the store.
+[[gnu::noinline]] bool Lexer::emit_far(SpannedToken& out, uint64_t word, size_t end) {
+  token_end_ = end;
+  out = SpannedToken(word, places_.token_span(*place_, {token_start_, end}));
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Lexer::token(SpannedToken& out, TokenKind kind, size_t end) {
+  return emit(out, SpannedToken::bare_word(kind), end);
+}
+
+[[gnu::always_inline]] inline bool Lexer::text_token(SpannedToken& out, TokenKind kind, size_t text_start, size_t end,
+                                                     bool touches_number) {
+  return with_text(out, kind, std::string_view(source_.data() + text_start, end - text_start), end, touches_number);
+}
+
+[[gnu::always_inline]] inline bool Lexer::with_text(SpannedToken& out, TokenKind kind, std::string_view text,
+                                                    size_t end, bool touches_number) {
+  if (text.size() >= SpannedToken::kLongText) [[unlikely]] return long_text(out, Token{kind, text, touches_number}, end);
+  return emit(out, SpannedToken::source_word(kind, text.data(), text.size(), touches_number), end);
+}
+
+[[gnu::noinline]] bool Lexer::long_text(SpannedToken& out, Token token, size_t end) {
+  return emit(out, SpannedToken::kept_word(token, places_), end);
+}
+
+bool Lexer::error(SpannedToken& out, size_t end, std::string_view message) {
+  message_ = message;
+  return emit(out, SpannedToken::bare_word(TokenKind::Error), end);
+}
+
+bool Lexer::callback(SpannedToken& out, TokenKind kind, const CallbackResult& result) {
+  if (!result.ok) return error(out, result.end, result.message);
+  return with_text(out, kind, result.text, result.end);
+}
+
+LexResult Lexer::lex() {
+  SpannedToken token;
+  if (!next(token)) return LexResult{LexResult::Kind::End, Token{}, {}};
+  if (token.kind() == TokenKind::Error) return LexResult{LexResult::Kind::Error, Token{}, message_};
+  return LexResult{LexResult::Kind::Token, token.token(), {}};
+}
+
+// The first byte decides; blanks are passed over on the way to it.
+bool Lexer::next(SpannedToken& out) {
+  const char* const data = source_.data();
   const size_t n = source_.size();
-  while (p < n && kBlank[static_cast<unsigned char>(source_[p])]) ++p;
-  token_start_ = p;
-  if (p == n) {
-    token_end_ = p;
-    return LexResult{LexResult::Kind::End, Token{}, {}};
-  }
-  const unsigned char c = at(p);
-  if (kIdentStart[c]) return word(p);
-  if (kDigit[c]) return number(p);
-  switch (c) {
-    case '\n': return token(TokenKind::Newline, p + 1);
-    case '\r': return token(TokenKind::Newline, at(p + 1) == '\n' ? p + 2 : p + 1);
-    case 0xC2:
-    case 0xE2:
-      if (const size_t terminator = line_terminator(source_, p)) return token(TokenKind::Newline, p + terminator);
-      return unmatched(p);
-    case '\\': return backslash(p);
-    case '`': return backtick(p);
-    case '$': return dollar(p);
-    case '\'': return apostrophe(p);
-    case '"': return quote(p);
-    case '/': return slash(p);
-    default: {
-      const Operator op = operator_at(c, at(p + 1), at(p + 2), at(p + 3));
-      if (op.length == 0) return unmatched(p);
-      return token(op.kind, p + op.length);
+  for (size_t p = token_end_;; ++p) {
+    token_start_ = p;
+    if (p == n) {
+      token_end_ = p;
+      return false;
+    }
+    const auto c = static_cast<unsigned char>(data[p]);
+    switch (kStart[c]) {
+      case Start::Blank: continue;
+      case Start::Word: return word(out, p);
+      case Start::Number: return number(out, p);
+      case Start::Newline: return token(out, TokenKind::Newline, p + 1);
+      case Start::Return: return token(out, TokenKind::Newline, at(p + 1) == '\n' ? p + 2 : p + 1);
+      case Start::Unicode: return unicode_newline(out, p);
+      case Start::Backslash: return backslash(out, p);
+      case Start::Backtick: return backtick(out, p);
+      case Start::Dollar: return dollar(out, p);
+      case Start::Apostrophe: return apostrophe(out, p);
+      case Start::Quote: return quote(out, p);
+      case Start::Slash: return slash(out, p);
+      case Start::Operator: {
+        const uint32_t ahead = four_bytes(data, p, n);
+        const Operator op = operator_at(c, ahead >> 8 & 0xFF, ahead >> 16 & 0xFF, ahead >> 24);
+        if (op.length == 0) return unmatched(out, p);
+        return token(out, op.kind, p + op.length);
+      }
     }
   }
 }
 
 // A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").
-[[gnu::always_inline]] inline LexResult Lexer::word(size_t start) {
+[[gnu::noinline]] bool Lexer::word(SpannedToken& out, size_t start) {
+  const char* const data = source_.data();
+  const size_t n = source_.size();
   size_t p = start + 1;
-  while (kIdentContinue[at(p)]) ++p;
-  if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
-  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number(start));
+  while (p < n && kIdentContinue[static_cast<unsigned char>(data[p])]) ++p;
+  if (p < n && data[p] == '`' && at(p + 1) == '`') [[unlikely]] return pasted(out, start, p);
+  if (const auto kind = fixed_word(std::string_view(data + start, p - start))) return token(out, *kind, p);
+  return text_token(out, TokenKind::SimpleIdentifier, start, p, touches_number(start));
 }
 
 // A word would have taken a digit or "_" before it, so a token that ends in one is a number.
@@ -260,7 +321,7 @@ bool Lexer::touches_number(size_t start) const {
 
 // The groups of a pasted identifier from `p`: each a "``" and the piece after it, if any. A piece
 // may begin with a digit, since the paste joins it to what stands before (t``1 is t1).
-LexResult Lexer::pasted(size_t start, size_t p) {
+bool Lexer::pasted(SpannedToken& out, size_t start, size_t p) {
   while (at(p) == '`' && at(p + 1) == '`') {
     p += 2;
     if (kIdentStart[at(p)] || kDigit[at(p)]) {
@@ -268,51 +329,51 @@ LexResult Lexer::pasted(size_t start, size_t p) {
       while (kIdentContinue[at(p)]) ++p;
     }
   }
-  return text_token(TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
+  return text_token(out, TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
 }
 
-LexResult Lexer::backslash(size_t start) {
+bool Lexer::backslash(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kEscapedChar[at(p)]) ++p;
-  if (p == start + 1) return token(TokenKind::Bslash, p);
-  return text_token(TokenKind::EscapedIdentifier, start, p);
+  if (p == start + 1) return token(out, TokenKind::Bslash, p);
+  return text_token(out, TokenKind::EscapedIdentifier, start, p);
 }
 
 // A directive, a text macro use, a preprocessor string, a pasted identifier, or an error.
-LexResult Lexer::backtick(size_t start) {
+bool Lexer::backtick(SpannedToken& out, size_t start) {
   const unsigned char c = at(start + 1);
   // A "``" delimits tokens anywhere in a macro text: before a name it joins the name to the token
   // in front (".``pat``_id"), and the pasted identifier begins with an empty piece; beside white
   // space it joins nothing and goes (UVM's "VAR `` [index]").
-  if (c == '`') return pasted(start, start);
+  if (c == '`') return pasted(out, start, start);
   if (kIdentStart[c]) {
     size_t p = start + 2;
     while (kIdentContinue[at(p)]) ++p;
-    if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-    return text_token(TokenKind::TextMacro, start + 1, p);
+    if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
+    return text_token(out, TokenKind::TextMacro, start + 1, p);
   }
   if (c == '\\') {
     size_t p = start + 2;
     while (kEscapedChar[at(p)]) ++p;
-    if (p == start + 2) return error(p);
-    return text_token(TokenKind::TextMacro, start + 1, p);
+    if (p == start + 2) return error(out, p);
+    return text_token(out, TokenKind::TextMacro, start + 1, p);
   }
   if (c == '"') {
     if (at(start + 2) == '"' && at(start + 3) == '"') {
-      return callback(TokenKind::PreprocessorTripleQuoteStringLiteral,
+      return callback(out, TokenKind::PreprocessorTripleQuoteStringLiteral,
                       preprocessor_multiline_string_literal(source_, start + 4));
     }
-    return callback(TokenKind::PreprocessorStringLiteral, preprocessor_string_literal(source_, start + 2));
+    return callback(out, TokenKind::PreprocessorStringLiteral, preprocessor_string_literal(source_, start + 2));
   }
-  return error(start + 1);
+  return error(out, start + 1);
 }
 
-LexResult Lexer::dollar(size_t start) {
+bool Lexer::dollar(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kIdentContinue[at(p)]) ++p;
-  if (p == start + 1) return token(TokenKind::Dollar, p);
-  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SystemTfIdentifier, start, p);
+  if (p == start + 1) return token(out, TokenKind::Dollar, p);
+  if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
+  return text_token(out, TokenKind::SystemTfIdentifier, start, p);
 }
 
 namespace {
@@ -371,14 +432,14 @@ Based based_number(std::string_view s, size_t apost) {
 
 }  // namespace
 
-LexResult Lexer::number(size_t start) {
+bool Lexer::number(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kDigitOrUnderscore[at(p)]) ++p;
-  if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(TokenKind::OneStep, p + 4);
+  if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(out, TokenKind::OneStep, p + 4);
   if (const size_t apost = skip_number_gap(source_, p); at(apost) == '\'') {
     const Based based = based_number(source_, apost);
-    if (based.end != 0) return text_token(based.kind, start, based.end);
-    return text_token(TokenKind::UnsignedNumber, start, p);
+    if (based.end != 0) return text_token(out, based.kind, start, based.end);
+    return text_token(out, TokenKind::UnsignedNumber, start, p);
   }
   TokenKind kind = TokenKind::UnsignedNumber;
   size_t end = p;
@@ -396,39 +457,46 @@ LexResult Lexer::number(size_t start) {
       while (kDigitOrUnderscore[at(end)]) ++end;
     }
   }
-  return text_token(kind, start, end);
+  return text_token(out, kind, start, end);
 }
 
-LexResult Lexer::apostrophe(size_t start) {
+bool Lexer::apostrophe(SpannedToken& out, size_t start) {
   const Based based = based_number(source_, start);
-  if (based.end != 0) return text_token(based.kind, start, based.end);
-  if (kUnsizedDigit[at(start + 1)]) return text_token(TokenKind::UnbasedUnsizedLiteral, start, start + 2);
-  return token(TokenKind::Apost, start + 1);
+  if (based.end != 0) return text_token(out, based.kind, start, based.end);
+  if (kUnsizedDigit[at(start + 1)]) return text_token(out, TokenKind::UnbasedUnsizedLiteral, start, start + 2);
+  return token(out, TokenKind::Apost, start + 1);
 }
 
 // Three double quotes open the triple-quoted form; two are an empty string.
-LexResult Lexer::quote(size_t start) {
+bool Lexer::quote(SpannedToken& out, size_t start) {
   if (at(start + 1) == '"' && at(start + 2) == '"') {
-    return callback(TokenKind::TripleQuoteStringLiteral, multiline_string_literal(source_, start + 3));
+    return callback(out, TokenKind::TripleQuoteStringLiteral, multiline_string_literal(source_, start + 3));
   }
-  return callback(TokenKind::StringLiteral, string_literal(source_, start + 1));
+  return callback(out, TokenKind::StringLiteral, string_literal(source_, start + 1));
 }
 
-LexResult Lexer::slash(size_t start) {
+bool Lexer::slash(SpannedToken& out, size_t start) {
   switch (at(start + 1)) {
-    case '/': return callback(TokenKind::OnelineComment, oneline_comment(source_, start + 2));
-    case '*': return callback(TokenKind::BlockComment, block_comment(source_, start + 2, false));
+    case '/': return callback(out, TokenKind::OnelineComment, oneline_comment(source_, start + 2));
+    case '*': return callback(out, TokenKind::BlockComment, block_comment(source_, start + 2, false));
     case '`':
       // "/``*" pastes a comment opener in a macro text; its comment may close with "*``/".
       if (at(start + 2) == '`' && at(start + 3) == '*') {
-        return callback(TokenKind::BlockComment, block_comment(source_, start + 4, true));
+        return callback(out, TokenKind::BlockComment, block_comment(source_, start + 4, true));
       }
-      return token(TokenKind::Slash, start + 1);
-    case '=': return token(TokenKind::SlashEq, start + 2);
-    default: return token(TokenKind::Slash, start + 1);
+      return token(out, TokenKind::Slash, start + 1);
+    case '=': return token(out, TokenKind::SlashEq, start + 2);
+    default: return token(out, TokenKind::Slash, start + 1);
   }
 }
 
-LexResult Lexer::unmatched(size_t start) { return error(start + char_width(source_, start)); }
+// U+0085, U+2028 and U+2029 end a line as a line feed does; other characters from these bytes
+// match nothing.
+[[gnu::noinline]] bool Lexer::unicode_newline(SpannedToken& out, size_t start) {
+  if (const size_t terminator = line_terminator(source_, start)) return token(out, TokenKind::Newline, start + terminator);
+  return unmatched(out, start);
+}
+
+bool Lexer::unmatched(SpannedToken& out, size_t start) { return error(out, start + char_width(source_, start)); }
 
 }  // namespace kolva_parser
