@@ -29,6 +29,7 @@ constexpr std::array<Word, kCount> kAllWords = collect_words();
 struct Table {
   std::array<uint16_t, kSlots> slots{};
   std::array<Entry, kCount> entries{};
+  std::array<uint32_t, 256> lengths{};
   size_t longest_probe = 0;
   size_t longest_word = 0;
 };
@@ -39,6 +40,7 @@ constexpr Table build_table() {
   for (size_t i = 0; i < kAllWords.size(); ++i) {
     const std::string_view text = kAllWords[i].text;
     const Packed bytes = packed(text.data(), text.size());
+    t.lengths[static_cast<unsigned char>(text[0])] |= uint32_t{1} << text.size();
     t.entries[i] = Entry{bytes, middle(text.data(), text.size()), kAllWords[i].kind, static_cast<uint8_t>(text.size())};
     size_t h = hash(bytes, text.size());
     size_t probe = 1;
@@ -61,6 +63,7 @@ static_assert(std::all_of(kAllWords.begin(), kAllWords.end(), [](const Word& w) 
 
 }  // namespace
 
+const std::array<uint32_t, 256> kLengths = kBuilt.lengths;
 const std::array<Entry, kCount> kEntries = kBuilt.entries;
 const std::array<uint16_t, kSlots> kTable = kBuilt.slots;
 

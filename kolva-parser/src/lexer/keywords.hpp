@@ -81,6 +81,11 @@ struct Entry {
   uint8_t size;
 };
 
+// For each first byte, the lengths of the fixed words that begin with it, a bit for each: most
+// names are no fixed word's length for their first byte, and need no hash.
+extern const std::array<uint32_t, 256> kLengths;
+static_assert(kLongest < 32);
+
 extern const std::array<Entry, kCount> kEntries;
 extern const std::array<uint16_t, kSlots> kTable;
 
@@ -91,7 +96,7 @@ extern const std::array<uint16_t, kSlots> kTable;
 inline std::optional<TokenKind> fixed_word(std::string_view word) {
   using namespace fixed_words;
   const size_t n = word.size();
-  if (n < kShortest || n > kLongest) return std::nullopt;
+  if (n < kShortest || n > kLongest || (kLengths[static_cast<unsigned char>(word[0])] >> n & 1) == 0) return std::nullopt;
   const Packed bytes = packed(word.data(), n);
   for (size_t h = hash(bytes, n);; h = (h + 1) & (kSlots - 1)) {
     const uint16_t slot = kTable[h];

@@ -50,6 +50,19 @@ constexpr Class kUnknownDigit = class_of("xXzZ?");
 constexpr Class kNumberGap = class_of(" \t\f\n\r");
 constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
+// Where the run of name bytes from `p` ends: eight bytes a step while eight lie ahead, with no
+// bounds check on each.
+size_t name_end(const char* data, size_t p, size_t n) {
+  for (; p + 8 <= n; p += 8) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < 8; ++i) {
+      if (!kIdentContinue[static_cast<unsigned char>(data[p + i])]) return p + i;
+    }
+  }
+  while (p < n && kIdentContinue[static_cast<unsigned char>(data[p])]) ++p;
+  return p;
+}
+
 // What a token's first byte starts; bytes that start no other kind go to the operators, where
 // those that start none either are unmatched.
 enum class Start : uint8_t {
@@ -307,8 +320,7 @@ bool Lexer::next(SpannedToken& out) {
 [[gnu::noinline]] bool Lexer::word(SpannedToken& out, size_t start) {
   const char* const data = source_.data();
   const size_t n = source_.size();
-  size_t p = start + 1;
-  while (p < n && kIdentContinue[static_cast<unsigned char>(data[p])]) ++p;
+  const size_t p = name_end(data, start + 1, n);
   if (p < n && data[p] == '`' && at(p + 1) == '`') [[unlikely]] return pasted(out, start, p);
   if (const auto kind = fixed_word(std::string_view(data + start, p - start))) return token(out, *kind, p);
   return text_token(out, TokenKind::SimpleIdentifier, start, p, touches_number(start));
@@ -347,8 +359,7 @@ bool Lexer::backtick(SpannedToken& out, size_t start) {
   // space it joins nothing and goes (UVM's "VAR `` [index]").
   if (c == '`') return pasted(out, start, start);
   if (kIdentStart[c]) {
-    size_t p = start + 2;
-    while (kIdentContinue[at(p)]) ++p;
+    const size_t p = name_end(source_.data(), start + 2, source_.size());
     if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
     return text_token(out, TokenKind::TextMacro, start + 1, p);
   }
@@ -369,8 +380,7 @@ bool Lexer::backtick(SpannedToken& out, size_t start) {
 }
 
 bool Lexer::dollar(SpannedToken& out, size_t start) {
-  size_t p = start + 1;
-  while (kIdentContinue[at(p)]) ++p;
+  const size_t p = name_end(source_.data(), start + 1, source_.size());
   if (p == start + 1) return token(out, TokenKind::Dollar, p);
   if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
   return text_token(out, TokenKind::SystemTfIdentifier, start, p);
