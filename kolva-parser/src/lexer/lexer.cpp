@@ -1,6 +1,7 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "kolva-parser/src/lexer/callbacks.hpp"
@@ -61,6 +62,15 @@ size_t name_end(const char* data, size_t p, size_t n) {
   }
   while (p < n && kIdentContinue[static_cast<unsigned char>(data[p])]) ++p;
   return p;
+}
+
+// Past up to eight spaces from `p`, a space, in one step: runs of them indent and align code.
+// Whatever stops it is scanned as the next token's first byte.
+size_t past_spaces(const char* data, size_t p, size_t n) {
+  if (p + 8 > n) return p + 1;
+  uint64_t bytes;
+  std::memcpy(&bytes, data + p, 8);
+  return p + (std::countr_zero(bytes ^ 0x2020202020202020u) >> 3);
 }
 
 // What a token's first byte starts; bytes that start no other kind go to the operators, where
@@ -286,15 +296,17 @@ LexResult Lexer::lex() {
 bool Lexer::next(SpannedToken& out) {
   const char* const data = source_.data();
   const size_t n = source_.size();
-  for (size_t p = token_end_;; ++p) {
+  for (size_t p = token_end_;;) {
     token_start_ = p;
     if (p == n) {
       token_end_ = p;
       return false;
     }
-    const auto c = static_cast<unsigned char>(data[p]);
-    switch (kStart[c]) {
-      case Start::Blank: continue;
+    switch (kStart[static_cast<unsigned char>(data[p])]) {
+      case Start::Blank:
+        ++p;
+        if (p < n && data[p] == ' ') p = past_spaces(data, p, n);
+        continue;
       case Start::Word: return word(out, p);
       case Start::Number: return number(out, p);
       case Start::Newline: return token(out, TokenKind::Newline, p + 1);
@@ -306,14 +318,17 @@ bool Lexer::next(SpannedToken& out) {
       case Start::Apostrophe: return apostrophe(out, p);
       case Start::Quote: return quote(out, p);
       case Start::Slash: return slash(out, p);
-      case Start::Operator: {
-        const uint32_t ahead = four_bytes(data, p, n);
-        const Operator op = operator_at(c, ahead >> 8 & 0xFF, ahead >> 16 & 0xFF, ahead >> 24);
-        if (op.length == 0) return unmatched(out, p);
-        return token(out, op.kind, p + op.length);
-      }
+      case Start::Operator: return operator_token(out, p);
     }
   }
+}
+
+// The longest operator at `start`, or an unmatched byte.
+[[gnu::noinline]] bool Lexer::operator_token(SpannedToken& out, size_t start) {
+  const uint32_t bytes = four_bytes(source_.data(), start, source_.size());
+  const Operator op = operator_at(bytes & 0xFF, bytes >> 8 & 0xFF, bytes >> 16 & 0xFF, bytes >> 24);
+  if (op.length == 0) return unmatched(out, start);
+  return token(out, op.kind, start + op.length);
 }
 
 // A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").

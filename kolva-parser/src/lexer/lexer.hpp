@@ -69,6 +69,7 @@ class Lexer {
   bool apostrophe(SpannedToken& out, size_t start);
   bool quote(SpannedToken& out, size_t start);
   bool slash(SpannedToken& out, size_t start);
+  bool operator_token(SpannedToken& out, size_t start);
   bool unicode_newline(SpannedToken& out, size_t start);
   bool unmatched(SpannedToken& out, size_t start);
 
