@@ -30,7 +30,7 @@ struct Table {
   std::array<uint16_t, kSlots> slots{};
   std::array<Entry, kCount> entries{};
   std::array<uint32_t, 256> lengths{};
-  size_t longest_probe = 0;
+  size_t shared_slots = 0;
   size_t longest_word = 0;
 };
 
@@ -42,14 +42,9 @@ constexpr Table build_table() {
     const Packed bytes = packed(text.data(), text.size());
     t.lengths[static_cast<unsigned char>(text[0])] |= uint32_t{1} << text.size();
     t.entries[i] = Entry{bytes, middle(text.data(), text.size()), kAllWords[i].kind, static_cast<uint8_t>(text.size())};
-    size_t h = hash(bytes, text.size());
-    size_t probe = 1;
-    while (t.slots[h] != kEmpty) {
-      h = (h + 1) & (kSlots - 1);
-      ++probe;
-    }
+    const size_t h = hash(bytes, text.size());
+    if (t.slots[h] != kEmpty) ++t.shared_slots;
     t.slots[h] = static_cast<uint16_t>(i);
-    t.longest_probe = probe > t.longest_probe ? probe : t.longest_probe;
     t.longest_word = text.size() > t.longest_word ? text.size() : t.longest_word;
   }
   return t;
@@ -57,7 +52,7 @@ constexpr Table build_table() {
 
 constexpr Table kBuilt = build_table();
 
-static_assert(kBuilt.longest_probe <= 4, "the word hash spreads the fixed words badly");
+static_assert(kBuilt.shared_slots == 0, "two fixed words share a slot: kSpread needs another odd multiplier");
 static_assert(kBuilt.longest_word == kLongest);
 static_assert(std::all_of(kAllWords.begin(), kAllWords.end(), [](const Word& w) { return w.text.size() >= kShortest; }));
 

@@ -24,9 +24,9 @@ struct Word {
 inline constexpr size_t kCount = 294;
 inline constexpr size_t kShortest = 2;
 inline constexpr size_t kLongest = 20;  // "`nounconnected_drive"
-// Open addressing over a table many times the word count keeps the probe runs short, so a plain
-// identifier costs one slot read, nearly always of an empty slot.
-inline constexpr size_t kSlots = 4096;
+// A table many times the word count, so that a plain identifier nearly always reads an empty slot.
+inline constexpr unsigned kSlotBits = 12;
+inline constexpr size_t kSlots = size_t{1} << kSlotBits;
 inline constexpr uint16_t kEmpty = 0xFFFF;
 
 // A word's bytes as two numbers, little-endian: the first eight and the last eight, which overlap
@@ -63,8 +63,12 @@ constexpr Packed packed(const char* p, size_t n) {
   return Packed{load<uint16_t>(p) | uint64_t{load<uint16_t>(p + n - 2)} << 8 * (n - 2), 0};
 }
 
+// Spreads the fixed words with no two in one slot (keywords.cpp checks it), so that a lookup
+// reads one slot and compares one word at most.
+inline constexpr uint64_t kSpread = 0xAE97E3B604BE4779u;
+
 constexpr size_t hash(const Packed& w, size_t n) {
-  return static_cast<size_t>(((w.head + w.tail * 3) ^ n) * 0x9E3779B97F4A7C15u >> (64 - 12)) & (kSlots - 1);
+  return static_cast<size_t>(((w.head + w.tail * 3) ^ n) * kSpread >> (64 - kSlotBits));
 }
 
 // Bytes 8 to 15 of a word longer than 16 bytes: with the packed ends, the whole of it.
@@ -91,19 +95,28 @@ extern const std::array<uint16_t, kSlots> kTable;
 
 }  // namespace fixed_words
 
-// The kind whose fixed text is exactly `word` (a word, "`name" or "$name"), if there is one.
-// "1step" and the operators are not looked up here. Inline: the scanner asks for every name.
-inline std::optional<TokenKind> fixed_word(std::string_view word) {
+// The kind whose fixed text is exactly `word` (a word, "`name" or "$name"), or Error where there
+// is none. "1step" and the operators are not looked up here. Inline: the scanner asks for every
+// name.
+inline TokenKind fixed_word_kind(std::string_view word) {
   using namespace fixed_words;
   const size_t n = word.size();
-  if (n < kShortest || n > kLongest || (kLengths[static_cast<unsigned char>(word[0])] >> n & 1) == 0) return std::nullopt;
-  const Packed bytes = packed(word.data(), n);
-  for (size_t h = hash(bytes, n);; h = (h + 1) & (kSlots - 1)) {
-    const uint16_t slot = kTable[h];
-    if (slot == kEmpty) [[likely]] return std::nullopt;
-    const Entry& entry = kEntries[slot];
-    if (entry.size == n && entry.bytes == bytes && entry.middle == middle(word.data(), n)) return entry.kind;
+  if (n < kShortest || n > kLongest || (kLengths[static_cast<unsigned char>(word[0])] >> n & 1) == 0) {
+    return TokenKind::Error;
   }
+  const Packed bytes = packed(word.data(), n);
+  const uint16_t slot = kTable[hash(bytes, n)];
+  if (slot == kEmpty) return TokenKind::Error;
+  const Entry& entry = kEntries[slot];
+  if (entry.size != n || entry.bytes != bytes || entry.middle != middle(word.data(), n)) return TokenKind::Error;
+  return entry.kind;
+}
+
+// The same, if there is one.
+inline std::optional<TokenKind> fixed_word(std::string_view word) {
+  const TokenKind kind = fixed_word_kind(word);
+  if (kind == TokenKind::Error) return std::nullopt;
+  return kind;
 }
 
 }  // namespace kolva_parser

@@ -337,7 +337,9 @@ bool Lexer::next(SpannedToken& out) {
   const size_t n = source_.size();
   const size_t p = name_end(data, start + 1, n);
   if (p < n && data[p] == '`' && at(p + 1) == '`') [[unlikely]] return pasted(out, start, p);
-  if (const auto kind = fixed_word(std::string_view(data + start, p - start))) return token(out, *kind, p);
+  if (const TokenKind kind = fixed_word_kind(std::string_view(data + start, p - start)); kind != TokenKind::Error) {
+    return token(out, kind, p);
+  }
   return text_token(out, TokenKind::SimpleIdentifier, start, p, touches_number(start));
 }
 
