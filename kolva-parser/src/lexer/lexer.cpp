@@ -73,32 +73,6 @@ size_t past_spaces(const char* data, size_t p, size_t n) {
   return p + (std::countr_zero(bytes ^ 0x2020202020202020u) >> 3);
 }
 
-// What a token's first byte starts; bytes that start no other kind go to the operators, where
-// those that start none either are unmatched.
-enum class Start : uint8_t {
-  Operator, Blank, Word, Number, Newline, Return, Unicode, Backslash, Backtick, Dollar, Apostrophe, Quote, Slash
-};
-
-constexpr std::array<Start, 256> start_table() {
-  std::array<Start, 256> t{};
-  for (unsigned c = 0; c < 256; ++c) {
-    if (kIdentStart[c]) t[c] = Start::Word;
-    if (kDigit[c]) t[c] = Start::Number;
-  }
-  t[' '] = t['\t'] = t['\f'] = Start::Blank;
-  t['\n'] = Start::Newline;
-  t['\r'] = Start::Return;
-  t[0xC2] = t[0xE2] = Start::Unicode;  // the first bytes of U+0085, U+2028 and U+2029
-  t['\\'] = Start::Backslash;
-  t['`'] = Start::Backtick;
-  t['$'] = Start::Dollar;
-  t['\''] = Start::Apostrophe;
-  t['"'] = Start::Quote;
-  t['/'] = Start::Slash;
-  return t;
-}
-
-constexpr std::array<Start, 256> kStart = start_table();
 
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
@@ -130,7 +104,7 @@ struct Operator {
 // The longest operator at `p`; `c0` is its first byte, `c1` to `c3` the bytes after it (0 past
 // the end, which matches no operator byte). Inline in the scanner: a third of all tokens are
 // operators, and the call cost more than most of them take to match.
-[[gnu::always_inline]] inline Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
+[[gnu::always_inline]] constexpr Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
                                                    unsigned char c3) {
   using K = TokenKind;
   switch (c0) {
@@ -220,6 +194,59 @@ struct Operator {
     default: return {K::Error, 0};
   }
 }
+
+// Whether `c` is a lone operator: one byte that begins no longer operator, such as "(" or ";",
+// which the dispatch takes without the operator scan. Whatever the bytes after it, it is one
+// byte; only ASCII bytes stand in operators.
+constexpr bool lone_operator(unsigned char c) {
+  if (operator_at(c, 0, 0, 0).length != 1) return false;
+  for (unsigned char c1 = 0; c1 < 0x80; ++c1) {
+    for (unsigned char c2 = 0; c2 < 0x80; ++c2) {
+      if (operator_at(c, c1, c2, 0).length != 1) return false;
+    }
+  }
+  return true;
+}
+
+// The kind of each lone operator, Error for every other byte.
+constexpr std::array<TokenKind, 256> lone_kinds() {
+  std::array<TokenKind, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (lone_operator(static_cast<unsigned char>(c))) t[c] = operator_at(static_cast<unsigned char>(c), 0, 0, 0).kind;
+  }
+  return t;
+}
+
+constexpr std::array<TokenKind, 256> kLoneKind = lone_kinds();
+
+
+// What a token's first byte starts; bytes that start no other kind go to the operators, where
+// those that start none either are unmatched.
+enum class Start : uint8_t {
+  Operator, Lone, Blank, Word, Number, Newline, Return, Unicode, Backslash, Backtick, Dollar, Apostrophe, Quote, Slash
+};
+
+constexpr std::array<Start, 256> start_table() {
+  std::array<Start, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (kIdentStart[c]) t[c] = Start::Word;
+    if (kDigit[c]) t[c] = Start::Number;
+    if (kLoneKind[c] != TokenKind::Error) t[c] = Start::Lone;
+  }
+  t[' '] = t['\t'] = t['\f'] = Start::Blank;
+  t['\n'] = Start::Newline;
+  t['\r'] = Start::Return;
+  t[0xC2] = t[0xE2] = Start::Unicode;  // the first bytes of U+0085, U+2028 and U+2029
+  t['\\'] = Start::Backslash;
+  t['`'] = Start::Backtick;
+  t['$'] = Start::Dollar;
+  t['\''] = Start::Apostrophe;
+  t['"'] = Start::Quote;
+  t['/'] = Start::Slash;
+  return t;
+}
+
+constexpr std::array<Start, 256> kStart = start_table();
 
 }  // namespace
 
@@ -318,6 +345,7 @@ bool Lexer::next(SpannedToken& out) {
       case Start::Apostrophe: return apostrophe(out, p);
       case Start::Quote: return quote(out, p);
       case Start::Slash: return slash(out, p);
+      case Start::Lone: return token(out, kLoneKind[static_cast<unsigned char>(data[p])], p + 1);
       case Start::Operator: return operator_token(out, p);
     }
   }
