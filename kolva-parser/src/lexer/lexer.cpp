@@ -49,6 +49,7 @@ constexpr Class kOctalDigit = class_of("01234567xXzZ?");
 constexpr Class kHexDigit = class_of("0123456789abcdefABCDEFxXzZ?");
 constexpr Class kUnknownDigit = class_of("xXzZ?");
 constexpr Class kNumberGap = class_of(" \t\f\n\r");
+constexpr Class kNumberGapStart = class_of(" \t\f\n\r/");
 constexpr Class kUnsizedDigit = class_of("01xXzZ?");
 
 // Where the run of name bytes from `p` ends: eight bytes a step while eight lie ahead, with no
@@ -447,7 +448,7 @@ size_t skip_number_gap(std::string_view s, size_t p) {
     if (kNumberGap[at(p)]) {
       ++p;
     } else if (at(p) == '/' && at(p + 1) == '/') {
-      p = oneline_comment(s, p + 2).end;
+      p = oneline_comment_end(s, p + 2);
     } else if (at(p) == '/' && at(p + 1) == '*') {
       const CallbackResult comment = block_comment(s, p + 2, false);
       if (!comment.ok) return p;
@@ -491,7 +492,8 @@ bool Lexer::number(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kDigitOrUnderscore[at(p)]) ++p;
   if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(out, TokenKind::OneStep, p + 4);
-  if (const size_t apost = skip_number_gap(source_, p); at(apost) == '\'') {
+  // Most numbers stand right before what ends them, with no gap to pass.
+  if (const size_t apost = kNumberGapStart[at(p)] ? skip_number_gap(source_, p) : p; at(apost) == '\'') {
     const Based based = based_number(source_, apost);
     if (based.end != 0) return text_token(out, based.kind, start, based.end);
     return text_token(out, TokenKind::UnsignedNumber, start, p);
@@ -532,7 +534,7 @@ bool Lexer::quote(SpannedToken& out, size_t start) {
 
 bool Lexer::slash(SpannedToken& out, size_t start) {
   switch (at(start + 1)) {
-    case '/': return callback(out, TokenKind::OnelineComment, oneline_comment(source_, start + 2));
+    case '/': return text_token(out, TokenKind::OnelineComment, start + 2, oneline_comment_end(source_, start + 2));
     case '*': return callback(out, TokenKind::BlockComment, block_comment(source_, start + 2, false));
     case '`':
       // "/``*" pastes a comment opener in a macro text; its comment may close with "*``/".
