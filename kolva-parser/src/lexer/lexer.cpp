@@ -74,7 +74,6 @@ size_t past_spaces(const char* data, size_t p, size_t n) {
   return p + (std::countr_zero(bytes ^ 0x2020202020202020u) >> 3);
 }
 
-
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
 size_t char_width(std::string_view s, size_t p) {
@@ -103,10 +102,10 @@ struct Operator {
 };
 
 // The longest operator at `p`; `c0` is its first byte, `c1` to `c3` the bytes after it (0 past
-// the end, which matches no operator byte). Inline in the scanner: a third of all tokens are
-// operators, and the call cost more than most of them take to match.
+// the end, which matches no operator byte). Inline in the operator scan: a third of all tokens
+// are operators, and the call cost more than most of them take to match.
 [[gnu::always_inline]] constexpr Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
-                                                   unsigned char c3) {
+                                                      unsigned char c3) {
   using K = TokenKind;
   switch (c0) {
     case '+':
@@ -219,7 +218,6 @@ constexpr std::array<TokenKind, 256> lone_kinds() {
 }
 
 constexpr std::array<TokenKind, 256> kLoneKind = lone_kinds();
-
 
 // What a token's first byte starts; bytes that start no other kind go to the operators, where
 // those that start none either are unmatched.
