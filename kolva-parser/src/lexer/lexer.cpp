@@ -346,6 +346,7 @@ bool Lexer::next(SpannedToken& out) {
       case Start::Slash: return slash(out, p);
       case Start::Lone: return token(out, kLoneKind[static_cast<unsigned char>(data[p])], p + 1);
       case Start::Operator: return operator_token(out, p);
+      default: __builtin_unreachable();  // kStart holds no other value: no range check before the jump
     }
   }
 }
