@@ -17,6 +17,25 @@ def test_blanks_separate_without_tokens():
     assert spans(tokens) == [(2, 3), (6, 7)]
 
 
+RUNS = [" " * k for k in range(1, 18)] + [" " * 7 + "\t" + " " * 9, "\t" + " " * 8, " " * 9 + "\f "]
+
+
+@pytest.mark.parametrize("run", RUNS, ids=[repr(r) for r in RUNS])
+@pytest.mark.parametrize("after", ["", ";", " " * 8 + "cd"], ids=["at-the-end", "then-a-byte", "then-more"])
+def test_a_run_of_blanks_of_any_length_separates_two_names(run, after):
+    src = "a" + run + "b" + after
+    tokens = lex(src)
+    assert shape(tokens)[:2] == [(S, "a"), (S, "b")]
+    assert spans(tokens)[:2] == [(0, 1), (1 + len(run), 2 + len(run))]
+
+
+@pytest.mark.parametrize("length", range(1, 20))
+@pytest.mark.parametrize("after", ["", ";", " x"], ids=["at-the-end", "then-a-byte", "then-a-name"])
+def test_a_name_of_any_length_ends_at_its_last_name_byte(length, after):
+    name = "a1_$Bc9dEf_gH$ij2Kl"[:length]
+    assert shape(lex(name + after))[0] == (S, name)
+
+
 @pytest.mark.parametrize("char", ["\x0b", "\x00", "\x01", "\x1f", "\x7f", "\u00e9", "\u00a0", "\u2027", "\U0001f600",
                                   "\ufeff"],
                          ids=["vt", "nul", "soh", "us", "del", "e-acute", "nbsp", "u2027", "emoji", "bom"])

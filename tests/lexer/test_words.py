@@ -174,6 +174,22 @@ def test_each_dollar_name_and_longer_names(name):
         assert shape(lex(longer)) == [("SystemTfIdentifier", longer)]
 
 
+FIXED_TEXTS = set(WORDS) | {"`" + name for name in DIRECTIVES} | {"$" + name for name in DOLLAR_NAMES}
+
+
+@pytest.mark.parametrize("text", sorted(FIXED_TEXTS))
+def test_a_name_one_byte_off_a_fixed_word_is_another_name(text):
+    """A byte changed anywhere, the first, one in the middle of a long word or the last, makes a
+    name of the same length that is no fixed word, unless it spells another."""
+    for i in range(1 if text[0] in "`$" else 0, len(text)):
+        changed = text[:i] + ("q" if text[i] != "q" else "k") + text[i + 1:]
+        [token] = lex(changed)
+        if changed in FIXED_TEXTS:
+            assert str(token.token) == changed
+        else:
+            assert token.token.text == changed.lstrip("`")
+
+
 @pytest.mark.parametrize("src,expected", [
     ("$ x", ["Dollar", (S, "x")]),
     ("$", ["Dollar"]),

@@ -85,13 +85,13 @@ size_t line_terminator(std::string_view s, size_t pos) {
   }
 }
 
-CallbackResult oneline_comment(std::string_view s, size_t body) {
+size_t oneline_comment_end(std::string_view s, size_t body) {
   // Only a line feed or a carriage return ends it; the Unicode terminators are comment text.
   const char* start = s.data() + body;
   size_t length = s.size() - body;
   if (const void* lf = std::memchr(start, '\n', length)) length = static_cast<const char*>(lf) - start;
   if (const void* cr = std::memchr(start, '\r', length)) length = static_cast<const char*>(cr) - start;
-  return CallbackResult{body + length, true, s.substr(body, length), {}};
+  return body + length;
 }
 
 CallbackResult block_comment(std::string_view s, size_t body, bool pasted) {

@@ -15,8 +15,11 @@ struct CallbackResult {
   std::string_view message;  // !ok: static text
 };
 
+// Where the one-line comment whose body starts at `body` ends: its body is all of it, and a
+// comment never fails, so only the end comes back.
+size_t oneline_comment_end(std::string_view source, size_t body);
+
 // Each takes the source and the offset just after the opener.
-CallbackResult oneline_comment(std::string_view source, size_t body);
 // A `pasted` comment (opened by "/``*") also closes at "*``/".
 CallbackResult block_comment(std::string_view source, size_t body, bool pasted);
 CallbackResult string_literal(std::string_view source, size_t body);

@@ -1,5 +1,7 @@
 #include "kolva-parser/src/lexer/keywords.hpp"
 
+#include <algorithm>
+
 namespace kolva_parser::fixed_words {
 
 namespace {
@@ -26,7 +28,9 @@ constexpr std::array<Word, kCount> kAllWords = collect_words();
 
 struct Table {
   std::array<uint16_t, kSlots> slots{};
-  size_t longest_probe = 0;
+  std::array<Entry, kCount> entries{};
+  std::array<uint32_t, 256> lengths{};
+  size_t shared_slots = 0;
   size_t longest_word = 0;
 };
 
@@ -35,14 +39,12 @@ constexpr Table build_table() {
   for (auto& s : t.slots) s = kEmpty;
   for (size_t i = 0; i < kAllWords.size(); ++i) {
     const std::string_view text = kAllWords[i].text;
-    size_t h = hash(text.data(), text.size());
-    size_t probe = 1;
-    while (t.slots[h] != kEmpty) {
-      h = (h + 1) & (kSlots - 1);
-      ++probe;
-    }
+    const Packed bytes = packed(text.data(), text.size());
+    t.lengths[static_cast<unsigned char>(text[0])] |= uint32_t{1} << text.size();
+    t.entries[i] = Entry{bytes, middle(text.data(), text.size()), kAllWords[i].kind, static_cast<uint8_t>(text.size())};
+    const size_t h = hash(bytes, text.size());
+    if (t.slots[h] != kEmpty) ++t.shared_slots;
     t.slots[h] = static_cast<uint16_t>(i);
-    t.longest_probe = probe > t.longest_probe ? probe : t.longest_probe;
     t.longest_word = text.size() > t.longest_word ? text.size() : t.longest_word;
   }
   return t;
@@ -50,12 +52,14 @@ constexpr Table build_table() {
 
 constexpr Table kBuilt = build_table();
 
-static_assert(kBuilt.longest_probe <= 4, "the word hash spreads the fixed words badly");
+static_assert(kBuilt.shared_slots == 0, "two fixed words share a slot: kSpread needs another odd multiplier");
 static_assert(kBuilt.longest_word == kLongest);
+static_assert(std::all_of(kAllWords.begin(), kAllWords.end(), [](const Word& w) { return w.text.size() >= kShortest; }));
 
 }  // namespace
 
-const std::array<Word, kCount> kWords = kAllWords;
+const std::array<uint32_t, 256> kLengths = kBuilt.lengths;
+const std::array<Entry, kCount> kEntries = kBuilt.entries;
 const std::array<uint16_t, kSlots> kTable = kBuilt.slots;
 
 }  // namespace kolva_parser::fixed_words

@@ -1,6 +1,8 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "kolva-parser/src/lexer/callbacks.hpp"
 #include "kolva-parser/src/lexer/keywords.hpp"
@@ -37,7 +39,6 @@ constexpr Class class_of(std::string_view members) {
   return t;
 }
 
-constexpr Class kBlank = class_of(" \t\f");
 constexpr Class kIdentStart = ident_start_class();
 constexpr Class kIdentContinue = ident_continue_class();
 constexpr Class kEscapedChar = range_class(0x21, 0x7E);
@@ -48,7 +49,30 @@ constexpr Class kOctalDigit = class_of("01234567xXzZ?");
 constexpr Class kHexDigit = class_of("0123456789abcdefABCDEFxXzZ?");
 constexpr Class kUnknownDigit = class_of("xXzZ?");
 constexpr Class kNumberGap = class_of(" \t\f\n\r");
+constexpr Class kNumberGapStart = class_of(" \t\f\n\r/");
 constexpr Class kUnsizedDigit = class_of("01xXzZ?");
+
+// Where the run of name bytes from `p` ends: eight bytes a step while eight lie ahead, with no
+// bounds check on each.
+size_t name_end(const char* data, size_t p, size_t n) {
+  for (; p + 8 <= n; p += 8) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < 8; ++i) {
+      if (!kIdentContinue[static_cast<unsigned char>(data[p + i])]) return p + i;
+    }
+  }
+  while (p < n && kIdentContinue[static_cast<unsigned char>(data[p])]) ++p;
+  return p;
+}
+
+// Past up to eight spaces from `p`, a space, in one step: runs of them indent and align code.
+// Whatever stops it is scanned as the next token's first byte.
+size_t past_spaces(const char* data, size_t p, size_t n) {
+  if (p + 8 > n) return p + 1;
+  uint64_t bytes;
+  std::memcpy(&bytes, data + p, 8);
+  return p + (std::countr_zero(bytes ^ 0x2020202020202020u) >> 3);
+}
 
 // The width of the character at `p` in a UTF-8 text, at least one byte; a malformed sequence
 // counts up to its last continuation byte.
@@ -60,16 +84,28 @@ size_t char_width(std::string_view s, size_t p) {
   return taken;
 }
 
+// The four bytes from `p`, the first lowest, with 0 for those past the end: one load instead of
+// one bounds check a byte.
+uint32_t four_bytes(const char* data, size_t p, size_t n) {
+  uint32_t bytes = 0;
+  if (p + 4 <= n) [[likely]] {
+    std::memcpy(&bytes, data + p, 4);
+    return bytes;
+  }
+  for (size_t i = 0; p + i < n; ++i) bytes |= uint32_t{static_cast<unsigned char>(data[p + i])} << 8 * i;
+  return bytes;
+}
+
 struct Operator {
   TokenKind kind;
   size_t length;
 };
 
 // The longest operator at `p`; `c0` is its first byte, `c1` to `c3` the bytes after it (0 past
-// the end, which matches no operator byte). Inline in the scanner: a third of all tokens are
-// operators, and the call cost more than most of them take to match.
-[[gnu::always_inline]] inline Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
-                                                   unsigned char c3) {
+// the end, which matches no operator byte). Inline in the operator scan: a third of all tokens
+// are operators, and the call cost more than most of them take to match.
+[[gnu::always_inline]] constexpr Operator operator_at(unsigned char c0, unsigned char c1, unsigned char c2,
+                                                      unsigned char c3) {
   using K = TokenKind;
   switch (c0) {
     case '+':
@@ -159,6 +195,58 @@ struct Operator {
   }
 }
 
+// Whether `c` is a lone operator: one byte that begins no longer operator, such as "(" or ";",
+// which the dispatch takes without the operator scan. Whatever the bytes after it, it is one
+// byte; only ASCII bytes stand in operators.
+constexpr bool lone_operator(unsigned char c) {
+  if (operator_at(c, 0, 0, 0).length != 1) return false;
+  for (unsigned char c1 = 0; c1 < 0x80; ++c1) {
+    for (unsigned char c2 = 0; c2 < 0x80; ++c2) {
+      if (operator_at(c, c1, c2, 0).length != 1) return false;
+    }
+  }
+  return true;
+}
+
+// The kind of each lone operator, Error for every other byte.
+constexpr std::array<TokenKind, 256> lone_kinds() {
+  std::array<TokenKind, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (lone_operator(static_cast<unsigned char>(c))) t[c] = operator_at(static_cast<unsigned char>(c), 0, 0, 0).kind;
+  }
+  return t;
+}
+
+constexpr std::array<TokenKind, 256> kLoneKind = lone_kinds();
+
+// What a token's first byte starts; bytes that start no other kind go to the operators, where
+// those that start none either are unmatched.
+enum class Start : uint8_t {
+  Operator, Lone, Blank, Word, Number, Newline, Return, Unicode, Backslash, Backtick, Dollar, Apostrophe, Quote, Slash
+};
+
+constexpr std::array<Start, 256> start_table() {
+  std::array<Start, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (kIdentStart[c]) t[c] = Start::Word;
+    if (kDigit[c]) t[c] = Start::Number;
+    if (kLoneKind[c] != TokenKind::Error) t[c] = Start::Lone;
+  }
+  t[' '] = t['\t'] = t['\f'] = Start::Blank;
+  t['\n'] = Start::Newline;
+  t['\r'] = Start::Return;
+  t[0xC2] = t[0xE2] = Start::Unicode;  // the first bytes of U+0085, U+2028 and U+2029
+  t['\\'] = Start::Backslash;
+  t['`'] = Start::Backtick;
+  t['$'] = Start::Dollar;
+  t['\''] = Start::Apostrophe;
+  t['"'] = Start::Quote;
+  t['/'] = Start::Slash;
+  return t;
+}
+
+constexpr std::array<Start, 256> kStart = start_table();
+
 }  // namespace
 
 SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span,
@@ -171,86 +259,116 @@ Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const ko
     : source_(source),
       places_(places),
       place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()),
-      token_end_(text_start(source)) {}
-
-kolva_syntax::TokenSpan Lexer::span() const {
-  if (token_end_ > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] {
-    return places_.token_span(*place_, {token_start_, token_end_});
+      token_end_(text_start(source)) {
+  // Every text is a view into the source, so one check here stands for one per token.
+  if (reinterpret_cast<uintptr_t>(source.data()) + source.size() > kolva_syntax::kPayloadMask) {
+    kolva_syntax::payload_out_of_reach();
   }
-  return kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(token_end_)};
 }
 
-LexResult Lexer::token(TokenKind kind, size_t end) {
+// Every part of the scanner ends here, so that it hands its token straight to the caller and
+// keeps nothing across a call.
+[[gnu::always_inline]] inline bool Lexer::emit(SpannedToken& out, uint64_t word, size_t end) {
+  if (end > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] return emit_far(out, word, end);
   token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, {}}, {}};
-}
-
-LexResult Lexer::text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number) {
-  token_end_ = end;
-  return LexResult{LexResult::Kind::Token, Token{kind, source_.substr(text_start, end - text_start), touches_number}, {}};
-}
-
-LexResult Lexer::error(size_t end, std::string_view message) {
-  token_end_ = end;
-  return LexResult{LexResult::Kind::Error, Token{}, message};
-}
-
-LexResult Lexer::callback(TokenKind kind, const CallbackResult& result) {
-  token_end_ = result.end;
-  if (!result.ok) return LexResult{LexResult::Kind::Error, Token{}, result.message};
-  return LexResult{LexResult::Kind::Token, Token{kind, result.text}, {}};
-}
-
-LexResult Lexer::lex() { return scan(); }
-
-bool Lexer::next(SpannedToken& out) {
-  const LexResult result = scan();
-  if (result.kind == LexResult::Kind::End) return false;
-  out = map_lex_result(result, span(), places_);
+  out = SpannedToken(word, kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(end)});
   return true;
 }
 
-// Inlined into both entries, so that the result travels in registers.
-[[gnu::always_inline]] inline LexResult Lexer::scan() {
-  size_t p = token_end_;
+// Out of line, so that the common emit keeps no value across the call to the store.
+[[gnu::noinline]] bool Lexer::emit_far(SpannedToken& out, uint64_t word, size_t end) {
+  token_end_ = end;
+  out = SpannedToken(word, places_.token_span(*place_, {token_start_, end}));
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Lexer::token(SpannedToken& out, TokenKind kind, size_t end) {
+  return emit(out, SpannedToken::bare_word(kind), end);
+}
+
+[[gnu::always_inline]] inline bool Lexer::text_token(SpannedToken& out, TokenKind kind, size_t text_start, size_t end,
+                                                     bool touches_number) {
+  return with_text(out, kind, std::string_view(source_.data() + text_start, end - text_start), end, touches_number);
+}
+
+[[gnu::always_inline]] inline bool Lexer::with_text(SpannedToken& out, TokenKind kind, std::string_view text,
+                                                    size_t end, bool touches_number) {
+  if (text.size() >= SpannedToken::kLongText) [[unlikely]] return long_text(out, Token{kind, text, touches_number}, end);
+  return emit(out, SpannedToken::source_word(kind, text.data(), text.size(), touches_number), end);
+}
+
+[[gnu::noinline]] bool Lexer::long_text(SpannedToken& out, Token token, size_t end) {
+  return emit(out, SpannedToken::kept_word(token, places_), end);
+}
+
+bool Lexer::error(SpannedToken& out, size_t end, std::string_view message) {
+  message_ = message;
+  return emit(out, SpannedToken::bare_word(TokenKind::Error), end);
+}
+
+bool Lexer::callback(SpannedToken& out, TokenKind kind, const CallbackResult& result) {
+  if (!result.ok) return error(out, result.end, result.message);
+  return with_text(out, kind, result.text, result.end);
+}
+
+LexResult Lexer::lex() {
+  SpannedToken token;
+  if (!next(token)) return LexResult{LexResult::Kind::End, Token{}, {}};
+  if (token.kind() == TokenKind::Error) return LexResult{LexResult::Kind::Error, Token{}, message_};
+  return LexResult{LexResult::Kind::Token, token.token(), {}};
+}
+
+// The first byte decides; blanks are passed over on the way to it.
+bool Lexer::next(SpannedToken& out) {
+  const char* const data = source_.data();
   const size_t n = source_.size();
-  while (p < n && kBlank[static_cast<unsigned char>(source_[p])]) ++p;
-  token_start_ = p;
-  if (p == n) {
-    token_end_ = p;
-    return LexResult{LexResult::Kind::End, Token{}, {}};
-  }
-  const unsigned char c = at(p);
-  if (kIdentStart[c]) return word(p);
-  if (kDigit[c]) return number(p);
-  switch (c) {
-    case '\n': return token(TokenKind::Newline, p + 1);
-    case '\r': return token(TokenKind::Newline, at(p + 1) == '\n' ? p + 2 : p + 1);
-    case 0xC2:
-    case 0xE2:
-      if (const size_t terminator = line_terminator(source_, p)) return token(TokenKind::Newline, p + terminator);
-      return unmatched(p);
-    case '\\': return backslash(p);
-    case '`': return backtick(p);
-    case '$': return dollar(p);
-    case '\'': return apostrophe(p);
-    case '"': return quote(p);
-    case '/': return slash(p);
-    default: {
-      const Operator op = operator_at(c, at(p + 1), at(p + 2), at(p + 3));
-      if (op.length == 0) return unmatched(p);
-      return token(op.kind, p + op.length);
+  for (size_t p = token_end_;;) {
+    token_start_ = p;
+    if (p == n) {
+      token_end_ = p;
+      return false;
+    }
+    switch (kStart[static_cast<unsigned char>(data[p])]) {
+      case Start::Blank:
+        ++p;
+        if (p < n && data[p] == ' ') p = past_spaces(data, p, n);
+        continue;
+      case Start::Word: return word(out, p);
+      case Start::Number: return number(out, p);
+      case Start::Newline: return token(out, TokenKind::Newline, p + 1);
+      case Start::Return: return token(out, TokenKind::Newline, at(p + 1) == '\n' ? p + 2 : p + 1);
+      case Start::Unicode: return unicode_newline(out, p);
+      case Start::Backslash: return backslash(out, p);
+      case Start::Backtick: return backtick(out, p);
+      case Start::Dollar: return dollar(out, p);
+      case Start::Apostrophe: return apostrophe(out, p);
+      case Start::Quote: return quote(out, p);
+      case Start::Slash: return slash(out, p);
+      case Start::Lone: return token(out, kLoneKind[static_cast<unsigned char>(data[p])], p + 1);
+      case Start::Operator: return operator_token(out, p);
+      default: __builtin_unreachable();  // kStart holds no other value: no range check before the jump
     }
   }
 }
 
+// The longest operator at `start`, or an unmatched byte.
+[[gnu::noinline]] bool Lexer::operator_token(SpannedToken& out, size_t start) {
+  const uint32_t bytes = four_bytes(source_.data(), start, source_.size());
+  const Operator op = operator_at(bytes & 0xFF, bytes >> 8 & 0xFF, bytes >> 16 & 0xFF, bytes >> 24);
+  if (op.length == 0) return unmatched(out, start);
+  return token(out, op.kind, start + op.length);
+}
+
 // A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").
-[[gnu::always_inline]] inline LexResult Lexer::word(size_t start) {
-  size_t p = start + 1;
-  while (kIdentContinue[at(p)]) ++p;
-  if (at(p) == '`' && at(p + 1) == '`') return pasted(start, p);
-  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SimpleIdentifier, start, p, touches_number(start));
+[[gnu::noinline]] bool Lexer::word(SpannedToken& out, size_t start) {
+  const char* const data = source_.data();
+  const size_t n = source_.size();
+  const size_t p = name_end(data, start + 1, n);
+  if (p < n && data[p] == '`' && at(p + 1) == '`') [[unlikely]] return pasted(out, start, p);
+  if (const TokenKind kind = fixed_word_kind(std::string_view(data + start, p - start)); kind != TokenKind::Error) {
+    return token(out, kind, p);
+  }
+  return text_token(out, TokenKind::SimpleIdentifier, start, p, touches_number(start));
 }
 
 // A word would have taken a digit or "_" before it, so a token that ends in one is a number.
@@ -260,7 +378,7 @@ bool Lexer::touches_number(size_t start) const {
 
 // The groups of a pasted identifier from `p`: each a "``" and the piece after it, if any. A piece
 // may begin with a digit, since the paste joins it to what stands before (t``1 is t1).
-LexResult Lexer::pasted(size_t start, size_t p) {
+bool Lexer::pasted(SpannedToken& out, size_t start, size_t p) {
   while (at(p) == '`' && at(p + 1) == '`') {
     p += 2;
     if (kIdentStart[at(p)] || kDigit[at(p)]) {
@@ -268,51 +386,49 @@ LexResult Lexer::pasted(size_t start, size_t p) {
       while (kIdentContinue[at(p)]) ++p;
     }
   }
-  return text_token(TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
+  return text_token(out, TokenKind::PreprocessorIdentifier, start, p, touches_number(start));
 }
 
-LexResult Lexer::backslash(size_t start) {
+bool Lexer::backslash(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kEscapedChar[at(p)]) ++p;
-  if (p == start + 1) return token(TokenKind::Bslash, p);
-  return text_token(TokenKind::EscapedIdentifier, start, p);
+  if (p == start + 1) return token(out, TokenKind::Bslash, p);
+  return text_token(out, TokenKind::EscapedIdentifier, start, p);
 }
 
 // A directive, a text macro use, a preprocessor string, a pasted identifier, or an error.
-LexResult Lexer::backtick(size_t start) {
+bool Lexer::backtick(SpannedToken& out, size_t start) {
   const unsigned char c = at(start + 1);
   // A "``" delimits tokens anywhere in a macro text: before a name it joins the name to the token
   // in front (".``pat``_id"), and the pasted identifier begins with an empty piece; beside white
   // space it joins nothing and goes (UVM's "VAR `` [index]").
-  if (c == '`') return pasted(start, start);
+  if (c == '`') return pasted(out, start, start);
   if (kIdentStart[c]) {
-    size_t p = start + 2;
-    while (kIdentContinue[at(p)]) ++p;
-    if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-    return text_token(TokenKind::TextMacro, start + 1, p);
+    const size_t p = name_end(source_.data(), start + 2, source_.size());
+    if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
+    return text_token(out, TokenKind::TextMacro, start + 1, p);
   }
   if (c == '\\') {
     size_t p = start + 2;
     while (kEscapedChar[at(p)]) ++p;
-    if (p == start + 2) return error(p);
-    return text_token(TokenKind::TextMacro, start + 1, p);
+    if (p == start + 2) return error(out, p);
+    return text_token(out, TokenKind::TextMacro, start + 1, p);
   }
   if (c == '"') {
     if (at(start + 2) == '"' && at(start + 3) == '"') {
-      return callback(TokenKind::PreprocessorTripleQuoteStringLiteral,
+      return callback(out, TokenKind::PreprocessorTripleQuoteStringLiteral,
                       preprocessor_multiline_string_literal(source_, start + 4));
     }
-    return callback(TokenKind::PreprocessorStringLiteral, preprocessor_string_literal(source_, start + 2));
+    return callback(out, TokenKind::PreprocessorStringLiteral, preprocessor_string_literal(source_, start + 2));
   }
-  return error(start + 1);
+  return error(out, start + 1);
 }
 
-LexResult Lexer::dollar(size_t start) {
-  size_t p = start + 1;
-  while (kIdentContinue[at(p)]) ++p;
-  if (p == start + 1) return token(TokenKind::Dollar, p);
-  if (const auto kind = fixed_word(source_.substr(start, p - start))) return token(*kind, p);
-  return text_token(TokenKind::SystemTfIdentifier, start, p);
+bool Lexer::dollar(SpannedToken& out, size_t start) {
+  const size_t p = name_end(source_.data(), start + 1, source_.size());
+  if (p == start + 1) return token(out, TokenKind::Dollar, p);
+  if (const auto kind = fixed_word(std::string_view(source_.data() + start, p - start))) return token(out, *kind, p);
+  return text_token(out, TokenKind::SystemTfIdentifier, start, p);
 }
 
 namespace {
@@ -331,7 +447,7 @@ size_t skip_number_gap(std::string_view s, size_t p) {
     if (kNumberGap[at(p)]) {
       ++p;
     } else if (at(p) == '/' && at(p + 1) == '/') {
-      p = oneline_comment(s, p + 2).end;
+      p = oneline_comment_end(s, p + 2);
     } else if (at(p) == '/' && at(p + 1) == '*') {
       const CallbackResult comment = block_comment(s, p + 2, false);
       if (!comment.ok) return p;
@@ -371,14 +487,15 @@ Based based_number(std::string_view s, size_t apost) {
 
 }  // namespace
 
-LexResult Lexer::number(size_t start) {
+bool Lexer::number(SpannedToken& out, size_t start) {
   size_t p = start + 1;
   while (kDigitOrUnderscore[at(p)]) ++p;
-  if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(TokenKind::OneStep, p + 4);
-  if (const size_t apost = skip_number_gap(source_, p); at(apost) == '\'') {
+  if (p == start + 1 && at(start) == '1' && source_.substr(p, 4) == "step") return token(out, TokenKind::OneStep, p + 4);
+  // Most numbers stand right before what ends them, with no gap to pass.
+  if (const size_t apost = kNumberGapStart[at(p)] ? skip_number_gap(source_, p) : p; at(apost) == '\'') {
     const Based based = based_number(source_, apost);
-    if (based.end != 0) return text_token(based.kind, start, based.end);
-    return text_token(TokenKind::UnsignedNumber, start, p);
+    if (based.end != 0) return text_token(out, based.kind, start, based.end);
+    return text_token(out, TokenKind::UnsignedNumber, start, p);
   }
   TokenKind kind = TokenKind::UnsignedNumber;
   size_t end = p;
@@ -396,39 +513,46 @@ LexResult Lexer::number(size_t start) {
       while (kDigitOrUnderscore[at(end)]) ++end;
     }
   }
-  return text_token(kind, start, end);
+  return text_token(out, kind, start, end);
 }
 
-LexResult Lexer::apostrophe(size_t start) {
+bool Lexer::apostrophe(SpannedToken& out, size_t start) {
   const Based based = based_number(source_, start);
-  if (based.end != 0) return text_token(based.kind, start, based.end);
-  if (kUnsizedDigit[at(start + 1)]) return text_token(TokenKind::UnbasedUnsizedLiteral, start, start + 2);
-  return token(TokenKind::Apost, start + 1);
+  if (based.end != 0) return text_token(out, based.kind, start, based.end);
+  if (kUnsizedDigit[at(start + 1)]) return text_token(out, TokenKind::UnbasedUnsizedLiteral, start, start + 2);
+  return token(out, TokenKind::Apost, start + 1);
 }
 
 // Three double quotes open the triple-quoted form; two are an empty string.
-LexResult Lexer::quote(size_t start) {
+bool Lexer::quote(SpannedToken& out, size_t start) {
   if (at(start + 1) == '"' && at(start + 2) == '"') {
-    return callback(TokenKind::TripleQuoteStringLiteral, multiline_string_literal(source_, start + 3));
+    return callback(out, TokenKind::TripleQuoteStringLiteral, multiline_string_literal(source_, start + 3));
   }
-  return callback(TokenKind::StringLiteral, string_literal(source_, start + 1));
+  return callback(out, TokenKind::StringLiteral, string_literal(source_, start + 1));
 }
 
-LexResult Lexer::slash(size_t start) {
+bool Lexer::slash(SpannedToken& out, size_t start) {
   switch (at(start + 1)) {
-    case '/': return callback(TokenKind::OnelineComment, oneline_comment(source_, start + 2));
-    case '*': return callback(TokenKind::BlockComment, block_comment(source_, start + 2, false));
+    case '/': return text_token(out, TokenKind::OnelineComment, start + 2, oneline_comment_end(source_, start + 2));
+    case '*': return callback(out, TokenKind::BlockComment, block_comment(source_, start + 2, false));
     case '`':
       // "/``*" pastes a comment opener in a macro text; its comment may close with "*``/".
       if (at(start + 2) == '`' && at(start + 3) == '*') {
-        return callback(TokenKind::BlockComment, block_comment(source_, start + 4, true));
+        return callback(out, TokenKind::BlockComment, block_comment(source_, start + 4, true));
       }
-      return token(TokenKind::Slash, start + 1);
-    case '=': return token(TokenKind::SlashEq, start + 2);
-    default: return token(TokenKind::Slash, start + 1);
+      return token(out, TokenKind::Slash, start + 1);
+    case '=': return token(out, TokenKind::SlashEq, start + 2);
+    default: return token(out, TokenKind::Slash, start + 1);
   }
 }
 
-LexResult Lexer::unmatched(size_t start) { return error(start + char_width(source_, start)); }
+// U+0085, U+2028 and U+2029 end a line as a line feed does; other characters from these bytes
+// match nothing.
+[[gnu::noinline]] bool Lexer::unicode_newline(SpannedToken& out, size_t start) {
+  if (const size_t terminator = line_terminator(source_, start)) return token(out, TokenKind::Newline, start + terminator);
+  return unmatched(out, start);
+}
+
+bool Lexer::unmatched(SpannedToken& out, size_t start) { return error(out, start + char_width(source_, start)); }
 
 }  // namespace kolva_parser

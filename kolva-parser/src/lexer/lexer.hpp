@@ -49,23 +49,29 @@ class Lexer {
   size_t token_end() const { return token_end_; }
 
  private:
-  LexResult scan();
-  LexResult token(TokenKind kind, size_t end);
-  LexResult text_token(TokenKind kind, size_t text_start, size_t end, bool touches_number = false);
-  LexResult error(size_t end, std::string_view message = {});
-  LexResult callback(TokenKind kind, const CallbackResult& result);
+  bool emit(SpannedToken& out, uint64_t word, size_t end);
+  bool emit_far(SpannedToken& out, uint64_t word, size_t end);
+  bool token(SpannedToken& out, TokenKind kind, size_t end);
+  bool text_token(SpannedToken& out, TokenKind kind, size_t text_start, size_t end, bool touches_number = false);
+  bool with_text(SpannedToken& out, TokenKind kind, std::string_view text, size_t end, bool touches_number = false);
+  bool long_text(SpannedToken& out, Token token, size_t end);
+  bool error(SpannedToken& out, size_t end, std::string_view message = {});
+  bool callback(SpannedToken& out, TokenKind kind, const CallbackResult& result);
 
-  LexResult word(size_t start);
+  // Each scans one token from its first byte at `start` and hands it to `out`.
+  bool word(SpannedToken& out, size_t start);
   bool touches_number(size_t start) const;
-  LexResult pasted(size_t start, size_t p);
-  LexResult backslash(size_t start);
-  LexResult backtick(size_t start);
-  LexResult dollar(size_t start);
-  LexResult number(size_t start);
-  LexResult apostrophe(size_t start);
-  LexResult quote(size_t start);
-  LexResult slash(size_t start);
-  LexResult unmatched(size_t start);
+  bool pasted(SpannedToken& out, size_t start, size_t p);
+  bool backslash(SpannedToken& out, size_t start);
+  bool backtick(SpannedToken& out, size_t start);
+  bool dollar(SpannedToken& out, size_t start);
+  bool number(SpannedToken& out, size_t start);
+  bool apostrophe(SpannedToken& out, size_t start);
+  bool quote(SpannedToken& out, size_t start);
+  bool slash(SpannedToken& out, size_t start);
+  bool operator_token(SpannedToken& out, size_t start);
+  bool unicode_newline(SpannedToken& out, size_t start);
+  bool unmatched(SpannedToken& out, size_t start);
 
   // Where the first token may start: past a byte order mark, which editors put before the text
   // and which is passed over as a blank is.
@@ -73,13 +79,12 @@ class Lexer {
 
   unsigned char at(size_t i) const { return i < source_.size() ? static_cast<unsigned char>(source_[i]) : 0; }
 
-  kolva_syntax::TokenSpan span() const;
-
   std::string_view source_;
   kolva_syntax::SpanPlaces& places_;
   const kolva_syntax::SpanPlace* place_;
   size_t token_start_ = 0;
   size_t token_end_ = 0;
+  std::string_view message_;  // the last error's, for lex()
 };
 
 }  // namespace kolva_parser

@@ -147,6 +147,16 @@ class SpannedToken {
                                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.data())));
   }
   [[gnu::noinline]] static uint64_t kept_word(const Token& token, kolva_syntax::SpanPlaces& places);
+  // The word of a text shorter than kLongText, for the lexer, which checked once that the whole
+  // of its source lies within reach of the word's address bits.
+  static uint64_t source_word(TokenKind kind, const char* data, size_t size, bool touches_number) {
+    return uint64_t{top_of(kind, size, touches_number)} << kolva_syntax::kPayloadBits |
+           static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data));
+  }
+  static uint64_t bare_word(TokenKind kind) { return uint64_t{static_cast<uint16_t>(kind)} << kolva_syntax::kPayloadBits; }
+  SpannedToken(uint64_t word, const kolva_syntax::TokenSpan& span) : word_(word), span(span) {}
+  // The lexer builds its tokens' words in place, without a Token between.
+  friend class Lexer;
 
   // First, so that the span lies right after it, where token_of finds the token again: members
   // lie in the order they are declared in.
