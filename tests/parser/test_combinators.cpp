@@ -250,7 +250,9 @@ TEST(Probe, LearnsTheFailureAtATokenItCannotBeginWith) {
     EXPECT_EQ(expectation_names(learnt.expected), expected(in.failure())) << probed.name;
     const std::optional<VerboseError> noted = in.noted_error();
     EXPECT_EQ(learnt.notes, noted.has_value()) << probed.name;
-    if (noted) EXPECT_EQ(expectation_names(learnt.noted), expected(*noted)) << probed.name;
+    if (noted) {
+      EXPECT_EQ(expectation_names(learnt.noted), expected(*noted)) << probed.name;
+    }
   }
 }
 
