@@ -91,12 +91,45 @@ Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
   return PathDelayValue::make_parenthesised(in.arena, open, delays, close);
 }
 
+// Whether the token of kind `kind` is read alone as a primary: a name or a number.
+bool is_lone_value(size_t kind) {
+  return is_name_kind(kind) || (kind >= static_cast<size_t>(TokenKind::UnsignedNumber) &&
+                                kind <= static_cast<size_t>(TokenKind::ScientificNumber));
+}
+
+// A bare list whose first value is (v, or (v : v : v, with names or numbers for v: that value is
+// a parenthesised expression, which no comma continues, so the bracketed list reads the group.
+// The values are read one level deeper in the bare list than in the bracketed one, so its limit
+// is tested a level down (bare_delays).
+bool unless_bare_delays(LookAhead ahead) {
+  if (ahead.kind(0) != static_cast<size_t>(TokenKind::Paren)) return false;
+  size_t offset = 1;
+  while (is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Colon)) {
+    offset += 2;
+  }
+  return is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Comma) &&
+         ahead.nests_within_limit();
+}
+
+// Whether the fast mode refuses the bare list at the cursor, tested from within a level of its
+// own: the bracket of its first value.
+bool refuses_bare_delays(ParserInput& in) {
+  const NestingGuard bracket(in);
+  return refuses<unless_bare_delays>(in);
+}
+
+// list_of_path_delay_expressions, the form without brackets of its own
+Parsed<PathDelayValue*> bare_delays(ParserInput& in) {
+  if (refuses_bare_delays(in)) return Failure{ParseError::Mode::Backtrack};
+  KOLVA_TRY(delays, list_of_path_delay_expressions_parser(in));
+  return PathDelayValue::make_list_of_path_delay_expressions(in.arena, delays);
+}
+
 }  // namespace
 
 // path_delay_value ::= list_of_path_delay_expressions | ( list_of_path_delay_expressions )
 Parsed<PathDelayValue*> path_delay_value_parser(ParserInput& in) {
-  return choice<lift<PathDelayValue::make_list_of_path_delay_expressions, list_of_path_delay_expressions_parser>,
-                parenthesised_delays>(in);
+  return choice<bare_delays, parenthesised_delays>(in);
 }
 
 // list_of_path_delay_expressions ::= t_path_delay_expression
