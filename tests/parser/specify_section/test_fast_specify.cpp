@@ -1,7 +1,8 @@
-// The fast pass refuses a path delay list without brackets of its own where its first value opens
-// with a bracket holding a comma: over delays on either side of that test, in the paths that take
-// them, with each of their tokens dropped in turn and at nesting limits about the depth of their
-// values, the fast parse must give what the plain one gives.
+// The fast pass refuses a path delay list without brackets of its own, and a plain specparam
+// assignment, where the first value opens with a bracket of lone values and a comma: over values
+// on either side of that test, where they stand, with each of their tokens dropped in turn and at
+// nesting limits about the depth of their values, the fast parse must give what the plain one
+// gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,18 @@ constexpr const char* kPaths[] = {
     "if (en) (a => y) = ",
 };
 
+// Each specparam assignment, and the places that declare one.
+constexpr const char* kSpecparams[] = {
+    "PATHPULSE$ = (1, 2)", "PATHPULSE$a$y = (1:2:3, 4)", "PATHPULSE$ = (1)", "PATHPULSE$ = (p, q)",
+    "x = (1, 2)",          "x = (1)",                    "x = (1) + 2",       "x = (f(1), 2)",
+    "x = (1:2:3)",         "x = ((1), 2)",               "PATHPULSE$ = ((1), 2)", "x = 1, PATHPULSE$ = (1, 2)",
+};
+constexpr const char* kSpecparamPlaces[] = {
+    "module m; specify specparam %; endspecify endmodule",
+    "module m; specparam %; endmodule",
+    "module m; (* k *) specparam %; endmodule",
+};
+
 struct Preprocessed {
   preprocessor::PreprocessorCache cache;
   std::string text;
@@ -56,21 +69,34 @@ void check(const std::vector<SpannedToken>& tokens, const std::string& name) {
   }
 }
 
+// The text checked whole and with each of the `count` tokens from `first` on dropped in turn.
+void check_with_tokens_dropped(const std::string& text, size_t first, size_t count) {
+  Preprocessed file;
+  preprocess(file, text);
+  check(file.tokens, text);
+  for (size_t dropped = first; dropped < first + count; ++dropped) {
+    std::vector<SpannedToken> without = file.tokens;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
+    check(without, text + " without token " + std::to_string(dropped - first));
+  }
+}
+
 TEST(FastSpecify, PathDelaysGiveThePlainOutcome) {
   for (const char* path : kPaths) {
     const std::string before = std::string("module m; specify ") + path;
     const size_t first = token_count(before);
     for (const char* delay : kDelays) {
-      const std::string text = before + delay + "; endspecify endmodule";
-      Preprocessed file;
-      preprocess(file, text);
-      check(file.tokens, text);
-      const size_t count = token_count(delay);
-      for (size_t dropped = first; dropped < first + count; ++dropped) {
-        std::vector<SpannedToken> without = file.tokens;
-        without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
-        check(without, text + " without token " + std::to_string(dropped - first));
-      }
+      check_with_tokens_dropped(before + delay + "; endspecify endmodule", first, token_count(delay));
+    }
+  }
+}
+
+TEST(FastSpecify, SpecparamsGiveThePlainOutcome) {
+  for (const std::string place : kSpecparamPlaces) {
+    const std::string before = place.substr(0, place.find('%'));
+    const std::string after = place.substr(place.find('%') + 1);
+    for (const char* specparam : kSpecparams) {
+      check_with_tokens_dropped(before + specparam + after, token_count(before), token_count(specparam));
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/specify_section/specify_path_delays.hpp"
@@ -91,24 +92,12 @@ Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
   return PathDelayValue::make_parenthesised(in.arena, open, delays, close);
 }
 
-// Whether the token of kind `kind` is read alone as a primary: a name or a number.
-bool is_lone_value(size_t kind) {
-  return is_name_kind(kind) || (kind >= static_cast<size_t>(TokenKind::UnsignedNumber) &&
-                                kind <= static_cast<size_t>(TokenKind::ScientificNumber));
-}
-
 // A bare list whose first value is (v, or (v : v : v, with names or numbers for v: that value is
 // a parenthesised expression, which no comma continues, so the bracketed list reads the group.
 // The values are read one level deeper in the bare list than in the bracketed one, so its limit
 // is tested a level down (bare_delays).
 bool unless_bare_delays(LookAhead ahead) {
-  if (ahead.kind(0) != static_cast<size_t>(TokenKind::Paren)) return false;
-  size_t offset = 1;
-  while (is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Colon)) {
-    offset += 2;
-  }
-  return is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Comma) &&
-         ahead.nests_within_limit();
+  return lone_values_then_comma(ahead, 0) && ahead.nests_within_limit();
 }
 
 // Whether the fast mode refuses the bare list at the cursor, tested from within a level of its
