@@ -37,6 +37,8 @@ constexpr const char* kDeclarations[] = {
     "x = t;",           "t.m x;",             "t (x);",            "t x ();",          "sample x;",
     "var t x;",         "var x;",             "const int x = 1;",  "static int x;",    "automatic t x;",
     "(* k *) int x;",   "(* k *) t x;",       "( int x;",          "int (* k *) x;",   "int [",
+    "a = p::b;",        "a = p::b::c;",       "a = p::C::new;",    "a = p::C#(1)::new;", "a = C::new(1);",
+    "a = p::b(1);",     "a = p::b::c::new;",  "a = p::b #(1)::new;", "a = p ::;",       "a = p::b::c::d;",
 };
 
 // Each context as the text before the declaration and after it.

@@ -380,8 +380,25 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
   return in.arena.make<ClassScope>(type, colons);
 }
 
+// A class scope of one name, p::, which no name and another :: or a class's # follow: there the
+// package scope and the segments after the name are read only to be given up.
+bool lone_name_scope(LookAhead ahead) {
+  return is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::ColonColon) &&
+         !(is_name_kind(ahead.kind(2)) && is_one_of(ahead.kind(3), {TokenKind::ColonColon, TokenKind::Pound}));
+}
+
+// The class scope of one name: the name and the ::.
+Parsed<ClassScope*> lone_name_class_scope(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  ClassType* type =
+      in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr, List<ClassSegment>{nullptr, 0});
+  return in.arena.make<ClassScope>(type, colons);
+}
+
 // class_type ::
 Parsed<ClassScope*> class_scope(ParserInput& in) {
+  if (takes_shortcuts(in) && lone_name_scope(LookAhead(in))) return lone_name_class_scope(in);
   KOLVA_TRY(package, opt_note<class_scope_package_scope>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
   return class_scope_after_name(in, package, name);
