@@ -39,6 +39,8 @@ constexpr const char* kDeclarations[] = {
     "(* k *) int x;",   "(* k *) t x;",       "( int x;",          "int (* k *) x;",   "int [",
     "a = p::b;",        "a = p::b::c;",       "a = p::C::new;",    "a = p::C#(1)::new;", "a = C::new(1);",
     "a = p::b(1);",     "a = p::b::c::new;",  "a = p::b #(1)::new;", "a = p ::;",       "a = p::b::c::d;",
+    "p::c u (a);",      "p::c u [2] (a);",    "p::c u;",           "c u (a);",         "p::c::d u (a);",
+    "p::c (a);",        "l: assert property (a);", "l: assert #0 (a);", "l : c u (a);", "p::c u ();",
 };
 
 // Each context as the text before the declaration and after it.
