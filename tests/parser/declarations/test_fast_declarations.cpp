@@ -41,6 +41,8 @@ constexpr const char* kDeclarations[] = {
     "a = p::b(1);",     "a = p::b::c::new;",  "a = p::b #(1)::new;", "a = p ::;",       "a = p::b::c::d;",
     "p::c u (a);",      "p::c u [2] (a);",    "p::c u;",           "c u (a);",         "p::c::d u (a);",
     "p::c (a);",        "l: assert property (a);", "l: assert #0 (a);", "l : c u (a);", "p::c u ();",
+    "p::t [1:0] x;",    "p::t #(1) x;",       "p::t::u x;",        "p::t x [2];",      "p:: x;",
+    "p::t;",            "p::t = 1;",          "p::t x, y;",        "p::t (x);",        "(* k *) p::t x;",
 };
 
 // Each context as the text before the declaration and after it.
