@@ -37,6 +37,12 @@ constexpr const char* kDeclarations[] = {
     "x = t;",           "t.m x;",             "t (x);",            "t x ();",          "sample x;",
     "var t x;",         "var x;",             "const int x = 1;",  "static int x;",    "automatic t x;",
     "(* k *) int x;",   "(* k *) t x;",       "( int x;",          "int (* k *) x;",   "int [",
+    "a = p::b;",        "a = p::b::c;",       "a = p::C::new;",    "a = p::C#(1)::new;", "a = C::new(1);",
+    "a = p::b(1);",     "a = p::b::c::new;",  "a = p::b #(1)::new;", "a = p ::;",       "a = p::b::c::d;",
+    "p::c u (a);",      "p::c u [2] (a);",    "p::c u;",           "c u (a);",         "p::c::d u (a);",
+    "p::c (a);",        "l: assert property (a);", "l: assert #0 (a);", "l : c u (a);", "p::c u ();",
+    "p::t [1:0] x;",    "p::t #(1) x;",       "p::t::u x;",        "p::t x [2];",      "p:: x;",
+    "p::t;",            "p::t = 1;",          "p::t x, y;",        "p::t (x);",        "(* k *) p::t x;",
 };
 
 // Each context as the text before the declaration and after it.

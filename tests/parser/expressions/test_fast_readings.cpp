@@ -42,6 +42,8 @@ constexpr const char* kOperands[] = {
     "a[i].m()",      "a[0:1].m()",   "a[i] ++",      "a[i]::b",     "a[0] #(1)",     "a[i] [1:0]",
     "p::f(1)'(x)",   "C#(8)::f(1)'{a}", "p::T '(x)",   "p::T'x",      "a[1]'{b}",      "a.b'{c}",
     "C#(.T(int))::W", "p::T'(x) + 1", "f(x)'{a}",     "a.m() with (b)'(x)", "a.randomize() with {b;}'(x)", "p::C#(1)::f(x)",
+    "p::b::c",       "p::b::c#(1)::d", "p::C::f(1)",  "p::b[1]",     "p::b.c",        "p::b::c'(x)",
+    "p::b::c::d",    "p:: ::b",      "p::#(1)::b",
 };
 
 struct Preprocessed {

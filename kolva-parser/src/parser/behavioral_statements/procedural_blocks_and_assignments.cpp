@@ -94,13 +94,21 @@ bool unless_names_assigned(LookAhead ahead) {
   return unless_assigned_after<value, goes_on>(ahead, after_joined_names(ahead));
 }
 
+// Whether the name at `at` may begin the class scope of a new: the names that :: join, ending in
+// the new after the last ::, as p::C::new, or going on with a class's #. Where they end otherwise,
+// as p::x, the scope and the new fail on names alone.
+bool scope_of_new_at(LookAhead ahead, size_t at) {
+  while (is_name_kind(ahead.kind(at)) && ahead.kind(at + 1) == static_cast<size_t>(TokenKind::ColonColon)) at += 2;
+  return ahead.kind(at) == static_cast<size_t>(TokenKind::New) ||
+         (is_name_kind(ahead.kind(at)) && ahead.kind(at + 1) == static_cast<size_t>(TokenKind::Pound));
+}
+
 // A class's new assigned to names: as unless_names_assigned, and where a name follows the =, it
-// begins the class scope of the new, which a :: or a class's # follows.
+// begins the class scope of the new.
 bool unless_class_new_assigned_after(LookAhead ahead, size_t after) {
-  static constexpr FirstSet kClassScopeGoesOn{TokenKind::ColonColon, TokenKind::Pound};
   if (unless_assigned_after<class_new_parser, kClassNewTargetGoesOn>(ahead, after)) return true;
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Eq) && is_name_kind(ahead.kind(after + 1)) &&
-         !kClassScopeGoesOn.has(ahead.kind(after + 2));
+         !scope_of_new_at(ahead, after + 1);
 }
 
 bool unless_class_new_assigned(LookAhead ahead) {

@@ -335,6 +335,24 @@ size_t group_end(const LookAhead& ahead, size_t open) {
   return 0;
 }
 
+namespace {
+
+bool is_lone_value(size_t kind) {
+  return is_name_kind(kind) || (kind >= static_cast<size_t>(TokenKind::UnsignedNumber) &&
+                                kind <= static_cast<size_t>(TokenKind::ScientificNumber));
+}
+
+}  // namespace
+
+bool lone_values_then_comma(const LookAhead& ahead, size_t open) {
+  if (ahead.kind(open) != static_cast<size_t>(TokenKind::Paren)) return false;
+  size_t offset = open + 1;
+  while (is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Colon)) {
+    offset += 2;
+  }
+  return is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Comma);
+}
+
 size_t dotted_names_end(const LookAhead& ahead) {
   size_t end = 1;
   while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && is_name_kind(ahead.kind(end + 1))) end += 2;

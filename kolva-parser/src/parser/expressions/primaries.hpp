@@ -36,6 +36,10 @@ Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput&
 // The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
 // further on than the fast mode looks ahead, or nowhere.
 [[gnu::noinline]] size_t group_end(const LookAhead& ahead, size_t open);
+// Whether the ( at `open` holds names or numbers that :s join, as a mintypmax expression's, and
+// then a comma: a parenthesised expression there fails at the comma, having read nothing nested
+// but those values.
+bool lone_values_then_comma(const LookAhead& ahead, size_t open);
 // The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
 size_t dotted_names_end(const LookAhead& ahead);
 // Those names, up to `end`, after `root`, as hierarchical_identifier_parser reads them where no

@@ -11,6 +11,10 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::CheckerInstantiation*> checker_instantiation_parser(ParserInput& in);
+// A refusal of a checker instantiation at a name: the checker's name, after a package's name and
+// ::, is followed by the instance's name and its dimensions or the ( of its connections. Nothing
+// can Cut before those tokens.
+bool unless_checker_instance(LookAhead ahead);
 
 // The named form when its first connection parses, else the ordered form, which never
 // backtracks; the two never mix.

@@ -4,6 +4,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/specify_section/specify_path_delays.hpp"
@@ -91,12 +92,33 @@ Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
   return PathDelayValue::make_parenthesised(in.arena, open, delays, close);
 }
 
+// A bare list whose first value is (v, or (v : v : v, with names or numbers for v: that value is
+// a parenthesised expression, which no comma continues, so the bracketed list reads the group.
+// The values are read one level deeper in the bare list than in the bracketed one, so its limit
+// is tested a level down (bare_delays).
+bool unless_bare_delays(LookAhead ahead) {
+  return lone_values_then_comma(ahead, 0) && ahead.nests_within_limit();
+}
+
+// Whether the fast mode refuses the bare list at the cursor, tested from within a level of its
+// own: the bracket of its first value.
+bool refuses_bare_delays(ParserInput& in) {
+  const NestingGuard bracket(in);
+  return refuses<unless_bare_delays>(in);
+}
+
+// list_of_path_delay_expressions, the form without brackets of its own
+Parsed<PathDelayValue*> bare_delays(ParserInput& in) {
+  if (refuses_bare_delays(in)) return Failure{ParseError::Mode::Backtrack};
+  KOLVA_TRY(delays, list_of_path_delay_expressions_parser(in));
+  return PathDelayValue::make_list_of_path_delay_expressions(in.arena, delays);
+}
+
 }  // namespace
 
 // path_delay_value ::= list_of_path_delay_expressions | ( list_of_path_delay_expressions )
 Parsed<PathDelayValue*> path_delay_value_parser(ParserInput& in) {
-  return choice<lift<PathDelayValue::make_list_of_path_delay_expressions, list_of_path_delay_expressions_parser>,
-                parenthesised_delays>(in);
+  return choice<bare_delays, parenthesised_delays>(in);
 }
 
 // list_of_path_delay_expressions ::= t_path_delay_expression

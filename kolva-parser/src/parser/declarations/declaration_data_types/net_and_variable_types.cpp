@@ -253,13 +253,28 @@ Parsed<DataType*> lone_class_type(ParserInput& in) {
   return DataType::make_class_type(in.arena, type);
 }
 
+// class_type of a package's name, :: and one name, p::t, where none of kAfterTypeName follows.
+Parsed<DataType*> package_scoped_class_type(ParserInput& in) {
+  KOLVA_TRY(name, ps_class_identifier_parser(in));
+  ClassType* type = in.arena.make<ClassType>(name, nullptr, ClassType::segments_t{});
+  return DataType::make_class_type(in.arena, type);
+}
+
+// The form of a type that begins with a name: the name alone, or a package's name, :: and a
+// name, that none of kAfterTypeName follows. Null for any other.
+Parser<DataType*> named_data_type_form(LookAhead ahead) {
+  if (!kAfterTypeName.has(ahead.kind(1))) return lone_class_type;
+  if (ahead.kind(1) != static_cast<size_t>(TokenKind::ColonColon) || !is_name_kind(ahead.kind(2))) return nullptr;
+  return kAfterTypeName.has(ahead.kind(3)) ? nullptr : package_scoped_class_type;
+}
+
 // The alternative of the data type's choice that alone can take the tokens at the cursor and ends
 // as the choice would, for the types most declarations name: one that a keyword of a vector,
-// atom, non-integer, string, chandle or event type begins, or a name that none of kAfterTypeName
-// follows, which the class type takes. Null for any other type.
+// atom, non-integer, string, chandle or event type begins, or a name, or a package's name and a
+// name, that none of kAfterTypeName follows, which the class type takes. Null for any other type.
 Parser<DataType*> lone_data_type_form(LookAhead ahead) {
   const size_t first = ahead.kind(0);
-  if (is_name_kind(first)) return kAfterTypeName.has(ahead.kind(1)) ? nullptr : lone_class_type;
+  if (is_name_kind(first)) return named_data_type_form(ahead);
   if (kVectorKinds.has(first)) return vector_data_type;
   if (kAtomKinds.has(first)) return atom_data_type;
   if (kNonIntegerKinds.has(first)) return non_integer_data_type;
@@ -380,8 +395,25 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
   return in.arena.make<ClassScope>(type, colons);
 }
 
+// A class scope of one name, p::, which no name and another :: or a class's # follow: there the
+// package scope and the segments after the name are read only to be given up.
+bool lone_name_scope(LookAhead ahead) {
+  return is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::ColonColon) &&
+         !(is_name_kind(ahead.kind(2)) && is_one_of(ahead.kind(3), {TokenKind::ColonColon, TokenKind::Pound}));
+}
+
+// The class scope of one name: the name and the ::.
+Parsed<ClassScope*> lone_name_class_scope(ParserInput& in) {
+  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
+  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+  ClassType* type =
+      in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr, List<ClassSegment>{nullptr, 0});
+  return in.arena.make<ClassScope>(type, colons);
+}
+
 // class_type ::
 Parsed<ClassScope*> class_scope(ParserInput& in) {
+  if (takes_shortcuts(in) && lone_name_scope(LookAhead(in))) return lone_name_class_scope(in);
   KOLVA_TRY(package, opt_note<class_scope_package_scope>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
   return class_scope_after_name(in, package, name);
