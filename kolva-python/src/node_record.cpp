@@ -827,15 +827,15 @@ class Tree::Builder {
     }
   }
 
-  // A value of the top frame: a token or an absent option, as most values are, folds in at
-  // once, and a node opens.
+  // A value of the top frame: a node opens, and a token or an absent option folds in at once.
+  // A record's leading leaves are folded as it opens, so nodes come first here.
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
-    if (shape.tag == ShapeTag::Lexeme) {
+    if (shape.tag == ShapeTag::Node) {
+      open_node(shape, load<const void*>(at));
+    } else if (shape.tag == ShapeTag::Lexeme) {
       fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
     } else if (shape.tag == ShapeTag::Metadata) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
-    } else if (shape.tag == ShapeTag::Node) {
-      open_node(shape, load<const void*>(at));
     } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
                load<const void*>(at) == nullptr) {
       fold(top.acc, kEmpty);
@@ -1005,6 +1005,10 @@ class Tree::Builder {
         close_nodes(entry, nodes, token_leaf(&word, tag));
         return;
       }
+      if (tag == ShapeTag::Boxed || tag == ShapeTag::OptionalBoxed) {
+        boxed_body(alternative.value, reinterpret_cast<const void*>(choice.payload), entry, nodes);
+        return;
+      }
       if (tag != ShapeTag::Node) {
         push_one(choice.payload, &alternative.value, entry, nodes);
         return;
@@ -1018,6 +1022,21 @@ class Tree::Builder {
     }
     const Resolved& body = shapes_.shape(node->inner);
     open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
+  }
+
+  // A chain's nodes whose body is the boxed value of `shape` at `boxed`: a compound value is read
+  // in the one frame, where a frame for the choice would only hold the value's.
+  void boxed_body(const Resolved& shape, const void* boxed, uint32_t entry, uint32_t nodes) {
+    if (boxed == nullptr) {
+      close_nodes(entry, nodes, kEmpty);
+      return;
+    }
+    const Resolved& inner = shapes_.shape(shape.inner);
+    if (in_frame(inner.tag)) {
+      open(boxed, inner.tag, inner.inner, inner.first, inner.count, entry, nodes);
+      return;
+    }
+    push_one(reinterpret_cast<uintptr_t>(boxed), &shape, entry, nodes);
   }
 
   // The choices of a node chain, read in order. The choices of one fused chain share a word: the
