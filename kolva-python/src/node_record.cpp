@@ -931,8 +931,8 @@ class Tree::Builder {
 
   // A list (of `count`-byte items of shape `inner`), tuple or record (of the fields from `first`)
   // at `at`.
-  [[gnu::always_inline]] void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry = 0,
-            uint32_t nodes = 0) {
+  [[gnu::always_inline]] void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count,
+                                   uint32_t entry = 0, uint32_t nodes = 0) {
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (tag) {
       case ShapeTag::List: {
@@ -948,7 +948,8 @@ class Tree::Builder {
 
   // A record or tuple: its fields up to the first that is not a leaf fold at once, so that one of
   // leaves alone closes without a frame.
-  [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry, uint32_t nodes) {
+  [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry,
+                                     uint32_t nodes) {
     Folded acc = kEmpty;
     const uint32_t i = leaves(at, fields, 0, count, acc);
     if (i == count) {
@@ -960,7 +961,8 @@ class Tree::Builder {
 
   // From field `i` on, the fields that are tokens or absent options, folded into `acc`: the first
   // that is neither.
-  [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end, Folded& acc) {
+  [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end,
+                                         Folded& acc) {
     for (; i < end; ++i) {
       const ResolvedField& f = fields[i];
       const std::byte* value = at + f.offset;
@@ -1115,7 +1117,7 @@ class Tree::Builder {
     }
   }
 
-  // fold(acc, kEmpty)
+  // fold(acc, kEmpty), without reading the empty span.
   static void fold_empty(Folded& acc) {
     if (acc.file == 0) acc = kEmpty;
   }
