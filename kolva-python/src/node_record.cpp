@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -511,7 +512,7 @@ class Tree::Builder {
         run(1);
       }
       ++stack_[0].next;
-      push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, 0, split.bounds[1], split.stride, 0, kEmpty});
+      push_items(split.items, split.item, split.stride, 0, split.bounds[1]);
       items(nullptr, Spending::of(split, 0));
       job.finish();
     }
@@ -591,21 +592,51 @@ class Tree::Builder {
   };
   static constexpr Folded kEmpty{0, 0, 0, 0};
 
-  // One record, tuple, list or choice whose values the walk is going through.
+  // One record, tuple, list or choice whose values the walk is going through, in a cache line:
+  // a push copies it and each step reads it.
   enum class Form : uint8_t { Fields, Items, One };
   struct Frame {
+    union {
+      const std::byte* at;  // fields: the record or tuple; items: the first item
+      uint64_t payload;     // one: the choice's alternative, a word
+    };
+    union {
+      const ResolvedField* fields;  // fields: the record's or tuple's
+      const Resolved* value;        // items and one: the value's shape
+    };
+    // A list of more than 2^32 items would take more of the arena than a tree's entries can hold.
+    uint32_t next;
+    uint32_t end;
+    uint32_t stride;  // items: their size
+    uint32_t entry;   // the first node whose body this is
+    uint32_t nodes;   // the nodes from `entry` whose body this is: each holds only the next
     Form form;
-    uint32_t entry;  // the first node whose body this is
-    uint32_t nodes;  // the nodes from `entry` whose body this is: each holds only the next
-    const std::byte* at;  // fields: the record or tuple; items: the first item
-    const ResolvedField* fields;  // fields: the record's or tuple's
-    const Resolved* value;        // items and one: the value's shape
-    size_t next;
-    size_t end;
-    size_t stride;     // items: their size
-    uint64_t payload;  // one: the choice's alternative, a word
     Folded acc;
   };
+  static_assert(sizeof(Frame) <= 64);
+
+  // Frames are made in their slot: a frame made aside costs its copy.
+  void push_fields(const std::byte* at, const ResolvedField* fields, uint32_t next, uint32_t end, uint32_t entry,
+                   uint32_t nodes, const Folded& acc) {
+    Frame& f = push(Form::Fields, next, end, entry, nodes);
+    f.at = at;
+    f.fields = fields;
+    f.acc = acc;
+  }
+  void push_items(const std::byte* items, const Resolved* item, size_t stride, size_t next, size_t end,
+                  uint32_t entry = 0, uint32_t nodes = 0) {
+    Frame& f = push(Form::Items, static_cast<uint32_t>(next), static_cast<uint32_t>(end), entry, nodes);
+    f.at = items;
+    f.value = item;
+    f.stride = static_cast<uint32_t>(stride);
+    f.acc = kEmpty;
+  }
+  void push_one(uint64_t payload, const Resolved* value, uint32_t entry = 0, uint32_t nodes = 0) {
+    Frame& f = push(Form::One, 0, 1, entry, nodes);
+    f.payload = payload;
+    f.value = value;
+    f.acc = kEmpty;
+  }
 
   // The file and parents of a core span: spans of one file and one context share them.
   struct Key {
@@ -699,7 +730,7 @@ class Tree::Builder {
 
   // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
   void convert_range(const Split& split, size_t from, size_t to) {
-    push(Frame{Form::Items, 0, 0, split.items, nullptr, split.item, from, to, split.stride, 0, kEmpty});
+    push_items(split.items, split.item, split.stride, from, to);
     items(&item_spans_, Spending::of(split, from));
   }
 
@@ -776,17 +807,19 @@ class Tree::Builder {
 
   // The next value of the top frame; the frame may move once the value opens one of its own.
   [[gnu::always_inline]] void step(Frame& top) {
-    const size_t i = top.next++;
     switch (top.form) {
       case Form::Fields: {
-        const ResolvedField& f = top.fields[i];
+        const ResolvedField& f = top.fields[top.next++];
         value(top, top.at + f.offset, f.value);
         return;
       }
-      case Form::Items:
+      case Form::Items: {
+        const size_t i = top.next++;
         value(top, top.at + i * top.stride, *top.value);
         return;
+      }
       case Form::One: {
+        ++top.next;
         const uint64_t word = top.payload;
         visit(&word, *top.value);
         return;
@@ -794,15 +827,15 @@ class Tree::Builder {
     }
   }
 
-  // A value of the top frame: a token or an absent option, as most values are, folds in at
-  // once, and a node opens.
+  // A value of the top frame: a node opens, and a token or an absent option folds in at once.
+  // A record's leading leaves are folded as it opens, so nodes come first here.
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
-    if (shape.tag == ShapeTag::Lexeme) {
+    if (shape.tag == ShapeTag::Node) {
+      open_node(shape, load<const void*>(at));
+    } else if (shape.tag == ShapeTag::Lexeme) {
       fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
     } else if (shape.tag == ShapeTag::Metadata) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
-    } else if (shape.tag == ShapeTag::Node) {
-      open_node(shape, load<const void*>(at));
     } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
                load<const void*>(at) == nullptr) {
       fold(top.acc, kEmpty);
@@ -851,7 +884,7 @@ class Tree::Builder {
           const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, s->kind);
           const Resolved& value = shapes_.fields(s->first)[choice.alt].value;
           if (in_frame(value.tag)) {
-            push(Frame{Form::One, 0, 0, nullptr, nullptr, &value, 0, 1, 0, choice.payload, kEmpty});
+            push_one(choice.payload, &value);
             return;
           }
           word = choice.payload;
@@ -885,27 +918,74 @@ class Tree::Builder {
     }
   }
 
-  void push(const Frame& frame) {
+  Frame& push(Form form, uint32_t next, uint32_t end, uint32_t entry, uint32_t nodes) {
     if (depth_ == stack_.size()) stack_.resize(2 * depth_ + 16);
-    stack_[depth_++] = frame;
+    Frame& f = stack_[depth_++];
+    f.form = form;
+    f.next = next;
+    f.end = end;
+    f.entry = entry;
+    f.nodes = nodes;
+    return f;
   }
 
   // A list (of `count`-byte items of shape `inner`), tuple or record (of the fields from `first`)
   // at `at`.
-  void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count, uint32_t entry = 0,
-            uint32_t nodes = 0) {
+  [[gnu::always_inline]] void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count,
+                                   uint32_t entry = 0, uint32_t nodes = 0) {
     const auto* bytes = static_cast<const std::byte*>(at);
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push(Frame{Form::Items, entry, nodes, list.begin(), nullptr, &shapes_.shape(inner), 0, list.size(), count, 0,
-                   kEmpty});
+        push_items(list.begin(), &shapes_.shape(inner), count, 0, list.size(), entry, nodes);
         return;
       }
       default:
-        push(Frame{Form::Fields, entry, nodes, bytes, shapes_.fields(first), nullptr, 0, count, 0, 0, kEmpty});
+        fields(bytes, shapes_.fields(first), count, entry, nodes);
         return;
     }
+  }
+
+  // A record or tuple: its fields up to the first that is not a leaf fold at once, so that one of
+  // leaves alone closes without a frame.
+  [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry,
+                                     uint32_t nodes) {
+    Folded acc = kEmpty;
+    const uint32_t i = leaves(at, fields, 0, count, acc);
+    if (i == count) {
+      close_nodes(entry, nodes, acc);
+      return;
+    }
+    push_fields(at, fields, i, count, entry, nodes, acc);
+  }
+
+  // From field `i` on, the fields that are tokens or absent options, folded into `acc`: the first
+  // that is neither.
+  [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end,
+                                         Folded& acc) {
+    for (; i < end; ++i) {
+      const ResolvedField& f = fields[i];
+      const std::byte* value = at + f.offset;
+      switch (f.value.tag) {
+        case ShapeTag::Lexeme:
+          fold(acc, leaf(*load<kolva_syntax::Lexeme>(value).span));
+          continue;
+        case ShapeTag::Metadata:
+          fold(acc, leaf(load<kolva_syntax::Metadata>(value)));
+          continue;
+        case ShapeTag::Tokens:
+          fold_empty(acc);
+          continue;
+        case ShapeTag::OptionalInline:
+        case ShapeTag::OptionalBoxed:
+          if (load<const void*>(value) != nullptr) return i;
+          fold_empty(acc);
+          continue;
+        default:
+          return i;
+      }
+    }
+    return i;
   }
 
   // A node and, while its body is a choice of a node, that node too: the chain closes at once,
@@ -914,11 +994,12 @@ class Tree::Builder {
     const Resolved* node = &first_node;
     const uint32_t entry = count_;
     uint32_t nodes = 0;
+    ChainSteps chain;
     for (;;) {
       add_entry(node->kind, record);
       ++nodes;
       if (node->body != ShapeTag::Choice) break;
-      const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(record), record, node->kind);
+      const kolva_syntax::ChoiceReading choice = chain.read(record, node->kind);
       const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
       const ShapeTag tag = alternative.value.tag;
       if (tag == ShapeTag::Metadata || tag == ShapeTag::Lexeme || tag == ShapeTag::Tokens) {
@@ -926,8 +1007,12 @@ class Tree::Builder {
         close_nodes(entry, nodes, token_leaf(&word, tag));
         return;
       }
+      if (tag == ShapeTag::Boxed || tag == ShapeTag::OptionalBoxed) {
+        boxed_body(alternative.value, reinterpret_cast<const void*>(choice.payload), entry, nodes);
+        return;
+      }
       if (tag != ShapeTag::Node) {
-        push(Frame{Form::One, entry, nodes, nullptr, nullptr, &alternative.value, 0, 1, 0, choice.payload, kEmpty});
+        push_one(choice.payload, &alternative.value, entry, nodes);
         return;
       }
       node = &alternative.value;
@@ -940,6 +1025,49 @@ class Tree::Builder {
     const Resolved& body = shapes_.shape(node->inner);
     open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
   }
+
+  // A chain's nodes whose body is the boxed value of `shape` at `boxed`: a compound value is read
+  // in the one frame, where a frame for the choice would only hold the value's.
+  void boxed_body(const Resolved& shape, const void* boxed, uint32_t entry, uint32_t nodes) {
+    if (boxed == nullptr) {
+      close_nodes(entry, nodes, kEmpty);
+      return;
+    }
+    const Resolved& inner = shapes_.shape(shape.inner);
+    if (in_frame(inner.tag)) {
+      open(boxed, inner.tag, inner.inner, inner.first, inner.count, entry, nodes);
+      return;
+    }
+    push_one(reinterpret_cast<uintptr_t>(boxed), &shape, entry, nodes);
+  }
+
+  // The choices of a node chain, read in order. The choices of one fused chain share a word: the
+  // first looks its step up, and each next one is the step after.
+  struct ChainSteps {
+    const kolva_syntax::ChainLevel* level = nullptr;  // the next one's, while in a fused chain
+    const kolva_syntax::ChainLevel* last = nullptr;
+
+    kolva_syntax::ChoiceReading read(const void* at, kolva_syntax::NodeKind kind) {
+      const uint64_t word = load<uint64_t>(at);
+      if (level == nullptr) {
+        const uint64_t tag = word >> kolva_syntax::kPayloadBits;
+        if (tag < kolva_syntax::kFusedTag) [[likely]] return {tag, word & kolva_syntax::kPayloadMask};
+        const kolva_syntax::FusedChain& fused = kolva_syntax::kFusedChains[tag - kolva_syntax::kFusedTag];
+        level = kolva_syntax::kChainLevels + fused.first;
+        last = level + fused.length - 1;
+        // As read_choice finds a choice's step.
+        while (level < last && level->kind != kind) ++level;
+      }
+      assert(level->kind == kind);
+      const kolva_syntax::ChainLevel& step = *level;
+      if (level < last) {
+        ++level;
+        return {step.alt, reinterpret_cast<uintptr_t>(at)};
+      }
+      level = nullptr;
+      return {step.alt, word & kolva_syntax::kPayloadMask};
+    }
+  };
 
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {
     if (count_ == capacity_) {
@@ -958,8 +1086,10 @@ class Tree::Builder {
   void close_node(uint32_t index, const Folded& span) {
     Entry& e = entries_[index];
     const uint32_t size = count_ - index;
-    if (span.place < kAside && span.start <= UINT32_MAX && span.start <= span.end &&
-        span.end - span.start <= UINT16_MAX && size <= UINT16_MAX) {
+    // One test of every bound: a range whose end lies before its start has a length past any.
+    const uint64_t over = (uint64_t{span.place} + 1) >> (32 - kKindBits) | span.start >> 32 |
+                          (span.end - span.start) >> 16 | size >> 16;
+    if (over == 0) [[likely]] {
       e.kind_place |= span.place << kKindBits;
       e.start = static_cast<uint32_t>(span.start);
       e.length = static_cast<uint16_t>(span.end - span.start);
@@ -985,6 +1115,11 @@ class Tree::Builder {
       acc.start = std::min(acc.start, next.start);
       acc.end = std::max(acc.end, next.end);
     }
+  }
+
+  // fold(acc, kEmpty), without reading the empty span.
+  static void fold_empty(Folded& acc) {
+    if (acc.file == 0) acc = kEmpty;
   }
 
   Folded leaf(const kolva_syntax::Metadata& metadata) {
