@@ -994,7 +994,7 @@ class Tree::Builder {
     const Resolved* node = &first_node;
     const uint32_t entry = count_;
     uint32_t nodes = 0;
-    ChainSteps chain;
+    ChainReader chain;
     for (;;) {
       add_entry(node->kind, record);
       ++nodes;
@@ -1043,7 +1043,7 @@ class Tree::Builder {
 
   // The choices of a node chain, read in order. The choices of one fused chain share a word: the
   // first looks its step up, and each next one is the step after.
-  struct ChainSteps {
+  struct ChainReader {
     const kolva_syntax::ChainLevel* level = nullptr;  // the next one's, while in a fused chain
     const kolva_syntax::ChainLevel* last = nullptr;
 
@@ -1052,11 +1052,9 @@ class Tree::Builder {
       if (level == nullptr) {
         const uint64_t tag = word >> kolva_syntax::kPayloadBits;
         if (tag < kolva_syntax::kFusedTag) [[likely]] return {tag, word & kolva_syntax::kPayloadMask};
-        const kolva_syntax::FusedChain& fused = kolva_syntax::kFusedChains[tag - kolva_syntax::kFusedTag];
-        level = kolva_syntax::kChainLevels + fused.first;
-        last = level + fused.length - 1;
-        // As read_choice finds a choice's step.
-        while (level < last && level->kind != kind) ++level;
+        const kolva_syntax::ChainSteps steps = kolva_syntax::fused_chain_steps(word, kind);
+        level = steps.step;
+        last = steps.last;
       }
       assert(level->kind == kind);
       const kolva_syntax::ChainLevel& step = *level;

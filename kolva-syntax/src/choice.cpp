@@ -18,6 +18,12 @@ uint8_t depth_of(const FusedChain& chain, NodeKind kind) {
 
 }  // namespace
 
+ChainSteps fused_chain_steps(uint64_t word, NodeKind kind) {
+  const FusedChain& chain = kFusedChains[(word >> kPayloadBits) - kFusedTag];
+  const ChainLevel* first = kChainLevels + chain.first;
+  return ChainSteps{first + depth_of(chain, kind), first + chain.length - 1};
+}
+
 ChoiceReading read_fused_choice(uint64_t word, const void* at, NodeKind kind) {
   const FusedChain& chain = kFusedChains[(word >> kPayloadBits) - kFusedTag];
   const uint8_t depth = depth_of(chain, kind);

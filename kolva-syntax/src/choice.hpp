@@ -48,6 +48,13 @@ struct ChoiceReading {
   uint64_t payload;
 };
 ChoiceReading read_fused_choice(uint64_t word, const void* at, NodeKind kind);
+// The step of the fused chain that `word` names where the choice of kind `kind` reads it, and the
+// chain's last step: a reader that goes down the chain takes each later step from the next one.
+struct ChainSteps {
+  const ChainLevel* step;
+  const ChainLevel* last;
+};
+ChainSteps fused_chain_steps(uint64_t word, NodeKind kind);
 inline ChoiceReading read_choice(uint64_t word, const void* at, NodeKind kind) {
   const uint64_t tag = word >> kPayloadBits;
   if (tag < kFusedTag) [[likely]] return ChoiceReading{tag, word & kPayloadMask};
