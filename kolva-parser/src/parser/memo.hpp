@@ -47,14 +47,27 @@ class MemoTable {
       if (slot.key == key && slot.parser == parser) return &slot.entry;
     }
   }
-  // Inline, for the one call that remembers every run (remembered_outcome): only growing the
-  // table is a call of its own.
+  // Whether one more run fits without growing the table.
+  bool has_room() const { return (used_ + 1) * 2 <= capacity_; }
+  // Doubles the table (or makes its first), keeping its runs.
+  [[gnu::noinline]] void grow();
+  // Inline, for the one call that remembers every run (remembered_outcome), which has made room:
+  // no call of its own, so that the caller saves no registers around it.
   void insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
-    if ((used_ + 1) * 2 > capacity_) [[unlikely]] grow();
     const uint64_t key = key_of(position, parameter);
-    Slot* slot = slot_of(key, parser);
-    if (slot->generation != generation_) ++used_;
-    *slot = Slot{key, parser, generation_, entry};
+    const size_t mask = capacity_ - 1;
+    for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) {
+        ++used_;
+        slot = Slot{key, parser, generation_, entry};
+        return;
+      }
+      if (slot.key == key && slot.parser == parser) {
+        slot.entry = entry;
+        return;
+      }
+    }
   }
   uint32_t keep_errors(MemoErrors&& errors);
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
@@ -91,7 +104,6 @@ class MemoTable {
       if (slot.key == key && slot.parser == parser) return &slot;
     }
   }
-  [[gnu::noinline]] void grow();
 
   std::unique_ptr<Slot[]> slots_;
   size_t capacity_ = 0;
@@ -128,16 +140,29 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 // After the run: merges the notes back and keeps the run's errors; gives their index.
 [[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed);
 
+template <auto run, class T>
+[[gnu::noinline, gnu::cold]] Parsed<T> remembered_after_growing(ParserInput& in, size_t position, uint8_t parameter,
+                                                                Parsed<T> result, uint32_t errors);
+
 // Remembers `result` as the outcome of the first run of `run` at `position`, with the index of
 // its recorded errors, and gives it on. A call of its own that the run's caller makes last, so
-// that the frame that nests below the run holds none of the table's work.
+// that the frame that nests below the run holds none of the table's work; growing the table is
+// the one call it makes, and makes last, so that it keeps no frame of its own.
 template <auto run, class T>
 [[gnu::noinline]] Parsed<T> remembered_outcome(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
                                                uint32_t errors) {
+  if (!in.memo().has_room()) [[unlikely]] return remembered_after_growing<run, T>(in, position, parameter, result, errors);
   MemoEntry entry = memo_entry_of(in, result);
   entry.errors = errors;
   in.memo().insert(position, &kMemoKey<run>, parameter, entry);
   return result;
+}
+
+template <auto run, class T>
+Parsed<T> remembered_after_growing(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
+                                   uint32_t errors) {
+  in.memo().grow();
+  return remembered_outcome<run, T>(in, position, parameter, result, errors);
 }
 
 // The first run at a position when recording, which keeps what it noted and the failure it
