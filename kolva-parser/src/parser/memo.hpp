@@ -17,11 +17,12 @@ namespace kolva_parser {
 // recording, the failure it left in the slot and what it noted. Replaying these is
 // indistinguishable from a re-run.
 struct MemoEntry {
-  uint64_t value;           // the bits of a trivially copyable value of at most eight bytes
+  // The bytes of the Parsed result as it was returned, two words that are stored and loaded as
+  // they stand.
+  uint64_t outcome[2];
   const SpannedToken* end;  // where it left the cursor
   uint32_t errors;          // index of the recorded errors, when recording
-  Failure failure;
-  bool failed;
+  uint32_t generation;      // the table's, set where it holds the entry: a slot of another is empty
 };
 
 struct MemoErrors {
@@ -43,7 +44,7 @@ class MemoTable {
     const uint64_t key = key_of(position, parameter);
     for (size_t i = index_of(key, parser);; i = (i + 1) & (capacity_ - 1)) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) return nullptr;
+      if (slot.entry.generation != generation_) return nullptr;
       if (slot.key == key && slot.parser == parser) return &slot.entry;
     }
   }
@@ -58,13 +59,11 @@ class MemoTable {
     const size_t mask = capacity_ - 1;
     for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) {
-        ++used_;
-        slot = Slot{key, parser, generation_, entry};
-        return;
-      }
-      if (slot.key == key && slot.parser == parser) {
-        slot.entry = entry;
+      const bool empty = slot.entry.generation != generation_;
+      if (empty || (slot.key == key && slot.parser == parser)) {
+        used_ += empty;
+        slot = Slot{key, parser, entry};
+        slot.entry.generation = generation_;
         return;
       }
     }
@@ -82,7 +81,6 @@ class MemoTable {
   struct Slot {
     uint64_t key;  // key_of the position and parameter
     const void* parser;
-    uint32_t generation;
     MemoEntry entry;
   };
   // The position and the parameter in one word: a look-up compares it and the parser alone.
@@ -100,7 +98,7 @@ class MemoTable {
     const size_t mask = capacity_ - 1;
     for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) return &slot;
+      if (slot.entry.generation != generation_) return &slot;
       if (slot.key == key && slot.parser == parser) return &slot;
     }
   }
@@ -120,12 +118,11 @@ inline constexpr char kMemoKey = 0;
 
 // The entry of a run's outcome; a value it built stays in the arena.
 template <class T>
-MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
-  MemoEntry entry{0, in.checkpoint().next, 0, result.failure(), !result};
-  if (result) {
-    std::memcpy(&entry.value, &*result, sizeof(T));
-    in.keep_arena();
-  }
+MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result, uint32_t errors) {
+  static_assert(std::is_trivially_copyable_v<Parsed<T>> && sizeof(Parsed<T>) <= sizeof(MemoEntry::outcome));
+  MemoEntry entry{{0, 0}, in.checkpoint().next, errors, 0};
+  std::memcpy(entry.outcome, &result, sizeof(Parsed<T>));
+  if (result) in.keep_arena();
   return entry;
 }
 
@@ -152,9 +149,7 @@ template <auto run, class T>
 [[gnu::noinline]] Parsed<T> remembered_outcome(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
                                                uint32_t errors) {
   if (!in.memo().has_room()) [[unlikely]] return remembered_after_growing<run, T>(in, position, parameter, result, errors);
-  MemoEntry entry = memo_entry_of(in, result);
-  entry.errors = errors;
-  in.memo().insert(position, &kMemoKey<run>, parameter, entry);
+  in.memo().insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result, errors));
   return result;
 }
 
@@ -188,16 +183,15 @@ template <auto run, class T, class Run>
 // A later run at the position: what the first left, as it left it.
 template <class T>
 [[gnu::noinline]] Parsed<T> replayed_run(ParserInput& in, const MemoEntry& entry) {
+  Parsed<T> result = Failure{ParseError::Mode::Backtrack};
+  std::memcpy(&result, entry.outcome, sizeof(Parsed<T>));
   if (in.recording()) {
     const MemoErrors& errors = in.memo().errors(entry.errors);
     if (errors.noted) in.note(RecordedError(*errors.noted));
-    if (entry.failed) in.recorded_failure() = errors.failure;
+    if (!result) in.recorded_failure() = errors.failure;
   }
   in.reset_to(entry.end);
-  if (entry.failed) return entry.failure;
-  T value;
-  std::memcpy(&value, &entry.value, sizeof(T));
-  return value;
+  return result;
 }
 
 // A probe consumes nothing and builds nothing to keep, and a parse that remembers nothing runs
