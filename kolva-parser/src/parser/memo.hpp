@@ -164,8 +164,7 @@ Parsed<T> remembered_after_growing(ParserInput& in, size_t position, uint8_t par
 // left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
 // its bookkeeping on the stack of each nested remembered call.
 template <auto run, class T, class Run>
-[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, Run call) {
-  const size_t position = in.position();
+[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, size_t position, uint8_t parameter, Run call) {
   RecordedError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
   const uint32_t errors = keep_recorded_errors(in, before, !result);
@@ -174,8 +173,7 @@ template <auto run, class T, class Run>
 
 // The first run at a position in the fast mode.
 template <auto run, class T, class Run>
-[[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, uint8_t parameter, Run call) {
-  const size_t position = in.position();
+[[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, size_t position, uint8_t parameter, Run call) {
   const Parsed<T> result = call(in);
   return remembered_outcome<run, T>(in, position, parameter, result, 0);
 }
@@ -211,11 +209,13 @@ template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
   if (in.probing() || !in.remembering()) return probed_run<run, T>(in, call);
-  if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
+  // The position is found once: from the cursor, it costs a division by the token's size.
+  const size_t position = in.position();
+  if (const MemoEntry* entry = in.memo().find(position, &kMemoKey<run>, parameter)) {
     return replayed_run<T>(in, *entry);
   }
-  if (in.recording()) return remembered_recording_run<run, T>(in, parameter, call);
-  return remembered_fast_run<run, T>(in, parameter, call);
+  if (in.recording()) return remembered_recording_run<run, T>(in, position, parameter, call);
+  return remembered_fast_run<run, T>(in, position, parameter, call);
 }
 
 // A remembered parser with a parameter (a binding-power parser's minimum).
