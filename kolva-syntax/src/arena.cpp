@@ -197,10 +197,7 @@ void Arena::release_blocks(const Mark& mark) {
   limit_ = blocks_.empty() ? nullptr : block_start_ + blocks_.back().size();
 }
 
-Arena& Arena::lasting() {
-  if (lasting_ == nullptr) lasting_ = std::make_unique<Arena>();
-  return *lasting_;
-}
+void Arena::make_lasting() { lasting_ = std::make_unique<Arena>(); }
 
 void Arena::clear() {
   lasting_.reset();

@@ -118,8 +118,12 @@ class Arena {
 
   // An arena of its own that this one's releases never reach: a record made there stays valid
   // however often what was built around it is given back, so readings of the same input can
-  // share it. It goes with this arena.
-  Arena& lasting();
+  // share it. It goes with this arena. Inline, for the reading of every new name; making it is
+  // a call of its own.
+  Arena& lasting() {
+    if (lasting_ == nullptr) [[unlikely]] make_lasting();
+    return *lasting_;
+  }
 
   // A list of `size` values of T whose bytes lie at `bytes`, which need not be aligned for T.
   template <class T>
@@ -224,6 +228,7 @@ class Arena {
     return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
   }
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
+  [[gnu::noinline, gnu::cold]] void make_lasting();
   // The `count` items of a list too long for its word, `size` bytes copied from `bytes`, after the
   // word that holds their count.
   [[gnu::noinline]] void* long_list(const std::byte* bytes, size_t size, size_t count);

@@ -1,7 +1,10 @@
 // Token matching, optional parts, repetitions and choices on small token streams.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/passes.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -336,6 +339,29 @@ TEST(IdleMemoTables, AreKeptUnlessGrownLarge) {
   const size_t after_short = idle_memo_bytes_after("module m; assign a = {b, c[1]}; endmodule");
   EXPECT_GT(after_short, 0u);
   EXPECT_LE(idle_memo_bytes_after(long_item), after_short);
+}
+
+// A name's record is made once per token and shared by every reading of it, for the last few
+// hundred tokens read: each of that many tokens in a row keeps its own, and the token after them
+// takes the place of the first.
+TEST(IdentifierRecords, AreSharedByTheReadingsOfOneWindowOfTokens) {
+  constexpr size_t kWindow = 256;
+  const std::vector<SpannedToken> tokens(kWindow + 1, spanned(id("x"), {}));
+  kolva_syntax::Arena arena;
+  ParserInput in(tokens, arena);
+  const auto read = [&](size_t from, size_t to) {
+    std::vector<const kolva_syntax::Identifier*> records;
+    in.reset_to(&tokens[from]);
+    for (size_t i = from; i < to; ++i) records.push_back(*identifier_parser(in));
+    return records;
+  };
+  const std::vector<const kolva_syntax::Identifier*> first = read(0, kWindow);
+  EXPECT_EQ(std::set<const kolva_syntax::Identifier*>(first.begin(), first.end()).size(), kWindow);
+  EXPECT_EQ(read(0, kWindow), first);
+  static_cast<void>(read(kWindow, kWindow + 1));
+  const std::vector<const kolva_syntax::Identifier*> again = read(0, kWindow);
+  EXPECT_NE(again[0], first[0]);
+  for (size_t i = 1; i < kWindow; ++i) EXPECT_EQ(again[i], first[i]) << i;
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ namespace kolva_parser {
 // recording, the failure it left in the slot and what it noted. Replaying these is
 // indistinguishable from a re-run.
 struct MemoEntry {
-  uint64_t value;           // the bits of a trivially copyable value of at most eight bytes
+  // The bytes of the Parsed result as it was returned, two words that are stored and loaded as
+  // they stand.
+  uint64_t outcome[2];
   const SpannedToken* end;  // where it left the cursor
   uint32_t errors;          // index of the recorded errors, when recording
-  Failure failure;
-  bool failed;
+  uint32_t generation;      // the table's, set where it holds the entry: a slot of another is empty
 };
 
 struct MemoErrors {
@@ -43,18 +44,29 @@ class MemoTable {
     const uint64_t key = key_of(position, parameter);
     for (size_t i = index_of(key, parser);; i = (i + 1) & (capacity_ - 1)) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) return nullptr;
+      if (slot.entry.generation != generation_) return nullptr;
       if (slot.key == key && slot.parser == parser) return &slot.entry;
     }
   }
-  // Inline, for the one call that remembers every run (remembered_outcome): only growing the
-  // table is a call of its own.
+  // Whether one more run fits without growing the table.
+  bool has_room() const { return (used_ + 1) * 2 <= capacity_; }
+  // Doubles the table (or makes its first), keeping its runs.
+  [[gnu::noinline]] void grow();
+  // Inline, for the one call that remembers every run (remembered_outcome), which has made room:
+  // no call of its own, so that the caller saves no registers around it.
   void insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
-    if ((used_ + 1) * 2 > capacity_) [[unlikely]] grow();
     const uint64_t key = key_of(position, parameter);
-    Slot* slot = slot_of(key, parser);
-    if (slot->generation != generation_) ++used_;
-    *slot = Slot{key, parser, generation_, entry};
+    const size_t mask = capacity_ - 1;
+    for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      const bool empty = slot.entry.generation != generation_;
+      if (empty || (slot.key == key && slot.parser == parser)) {
+        used_ += empty;
+        slot = Slot{key, parser, entry};
+        slot.entry.generation = generation_;
+        return;
+      }
+    }
   }
   uint32_t keep_errors(MemoErrors&& errors);
   const MemoErrors& errors(uint32_t index) const { return errors_[index]; }
@@ -69,7 +81,6 @@ class MemoTable {
   struct Slot {
     uint64_t key;  // key_of the position and parameter
     const void* parser;
-    uint32_t generation;
     MemoEntry entry;
   };
   // The position and the parameter in one word: a look-up compares it and the parser alone.
@@ -87,11 +98,10 @@ class MemoTable {
     const size_t mask = capacity_ - 1;
     for (size_t i = index_of(key, parser);; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) return &slot;
+      if (slot.entry.generation != generation_) return &slot;
       if (slot.key == key && slot.parser == parser) return &slot;
     }
   }
-  [[gnu::noinline]] void grow();
 
   std::unique_ptr<Slot[]> slots_;
   size_t capacity_ = 0;
@@ -108,12 +118,11 @@ inline constexpr char kMemoKey = 0;
 
 // The entry of a run's outcome; a value it built stays in the arena.
 template <class T>
-MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
-  MemoEntry entry{0, in.checkpoint().next, 0, result.failure(), !result};
-  if (result) {
-    std::memcpy(&entry.value, &*result, sizeof(T));
-    in.keep_arena();
-  }
+MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result, uint32_t errors) {
+  static_assert(std::is_trivially_copyable_v<Parsed<T>> && sizeof(Parsed<T>) <= sizeof(MemoEntry::outcome));
+  MemoEntry entry{{0, 0}, in.checkpoint().next, errors, 0};
+  std::memcpy(entry.outcome, &result, sizeof(Parsed<T>));
+  if (result) in.keep_arena();
   return entry;
 }
 
@@ -128,24 +137,34 @@ MemoEntry memo_entry_of(ParserInput& in, const Parsed<T>& result) {
 // After the run: merges the notes back and keeps the run's errors; gives their index.
 [[gnu::noinline]] uint32_t keep_recorded_errors(ParserInput& in, RecordedError* before, bool failed);
 
+template <auto run, class T>
+[[gnu::noinline, gnu::cold]] Parsed<T> remembered_after_growing(ParserInput& in, size_t position, uint8_t parameter,
+                                                                Parsed<T> result, uint32_t errors);
+
 // Remembers `result` as the outcome of the first run of `run` at `position`, with the index of
 // its recorded errors, and gives it on. A call of its own that the run's caller makes last, so
-// that the frame that nests below the run holds none of the table's work.
+// that the frame that nests below the run holds none of the table's work; growing the table is
+// the one call it makes, and makes last, so that it keeps no frame of its own.
 template <auto run, class T>
 [[gnu::noinline]] Parsed<T> remembered_outcome(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
                                                uint32_t errors) {
-  MemoEntry entry = memo_entry_of(in, result);
-  entry.errors = errors;
-  in.memo().insert(position, &kMemoKey<run>, parameter, entry);
+  if (!in.memo().has_room()) [[unlikely]] return remembered_after_growing<run, T>(in, position, parameter, result, errors);
+  in.memo().insert(position, &kMemoKey<run>, parameter, memo_entry_of(in, result, errors));
   return result;
+}
+
+template <auto run, class T>
+Parsed<T> remembered_after_growing(ParserInput& in, size_t position, uint8_t parameter, Parsed<T> result,
+                                   uint32_t errors) {
+  in.memo().grow();
+  return remembered_outcome<run, T>(in, position, parameter, result, errors);
 }
 
 // The first run at a position when recording, which keeps what it noted and the failure it
 // left. Kept out of line, so that the fast mode, which every parse runs first, does not carry
 // its bookkeeping on the stack of each nested remembered call.
 template <auto run, class T, class Run>
-[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, uint8_t parameter, Run call) {
-  const size_t position = in.position();
+[[gnu::noinline]] Parsed<T> remembered_recording_run(ParserInput& in, size_t position, uint8_t parameter, Run call) {
   RecordedError* before = set_notes_aside(in);
   const Parsed<T> result = call(in);
   const uint32_t errors = keep_recorded_errors(in, before, !result);
@@ -154,8 +173,7 @@ template <auto run, class T, class Run>
 
 // The first run at a position in the fast mode.
 template <auto run, class T, class Run>
-[[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, uint8_t parameter, Run call) {
-  const size_t position = in.position();
+[[gnu::noinline]] Parsed<T> remembered_fast_run(ParserInput& in, size_t position, uint8_t parameter, Run call) {
   const Parsed<T> result = call(in);
   return remembered_outcome<run, T>(in, position, parameter, result, 0);
 }
@@ -163,16 +181,15 @@ template <auto run, class T, class Run>
 // A later run at the position: what the first left, as it left it.
 template <class T>
 [[gnu::noinline]] Parsed<T> replayed_run(ParserInput& in, const MemoEntry& entry) {
+  Parsed<T> result = Failure{ParseError::Mode::Backtrack};
+  std::memcpy(&result, entry.outcome, sizeof(Parsed<T>));
   if (in.recording()) {
     const MemoErrors& errors = in.memo().errors(entry.errors);
     if (errors.noted) in.note(RecordedError(*errors.noted));
-    if (entry.failed) in.recorded_failure() = errors.failure;
+    if (!result) in.recorded_failure() = errors.failure;
   }
   in.reset_to(entry.end);
-  if (entry.failed) return entry.failure;
-  T value;
-  std::memcpy(&value, &entry.value, sizeof(T));
-  return value;
+  return result;
 }
 
 // A probe consumes nothing and builds nothing to keep, and a parse that remembers nothing runs
@@ -192,11 +209,13 @@ template <auto run, class T, class Run>
 Parsed<T> remembered_run(ParserInput& in, uint8_t parameter, Run call) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
   if (in.probing() || !in.remembering()) return probed_run<run, T>(in, call);
-  if (const MemoEntry* entry = in.memo().find(in.position(), &kMemoKey<run>, parameter)) {
+  // The position is found once: from the cursor, it costs a division by the token's size.
+  const size_t position = in.position();
+  if (const MemoEntry* entry = in.memo().find(position, &kMemoKey<run>, parameter)) {
     return replayed_run<T>(in, *entry);
   }
-  if (in.recording()) return remembered_recording_run<run, T>(in, parameter, call);
-  return remembered_fast_run<run, T>(in, parameter, call);
+  if (in.recording()) return remembered_recording_run<run, T>(in, position, parameter, call);
+  return remembered_fast_run<run, T>(in, position, parameter, call);
 }
 
 // A remembered parser with a parameter (a binding-power parser's minimum).

@@ -240,15 +240,15 @@ void MemoTable::grow() {
   // Only the generation tells an empty slot, and 0 is none: what else a slot holds is written
   // when it is taken.
   slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
-  for (size_t i = 0; i < capacity_; ++i) slots_[i].generation = 0;
+  for (size_t i = 0; i < capacity_; ++i) slots_[i].entry.generation = 0;
   const uint32_t live = generation_;
   generation_ = 1;
   used_ = 0;
   for (size_t i = 0; i < old_capacity; ++i) {
-    if (old[i].generation != live) continue;
+    if (old[i].entry.generation != live) continue;
     Slot* slot = slot_of(old[i].key, old[i].parser);
     *slot = old[i];
-    slot->generation = generation_;
+    slot->entry.generation = generation_;
     ++used_;
   }
 }
@@ -291,7 +291,7 @@ void MemoTable::clear() {
   errors_.clear();
   // Every slot of an older generation reads as empty; on the rare wrap the slots are wiped.
   if (++generation_ == 0) {
-    for (size_t i = 0; i < capacity_; ++i) slots_[i].generation = 0;
+    for (size_t i = 0; i < capacity_; ++i) slots_[i].entry.generation = 0;
     generation_ = 1;
   }
 }

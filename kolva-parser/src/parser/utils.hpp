@@ -23,13 +23,15 @@ Parsed<kolva_syntax::Metadata> token(ParserInput& in, const Token& pattern);
 Failure missing_token(ParserInput& in, TokenKind kind);
 // The token at the cursor when it matches `kind`, consumed; else null. A keyword or operator
 // matches by its kind alone, a pattern of a text kind by its empty text.
-inline const SpannedToken* take_kind(ParserInput& in, TokenKind kind) {
+// Always inline, as is `token`: the kind is mostly a constant, which folds the test of its text
+// away, and a call of their own would cost more than the match.
+[[gnu::always_inline]] inline const SpannedToken* take_kind(ParserInput& in, TokenKind kind) {
   const SpannedToken* next = in.next_of(kind);
   if (next == nullptr || (carries_text(kind) && !next->text().empty())) return nullptr;
   in.advance();
   return next;
 }
-inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
+[[gnu::always_inline]] inline Parsed<kolva_syntax::Metadata> token(ParserInput& in, TokenKind kind) {
   if (const SpannedToken* taken = take_kind(in, kind)) [[likely]] return kolva_syntax::Metadata{&taken->span};
   return missing_token(in, kind);
 }
@@ -239,13 +241,17 @@ auto* tuple(kolva_syntax::Arena& arena, Members... members) {
 }
 
 // [ t item ]: both or neither. A missing t or a backtracking item is undone and noted and the
-// pair is null; a Cut passes on.
+// pair is null; a Cut passes on. Mostly t is absent, which costs the test of its kind.
 template <class T>
 Parsed<kolva_syntax::Tuple2<kolva_syntax::Metadata, T>*> opt_token_item(ParserInput& in, TokenKind t, Parser<T> item) {
   const Cursor start = in.checkpoint();
-  const Parsed<kolva_syntax::Metadata> introducer = token(in, t);
-  const Parsed<T> value = introducer ? item(in) : Parsed<T>(introducer.failure());
-  if (value) return tuple(in.arena, *introducer, *value);
+  const SpannedToken* introducer = take_kind(in, t);
+  if (introducer == nullptr) {
+    note_missing_token(in, t);
+    return nullptr;
+  }
+  const Parsed<T> value = item(in);
+  if (value) return tuple(in.arena, kolva_syntax::Metadata{&introducer->span}, *value);
   if (value.is_cut()) return value.failure();
   in.reset(start);
   in.note_failure();
