@@ -120,10 +120,16 @@ class DefineTable {
   size_t removed_ = 0;
 };
 
-// Where the line breaks of one file stand, for "`__LINE__" and "`line".
+// Where the line breaks of one file stand, for "`__LINE__" and "`line". A text at hand is counted
+// from the offset asked for last: a file's uses come mostly in order, so its text is counted about
+// once, and only as far as it is used. Of another only its line-break tokens are known.
 struct LineIndex {
-  std::vector<size_t> breaks;  // offsets of the "\n" characters, ascending
+  std::vector<size_t> breaks;  // offsets of the "\n" tokens, ascending
   bool sorted = true;
+  bool counts = false;  // `text` is at hand
+  std::string_view text;
+  size_t at = 0;
+  uint64_t line_at = 1;
   // 1 plus the number of line breaks before `offset`.
   uint64_t line_of(size_t offset);
 };
