@@ -46,6 +46,15 @@ struct ExpansionMemo {
   // The formal each body token names, or kNamesNoFormal.
   static constexpr uint32_t kNamesNoFormal = UINT32_MAX;
   std::vector<uint32_t> formal_of;
+  // The pieces between the "``" of the body's pasted identifiers, each with the formal it names
+  // or kNamesNoFormal: those of body token i run from pieces_from[i] to pieces_from[i + 1].
+  struct PastePiece {
+    uint32_t start;
+    uint32_t size;
+    uint32_t formal;
+  };
+  std::vector<PastePiece> paste_pieces;
+  std::vector<uint32_t> pieces_from;
   // By the place of a use, the places of the body's tokens expanded there, each filled in when a
   // token of it is first placed: a use's place decides its tokens' places.
   std::unordered_map<const kolva_syntax::SpanPlace*, std::vector<const kolva_syntax::SpanPlace*>> placed;
