@@ -1,6 +1,7 @@
 #include "kolva-parser/src/preprocessor/text_macro.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "kolva-parser/src/lexer/keywords.hpp"
@@ -21,8 +22,19 @@ PreprocessorError runaway(const SpannedToken& use, std::string_view label) {
 
 bool is_number(TokenKind kind) { return kind >= TokenKind::UnsignedNumber && kind <= TokenKind::UnbasedUnsizedLiteral; }
 
-bool is_identifier_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_identifier_continuation(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+// By byte: whether a simple identifier may start with it (bit 0) and go on with it (bit 1). Pasted
+// texts are scanned a character at a time, twice over where they read as more than one name.
+constexpr std::array<uint8_t, 256> kIdentifierBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool starts = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    bytes[c] = static_cast<uint8_t>((starts ? 3 : 0) | ((c >= '0' && c <= '9') || c == '$' ? 2 : 0));
+  }
+  return bytes;
+}();
+
+bool is_identifier_start(char c) { return (kIdentifierBytes[static_cast<unsigned char>(c)] & 1) != 0; }
+bool is_identifier_continuation(char c) { return (kIdentifierBytes[static_cast<unsigned char>(c)] & 2) != 0; }
 
 bool is_simple_identifier(std::string_view text) {
   if (text.empty() || !is_identifier_start(text.front())) return false;
