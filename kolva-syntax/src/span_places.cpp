@@ -1,10 +1,11 @@
 #include "kolva-syntax/src/span_places.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace kolva_syntax {
 
-size_t SpanPlaces::KeyHash::operator()(const Key& k) const {
+size_t SpanPlaces::hash(const Key& k) {
   auto mix = [](uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h * 0xBF58476D1CE4E5B9ull;
@@ -25,11 +26,35 @@ const SpanPlace* SpanPlaces::place(std::string_view file, const Span* expanded_f
   }
   const Key key{file.data(), file.size(), expanded_from, included_from, base.start, base.end};
   if (last_ != nullptr && key == last_key_) return last_;
-  const SpanPlace*& kept = places_[key];
-  if (kept == nullptr) kept = arena_.make<SpanPlace>(file, expanded_from, included_from, base);
+  // At most half full, so that probes stay short.
+  if (2 * (count_ + 1) > slots_.size()) grow();
+  const size_t mask = slots_.size() - 1;
+  size_t at = hash(key) & mask;
+  while (slots_[at] != nullptr && key_of(*slots_[at]) != key) at = (at + 1) & mask;
+  if (slots_[at] == nullptr) {
+    slots_[at] = arena_.make<SpanPlace>(file, expanded_from, included_from, base);
+    ++count_;
+  }
   last_key_ = key;
-  last_ = kept;
-  return kept;
+  last_ = slots_[at];
+  return last_;
+}
+
+SpanPlaces::Key SpanPlaces::key_of(const SpanPlace& place) {
+  return Key{place.file.data(), place.file.size(), place.expanded_from, place.included_from, place.base.start,
+             place.base.end};
+}
+
+void SpanPlaces::grow() {
+  std::vector<const SpanPlace*> slots(std::max<size_t>(64, 2 * slots_.size()), nullptr);
+  const size_t mask = slots.size() - 1;
+  for (const SpanPlace* place : slots_) {
+    if (place == nullptr) continue;
+    size_t at = hash(key_of(*place)) & mask;
+    while (slots[at] != nullptr) at = (at + 1) & mask;
+    slots[at] = place;
+  }
+  slots_ = std::move(slots);
 }
 
 TokenSpan SpanPlaces::token_span(const SpanPlace& at, ByteRange bytes) {
@@ -46,7 +71,8 @@ TokenSpan SpanPlaces::token_span(const SpanPlace& at, ByteRange bytes) {
 
 void SpanPlaces::adopt(SpanPlaces&& other) {
   arena_.adopt(std::move(other.arena_));
-  other.places_.clear();
+  other.slots_.clear();
+  other.count_ = 0;
   other.last_ = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
@@ -29,7 +29,7 @@ class SpanPlaces {
     return this->place(place.file, place.expanded_from, place.included_from, place.base);
   }
   // How many places are kept.
-  size_t size() const { return places_.size(); }
+  size_t size() const { return count_; }
   // `bytes` at the file and parents of `at`, as a token's span over a kept place.
   TokenSpan token_span(const SpanPlace& at, ByteRange bytes);
   TokenSpan token_span(const Span& span) {
@@ -54,11 +54,15 @@ class SpanPlaces {
     size_t base_end;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
+  static size_t hash(const Key& k);
+  static Key key_of(const SpanPlace& place);
+  void grow();
+
   Arena arena_;
-  std::unordered_map<Key, const SpanPlace*, KeyHash> places_;
+  // Open addressing over the kept places themselves, which hold their keys: an expansion adds a
+  // place for nearly every token of a body at a new use, and a node each cost more than the finding.
+  std::vector<const SpanPlace*> slots_;  // a power of two of them, or none; null where empty
+  size_t count_ = 0;
   // Tokens come in runs of one place: the last one found is tried first.
   Key last_key_{};
   const SpanPlace* last_ = nullptr;

@@ -39,15 +39,27 @@ std::vector<Scanned> one_scanner(std::string_view text) {
   return scanned(all_of(lexer));
 }
 
+std::vector<SpannedToken> all_in_runs(LexerAhead& scanner, size_t run) {
+  std::vector<SpannedToken> out;
+  for (;;) {
+    const size_t given = out.size();
+    out.resize(given + run);
+    const size_t taken = scanner.next_run(out.data() + given, run);
+    out.resize(given + taken);
+    if (taken == 0) return out;
+  }
+}
+
 // Read once the scanner and its threads are gone: the long texts they kept live in the store.
-// A pool of one thread starts none: the caller scans every stretch itself.
-std::vector<Scanned> ahead(std::string_view text, size_t stretch_bytes, size_t pool_threads) {
+// A pool of one thread starts none: the caller scans every stretch itself. Runs of 0 tokens are
+// tokens taken one at a time.
+std::vector<Scanned> ahead(std::string_view text, size_t stretch_bytes, size_t pool_threads, size_t run = 0) {
   kolva_syntax::SpanPlaces places;
   std::vector<SpannedToken> tokens;
   {
     WorkerPool pool(nullptr, pool_threads);
     LexerAhead lexer(text, places, places.place("t.sv", nullptr, nullptr), pool, LexAheadOptions{stretch_bytes});
-    tokens = all_of(lexer);
+    tokens = run == 0 ? all_of(lexer) : all_in_runs(lexer, run);
   }
   return scanned(tokens);
 }
@@ -90,6 +102,16 @@ TEST_P(LexAhead, GivesOneScannersTokens) {
   for (size_t stretch : {1, 5, 17, 64, 1000}) {
     for (size_t threads : {1, 2, 4}) {
       EXPECT_EQ(ahead(c.text, stretch, threads), expected) << "stretches of " << stretch << ", threads " << threads;
+    }
+  }
+}
+
+TEST_P(LexAhead, GivesOneScannersTokensInRuns) {
+  const Case& c = GetParam();
+  const std::vector<Scanned> expected = one_scanner(c.text);
+  for (size_t stretch : {1, 17, 1000}) {
+    for (size_t run : {1, 3, 128}) {
+      EXPECT_EQ(ahead(c.text, stretch, 4, run), expected) << "stretches of " << stretch << ", runs of " << run;
     }
   }
 }

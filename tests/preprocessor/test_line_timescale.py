@@ -53,6 +53,13 @@ def test_line_errors(src, expected):
     assert errors(src) == expected
 
 
+def test_lines_counted_again_from_an_earlier_place(files):
+    # The second inclusion asks for lines before those the first asked for last.
+    d = files({"a.svh": "`__LINE__\n" + "x\n" * 300 + "\r\n" * 5 + "`__LINE__\n"})
+    assert tokens('`include "a.svh"\n`include "a.svh"\n`__LINE__', include_paths=[d]) == (
+        " ".join((["1"] + ["x"] * 300 + ["307"]) * 2 + ["3"]))
+
+
 def test_line_of_caller_tokens_counts_their_line_breaks():
     src = "a\n\nb `__LINE__\n"
     result = kp.preprocess_from_lex(kp.lex(src, MAIN), [], [])

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kolva-syntax/src/metadata.hpp"
 #include "kolva-syntax/src/span_places.hpp"
@@ -180,6 +181,21 @@ TEST(TokenSpans, FarSpansShareThePlaceOfTheirWindow) {
   EXPECT_NE(far.place, near.place);
   EXPECT_EQ(far.file().data(), main.data());
   EXPECT_NE(places.token_span(at(5 * k4GiB, 6 * k4GiB, nullptr, nullptr, main)).place, far.place);
+}
+
+// Thousands of expansion parents, as a long expansion makes, each found again as first kept
+// whatever the store grew to since.
+TEST(TokenSpans, KeepEachPlaceOnceAsTheStoreGrows) {
+  SpanPlaces places;
+  const std::string main = "top.sv";
+  std::vector<Span> uses;
+  for (size_t i = 0; i < 5000; ++i) uses.push_back(at(i, i + 1, nullptr, nullptr, main));
+  std::vector<const SpanPlace*> first;
+  for (const Span& use : uses) first.push_back(places.token_span(at(0, 1, &use, nullptr, main)).place);
+  for (size_t i = uses.size(); i-- > 0;) {
+    ASSERT_EQ(places.token_span(at(2, 3, &uses[i], nullptr, main)).place, first[i]) << "use " << i;
+  }
+  EXPECT_EQ(places.size(), uses.size());
 }
 
 TEST(Metadata, PointsAtEitherKindOfSpan) {

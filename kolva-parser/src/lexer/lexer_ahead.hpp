@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -72,6 +73,20 @@ class LexerAhead {
       return true;
     }
     return alone_ ? alone(out) : next_stretch(out);
+  }
+
+  // Up to `max` of the next tokens into `out`: how many, none at the end of input. The rest of a
+  // stretch scanned ahead comes in one copy.
+  size_t next_run(SpannedToken* out, size_t max) {
+    size_t taken = 0;
+    if (next_ == last_) {
+      if (max == 0 || !next(*out)) return 0;
+      taken = 1;
+    }
+    const size_t copied = std::min(max - taken, static_cast<size_t>(last_ - next_));
+    std::copy(next_, next_ + copied, out + taken);
+    next_ += copied;
+    return taken + copied;
   }
 
  private:

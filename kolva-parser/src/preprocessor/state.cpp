@@ -55,7 +55,37 @@ void DefineTable::compact() {
 
 // ---- LineIndex ----------------------------------------------------------------------------------
 
+namespace {
+
+// Counted a block at a time in byte-wide tallies, which the compiler keeps in vector registers.
+size_t count_breaks(std::string_view text) {
+  constexpr size_t kBlock = 240;  // a multiple of 16 that a byte tally cannot pass
+  size_t count = 0;
+  const char* p = text.data();
+  for (size_t left = text.size(); left != 0;) {
+    const size_t block = std::min(left, kBlock);
+    uint8_t in_block = 0;
+    for (size_t i = 0; i < block; ++i) in_block += p[i] == '\n';
+    count += in_block;
+    p += block;
+    left -= block;
+  }
+  return count;
+}
+
+}  // namespace
+
 uint64_t LineIndex::line_of(size_t offset) {
+  if (counts) {
+    offset = std::min(offset, text.size());
+    if (offset >= at) {
+      line_at += count_breaks(text.substr(at, offset - at));
+    } else {
+      line_at -= count_breaks(text.substr(offset, at - offset));
+    }
+    at = offset;
+    return line_at;
+  }
   if (!sorted) {
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
@@ -122,9 +152,8 @@ uint64_t PreprocessorState::line_of(const Span& span) {
   LineIndex& index = it->second;
   if (fresh) {
     if (auto text = file_text(span.file)) {
-      for (size_t at = text->find('\n'); at != std::string_view::npos; at = text->find('\n', at + 1)) {
-        index.breaks.push_back(at);
-      }
+      index.counts = true;
+      index.text = *text;
     }
   }
   return index.line_of(span.bytes.end);

@@ -46,6 +46,15 @@ struct ExpansionMemo {
   // The formal each body token names, or kNamesNoFormal.
   static constexpr uint32_t kNamesNoFormal = UINT32_MAX;
   std::vector<uint32_t> formal_of;
+  // The pieces between the "``" of the body's pasted identifiers, each with the formal it names
+  // or kNamesNoFormal: those of body token i run from pieces_from[i] to pieces_from[i + 1].
+  struct PastePiece {
+    uint32_t start;
+    uint32_t size;
+    uint32_t formal;
+  };
+  std::vector<PastePiece> paste_pieces;
+  std::vector<uint32_t> pieces_from;
   // By the place of a use, the places of the body's tokens expanded there, each filled in when a
   // token of it is first placed: a use's place decides its tokens' places.
   std::unordered_map<const kolva_syntax::SpanPlace*, std::vector<const kolva_syntax::SpanPlace*>> placed;
@@ -120,10 +129,16 @@ class DefineTable {
   size_t removed_ = 0;
 };
 
-// Where the line breaks of one file stand, for "`__LINE__" and "`line".
+// Where the line breaks of one file stand, for "`__LINE__" and "`line". A text at hand is counted
+// from the offset asked for last: a file's uses come mostly in order, so its text is counted about
+// once, and only as far as it is used. Of another only its line-break tokens are known.
 struct LineIndex {
-  std::vector<size_t> breaks;  // offsets of the "\n" characters, ascending
+  std::vector<size_t> breaks;  // offsets of the "\n" tokens, ascending
   bool sorted = true;
+  bool counts = false;  // `text` is at hand
+  std::string_view text;
+  size_t at = 0;
+  uint64_t line_at = 1;
   // 1 plus the number of line breaks before `offset`.
   uint64_t line_of(size_t offset);
 };

@@ -51,12 +51,9 @@ class LexerSource final : public TokenSource {
                                                    : nullptr) {}
   bool next(SpannedToken& out) override { return ahead_ ? ahead_->next(out) : lexer_.next(out); }
   size_t next_run(SpannedToken* out, size_t max) override {
+    if (ahead_) return ahead_->next_run(out, max);
     size_t taken = 0;
-    if (ahead_) {
-      while (taken < max && ahead_->next(out[taken])) ++taken;
-    } else {
-      while (taken < max && lexer_.next(out[taken])) ++taken;
-    }
+    while (taken < max && lexer_.next(out[taken])) ++taken;
     return taken;
   }
 

@@ -1,6 +1,7 @@
 #include "kolva-parser/src/preprocessor/text_macro.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "kolva-parser/src/lexer/keywords.hpp"
@@ -21,8 +22,19 @@ PreprocessorError runaway(const SpannedToken& use, std::string_view label) {
 
 bool is_number(TokenKind kind) { return kind >= TokenKind::UnsignedNumber && kind <= TokenKind::UnbasedUnsizedLiteral; }
 
-bool is_identifier_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_identifier_continuation(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+// By byte: whether a simple identifier may start with it (bit 0) and go on with it (bit 1). Pasted
+// texts are scanned a character at a time, twice over where they read as more than one name.
+constexpr std::array<uint8_t, 256> kIdentifierBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool starts = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    bytes[c] = static_cast<uint8_t>((starts ? 3 : 0) | ((c >= '0' && c <= '9') || c == '$' ? 2 : 0));
+  }
+  return bytes;
+}();
+
+bool is_identifier_start(char c) { return (kIdentifierBytes[static_cast<unsigned char>(c)] & 1) != 0; }
+bool is_identifier_continuation(char c) { return (kIdentifierBytes[static_cast<unsigned char>(c)] & 2) != 0; }
 
 bool is_simple_identifier(std::string_view text) {
   if (text.empty() || !is_identifier_start(text.front())) return false;
@@ -193,26 +205,53 @@ Outcome replace_macro_uses(std::string& text, const Span& string_span, const Pre
   return std::nullopt;
 }
 
-// The text a pasted identifier stands for: the pieces between "``", each formal among them
-// replaced by the text of its argument.
-Outcome pasted_text(const SpannedToken& t, const MacroArguments& arguments, const PreprocessorState& state,
-                    errors::InvalidIdentifierFormation& blame, std::string& out) {
+using PastePiece = ExpansionMemo::PastePiece;
+
+// The pieces between the "``" of each pasted identifier of a body and the formals they name,
+// worked out at the body's first expansion.
+const ExpansionMemo& pieces_pasted(const DefineBody& body, const MacroArguments& arguments) {
+  ExpansionMemo& memo = body.memo;
+  if (memo.pieces_from.size() == body.tokens.size() + 1) return memo;
+  memo.paste_pieces.clear();
+  memo.pieces_from.clear();
+  memo.pieces_from.reserve(body.tokens.size() + 1);
+  for (const SpannedToken& t : body.tokens) {
+    memo.pieces_from.push_back(static_cast<uint32_t>(memo.paste_pieces.size()));
+    if (t.kind() != TokenKind::PreprocessorIdentifier) continue;
+    const std::string_view text = t.text();
+    for (size_t start = 0;;) {
+      const size_t at = text.find("``", start);
+      const size_t end = at == std::string_view::npos ? text.size() : at;
+      const ArgumentBinding* a = arguments.find(text.substr(start, end - start));
+      memo.paste_pieces.push_back(PastePiece{
+          static_cast<uint32_t>(start), static_cast<uint32_t>(end - start),
+          a == nullptr ? ExpansionMemo::kNamesNoFormal : static_cast<uint32_t>(a - arguments.in_order().data())});
+      if (at == std::string_view::npos) break;
+      start = at + 2;
+    }
+  }
+  memo.pieces_from.push_back(static_cast<uint32_t>(memo.paste_pieces.size()));
+  return memo;
+}
+
+// The text a pasted identifier stands for: its pieces, each formal among them replaced by the
+// text of its argument.
+Outcome pasted_text(const SpannedToken& t, std::span<const PastePiece> pieces, const MacroArguments& arguments,
+                    const PreprocessorState& state, errors::InvalidIdentifierFormation& blame, std::string& out) {
   const std::string_view text = t.text();
   bool blamed = false;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find("``", start);
-    const std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-    if (const ArgumentBinding* a = arguments.find(piece)) {
-      if (!blamed) blame = {piece, a->tokens.empty() ? t.span : a->tokens.front().span};
-      blamed = true;
-      if (auto e = arguments.append_pasted(*a, state, out)) return e;
-    } else {
+  for (const PastePiece& p : pieces) {
+    const std::string_view piece = text.substr(p.start, p.size);
+    if (p.formal == ExpansionMemo::kNamesNoFormal) {
       out.append(piece);
+      continue;
     }
-    if (at == std::string_view::npos) return std::nullopt;
-    start = at + 2;
+    const ArgumentBinding& a = arguments.in_order()[p.formal];
+    if (!blamed) blame = {piece, a.tokens.empty() ? t.span : a.tokens.front().span};
+    blamed = true;
+    if (auto e = arguments.append_pasted(a, state, out)) return e;
   }
+  return std::nullopt;
 }
 
 // A token that expansion makes, as it lies in the expansion until it is placed.
@@ -306,14 +345,15 @@ bool read_as_lexed(std::string_view joined, bool touches_number, uint32_t first,
 // A pasted identifier, with what it completes in front of it. The joined text gives the tokens it
 // gives in a file: an identifier (the common case, taken at once), a number, a macro use, or
 // several tokens, such as the path a dotted argument makes; each stands at the paste's first token.
-Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, const MacroArguments& arguments,
-              const PreprocessorState& state, PreprocessorCache& cache, std::vector<ExpandedToken>& out) {
+Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, std::span<const PastePiece> pieces,
+              const MacroArguments& arguments, const PreprocessorState& state, PreprocessorCache& cache,
+              std::vector<ExpandedToken>& out) {
   const SpannedToken& t = body[index];
   // What a failed reading is reported at: the first formal pasted, or the identifier itself.
   errors::InvalidIdentifierFormation blame{t.text(), t.span};
   uint32_t first = index;
   std::string pasted = paste_prefix(body, index, out, first);
-  if (auto e = pasted_text(t, arguments, state, blame, pasted)) return e;
+  if (auto e = pasted_text(t, pieces, arguments, state, blame, pasted)) return e;
   const std::string_view joined = cache.retain_string(std::move(pasted));
   // A paste that follows a number it touches (1n``s) gives a name that touches it.
   const bool touches_number = first == index && t.token().touches_number();
@@ -691,9 +731,13 @@ Outcome replace_macro_tokens(const DefineBody& body, const MacroArguments& argum
           out.push_back({t, i});
         }
         break;
-      case TokenKind::PreprocessorIdentifier:
-        if (auto e = paste(tokens, i, arguments, state, cache, out)) return e;
+      case TokenKind::PreprocessorIdentifier: {
+        const ExpansionMemo& memo = pieces_pasted(body, arguments);
+        const std::span<const PastePiece> pieces(memo.paste_pieces.data() + memo.pieces_from[i],
+                                                 memo.pieces_from[i + 1] - memo.pieces_from[i]);
+        if (auto e = paste(tokens, i, pieces, arguments, state, cache, out)) return e;
         break;
+      }
       case TokenKind::PreprocessorStringLiteral:
       case TokenKind::PreprocessorTripleQuoteStringLiteral: {
         Token string;
