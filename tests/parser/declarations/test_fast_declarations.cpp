@@ -4,11 +4,10 @@
 // each of their tokens dropped in turn, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "kolva-parser/src/preprocessor/mod.hpp"
-#include "tests/parser/differential.hpp"
+#include "tests/parser/fast_against_plain.hpp"
 
 namespace kolva_parser {
 namespace {
@@ -58,45 +57,12 @@ constexpr Context kContexts[] = {
     {"package p; typedef struct { ", " } s; endpackage"},
 };
 
-struct Preprocessed {
-  preprocessor::PreprocessorCache cache;
-  std::string text;
-  std::vector<SpannedToken> tokens;
-};
-
-// Fills `file` with `text` and its tokens, which refer to the text it keeps.
-void preprocess(Preprocessed& file, const std::string& text) {
-  preprocessor::PreprocessorState state({}, {});
-  file.text = text;
-  preprocessor::preprocess_text(file.text, "declaration.sv", state, file.cache, file.tokens);
-}
-
-size_t token_count(const std::string& text) {
-  Preprocessed file;
-  preprocess(file, text);
-  return file.tokens.size();
-}
-
-void check(const std::vector<SpannedToken>& tokens, const std::string& name) {
-  testing::expect_same_outcome(tokens, {}, name);
-  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 2}, name + " nested at most 2 deep");
-  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 4}, name + " nested at most 4 deep");
-}
+constexpr std::initializer_list<size_t> kLimits = {2, 4};
 
 TEST(FastDeclarations, GiveThePlainOutcome) {
   for (const Context& context : kContexts) {
-    const size_t first = token_count(context.before);
     for (const char* declaration : kDeclarations) {
-      const std::string text = std::string(context.before) + declaration + context.after;
-      Preprocessed file;
-      preprocess(file, text);
-      check(file.tokens, text);
-      const size_t count = token_count(declaration);
-      for (size_t dropped = first; dropped < first + count; ++dropped) {
-        std::vector<SpannedToken> without = file.tokens;
-        without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
-        check(without, text + " without token " + std::to_string(dropped - first));
-      }
+      testing::expect_same_outcome_with_tokens_dropped(context.before, declaration, context.after, kLimits);
     }
   }
 }
@@ -112,9 +78,7 @@ TEST(FastDeclarations, GiveThePlainOutcomeInHeaders) {
            "module m; initial x = int'(y) + t'(z) + type(int)'(w); endmodule",
            "module m; typedef t u; typedef int v [2]; typedef p::t w; endmodule",
        }) {
-    Preprocessed file;
-    preprocess(file, text);
-    check(file.tokens, text);
+    testing::expect_same_outcome_at_limits(testing::Preprocessed(text).tokens, text, kLimits);
   }
 }
 

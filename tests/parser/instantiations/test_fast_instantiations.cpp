@@ -4,11 +4,10 @@
 // fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "kolva-parser/src/preprocessor/mod.hpp"
-#include "tests/parser/differential.hpp"
+#include "tests/parser/fast_against_plain.hpp"
 
 namespace kolva_parser {
 namespace {
@@ -28,46 +27,12 @@ constexpr const char* kPlaces[] = {
     "module m; (* k *) % endmodule",
 };
 
-struct Preprocessed {
-  preprocessor::PreprocessorCache cache;
-  std::string text;
-  std::vector<SpannedToken> tokens;
-};
-
-void preprocess(Preprocessed& file, const std::string& text) {
-  preprocessor::PreprocessorState state({}, {});
-  file.text = text;
-  preprocessor::preprocess_text(file.text, "instance.sv", state, file.cache, file.tokens);
-}
-
-size_t token_count(const std::string& text) {
-  Preprocessed file;
-  preprocess(file, text);
-  return file.tokens.size();
-}
-
-void check(const std::vector<SpannedToken>& tokens, const std::string& name) {
-  testing::expect_same_outcome(tokens, {}, name);
-  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 2}, name + " nested at most 2 deep");
-  testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = 4}, name + " nested at most 4 deep");
-}
-
 TEST(FastInstantiations, GiveThePlainOutcome) {
   for (const std::string place : kPlaces) {
     const std::string before = place.substr(0, place.find('%'));
     const std::string after = place.substr(place.find('%') + 1);
-    const size_t first = token_count(before);
     for (const char* instantiation : kInstantiations) {
-      const std::string text = before + instantiation + after;
-      Preprocessed file;
-      preprocess(file, text);
-      check(file.tokens, text);
-      const size_t count = token_count(instantiation);
-      for (size_t dropped = first; dropped < first + count; ++dropped) {
-        std::vector<SpannedToken> without = file.tokens;
-        without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
-        check(without, text + " without token " + std::to_string(dropped - first));
-      }
+      testing::expect_same_outcome_with_tokens_dropped(before, instantiation, after, {2, 4});
     }
   }
 }

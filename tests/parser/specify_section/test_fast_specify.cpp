@@ -5,11 +5,10 @@
 // gives.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "kolva-parser/src/preprocessor/mod.hpp"
-#include "tests/parser/differential.hpp"
+#include "tests/parser/fast_against_plain.hpp"
 
 namespace kolva_parser {
 namespace {
@@ -43,50 +42,13 @@ constexpr const char* kSpecparamPlaces[] = {
     "module m; (* k *) specparam %; endmodule",
 };
 
-struct Preprocessed {
-  preprocessor::PreprocessorCache cache;
-  std::string text;
-  std::vector<SpannedToken> tokens;
-};
-
-void preprocess(Preprocessed& file, const std::string& text) {
-  preprocessor::PreprocessorState state({}, {});
-  file.text = text;
-  preprocessor::preprocess_text(file.text, "delay.sv", state, file.cache, file.tokens);
-}
-
-size_t token_count(const std::string& text) {
-  Preprocessed file;
-  preprocess(file, text);
-  return file.tokens.size();
-}
-
-void check(const std::vector<SpannedToken>& tokens, const std::string& name) {
-  testing::expect_same_outcome(tokens, {}, name);
-  for (const size_t limit : {2, 3, 4, 5, 6, 7, 8, 9, 10}) {
-    testing::expect_same_outcome(tokens, ParseOptions{.nesting_limit = limit},
-                                 name + " nested at most " + std::to_string(limit) + " deep");
-  }
-}
-
-// The text checked whole and with each of the `count` tokens from `first` on dropped in turn.
-void check_with_tokens_dropped(const std::string& text, size_t first, size_t count) {
-  Preprocessed file;
-  preprocess(file, text);
-  check(file.tokens, text);
-  for (size_t dropped = first; dropped < first + count; ++dropped) {
-    std::vector<SpannedToken> without = file.tokens;
-    without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
-    check(without, text + " without token " + std::to_string(dropped - first));
-  }
-}
+constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastSpecify, PathDelaysGiveThePlainOutcome) {
   for (const char* path : kPaths) {
     const std::string before = std::string("module m; specify ") + path;
-    const size_t first = token_count(before);
     for (const char* delay : kDelays) {
-      check_with_tokens_dropped(before + delay + "; endspecify endmodule", first, token_count(delay));
+      testing::expect_same_outcome_with_tokens_dropped(before, delay, "; endspecify endmodule", kLimits);
     }
   }
 }
@@ -96,7 +58,7 @@ TEST(FastSpecify, SpecparamsGiveThePlainOutcome) {
     const std::string before = place.substr(0, place.find('%'));
     const std::string after = place.substr(place.find('%') + 1);
     for (const char* specparam : kSpecparams) {
-      check_with_tokens_dropped(before + specparam + after, token_count(before), token_count(specparam));
+      testing::expect_same_outcome_with_tokens_dropped(before, specparam, after, kLimits);
     }
   }
 }
