@@ -492,9 +492,11 @@ class LookAhead {
   const SpannedToken* token(size_t offset) const {
     return in_.cursor_.remaining > offset ? in_.cursor_.next + offset : nullptr;
   }
-  // Whether a production nested one level deeper than those running stays within the nesting
+  // Whether a production nested `levels` deeper than those running stays within the nesting
   // limit and the stack, so that its nesting guard cannot cut.
-  bool nests_within_limit() const { return in_.nesting_ < in_.nesting_limit_ && stack_position() >= in_.stack_floor_; }
+  bool nests_within_limit(size_t levels = 1) const {
+    return in_.nesting_ + levels <= in_.nesting_limit_ && stack_position() >= in_.stack_floor_;
+  }
 
  private:
   const ParserInput& in_;

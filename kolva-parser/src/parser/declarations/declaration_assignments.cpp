@@ -89,23 +89,15 @@ Parsed<DynamicArrayNew::initializer_t> dynamic_array_initializer(ParserInput& in
 }
 
 // A value of the form (v, v), PATHPULSE$ = (1, 2): a parenthesised expression, which no comma
-// continues. It is read one level deeper here than as the pulse limits, so the limit is tested
-// a level down (plain_specparam_assignment).
+// continues. Its values are read a level deeper here, in the bracket, than as the pulse limits.
 bool unless_plain_specparam(LookAhead ahead) {
   return is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Eq) &&
-         lone_values_then_comma(ahead, 2) && ahead.nests_within_limit();
-}
-
-// Whether the fast mode refuses the plain assignment at the cursor, tested from within a level of
-// its own: the bracket of its value.
-bool refuses_plain_specparam(ParserInput& in) {
-  const NestingGuard bracket(in);
-  return refuses<unless_plain_specparam>(in);
+         lone_values_then_comma(ahead, 2) && ahead.nests_within_limit(2);
 }
 
 // specparam_identifier = constant_mintypmax_expression
 Parsed<SpecparamAssignment*> plain_specparam_assignment(ParserInput& in) {
-  if (refuses_plain_specparam(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_plain_specparam>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_as<SpecparamIdentifier>(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, constant_mintypmax_expression_parser(in));

@@ -94,22 +94,15 @@ Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
 
 // A bare list whose first value is (v, or (v : v : v, with names or numbers for v: that value is
 // a parenthesised expression, which no comma continues, so the bracketed list reads the group.
-// The values are read one level deeper in the bare list than in the bracketed one, so its limit
-// is tested a level down (bare_delays).
+// The values are read a level deeper in the bare list, in the bracket of its first value, than
+// in the bracketed one.
 bool unless_bare_delays(LookAhead ahead) {
-  return lone_values_then_comma(ahead, 0) && ahead.nests_within_limit();
-}
-
-// Whether the fast mode refuses the bare list at the cursor, tested from within a level of its
-// own: the bracket of its first value.
-bool refuses_bare_delays(ParserInput& in) {
-  const NestingGuard bracket(in);
-  return refuses<unless_bare_delays>(in);
+  return lone_values_then_comma(ahead, 0) && ahead.nests_within_limit(2);
 }
 
 // list_of_path_delay_expressions, the form without brackets of its own
 Parsed<PathDelayValue*> bare_delays(ParserInput& in) {
-  if (refuses_bare_delays(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_bare_delays>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(delays, list_of_path_delay_expressions_parser(in));
   return PathDelayValue::make_list_of_path_delay_expressions(in.arena, delays);
 }
