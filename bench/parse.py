@@ -12,11 +12,14 @@ For each input it prints our C++ lexing, preprocessing and parsing of the text (
 peer's call), our parse alone over the preprocessed tokens and the peer's
 pyslang.syntax.SyntaxTree.fromText, each as MB/s and CPU milliseconds per MB (user and system
 time of the process, from getrusage): warm, the best of --passes calls in one process, and cold,
-one call in a fresh process, whose peak memory is given too. A call ends with the tree in hand;
-dropping it is not timed. The peer must report no errors on the input, or the figures would
-compare a parse with an error recovery. Then the same inputs with a stray `module` after their
-end, which the parse reaches only to fail there: ours (the fast pass, then the recording pass that
-builds the error) and the peer's.
+one call in a fresh process, whose peak memory is given too. The warm row is measured --runs
+times (3), ours and the peer's in turn, each in a fresh process: it gives the run of the median
+ratio, and the lowest and highest ratio of the runs beside it, since on a shared machine the
+memory state of a run moves the larger inputs' figures by a fifth or more. A call ends with the
+tree in hand; dropping it is not timed. The peer must report no errors on the input, or the
+figures would compare a parse with an error recovery. Then the same inputs with a stray `module`
+after their end, which the parse reaches only to fail there: ours (the fast pass, then the
+recording pass that builds the error) and the peer's.
 
 Then an error file of constraint ifs nested 400 deep (about 4.4 KB, with a stray `module` after
 it) beside its clean twin, in milliseconds and CPU microseconds per token; a file of the
@@ -33,7 +36,7 @@ unless --corpus says; where it is missing, its rows are left out. With --corpus 
 parses every file of the corpus's code bases with their include directories, and counts the
 files that parse and, for the others, the token the line each stops on.
 
-    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--cpus LIST] [--coverage-mb 5]
+    python bench/parse.py [--sizes 1 5 20] [--passes 5] [--runs 3] [--cpus LIST] [--coverage-mb 5]
                            [--paren-depths 1 10 100 400] [--depths 10 100 400] [--corpus DIR] [--no-build]
 """
 import collections
@@ -542,15 +545,32 @@ ERROR_HEADER = ("| Input with an error at its end | Ours: lex+preprocess+parse |
                 "|---|---|---|---|---|---|---|---|")
 
 
-def speeds(source, passes):
+def warm_runs(source, passes, runs):
+    """`runs` warm measurements of ours and the peer's, each in a fresh process, taken in turn so
+    that both meet the same state of the machine: ours, its figures, and the peer's, in the run of
+    the median ratio, with every run's ratio, since on a shared machine one run settles little."""
+    measured = []
+    for _ in range(runs):
+        figures = ours(source, passes, "clean")
+        theirs = peer(source, passes, "clean")
+        measured.append((theirs.seconds / ours_timed(figures, "whole").seconds, figures, theirs))
+    measured.sort(key=lambda run: run[0])
+    _, figures, theirs = measured[len(measured) // 2]
+    return figures, theirs, [ratio for ratio, _, _ in measured]
+
+
+def speeds(source, passes, runs):
     """Prints the warm and cold rows of `source`; returns its row of the error table."""
-    warm = ours(source, passes, "clean")
+    warm, peer_warm, ratios = warm_runs(source, passes, runs)
     whole, alone = ours_timed(warm, "whole"), ours_timed(warm, "parse")
     cold = ours_cold(source)
-    peer_warm, peer_cold = peer(source, passes, "clean"), peer(source, 1, "cold")
+    peer_cold = peer(source, 1, "cold")
     arena = int(warm["arena_bytes"]) / (source.mb * 1e6)
-    print(f"| {source.label} | warm, best of {passes} | {cell(source, whole)} | {cell(source, alone)} | "
-          f"{cell(source, peer_warm)} | {over(whole, peer_warm)} | | | {arena:.1f} |")
+    spread = f" (runs {ratios[0]:.2f}-{ratios[-1]:.2f}x)" if len(ratios) > 1 else ""
+    calls = f"warm, best of {passes}" + (f", median of {runs} runs" if runs > 1 else "")
+    print(f"| {source.label} | {calls} | {cell(source, whole)} | {cell(source, alone)} | "
+          f"{cell(source, peer_warm)} | {peer_warm.seconds / whole.seconds:.2f}x{spread} "
+          f"| {whole.cpu / peer_warm.cpu:.2f}x | | | {arena:.1f} |")
     print(f"| {source.label} | cold, one call in a fresh process | {cell(source, cold)} | "
           f"| {cell(source, peer_cold)} | {over(cold, peer_cold)} | {cold.peak:.0f} MB "
           f"| {peer_cold.peak:.0f} MB ({peer_cold.before:.0f} MB before the call) | |", flush=True)
@@ -768,6 +788,7 @@ def main():
     parser = options(__doc__)
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 5, 20])
     parser.add_argument("--passes", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--corpus", type=pathlib.Path)
     parser.add_argument("--paren-depths", type=int, nargs="*", default=[1, 10, 100, 400])
     parser.add_argument("--depths", type=int, nargs="*", default=[10, 100, 400])
@@ -779,7 +800,7 @@ def main():
     print(SPEED_HEADER)
     with tempfile.TemporaryDirectory() as tmp:
         sources = list(generated_sources(args.sizes, tmp)) + (list(corpus_sources(real, tmp)) if real.is_dir() else [])
-        errors = [speeds(source, args.passes) for source in sources]
+        errors = [speeds(source, args.passes, args.runs) for source in sources]
         print()
         print(ERROR_HEADER)
         print("\n".join(errors))
