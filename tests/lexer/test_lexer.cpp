@@ -2,13 +2,17 @@
 // parent on every span, token equality, and bytes that are not UTF-8.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
 
 namespace kolva_parser {
 namespace {
+
+using namespace std::literals;
 
 struct Step {
   LexResult::Kind kind;
@@ -120,6 +124,58 @@ TEST(Lexer, BytesThatAreNotUtf8AreErrorsWithinTheText) {
   EXPECT_EQ(ranges, (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 2}, {2, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}}));
   EXPECT_EQ(s[3].token, TokenKind::SimpleIdentifier);
 }
+
+struct Scanned {
+  TokenKind kind;
+  const char* text;
+  size_t size;
+  uint32_t start, end;
+  bool touches_number;
+  bool operator==(const Scanned&) const = default;
+};
+
+Scanned scanned(const SpannedToken& t) {
+  return Scanned{t.kind(), t.text().data(), t.text().size(), t.span.start, t.span.end, t.touches_number()};
+}
+
+// The tokens of a heap buffer of exactly the text's size, taken in runs of `run` (0: one at a time
+// by next).
+std::vector<Scanned> scanned_in_runs(const std::vector<char>& buffer, size_t run) {
+  kolva_syntax::SpanPlaces places;
+  Lexer lexer(std::string_view(buffer.data(), buffer.size()), places, nullptr);
+  std::vector<Scanned> out;
+  if (run == 0) {
+    for (SpannedToken t; lexer.next(t);) out.push_back(scanned(t));
+    return out;
+  }
+  std::vector<SpannedToken> taken(run);
+  for (size_t count; (count = lexer.next_run(taken.data(), run)) != 0;) {
+    for (size_t i = 0; i < count; ++i) out.push_back(scanned(taken[i]));
+    if (count < run) {
+      EXPECT_EQ(lexer.next_run(taken.data(), run), 0u) << "a short run comes only at the end";
+      break;
+    }
+  }
+  return out;
+}
+
+class RunOfTokens : public testing::TestWithParam<std::string_view> {};
+
+// Every kind of token start, and each construct the text may end in.
+TEST_P(RunOfTokens, GivesWhatNextGivesWhateverTheRunLength) {
+  const std::string_view text = GetParam();
+  const std::vector<char> buffer(text.begin(), text.end());
+  const std::vector<Scanned> one_at_a_time = scanned_in_runs(buffer, 0);
+  for (size_t run : {1, 2, 3, 7, 128}) EXPECT_EQ(scanned_in_runs(buffer, run), one_at_a_time) << "runs of " << run;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lexer, RunOfTokens,
+    testing::Values("\xEF\xBB\xBFmodule m; endmodule"sv, "a"sv, "wire [7:0] w = 8'hff; // c"sv, "1ns 1step x``y ``z"sv,
+                    "`define W 4\n`W'b1 \\esc  $display(\"s\");"sv, "always_ff @(posedge clk)\r\n\tq <= #1 d;"sv,
+                    "a\0b\xE2\x80\xA8" "c\x80"sv, "x = y /* open"sv, "s = \"open"sv, "`\"\"\"open"sv, "q ::  r"sv,
+                    "abcdefghijklmnopq_rstuvwxyz012345678 ab$c_d"sv, ""sv, "   "sv, "a\n"sv, "endmodule"sv,
+                    "n_of_a_name_longer_than_the_token_word_holds_0123456789_0123456789_x = 1"sv));
 
 TEST(Tokens, EqualityComparesTextOnlyForTextKinds) {
   const Token one{TokenKind::UnsignedNumber, "1"};

@@ -318,8 +318,9 @@ LexResult Lexer::lex() {
   return LexResult{LexResult::Kind::Token, token.token(), {}};
 }
 
-// The first byte decides; blanks are passed over on the way to it.
-bool Lexer::next(SpannedToken& out) {
+// The first byte decides; blanks are passed over on the way to it. Inline in both callers, so
+// that a run costs no call a token.
+[[gnu::always_inline]] inline bool Lexer::scan(SpannedToken& out) {
   const char* const data = source_.data();
   const size_t n = source_.size();
   for (size_t p = token_end_;;) {
@@ -351,6 +352,14 @@ bool Lexer::next(SpannedToken& out) {
   }
 }
 
+bool Lexer::next(SpannedToken& out) { return scan(out); }
+
+size_t Lexer::next_run(SpannedToken* out, size_t max) {
+  size_t taken = 0;
+  while (taken < max && scan(out[taken])) ++taken;
+  return taken;
+}
+
 // The longest operator at `start`, or an unmatched byte.
 [[gnu::noinline]] bool Lexer::operator_token(SpannedToken& out, size_t start) {
   const uint32_t bytes = four_bytes(source_.data(), start, source_.size());
@@ -360,7 +369,7 @@ bool Lexer::next(SpannedToken& out) {
 }
 
 // A keyword or reserved name, a simple identifier, or a pasted identifier (pieces joined by "``").
-[[gnu::noinline]] bool Lexer::word(SpannedToken& out, size_t start) {
+[[gnu::always_inline]] inline bool Lexer::word(SpannedToken& out, size_t start) {
   const char* const data = source_.data();
   const size_t n = source_.size();
   const size_t p = name_end(data, start + 1, n);

@@ -36,6 +36,9 @@ class Lexer {
   // The next token after the last one returned; false at the end of input. Blanks, tabs and
   // form feeds are skipped; errors come back as tokens of kind Error.
   bool next(SpannedToken& out);
+  // Up to `max` of the next tokens into `out`, in one loop: how many, fewer only at the end of
+  // input.
+  size_t next_run(SpannedToken* out, size_t max);
 
   // Goes on from `position` as if a token had ended there: where the last token ended is all the
   // state the scanner keeps, so two scanners that reach one token start agree from there on. No
@@ -49,6 +52,7 @@ class Lexer {
   size_t token_end() const { return token_end_; }
 
  private:
+  bool scan(SpannedToken& out);
   bool emit(SpannedToken& out, uint64_t word, size_t end);
   bool emit_far(SpannedToken& out, uint64_t word, size_t end);
   bool token(SpannedToken& out, TokenKind kind, size_t end);

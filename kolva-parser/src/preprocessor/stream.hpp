@@ -51,10 +51,7 @@ class LexerSource final : public TokenSource {
                                                    : nullptr) {}
   bool next(SpannedToken& out) override { return ahead_ ? ahead_->next(out) : lexer_.next(out); }
   size_t next_run(SpannedToken* out, size_t max) override {
-    if (ahead_) return ahead_->next_run(out, max);
-    size_t taken = 0;
-    while (taken < max && lexer_.next(out[taken])) ++taken;
-    return taken;
+    return ahead_ ? ahead_->next_run(out, max) : lexer_.next_run(out, max);
   }
 
  private:
