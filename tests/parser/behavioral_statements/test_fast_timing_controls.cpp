@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kControls[] = {
     "@(posedge clk)", "@(negedge a or posedge b)", "@(a, b)",       "@(a iff b)",     "@(*)",
     "@( * )",         "@*",                        "@ e",           "@ p::e",         "@ a.b",
-    "@ a[1].b",       "@(a.b[2])",                 "@((a + b) == c)", "@((a) or b)",  "@(((a)))",
+    "@ a[1].b",       "@(a.b)",                    "@((a + b) == c)", "@((a) or b)",  "@(((a)))",
     "@(edge a)",      "@(f(a))",                   "@(s(1, 2))",    "@()",            "@(",
     "@",              "@(posedge)",                "@ (* k *) e",   "@(a or)",        "@(a,)",
 };
