@@ -1,8 +1,10 @@
-// The fast pass turns the blocking forms away from names joined with their lone index selects
-// where <= follows them, reads a for loop's declarations without its assignments where an integer
-// atom type without a ' opens them, and ends the else-if branches where no else if stands: over statements on either side of those tests, in the
-// places that hold statements, with each of their tokens dropped in turn and at nesting limits
-// about the depth of their parts, the fast parse must give what the plain one gives.
+// The fast pass reads a statement's item alone where no label or attribute instance stands before
+// it, turns the blocking forms away from names joined with their lone index selects where <=
+// follows them, reads a for loop's declarations without its assignments where an integer atom
+// type without a ' opens them, and ends the else-if branches where no else if stands: over
+// statements on either side of those tests, in the places that hold statements, with each of their
+// tokens dropped in turn and at nesting limits about the depth of their parts, the fast parse must
+// give what the plain one gives.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,13 +15,16 @@
 namespace kolva_parser {
 namespace {
 
-// Each statement as written, nonblocking assignments and the forms that begin as they do.
+// Each statement as written: nonblocking assignments, the forms that begin as they do, and the
+// labels and attribute instances before them.
 constexpr const char* kAssignments[] = {
     "q <= d;",          "q[1] <= d;",        "q[i] <= #1 d;",     "a.b <= c;",         "a.b[j].c <= @(e) d;",
     "q[i+1] <= d;",     "q[1:0] <= d;",      "q[a + 1] <= d;",   "p::q <= d;",        "q <= ##1 d;",
     "cb.q <= ##2 d;",   "q <= d <= e;",      "q <=;",             "q <= = d;",         "q[] <= d;",
     "{a, b} <= c;",     "q <= (((d)));",     "q = d;",            "q[1] = d;",         "a.b(1) <= c;",
     "q (* k *) <= d;",  "q.r[1] <= f(a);",   "sample <= option;", "this.q <= d;",      "q <= d[(1)];",
+    "l: q <= d;",       "(* k *) q <= d;",   "l: (* k *) q <= d;", "l : begin end",    "(* k *) ;",
+    "l:: q <= d;",      "(* k q <= d;",      "( * k *) q <= d;",
 };
 
 // Each loop as written: declarations opened by integer atom types, and the headers about them.
