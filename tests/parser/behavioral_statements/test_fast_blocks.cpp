@@ -1,8 +1,8 @@
 // The fast pass ends the declarations of a sequential or parallel block in place where a name
-// followed by <=, or by the ( of a call, stands first: over the items that may open a block on
-// either side of that test, in the blocks that hold them, with each of their tokens dropped in
-// turn and at nesting limits about the depth of the block, the fast parse must give what the plain
-// one gives.
+// followed by <=, or by the ( of a call, stands first, and leaves out its labels where no colon
+// stands: over the items that may open a block on either side of that test, in the blocks that
+// hold them, with each of their tokens dropped in turn and at nesting limits about the depth of
+// the block, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -31,6 +31,8 @@ struct Block {
 constexpr Block kBlocks[] = {
     {"module m; initial begin ", " end endmodule"},
     {"module m; initial begin : b ", " end : b endmodule"},
+    {"module m; initial begin : ", " end endmodule"},
+    {"module m; initial fork : f ", " join : endmodule"},
     {"module m; initial fork ", " join_none endmodule"},
     {"module m; initial begin begin ", " end end endmodule"},
     {"module m; always @(e) if (a) begin ", " end else begin end endmodule"},

@@ -84,6 +84,8 @@ Parsed<List<StatementOrNull*>> statement_or_null_repeat(ParserInput& in) {
 }
 
 Parsed<SeqBlock::name_t> optional_colon_block_identifier(ParserInput& in) {
+  // Mostly absent after begin and end: the fast mode, which notes nothing, leaves it out in place.
+  if (takes_shortcuts(in) && in.next_of(TokenKind::Colon) == nullptr) return SeqBlock::name_t{};
   return optional_end_label_as<BlockIdentifier>(in, TokenKind::Colon);
 }
 
