@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
 #include "tests/parser/fast_against_plain.hpp"
 
@@ -24,11 +23,7 @@ constexpr const char* kFirstItems[] = {
 };
 
 // Each block as the text before the item and after it.
-struct Block {
-  const char* before;
-  const char* after;
-};
-constexpr Block kBlocks[] = {
+constexpr testing::Place kBlocks[] = {
     {"module m; initial begin ", " end endmodule"},
     {"module m; initial begin : b ", " end : b endmodule"},
     {"module m; initial begin : ", " end endmodule"},
@@ -42,11 +37,7 @@ constexpr Block kBlocks[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastBlocks, GiveThePlainOutcome) {
-  for (const Block& block : kBlocks) {
-    for (const char* item : kFirstItems) {
-      testing::expect_same_outcome_with_tokens_dropped(block.before, item, block.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kBlocks, kFirstItems, kLimits);
 }
 
 }  // namespace

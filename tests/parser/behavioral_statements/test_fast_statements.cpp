@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
 #include "tests/parser/fast_against_plain.hpp"
 
@@ -56,11 +55,7 @@ constexpr const char* kConditionals[] = {
 };
 
 // Each place as the text before the statement and after it.
-struct Place {
-  const char* before;
-  const char* after;
-};
-constexpr Place kPlaces[] = {
+constexpr testing::Place kPlaces[] = {
     {"module m; initial ", " endmodule"},
     {"module m; always_ff @(posedge c) begin ", " end endmodule"},
     {"module m; initial if (a) ", " else ; endmodule"},
@@ -72,27 +67,15 @@ constexpr Place kPlaces[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastStatements, NonblockingAssignmentsGiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* assignment : kAssignments) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, assignment, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kAssignments, kLimits);
 }
 
 TEST(FastStatements, ConditionalsGiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* conditional : kConditionals) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, conditional, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kConditionals, kLimits);
 }
 
 TEST(FastStatements, LoopHeadersGiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* loop : kLoops) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, loop, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kLoops, kLimits);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
 #include "tests/parser/fast_against_plain.hpp"
 
@@ -22,11 +21,7 @@ constexpr const char* kControls[] = {
 };
 
 // Each place as the text before the control and after it.
-struct Place {
-  const char* before;
-  const char* after;
-};
-constexpr Place kPlaces[] = {
+constexpr testing::Place kPlaces[] = {
     {"module m; initial ", " a = b; endmodule"},
     {"module m; always ", " ; endmodule"},
     {"module m; initial a = ", " b; endmodule"},
@@ -42,11 +37,7 @@ constexpr Place kPlaces[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastTimingControls, GiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* control : kControls) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, control, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kControls, kLimits);
 }
 
 }  // namespace

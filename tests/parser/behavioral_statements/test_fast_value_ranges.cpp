@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
 #include "tests/parser/fast_against_plain.hpp"
 
@@ -23,11 +22,7 @@ constexpr const char* kRanges[] = {
 };
 
 // Each place as the text before the range and after it.
-struct Place {
-  const char* before;
-  const char* after;
-};
-constexpr Place kPlaces[] = {
+constexpr testing::Place kPlaces[] = {
     {"module m; initial x = y inside {", "}; endmodule"},
     {"module m; initial case (x) inside ", ": ; endcase endmodule"},
     {"class c; constraint k { x dist { ", " := 1 }; } endclass"},
@@ -37,11 +32,7 @@ constexpr Place kPlaces[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastValueRanges, GiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* range : kRanges) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, range, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kRanges, kLimits);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
 #include "tests/parser/fast_against_plain.hpp"
 
@@ -23,11 +22,7 @@ constexpr const char* kItems[] = {
 };
 
 // Each place as the text before the item and after it.
-struct Place {
-  const char* before;
-  const char* after;
-};
-constexpr Place kPlaces[] = {
+constexpr testing::Place kPlaces[] = {
     {"class c; constraint k { ", " } endclass"},
     {"class c; constraint k { x; ", " y; } endclass"},
     {"class c; constraint k { if (p) { ", " } } endclass"},
@@ -38,11 +33,7 @@ constexpr Place kPlaces[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastConstraints, GiveThePlainOutcome) {
-  for (const Place& place : kPlaces) {
-    for (const char* item : kItems) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, item, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kPlaces, kItems, kLimits);
 }
 
 }  // namespace
