@@ -1,6 +1,7 @@
 // The fast pass refuses a path delay list without brackets of its own, and a plain specparam
-// assignment, where the first value opens with a bracket of lone values and a comma: over values
-// on either side of that test, where they stand, with each of their tokens dropped in turn and at
+// assignment, where the first value opens with a bracket of lone values and a comma, and reads a
+// terminal's name without the interface form where no . follows it: over values and terminals on
+// either side of those tests, where they stand, with each of their tokens dropped in turn and at
 // nesting limits about the depth of their values, the fast parse must give what the plain one
 // gives.
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ constexpr const char* kSpecparamPlaces[] = {
     "module m; (* k *) specparam %; endmodule",
 };
 
+// Terminals: names of ports and of interfaces' ports, with and without ranges, in the paths and
+// in the events of timing checks.
+constexpr const char* kPathTerminals[] = {
+    "(a => y)",          "(i.a => y)",     "(a => i.y)",      "(i.a, b *> j.y, z)", "(a[1] => y[2:0])",
+    "(i.a[1] => y)",     "(a. => y)",      "(.a => y)",       "(i.a.b => y)",       "(a, i. *> y)",
+    "(posedge i.a => (j.q : d))",          "(a => (q : i.d))", "(sample => option)", "(a +=> i.y)",
+};
+constexpr const char* kCheckTerminals[] = {
+    "d, posedge clk",     "i.d, posedge j.clk", "d[1], negedge c[0]", "i.d[3:0] &&& en, clk", "i., clk",
+    "edge [01] i.c, d",   "d, i.c.e",           "option, sample",
+};
+
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FastSpecify, PathDelaysGiveThePlainOutcome) {
@@ -60,6 +73,17 @@ TEST(FastSpecify, SpecparamsGiveThePlainOutcome) {
     for (const char* specparam : kSpecparams) {
       testing::expect_same_outcome_with_tokens_dropped(before, specparam, after, kLimits);
     }
+  }
+}
+
+TEST(FastSpecify, TerminalsGiveThePlainOutcome) {
+  for (const char* terminals : kPathTerminals) {
+    testing::expect_same_outcome_with_tokens_dropped("module m; specify ", terminals, " = 1; endspecify endmodule",
+                                                     kLimits);
+  }
+  for (const char* terminals : kCheckTerminals) {
+    testing::expect_same_outcome_with_tokens_dropped("module m; specify $setup(", terminals,
+                                                     ", 1); endspecify endmodule", kLimits);
   }
 }
 

@@ -151,6 +151,37 @@ Parsed<ValueRange*> bracketed_range(ParserInput& in) {
   return make(in.arena, open, low, separator, high, close);
 }
 
+// The bracketed forms after [ and the first bound, told apart by the tokens after the bound: each
+// form before the one they make fails at its separator, or at the $ after a :, before anything
+// nested. Out of line, off the frames of the lists that nest value ranges.
+[[gnu::noinline]] Parsed<ValueRange*> bracketed_value_range(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(low, expression_bp_parser(in, 0));
+  const LookAhead ahead(in);
+  if (ahead.kind(0) == static_cast<size_t>(TokenKind::Colon) && ahead.kind(1) == static_cast<size_t>(TokenKind::Dollar) &&
+      ahead.kind(2) == static_cast<size_t>(TokenKind::EBracket)) {
+    const Metadata colon{&in.checkpoint().next[0].span};
+    const Metadata dollar{&in.checkpoint().next[1].span};
+    const Metadata close{&in.checkpoint().next[2].span};
+    for (int i = 0; i < 3; ++i) in.advance();
+    return ValueRange::make_to_dollar(in.arena, open, low, colon, dollar, close);
+  }
+  const SpannedToken* separator = in.next_of({TokenKind::Colon, TokenKind::PlusSlashMinus, TokenKind::PlusPercentMinus});
+  if (separator == nullptr) return in.fail();
+  in.advance();
+  KOLVA_TRY(high, expression_bp_parser(in, 0));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  const Metadata taken{&separator->span};
+  switch (separator->kind()) {
+    case TokenKind::Colon:
+      return ValueRange::make_range(in.arena, open, low, taken, high, close);
+    case TokenKind::PlusSlashMinus:
+      return ValueRange::make_absolute_tolerance(in.arena, open, low, taken, high, close);
+    default:
+      return ValueRange::make_relative_tolerance(in.arena, open, low, taken, high, close);
+  }
+}
+
 // pattern [ &&& expression ] : statement_or_null
 Parsed<CasePatternItem*> pattern_case_item(ParserInput& in) {
   KOLVA_TRY(pattern, pattern_parser(in));
@@ -245,9 +276,16 @@ Parsed<RangeList*> range_list_parser(ParserInput& in) {
 // value_range ::= expression | [ expression : expression ] | [ $ : expression ]
 //   | [ expression : $ ] | [ expression +/- expression ] | [ expression +%- expression ]
 Parsed<ValueRange*> value_range_parser(ParserInput& in) {
-  // The forms with $ before the general range, which would read a $ as an expression.
+  // The forms with $ before the general range, which would read a $ as an expression. The fast mode
+  // reads a bracket without a $ after it once for the forms that begin so, where no expression
+  // begins.
   using V = ValueRange;
-  return choice<lift<V::make_expression, expression_bp_parser, 0>,
+  constexpr auto expression = lift<V::make_expression, expression_bp_parser, 0>;
+  if (fast_skips<expression>(in) && in.next_of(TokenKind::Bracket) != nullptr &&
+      LookAhead(in).kind(1) != static_cast<size_t>(TokenKind::Dollar)) {
+    return bracketed_value_range(in);
+  }
+  return choice<expression,
                 from_dollar,
                 to_dollar,
                 bracketed_range<TokenKind::Colon, V::make_range>,

@@ -30,6 +30,15 @@ Parsed<ConditionalStatement::else_ifs_item> else_if_branch(ParserInput& in) {
   return ConditionalStatement::else_ifs_item{else_, if_, paren, condition, eparen, branch};
 }
 
+// { else if ( cond_predicate ) statement_or_null }. A branch fails at the token after its else
+// where that is no if, before anything nested: the fast mode ends the list in place there.
+Parsed<List<ConditionalStatement::else_ifs_item>> else_if_branches(ParserInput& in) {
+  if (takes_shortcuts(in) && in.next_two(TokenKind::Else, TokenKind::If) == nullptr) {
+    return List<ConditionalStatement::else_ifs_item>{};
+  }
+  return fold_repeat0_<else_if_branch>(in);
+}
+
 // else statement_or_null
 Parsed<ConditionalStatement::else__t> else_branch(ParserInput& in) {
   KOLVA_TRY(else_, token(in, TokenKind::Else));
@@ -58,7 +67,7 @@ Parsed<ConditionalStatement*> conditional_statement_parser(ParserInput& in) {
   KOLVA_TRY(condition, cond_predicate_parser(in));
   KOLVA_TRY(eparen, token(in, TokenKind::EParen));
   KOLVA_TRY(branch, statement_or_null_parser(in));
-  KOLVA_TRY(else_ifs, fold_repeat0_<else_if_branch>(in));
+  KOLVA_TRY(else_ifs, else_if_branches(in));
   KOLVA_TRY(else_, opt_note<else_branch>(in));
   return in.arena.make<ConditionalStatement>(priority, if_, paren, condition, eparen, branch, else_ifs, else_);
 }

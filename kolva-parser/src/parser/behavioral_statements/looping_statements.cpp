@@ -111,6 +111,14 @@ Parsed<LoopVariables::index_variable_identifiers_item> later_index_variable(Pars
   return LoopVariables::index_variable_identifiers_item{comma, name};
 }
 
+// Whether an integer atom type without the ' of an assignment pattern stands at the cursor, as in
+// for (int i = 0; ...): the only lvalue it may begin is that pattern's, which fails at the token
+// after the type, before any guarded part can begin there. So no variable assignment reads it.
+bool declares_atom_typed_variable(LookAhead ahead) {
+  static const FirstSet* const atom_types = learnt_first_set<integer_atom_type_parser>();
+  return atom_types->has(ahead.kind(0)) && ahead.kind(1) != static_cast<size_t>(TokenKind::Apost);
+}
+
 }  // namespace
 
 // loop_statement ::= forever statement_or_null | repeat ( expression ) statement_or_null
@@ -127,6 +135,7 @@ Parsed<LoopStatement*> loop_statement_parser(ParserInput& in) {
 //   | for_variable_declaration { , for_variable_declaration }
 Parsed<ForInitialization*> for_initialization_parser(ParserInput& in) {
   // The assignments first, and whichever succeeds decides the whole: the two never mix.
+  if (takes_shortcuts(in) && declares_atom_typed_variable(LookAhead(in))) return for_variable_declarations(in);
   return choice<lift<ForInitialization::make_list_of_variable_assignments, list_of_variable_assignments_parser>,
                 for_variable_declarations>(in);
 }

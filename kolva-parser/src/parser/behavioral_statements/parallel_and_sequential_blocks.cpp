@@ -27,6 +27,24 @@ Parsed<ActionBlock*> else_action_block(ParserInput& in) {
   return ActionBlock::make_else(in.arena, pass, else_, fail);
 }
 
+// Whether a name followed by <=, or by the ( of a call's arguments, stands at the cursor: no
+// declaration begins so. A data declaration takes the name as its type or as its first variable
+// and fails at the token after it, where only the guard of the type, a level down, may have
+// stopped it.
+bool statement_before_declarations(LookAhead ahead) {
+  const size_t second = ahead.kind(1);
+  return is_name_kind(ahead.kind(0)) && ahead.nests_within_limit() &&
+         (second == static_cast<size_t>(TokenKind::LtEq) ||
+          (second == static_cast<size_t>(TokenKind::Paren) && ahead.kind(2) != static_cast<size_t>(TokenKind::Star)));
+}
+
+// { block_item_declaration } before the statements of a block, which the fast mode ends in place
+// where a statement that no declaration begins as stands first.
+Parsed<List<BlockItemDeclaration*>> block_declarations(ParserInput& in) {
+  if (takes_shortcuts(in) && statement_before_declarations(LookAhead(in))) return List<BlockItemDeclaration*>{};
+  return block_item_declaration_repeat(in);
+}
+
 }  // namespace
 
 // action_block ::= statement_or_null | [ statement ] else statement_or_null
@@ -41,7 +59,7 @@ Parsed<SeqBlock*> seq_block_parser(ParserInput& in) {
   // a declaration, and a declaration after a statement ends the statements.
   KOLVA_TRY(begin, token(in, TokenKind::Begin));
   KOLVA_TRY(name, optional_colon_block_identifier(in));
-  KOLVA_TRY(declarations, block_item_declaration_repeat(in));
+  KOLVA_TRY(declarations, block_declarations(in));
   KOLVA_TRY(statements, statement_or_null_repeat(in));
   KOLVA_TRY(end, token(in, TokenKind::End));
   KOLVA_TRY(end_name, optional_colon_block_identifier(in));
@@ -53,7 +71,7 @@ Parsed<SeqBlock*> seq_block_parser(ParserInput& in) {
 Parsed<ParBlock*> par_block_parser(ParserInput& in) {
   KOLVA_TRY(fork, token(in, TokenKind::Fork));
   KOLVA_TRY(name, optional_colon_block_identifier(in));
-  KOLVA_TRY(declarations, block_item_declaration_repeat(in));
+  KOLVA_TRY(declarations, block_declarations(in));
   KOLVA_TRY(statements, statement_or_null_repeat(in));
   KOLVA_TRY(join, token_alternatives(in, kJoinKeywords));
   KOLVA_TRY(end_name, optional_colon_block_identifier(in));
@@ -66,6 +84,8 @@ Parsed<List<StatementOrNull*>> statement_or_null_repeat(ParserInput& in) {
 }
 
 Parsed<SeqBlock::name_t> optional_colon_block_identifier(ParserInput& in) {
+  // Mostly absent after begin and end: the fast mode, which notes nothing, leaves it out in place.
+  if (takes_shortcuts(in) && in.next_of(TokenKind::Colon) == nullptr) return SeqBlock::name_t{};
   return optional_end_label_as<BlockIdentifier>(in, TokenKind::Colon);
 }
 

@@ -116,11 +116,24 @@ bool unless_class_new_assigned(LookAhead ahead) {
 }
 
 // Whether the three forms of a blocking assignment that a timing control or an allocation ends
-// are all refused, given `after`, the offset that after_joined_names gives.
+// are all refused, given `after`, the offset that after_joined_names gives: their three refusals
+// read in one pass, as the goings-on of the nonrange lvalue and of the class's new target are
+// among those of the lvalue.
 bool refuses_control_and_allocation(LookAhead ahead, size_t after) {
-  return unless_assigned_after<delay_or_event_control_parser, kLvalueGoesOn>(ahead, after) &&
-         unless_assigned_after<dynamic_array_new_parser, kNonrangeLvalueGoesOn>(ahead, after) &&
-         unless_class_new_assigned_after(ahead, after);
+  static_assert([] {
+    for (size_t kind = 0; kind <= FirstSet::kEndOfInput; ++kind) {
+      if ((kNonrangeLvalueGoesOn.has(kind) || kClassNewTargetGoesOn.has(kind)) && !kLvalueGoesOn.has(kind)) return false;
+    }
+    return true;
+  }());
+  if (after == 0 || kLvalueGoesOn.has(ahead.kind(after))) return false;
+  if (ahead.kind(after) != static_cast<size_t>(TokenKind::Eq)) return true;
+  static const FirstSet* const control = learnt_first_set<delay_or_event_control_parser>();
+  static const FirstSet* const dynamic_new = learnt_first_set<dynamic_array_new_parser>();
+  static const FirstSet* const class_new = learnt_first_set<class_new_parser>();
+  const size_t value = ahead.kind(after + 1);
+  return !control->has(value) && !dynamic_new->has(value) &&
+         (!class_new->has(value) || (is_name_kind(value) && !scope_of_new_at(ahead, after + 1)));
 }
 
 // An operator assignment at a name that nothing carries on as an lvalue: the operator must follow
@@ -140,6 +153,14 @@ bool unless_operator_after_lone_name(LookAhead ahead) {
 bool call_after(LookAhead ahead, size_t after) {
   return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::Paren) &&
          ahead.kind(after + 1) != static_cast<size_t>(TokenKind::Star);
+}
+
+// A nonblocking assignment at the cursor, given `after`, the offset that after_joined_names gives:
+// names joined by kNameJoins, with their lone index selects, then <=. No blocking assignment begins
+// so: where its lvalue is such names, = or an assignment operator or an increment follows them,
+// and nothing in them can Cut.
+bool nonblocking_after(LookAhead ahead, size_t after) {
+  return after != 0 && ahead.kind(after) == static_cast<size_t>(TokenKind::LtEq);
 }
 
 // A nonblocking assignment at names that nothing carries on as an lvalue: the <= must follow the
@@ -286,13 +307,13 @@ Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
 //     select = class_new
 //   | operator_assignment | inc_or_dec_expression
 Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
-  // Tried first at the names that begin statements, which are mostly calls, where each form would
-  // read the names of the call as its lvalue, and otherwise mostly plain assignments: the fast
-  // mode reads those names once for all the forms' refusals.
+  // Tried first at the names that begin statements, which are mostly calls, nonblocking
+  // assignments and plain assignments, where each form would read the names as its lvalue: the
+  // fast mode reads those names once for all the forms' refusals.
   if (takes_shortcuts(in)) {
     const LookAhead ahead(in);
     const size_t after = after_joined_names(ahead);
-    if (call_after(ahead, after)) return Failure{ParseError::Mode::Backtrack};
+    if (call_after(ahead, after) || nonblocking_after(ahead, after)) return Failure{ParseError::Mode::Backtrack};
     if (refuses_control_and_allocation(ahead, after)) return operator_or_inc_or_dec_assignment(in);
   }
   // new is no expression: an allocation never reads as an operator assignment, and a dynamic

@@ -31,9 +31,20 @@ Parsed<Statement::label_t> block_label(ParserInput& in) {
   return tuple(in.arena, name, colon);
 }
 
+// Whether the fast mode leaves out both the label and the attribute instances in place at the
+// cursor: no name and its colon, nor a (*, stands there.
+bool bare_statement_item(LookAhead ahead) {
+  const bool labelled = is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Colon);
+  return !labelled && !attribute_opens(ahead);
+}
+
 Parsed<Statement*> statement(ParserInput& in) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<statement>()) return nesting.fail();
+  if (takes_shortcuts(in) && bare_statement_item(LookAhead(in))) {
+    KOLVA_TRY(bare, statement_item_parser(in));
+    return in.arena.make<Statement>(Statement::label_t{}, Statement::attributes_t{}, bare);
+  }
   KOLVA_TRY(label, optional_block_label(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, statement_item_parser(in));

@@ -336,6 +336,14 @@ Parsed<DisableStatement*> disable_fork(ParserInput& in) {
   return DisableStatement::make_fork(in.arena, disable, fork, semicolon);
 }
 
+// Whether an @ at the cursor begins neither @ * nor @ ( *, which fail at the token after @ or
+// after its ( where it does not: only a clocking event can follow.
+bool clocking_event_at(LookAhead ahead) {
+  const size_t second = ahead.kind(1);
+  return ahead.kind(0) == static_cast<size_t>(TokenKind::At) && second != static_cast<size_t>(TokenKind::Star) &&
+         (second != static_cast<size_t>(TokenKind::Paren) || ahead.kind(2) != static_cast<size_t>(TokenKind::Star));
+}
+
 }  // namespace
 
 // procedural_timing_control_statement ::= procedural_timing_control statement_or_null
@@ -360,7 +368,11 @@ Parsed<DelayControl*> delay_control_parser(ParserInput& in) {
 
 // event_control ::= clocking_event | @ * | @ ( * )
 Parsed<EventControl*> event_control_parser(ParserInput& in) {
-  return choice<at_paren_star, at_star, lift<EventControl::make_clocking_event, clocking_event_parser>>(in);
+  using E = EventControl;
+  if (takes_shortcuts(in) && clocking_event_at(LookAhead(in))) {
+    return lift<E::make_clocking_event, clocking_event_parser>(in);
+  }
+  return choice<at_paren_star, at_star, lift<E::make_clocking_event, clocking_event_parser>>(in);
 }
 
 // delay_or_event_control ::= delay_control | event_control | repeat ( expression ) event_control
@@ -372,6 +384,10 @@ Parsed<DelayOrEventControl*> delay_or_event_control_parser(ParserInput& in) {
 
 // clocking_event ::= @ ps_identifier | @ hierarchical_identifier | @ ( event_expression )
 Parsed<ClockingEvent*> clocking_event_parser(ParserInput& in) {
+  // No name begins with (: after @ ( both named forms fail at once, and the list is read alone.
+  if (takes_shortcuts(in) && in.next_two(TokenKind::At, TokenKind::Paren) != nullptr) {
+    return parenthesized_clocking_event(in);
+  }
   return choice<named_clocking_event, hierarchical_clocking_event, parenthesized_clocking_event>(in);
 }
 

@@ -79,20 +79,26 @@ Parsed<Expression*> implication_chain_link(ParserInput& in) {
 
 // The expression at the cursor, read at 0 as a chain of links. A chain not met before is read
 // link by link first, then remembered from its last link back, each link finding its rest
-// remembered: so a long chain takes no stack, and what it notes is what one reading notes.
+// remembered: so a long chain takes no stack, and what it notes is what one reading notes. Mostly
+// the chain is one link, its operand alone: the fast mode, which notes nothing, gives that operand
+// as read, and a later reading of the chain there finds the operand remembered.
 Parsed<Expression*> implication_chain(ParserInput& in) {
   if (in.memo().find(in.position(), &kMemoKey<implication_chain_link>, 0) != nullptr) {
     return remembered<implication_chain_link>(in);
   }
-  std::vector<Cursor> links{in.checkpoint()};
+  const Cursor start = in.checkpoint();
+  Parsed<Expression*> left = expression_bp_parser(in, 3);
+  if (left.is_cut()) return left;
+  if (left && takes_shortcuts(in) && in.next_of({TokenKind::MinusGt, TokenKind::LtMinusGt}) == nullptr) return left;
+  std::vector<Cursor> links{start};
   for (;;) {
-    const Parsed<Expression*> left = expression_bp_parser(in, 3);
-    if (left.is_cut()) return left;
     if (!left) break;
     if (in.next_of({TokenKind::MinusGt, TokenKind::LtMinusGt}) == nullptr) break;
     in.advance();
     KOLVA_TRY(attributes, attribute_instance_repeat(in));
     links.push_back(in.checkpoint());
+    left = expression_bp_parser(in, 3);
+    if (left.is_cut()) return left;
   }
   std::optional<RecordedError> noted = in.take_noted_error();
   Parsed<Expression*> chain = Failure{ParseError::Mode::Backtrack};

@@ -23,9 +23,12 @@ Parsed<Terminal*> interface_port(ParserInput& in) {
   return Terminal::make_interface(in.arena, interface, period, port);
 }
 
-// input_identifier and output_identifier, with `port` the plain port alternative
+// input_identifier and output_identifier, with `port` the plain port alternative. Mostly a name
+// without the . of an interface's port, where the interface form fails after the name and the
+// port alone is read.
 template <class Terminal, auto port>
 Parsed<Terminal*> terminal_identifier(ParserInput& in) {
+  if (takes_shortcuts(in) && unless_after_name<TokenKind::Period>(LookAhead(in))) return port(in);
   return choice<interface_port<Terminal>, port>(in);
 }
 
