@@ -806,24 +806,18 @@ class Tree::Builder {
   }
 
   // The next value of the top frame; the frame may move once the value opens one of its own.
+  // Fields come first: most frames are records.
   [[gnu::always_inline]] void step(Frame& top) {
-    switch (top.form) {
-      case Form::Fields: {
-        const ResolvedField& f = top.fields[top.next++];
-        value(top, top.at + f.offset, f.value);
-        return;
-      }
-      case Form::Items: {
-        const size_t i = top.next++;
-        value(top, top.at + i * top.stride, *top.value);
-        return;
-      }
-      case Form::One: {
-        ++top.next;
-        const uint64_t word = top.payload;
-        visit(&word, *top.value);
-        return;
-      }
+    if (top.form == Form::Fields) [[likely]] {
+      const ResolvedField& f = top.fields[top.next++];
+      value(top, top.at + f.offset, f.value);
+    } else if (top.form == Form::Items) {
+      const size_t i = top.next++;
+      value(top, top.at + i * top.stride, *top.value);
+    } else {
+      ++top.next;
+      const uint64_t word = top.payload;
+      visit(&word, *top.value);
     }
   }
 
