@@ -821,7 +821,8 @@ class Tree::Builder {
     }
   }
 
-  // A value of the top frame: a node opens, and a token or an absent option folds in at once.
+  // A value of the top frame: a node opens, and a token, an absent option or an empty list folds in
+  // at once.
   // A record's leading leaves are folded as it opens, so nodes come first here.
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
     if (shape.tag == ShapeTag::Node) {
@@ -830,7 +831,8 @@ class Tree::Builder {
       fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
     } else if (shape.tag == ShapeTag::Metadata) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
-    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
+    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed ||
+                shape.tag == ShapeTag::List) &&
                load<const void*>(at) == nullptr) {
       fold(top.acc, kEmpty);
     } else {
@@ -953,8 +955,8 @@ class Tree::Builder {
     push_fields(at, fields, i, count, entry, nodes, acc);
   }
 
-  // From field `i` on, the fields that are tokens or absent options, folded into `acc`: the first
-  // that is neither.
+  // From field `i` on, the fields that are tokens, absent options or empty lists (a word of 0 both),
+  // folded into `acc`: the first that is none of these.
   [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end,
                                          Folded& acc) {
     for (; i < end; ++i) {
@@ -972,6 +974,7 @@ class Tree::Builder {
           continue;
         case ShapeTag::OptionalInline:
         case ShapeTag::OptionalBoxed:
+        case ShapeTag::List:
           if (load<const void*>(value) != nullptr) return i;
           fold_empty(acc);
           continue;
