@@ -889,10 +889,21 @@ class Tree::Builder {
           continue;
         }
         case ShapeTag::List:
-        case ShapeTag::Tuple:
-        case ShapeTag::Record:
           open(at, s->tag, s->inner, s->first, s->count);
           return;
+        case ShapeTag::Tuple:
+        case ShapeTag::Record: {
+          const auto* bytes = static_cast<const std::byte*>(at);
+          const ResolvedField* fields = shapes_.fields(s->first);
+          Folded acc = kEmpty;
+          const uint32_t i = leaves(bytes, fields, 0, s->count, acc);
+          if (last_node(fields, i, s->count, acc)) {
+            open_node(fields[i].value, load<const void*>(bytes + fields[i].offset));
+            return;
+          }
+          fields_from(bytes, fields, i, s->count, 0, 0, acc);
+          return;
+        }
       }
     }
   }
@@ -947,12 +958,23 @@ class Tree::Builder {
   [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry,
                                      uint32_t nodes) {
     Folded acc = kEmpty;
-    const uint32_t i = leaves(at, fields, 0, count, acc);
+    fields_from(at, fields, leaves(at, fields, 0, count, acc), count, entry, nodes, acc);
+  }
+
+  // The fields from `i` on, those before folded into `acc`: none left closes at once.
+  [[gnu::always_inline]] void fields_from(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t count,
+                                          uint32_t entry, uint32_t nodes, const Folded& acc) {
     if (i == count) {
       close_nodes(entry, nodes, acc);
       return;
     }
     push_fields(at, fields, i, count, entry, nodes, acc);
+  }
+
+  // Whether the value of field `i`, where the leaves stopped, is a node and the last, after leaves
+  // of no file: the fold then gives the record the node's span, so no frame need wait for it.
+  static bool last_node(const ResolvedField* fields, uint32_t i, uint32_t count, const Folded& acc) {
+    return i + 1 == count && acc.file == 0 && fields[i].value.tag == ShapeTag::Node;
   }
 
   // From field `i` on, the fields that are tokens, absent options or empty lists (a word of 0 both),
@@ -985,8 +1007,8 @@ class Tree::Builder {
     return i;
   }
 
-  // A node and, while its body is a choice of a node, that node too: the chain closes at once,
-  // and where it ends in a token, at once.
+  // A node and, while its body is a choice of a node or a record whose last field alone is a node
+  // (last_node), that node too: the chain closes at once, and where it ends in a token, at once.
   void open_node(const Resolved& first_node, const void* record) {
     const Resolved* node = &first_node;
     const uint32_t entry = count_;
@@ -995,6 +1017,19 @@ class Tree::Builder {
     for (;;) {
       add_entry(node->kind, record);
       ++nodes;
+      if (node->body == ShapeTag::Record) {
+        const auto* at = static_cast<const std::byte*>(record);
+        const ResolvedField* fields = shapes_.fields(node->first);
+        Folded acc = kEmpty;
+        const uint32_t i = leaves(at, fields, 0, node->count, acc);
+        if (!last_node(fields, i, node->count, acc)) {
+          fields_from(at, fields, i, node->count, entry, nodes, acc);
+          return;
+        }
+        node = &fields[i].value;
+        record = load<const void*>(at + fields[i].offset);
+        continue;
+      }
       if (node->body != ShapeTag::Choice) break;
       const kolva_syntax::ChoiceReading choice = chain.read(record, node->kind);
       const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
@@ -1014,10 +1049,6 @@ class Tree::Builder {
       }
       node = &alternative.value;
       record = reinterpret_cast<const void*>(choice.payload);
-    }
-    if (node->body == ShapeTag::Record) {
-      open(record, node->body, 0, node->first, node->count, entry, nodes);
-      return;
     }
     const Resolved& body = shapes_.shape(node->inner);
     open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
