@@ -108,12 +108,10 @@ SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
     const SharedSpan* included_from = converted(next->included_from);
     if (expanded_from == nullptr || included_from == nullptr) continue;
     work_.pop_back();
-    // A span two others lead to may have been waiting twice.
-    auto [at, made] = parents_.try_emplace(next);
-    if (made) {
-      at->second = SharedSpan(SpanRecord{file(next->file), BytesRecord{next->bytes.start, next->bytes.end},
-                                         *expanded_from, *included_from});
-    }
+    SharedSpan record(
+        SpanRecord{file(next->file), BytesRecord{next->bytes.start, next->bytes.end}, *expanded_from, *included_from});
+    // A span two others lead to may have been waiting twice; the first conversion stays.
+    parents_.try_emplace(next, std::move(record));
   }
   return parents_.find(span)->second;
 }
