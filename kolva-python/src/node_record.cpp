@@ -806,28 +806,23 @@ class Tree::Builder {
   }
 
   // The next value of the top frame; the frame may move once the value opens one of its own.
+  // Fields come first: most frames are records.
   [[gnu::always_inline]] void step(Frame& top) {
-    switch (top.form) {
-      case Form::Fields: {
-        const ResolvedField& f = top.fields[top.next++];
-        value(top, top.at + f.offset, f.value);
-        return;
-      }
-      case Form::Items: {
-        const size_t i = top.next++;
-        value(top, top.at + i * top.stride, *top.value);
-        return;
-      }
-      case Form::One: {
-        ++top.next;
-        const uint64_t word = top.payload;
-        visit(&word, *top.value);
-        return;
-      }
+    if (top.form == Form::Fields) [[likely]] {
+      const ResolvedField& f = top.fields[top.next++];
+      value(top, top.at + f.offset, f.value);
+    } else if (top.form == Form::Items) {
+      const size_t i = top.next++;
+      value(top, top.at + i * top.stride, *top.value);
+    } else {
+      ++top.next;
+      const uint64_t word = top.payload;
+      visit(&word, *top.value);
     }
   }
 
-  // A value of the top frame: a node opens, and a token or an absent option folds in at once.
+  // A value of the top frame: a node opens, and a token, an absent option or an empty list folds in
+  // at once.
   // A record's leading leaves are folded as it opens, so nodes come first here.
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
     if (shape.tag == ShapeTag::Node) {
@@ -836,7 +831,8 @@ class Tree::Builder {
       fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
     } else if (shape.tag == ShapeTag::Metadata) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
-    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed) &&
+    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed ||
+                shape.tag == ShapeTag::List) &&
                load<const void*>(at) == nullptr) {
       fold(top.acc, kEmpty);
     } else {
@@ -893,10 +889,21 @@ class Tree::Builder {
           continue;
         }
         case ShapeTag::List:
-        case ShapeTag::Tuple:
-        case ShapeTag::Record:
           open(at, s->tag, s->inner, s->first, s->count);
           return;
+        case ShapeTag::Tuple:
+        case ShapeTag::Record: {
+          const auto* bytes = static_cast<const std::byte*>(at);
+          const ResolvedField* fields = shapes_.fields(s->first);
+          Folded acc = kEmpty;
+          const uint32_t i = leaves(bytes, fields, 0, s->count, acc);
+          if (last_node(fields, i, s->count, acc)) {
+            open_node(fields[i].value, load<const void*>(bytes + fields[i].offset));
+            return;
+          }
+          fields_from(bytes, fields, i, s->count, 0, 0, acc);
+          return;
+        }
       }
     }
   }
@@ -951,7 +958,12 @@ class Tree::Builder {
   [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry,
                                      uint32_t nodes) {
     Folded acc = kEmpty;
-    const uint32_t i = leaves(at, fields, 0, count, acc);
+    fields_from(at, fields, leaves(at, fields, 0, count, acc), count, entry, nodes, acc);
+  }
+
+  // The fields from `i` on, those before folded into `acc`: none left closes at once.
+  [[gnu::always_inline]] void fields_from(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t count,
+                                          uint32_t entry, uint32_t nodes, const Folded& acc) {
     if (i == count) {
       close_nodes(entry, nodes, acc);
       return;
@@ -959,8 +971,14 @@ class Tree::Builder {
     push_fields(at, fields, i, count, entry, nodes, acc);
   }
 
-  // From field `i` on, the fields that are tokens or absent options, folded into `acc`: the first
-  // that is neither.
+  // Whether the value of field `i`, where the leaves stopped, is a node and the last, after leaves
+  // of no file: the fold then gives the record the node's span, so no frame need wait for it.
+  static bool last_node(const ResolvedField* fields, uint32_t i, uint32_t count, const Folded& acc) {
+    return i + 1 == count && acc.file == 0 && fields[i].value.tag == ShapeTag::Node;
+  }
+
+  // From field `i` on, the fields that are tokens, absent options or empty lists (a word of 0 both),
+  // folded into `acc`: the first that is none of these.
   [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end,
                                          Folded& acc) {
     for (; i < end; ++i) {
@@ -978,6 +996,7 @@ class Tree::Builder {
           continue;
         case ShapeTag::OptionalInline:
         case ShapeTag::OptionalBoxed:
+        case ShapeTag::List:
           if (load<const void*>(value) != nullptr) return i;
           fold_empty(acc);
           continue;
@@ -988,8 +1007,8 @@ class Tree::Builder {
     return i;
   }
 
-  // A node and, while its body is a choice of a node, that node too: the chain closes at once,
-  // and where it ends in a token, at once.
+  // A node and, while its body is a choice of a node or a record whose last field alone is a node
+  // (last_node), that node too: the chain closes at once, and where it ends in a token, at once.
   void open_node(const Resolved& first_node, const void* record) {
     const Resolved* node = &first_node;
     const uint32_t entry = count_;
@@ -998,6 +1017,19 @@ class Tree::Builder {
     for (;;) {
       add_entry(node->kind, record);
       ++nodes;
+      if (node->body == ShapeTag::Record) {
+        const auto* at = static_cast<const std::byte*>(record);
+        const ResolvedField* fields = shapes_.fields(node->first);
+        Folded acc = kEmpty;
+        const uint32_t i = leaves(at, fields, 0, node->count, acc);
+        if (!last_node(fields, i, node->count, acc)) {
+          fields_from(at, fields, i, node->count, entry, nodes, acc);
+          return;
+        }
+        node = &fields[i].value;
+        record = load<const void*>(at + fields[i].offset);
+        continue;
+      }
       if (node->body != ShapeTag::Choice) break;
       const kolva_syntax::ChoiceReading choice = chain.read(record, node->kind);
       const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
@@ -1017,10 +1049,6 @@ class Tree::Builder {
       }
       node = &alternative.value;
       record = reinterpret_cast<const void*>(choice.payload);
-    }
-    if (node->body == ShapeTag::Record) {
-      open(record, node->body, 0, node->first, node->count, entry, nodes);
-      return;
     }
     const Resolved& body = shapes_.shape(node->inner);
     open(record, body.tag, body.inner, body.first, body.count, entry, nodes);

@@ -101,27 +101,29 @@ const SharedText& SpanConverter::file(std::string_view name) {
 SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
   if (span == nullptr) return {};
   if (auto hit = parents_.find(span); hit != parents_.end()) return hit->second;
-  std::vector<const kolva_syntax::Span*> work{span};
-  while (!work.empty()) {
-    const kolva_syntax::Span* next = work.back();
-    bool ready = true;
-    for (const kolva_syntax::Span* p : {next->expanded_from, next->included_from}) {
-      if (p != nullptr && !parents_.contains(p)) {
-        work.push_back(p);
-        ready = false;
-      }
-    }
-    if (!ready) continue;
-    work.pop_back();
-    if (parents_.contains(next)) continue;
-    SpanRecord record;
-    record.file = file(next->file);
-    record.bytes = BytesRecord{next->bytes.start, next->bytes.end};
-    if (next->expanded_from != nullptr) record.expanded_from = parents_.at(next->expanded_from);
-    if (next->included_from != nullptr) record.included_from = parents_.at(next->included_from);
-    parents_.emplace(next, SharedSpan(std::move(record)));
+  work_.assign(1, span);
+  while (!work_.empty()) {
+    const kolva_syntax::Span* next = work_.back();
+    const SharedSpan* expanded_from = converted(next->expanded_from);
+    const SharedSpan* included_from = converted(next->included_from);
+    if (expanded_from == nullptr || included_from == nullptr) continue;
+    work_.pop_back();
+    SharedSpan record(
+        SpanRecord{file(next->file), BytesRecord{next->bytes.start, next->bytes.end}, *expanded_from, *included_from});
+    // A span two others lead to may have been waiting twice; the first conversion stays.
+    parents_.try_emplace(next, std::move(record));
   }
-  return parents_.at(span);
+  return parents_.find(span)->second;
+}
+
+// The converted parent `span`, or null with `span` put on the work list first; no parent is the
+// empty one.
+const SharedSpan* SpanConverter::converted(const kolva_syntax::Span* span) {
+  static const SharedSpan none;
+  if (span == nullptr) return &none;
+  if (auto hit = parents_.find(span); hit != parents_.end()) return &hit->second;
+  work_.push_back(span);
+  return nullptr;
 }
 
 SpanRecord SpanConverter::convert(const kolva_syntax::Span& span) {

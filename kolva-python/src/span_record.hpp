@@ -164,9 +164,13 @@ class SpanConverter {
   SharedSpan parent(const kolva_syntax::Span* span);
 
  private:
+  const SharedSpan* converted(const kolva_syntax::Span* span);
+
   std::vector<std::pair<std::string_view, SharedText>> names_;
   size_t last_ = 0;
+  // Its elements stay where they are as it grows: converted() hands out their addresses.
   std::unordered_map<const kolva_syntax::Span*, SharedSpan> parents_;
+  std::vector<const kolva_syntax::Span*> work_;  // parent(): the spans still to convert
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.
