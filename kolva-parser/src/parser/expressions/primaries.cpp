@@ -19,6 +19,7 @@
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/numbers.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/expressions/strings.hpp"
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
@@ -762,8 +763,14 @@ struct LiteralToken {
   AroundLiteral<wrap> (*make)(Arena&, const SpannedToken&);
 };
 
-// Every number is one token, whose kind settles each choice of number_parser, and so is an
-// unbased unsized literal.
+// Every number is one token, whose kind settles each choice of number_parser, and so are an
+// unbased unsized literal and a string.
+// The literal of a string, over the leaf of its token.
+template <class Leaf, StringLiteral* (*make)(Arena&, Leaf*)>
+PrimaryLiteral* string_literal_of(Arena& arena, Leaf* leaf) {
+  return PrimaryLiteral::make_string_literal(arena, make(arena, leaf));
+}
+
 template <auto wrap>
 constexpr LiteralToken<wrap> kLiteralTokens[] = {
     {TokenKind::UnsignedNumber, number_of_token<wrap, UnsignedNumber*, unsigned_decimal>},
@@ -777,6 +784,11 @@ constexpr LiteralToken<wrap> kLiteralTokens[] = {
     {TokenKind::ScientificNumber,
      number_of_token<wrap, ScientificNumber*, real<ScientificNumber, RealNumber::make_scientific_number>>},
     {TokenKind::UnbasedUnsizedLiteral, literal_of_token<wrap, UnbasedUnsizedLiteral*, unbased_unsized_literal_of>},
+    {TokenKind::StringLiteral,
+     literal_of_token<wrap, QuotedString*, string_literal_of<QuotedString, StringLiteral::make_quoted_string>>},
+    {TokenKind::TripleQuoteStringLiteral,
+     literal_of_token<wrap, TripleQuotedString*,
+                      string_literal_of<TripleQuotedString, StringLiteral::make_triple_quoted_string>>},
 };
 
 template <auto wrap>
