@@ -817,13 +817,14 @@ bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_ca
 // The length of the select at `open` where it is one index or one range of such bounds, [i], [0],
 // [7:0], [hi:lo], and neither another select nor a . follows it; else 0. Before it a path step
 // refuses the name, or fails without a Cut within the nesting limit: the name ends the
-// hierarchical identifier, and the select is the primary's.
+// hierarchical identifier, and the select is the primary's. The plain reading reads its bounds, and
+// a path step's, two levels below where the operand begins: inside the operand's guard and theirs.
 size_t plain_select_length(const LookAhead& ahead, size_t open) {
   if (ahead.kind(open) != static_cast<size_t>(TokenKind::Bracket) || !is_single_bound(ahead.kind(open + 1))) return 0;
   size_t length = 3;
   if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
   if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
-      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit()) {
+      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit(2)) {
     return 0;
   }
   return length;
