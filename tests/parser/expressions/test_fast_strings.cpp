@@ -19,11 +19,7 @@ constexpr const char* kStrings[] = {
 
 // Each context as the text before the string and after it: operands, arguments, concatenations,
 // selects, constant expressions and parameter values.
-struct Context {
-  const char* before;
-  const char* after;
-};
-constexpr Context kContexts[] = {
+constexpr testing::FormContext kContexts[] = {
     {"module m; initial x = ", "; endmodule"},
     {"module m; initial $display(", ", b); endmodule"},
     {"module m; initial f(a, ", "); endmodule"},
@@ -36,11 +32,7 @@ constexpr Context kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 10};
 
 TEST(FastStrings, GiveThePlainOutcome) {
-  for (const Context& context : kContexts) {
-    for (const char* string : kStrings) {
-      testing::expect_same_outcome_with_tokens_dropped(context.before, string, context.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_contexts(kContexts, kStrings, kLimits);
 }
 
 }  // namespace

@@ -25,11 +25,7 @@ constexpr const char* kOperands[] = {
 // first as a production, where its statements nest less deeply than where the block is read again;
 // the operand stands where it is read as an expression, as an index, at an operator's power, and
 // as a part-select's constant bound.
-struct Context {
-  const char* before;
-  const char* after;
-};
-constexpr Context kContexts[] = {
+constexpr testing::FormContext kContexts[] = {
     {"module m; initial randsequence () m : { x = ", "; } ; endsequence endmodule"},
     {"module m; initial randsequence () m : { x = a[", "]; } ; endsequence endmodule"},
     {"module m; initial randsequence () m : { x = w * ", "; } ; endsequence endmodule"},
@@ -42,11 +38,7 @@ constexpr Context kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 8, 10};
 
 TEST(LoneOperandMarks, GiveThePlainOutcome) {
-  for (const Context& context : kContexts) {
-    for (const char* operand : kOperands) {
-      testing::expect_same_outcome_with_tokens_dropped(context.before, operand, context.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_contexts(kContexts, kOperands, kLimits);
 }
 
 // A lane holds one parameter's mark at a position, the other lane and the other positions their
