@@ -529,7 +529,8 @@ Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8
   if (reading == LoneReading::WithinLimit) {
     const size_t position = in.position();
     if (ConstantExpression* lone = lone_constant_operand(in)) {
-      return lone_shortcut<constant_expression_bp>(in, position, kConstantExpressionLane, min_binding_power, lone, true);
+      return lone_shortcut<constant_expression_bp>(in, position, kConstantExpressionLane, min_binding_power, lone,
+                                                   true);
     }
   } else if (reading == LoneReading::BeyondLimit && marked_lone(in, kConstantExpressionLane, min_binding_power)) {
     if (ConstantExpression* lone = lone_constant_operand(in)) return lone;

@@ -824,7 +824,8 @@ size_t plain_select_length(const LookAhead& ahead, size_t open) {
   size_t length = 3;
   if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
   if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
-      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit(2)) {
+      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) ||
+      !ahead.nests_within_limit(2)) {
     return 0;
   }
   return length;
