@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "kolva-parser/src/parser/level_frame.hpp"
@@ -78,8 +80,22 @@ ParserInput::~ParserInput() {
   idle_memo_tables().emplace_back(memo_);
 }
 
+void ParserInput::FreeMarks::operator()(uint8_t* marks) const { std::free(marks); }
+
+void ParserInput::allocate_marks() {
+  const size_t count = static_cast<size_t>(end_token_ - first_token_) * kMarkLanes;
+  marks_.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
+  if (marks_ == nullptr) throw std::bad_alloc();
+}
+
 void ParserInput::start_section() {
   memo_->clear();
+  // No later reading goes back before the section, but one may have read past its start.
+  const size_t from = position() * kMarkLanes;
+  if (marked_to_ > from) {
+    std::memset(marks_.get() + from, 0, marked_to_ - from);
+    marked_to_ = from;
+  }
   arena.start_section();
   kept_ = arena.mark();
 }

@@ -327,6 +327,29 @@ class ParserInput {
     return slot.record;
   }
 
+  // A shortcut's mark of `parameter` at `position` in lane `lane`, left in place of remembering the
+  // run the shortcut stands for where reading it again gives the same value: a store, where
+  // remembering is a look-up. False where the lane holds another parameter's mark there, or for the
+  // last parameter, which no mark holds: the caller remembers the run instead. A section wipes the
+  // marks from its start on, as it forgets the runs remembered.
+  bool mark_shortcut(size_t position, size_t lane, uint8_t parameter) {
+    if (parameter == UINT8_MAX) return false;
+    if (marks_ == nullptr) [[unlikely]] allocate_marks();
+    const size_t index = position * kMarkLanes + lane;
+    uint8_t& held = marks_.get()[index];
+    const uint8_t value = static_cast<uint8_t>(parameter + 1);
+    if (held != 0 && held != value) return false;
+    held = value;
+    if (index >= marked_to_) marked_to_ = index + 1;
+    return true;
+  }
+  // Whether lane `lane` holds the mark of `parameter` at `position`.
+  bool shortcut_marked(size_t position, size_t lane, uint8_t parameter) const {
+    return parameter != UINT8_MAX && marks_ != nullptr &&
+           marks_.get()[position * kMarkLanes + lane] == static_cast<uint8_t>(parameter + 1);
+  }
+  static constexpr size_t kMarkLanes = 2;
+
   // The index of the token at the cursor in the whole list.
   size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
   MemoTable& memo() { return *memo_; }
@@ -381,6 +404,14 @@ class ParserInput {
   };
   static constexpr size_t kNameSlots = 256;
   std::unique_ptr<NameSlot[]> names_;
+  // The shortcuts' marks by position and lane, 0 where none is, made at the first mark: zeroed by
+  // the allocator, which mostly maps them as pages of zeros. `marked_to_` bounds those made.
+  struct FreeMarks {
+    void operator()(uint8_t* marks) const;
+  };
+  [[gnu::noinline]] void allocate_marks();
+  std::unique_ptr<uint8_t, FreeMarks> marks_;
+  size_t marked_to_ = 0;
   ItemBuffer items_;
   std::vector<std::unique_ptr<RecordedError>> lent_errors_;
   std::vector<RecordedError*> free_errors_;

@@ -19,6 +19,7 @@
 #include "kolva-syntax/generated/expressions/expressions.hpp"
 #include "kolva-syntax/generated/expressions/numbers.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
+#include "kolva-syntax/generated/expressions/strings.hpp"
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
@@ -762,8 +763,14 @@ struct LiteralToken {
   AroundLiteral<wrap> (*make)(Arena&, const SpannedToken&);
 };
 
-// Every number is one token, whose kind settles each choice of number_parser, and so is an
-// unbased unsized literal.
+// Every number is one token, whose kind settles each choice of number_parser, and so are an
+// unbased unsized literal and a string.
+// The literal of a string, over the leaf of its token.
+template <class Leaf, StringLiteral* (*make)(Arena&, Leaf*)>
+PrimaryLiteral* string_literal_of(Arena& arena, Leaf* leaf) {
+  return PrimaryLiteral::make_string_literal(arena, make(arena, leaf));
+}
+
 template <auto wrap>
 constexpr LiteralToken<wrap> kLiteralTokens[] = {
     {TokenKind::UnsignedNumber, number_of_token<wrap, UnsignedNumber*, unsigned_decimal>},
@@ -777,6 +784,11 @@ constexpr LiteralToken<wrap> kLiteralTokens[] = {
     {TokenKind::ScientificNumber,
      number_of_token<wrap, ScientificNumber*, real<ScientificNumber, RealNumber::make_scientific_number>>},
     {TokenKind::UnbasedUnsizedLiteral, literal_of_token<wrap, UnbasedUnsizedLiteral*, unbased_unsized_literal_of>},
+    {TokenKind::StringLiteral,
+     literal_of_token<wrap, QuotedString*, string_literal_of<QuotedString, StringLiteral::make_quoted_string>>},
+    {TokenKind::TripleQuoteStringLiteral,
+     literal_of_token<wrap, TripleQuotedString*,
+                      string_literal_of<TripleQuotedString, StringLiteral::make_triple_quoted_string>>},
 };
 
 template <auto wrap>
@@ -805,13 +817,15 @@ bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_ca
 // The length of the select at `open` where it is one index or one range of such bounds, [i], [0],
 // [7:0], [hi:lo], and neither another select nor a . follows it; else 0. Before it a path step
 // refuses the name, or fails without a Cut within the nesting limit: the name ends the
-// hierarchical identifier, and the select is the primary's.
+// hierarchical identifier, and the select is the primary's. The plain reading reads its bounds, and
+// a path step's, two levels below where the operand begins: inside the operand's guard and theirs.
 size_t plain_select_length(const LookAhead& ahead, size_t open) {
   if (ahead.kind(open) != static_cast<size_t>(TokenKind::Bracket) || !is_single_bound(ahead.kind(open + 1))) return 0;
   size_t length = 3;
   if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
   if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
-      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) || !ahead.nests_within_limit()) {
+      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) ||
+      !ahead.nests_within_limit(2)) {
     return 0;
   }
   return length;
