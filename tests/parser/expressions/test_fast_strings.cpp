@@ -19,7 +19,7 @@ constexpr const char* kStrings[] = {
 
 // Each context as the text before the string and after it: operands, arguments, concatenations,
 // selects, constant expressions and parameter values.
-constexpr testing::Place kContexts[] = {
+constexpr testing::Place kPlaces[] = {
     {"module m; initial x = ", "; endmodule"},
     {"module m; initial $display(", ", b); endmodule"},
     {"module m; initial f(a, ", "); endmodule"},
@@ -32,7 +32,7 @@ constexpr testing::Place kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 10};
 
 TEST(FastStrings, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kContexts, kStrings, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kStrings, kLimits);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr const char* kOperands[] = {
 // first as a production, where its statements nest less deeply than where the block is read again;
 // the operand stands where it is read as an expression, as an index, at an operator's power, and
 // as a part-select's constant bound.
-constexpr testing::Place kContexts[] = {
+constexpr testing::Place kPlaces[] = {
     {"module m; initial randsequence () m : { x = ", "; } ; endsequence endmodule"},
     {"module m; initial randsequence () m : { x = a[", "]; } ; endsequence endmodule"},
     {"module m; initial randsequence () m : { x = w * ", "; } ; endsequence endmodule"},
@@ -38,7 +38,7 @@ constexpr testing::Place kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 8, 10};
 
 TEST(LoneOperandMarks, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kContexts, kOperands, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kOperands, kLimits);
 }
 
 // A lane holds one parameter's mark at a position, the other lane and the other positions their
