@@ -176,6 +176,17 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   return at;
 }
 
+void* Arena::allocate_beyond_word(size_t size, size_t align) {
+  const size_t taken = whole_words(size);
+  const size_t padding = padding_at(cursor_, align);
+  if (taken + padding <= static_cast<size_t>(limit_ - cursor_)) {
+    std::byte* at = cursor_ + padding;
+    cursor_ = at + taken;
+    return at;
+  }
+  return allocate_in_new_block(taken, align);
+}
+
 void* Arena::long_list(const std::byte* bytes, size_t size, size_t count) {
   auto* at = static_cast<std::byte*>(allocate(sizeof(uint64_t) + size, alignof(uint64_t)));
   const uint64_t stored = count;
