@@ -164,11 +164,11 @@ class Arena {
       return block != other.block ? block < other.block : cursor < other.cursor;
     }
   };
-  Mark mark() const { return Mark{blocks_.size(), cursor_}; }
+  Mark mark() const { return Mark{block_count_, cursor_}; }
   // Gives back what was allocated after `mark`, which must not be in use. Within the current
   // block the space is reused; the tail of an earlier block is not.
   void release(const Mark& mark) {
-    if (mark.block == blocks_.size()) [[likely]] {
+    if (mark.block == block_count_) [[likely]] {
       cursor_ = mark.cursor;
     } else {
       release_blocks(mark);
@@ -243,8 +243,12 @@ class Arena {
   // word that holds their count.
   [[gnu::noinline]] void* long_list(const std::byte* bytes, size_t size, size_t count);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
+  // Allocation goes on in the last block, at `cursor`, or nowhere without one.
+  void go_on_in_last_block(std::byte* cursor);
 
   std::vector<Block> blocks_;
+  // blocks_.size(), which every mark and release reads: kept as a count, it is one load.
+  size_t block_count_ = 0;
   Block spare_;
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;

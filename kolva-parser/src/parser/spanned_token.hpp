@@ -17,6 +17,7 @@
 // the kinds it would take and then fails.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -112,6 +113,18 @@ class FirstSet {
     for (size_t i = 0; i < std::size(words_); ++i) words_[i] |= other.words_[i];
   }
   constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
+  // Calls `visit` with each kind it holds, in order, at a cost of the kinds held. all() and
+  // others() hold bits past the end of input too, which name no kind.
+  template <class Visit>
+  void for_each(Visit visit) const {
+    for (size_t i = 0; i < std::size(words_); ++i) {
+      for (uint64_t word = words_[i]; word != 0; word &= word - 1) {
+        const size_t kind = i * 64 + static_cast<size_t>(std::countr_zero(word));
+        if (kind > kEndOfInput) return;
+        visit(kind);
+      }
+    }
+  }
   bool operator==(const FirstSet&) const = default;
 
  private:
