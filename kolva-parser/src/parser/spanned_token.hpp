@@ -63,25 +63,27 @@ template <class T>
 class [[nodiscard]] Parsed {
  public:
   Parsed(T value) : value_(value) {}
-  Parsed(Failure failure) : mode_(failure.mode), failed_(true) {}
+  Parsed(Failure failure) : state_(kFailed | static_cast<uint64_t>(failure.mode) << 8) {}
 
-  explicit operator bool() const { return !failed_; }
-  bool is_cut() const { return failed_ && mode_ == ParseError::Mode::Cut; }
+  explicit operator bool() const { return state_ == 0; }
+  bool is_cut() const { return state_ == kCut; }
   const T& operator*() const { return value_; }
   const T* operator->() const { return &value_; }
-  Failure failure() const { return Failure{mode_}; }
+  Failure failure() const { return Failure{static_cast<ParseError::Mode>(state_ >> 8)}; }
 
  private:
-  static constexpr size_t kUsed = sizeof(T) + sizeof(ParseError::Mode) + sizeof(bool);
-  static constexpr size_t kPadding = (kUsed + alignof(T) - 1) / alignof(T) * alignof(T) - kUsed;
+  // Whether it failed, and how, in one word beside the value: the caller tests the register it
+  // comes back in, where flags of a byte each were stored to the stack to be tested there.
+  static constexpr uint64_t kFailed = 1;
+  static constexpr uint64_t kCut = kFailed | static_cast<uint64_t>(ParseError::Mode::Cut) << 8;
+  static constexpr size_t kPadding = (sizeof(T) + alignof(uint64_t) - 1) / alignof(uint64_t) * alignof(uint64_t) - sizeof(T);
 
   T value_{};
-  ParseError::Mode mode_ = ParseError::Mode::Backtrack;
-  bool failed_ = false;
   // Padding of its own, set: with unset padding the compiler copies a result field by field and
   // cannot hand it on as the very call that made it, so each production that only passes on a
   // result would keep its frame below that call, at every level of nesting.
   [[no_unique_address]] ParsedPadding<kPadding> padding_;
+  uint64_t state_ = 0;  // 0 for a value; else kFailed and the mode above it
 };
 
 template <class T>
