@@ -166,14 +166,22 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
   } else {
     blocks_.emplace_back(block);
   }
-  block = blocks_.back().size();
-  reserved_ += block;
-  block_start_ = blocks_.back().data();
-  cursor_ = block_start_;
-  limit_ = cursor_ + block;
+  reserved_ += blocks_.back().size();
+  go_on_in_last_block(blocks_.back().data());
   std::byte* at = cursor_ + padding_at(cursor_, align);
   cursor_ = at + size;
   return at;
+}
+
+void* Arena::allocate_beyond_word(size_t size, size_t align) {
+  const size_t taken = whole_words(size);
+  const size_t padding = padding_at(cursor_, align);
+  if (taken + padding <= static_cast<size_t>(limit_ - cursor_)) {
+    std::byte* at = cursor_ + padding;
+    cursor_ = at + taken;
+    return at;
+  }
+  return allocate_in_new_block(taken, align);
 }
 
 void* Arena::long_list(const std::byte* bytes, size_t size, size_t count) {
@@ -192,9 +200,14 @@ void Arena::release_blocks(const Mark& mark) {
     spare_ = std::move(blocks_.back());
     blocks_.pop_back();
   }
-  cursor_ = mark.cursor;
+  go_on_in_last_block(mark.cursor);
+}
+
+void Arena::go_on_in_last_block(std::byte* cursor) {
+  block_count_ = blocks_.size();
   block_start_ = blocks_.empty() ? nullptr : blocks_.back().data();
   limit_ = blocks_.empty() ? nullptr : block_start_ + blocks_.back().size();
+  cursor_ = cursor;
 }
 
 void Arena::make_lasting() { lasting_ = std::make_unique<Arena>(); }
@@ -204,9 +217,7 @@ void Arena::clear() {
   blocks_.clear();
   sections_.clear();
   spare_ = Block{};
-  cursor_ = nullptr;
-  limit_ = nullptr;
-  block_start_ = nullptr;
+  go_on_in_last_block(nullptr);
   reserved_ = 0;
 }
 
@@ -216,9 +227,7 @@ void Arena::adopt(Arena&& other) {
   if (!other.blocks_.empty()) {
     for (Block& block : other.blocks_) blocks_.push_back(std::move(block));
     reserved_ += other.reserved_;
-    cursor_ = other.cursor_;
-    limit_ = other.limit_;
-    block_start_ = other.block_start_;
+    go_on_in_last_block(other.cursor_);
   }
   other.clear();
 }

@@ -82,15 +82,21 @@ class Arena {
   Arena(Arena&&) noexcept = default;
   Arena& operator=(Arena&&) noexcept = default;
 
-  // A bump of the cursor, inline since every record is one; a new block is a call of its own.
+  // Every allocation takes whole words, so that the cursor always stands on a word and a record
+  // aligned to at most a word, as every record is, needs no padding.
+  static constexpr size_t kWord = alignof(uint64_t);
+
+  // A bump of the cursor, inline since every record is one; a new block, or an alignment beyond
+  // a word, is a call of its own.
   void* allocate(size_t size, size_t align) {
-    const size_t padding = padding_at(cursor_, align);
-    if (size + padding <= static_cast<size_t>(limit_ - cursor_)) [[likely]] {
-      std::byte* at = cursor_ + padding;
-      cursor_ = at + size;
+    if (align > kWord) [[unlikely]] return allocate_beyond_word(size, align);
+    const size_t taken = whole_words(size);
+    if (taken <= static_cast<size_t>(limit_ - cursor_)) [[likely]] {
+      std::byte* at = cursor_;
+      cursor_ = at + taken;
       return at;
     }
-    return allocate_in_new_block(size, align);
+    return allocate_in_new_block(taken, kWord);
   }
 
   // Records are never destroyed one by one, so they must not need it.
@@ -158,11 +164,11 @@ class Arena {
       return block != other.block ? block < other.block : cursor < other.cursor;
     }
   };
-  Mark mark() const { return Mark{blocks_.size(), cursor_}; }
+  Mark mark() const { return Mark{block_count_, cursor_}; }
   // Gives back what was allocated after `mark`, which must not be in use. Within the current
   // block the space is reused; the tail of an earlier block is not.
   void release(const Mark& mark) {
-    if (mark.block == blocks_.size()) [[likely]] {
+    if (mark.block == block_count_) [[likely]] {
       cursor_ = mark.cursor;
     } else {
       release_blocks(mark);
@@ -227,14 +233,22 @@ class Arena {
   static size_t padding_at(const std::byte* at, size_t align) {
     return (size_t{0} - reinterpret_cast<uintptr_t>(at)) & (align - 1);
   }
+  static constexpr size_t whole_words(size_t size) { return (size + kWord - 1) & ~(kWord - 1); }
+  // `size` bytes aligned to `align`, a power of two beyond a word: the padding is whole words.
+  [[gnu::noinline]] void* allocate_beyond_word(size_t size, size_t align);
+  // `size` whole words at `align` in a new block, whose start is aligned to at least a word.
   [[gnu::noinline]] void* allocate_in_new_block(size_t size, size_t align);
   [[gnu::noinline, gnu::cold]] void make_lasting();
   // The `count` items of a list too long for its word, `size` bytes copied from `bytes`, after the
   // word that holds their count.
   [[gnu::noinline]] void* long_list(const std::byte* bytes, size_t size, size_t count);
   [[gnu::noinline]] void release_blocks(const Mark& mark);
+  // Allocation goes on in the last block, at `cursor`, or nowhere without one.
+  void go_on_in_last_block(std::byte* cursor);
 
   std::vector<Block> blocks_;
+  // blocks_.size(), which every mark and release reads: kept as a count, it is one load.
+  size_t block_count_ = 0;
   Block spare_;
   std::byte* cursor_ = nullptr;
   std::byte* limit_ = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
@@ -231,6 +232,31 @@ const Probed kProbed[] = {
 TEST(Probe, LearnsTheKindsEachProductionBeginsWith) {
   for (const Probed& probed : kProbed) {
     EXPECT_EQ(ParserInput::first_set_of(probed.parser), probed.kinds) << probed.name;
+  }
+}
+
+// A set visits the kinds it holds, in order, the end of input among them: for the sets of every
+// kind, whose words hold bits past the end of input too, exactly the kinds up to it.
+TEST(FirstSet, VisitsTheKindsItHoldsAndNoneBeyondTheEndOfInput) {
+  FirstSet at_the_ends;
+  at_the_ends.add(0);
+  at_the_ends.add(63);
+  at_the_ends.add(64);
+  at_the_ends.add(FirstSet::kEndOfInput);
+  const FirstSet sets[] = {FirstSet{},
+                           FirstSet{TokenKind::Module, TokenKind::Interface},
+                           at_the_ends,
+                           FirstSet::all(),
+                           FirstSet{TokenKind::Module}.others(),
+                           at_the_ends.others()};
+  for (const FirstSet& set : sets) {
+    std::vector<size_t> held;
+    for (size_t kind = 0; kind <= FirstSet::kEndOfInput; ++kind) {
+      if (set.has(kind)) held.push_back(kind);
+    }
+    std::vector<size_t> visited;
+    set.for_each([&visited](size_t kind) { visited.push_back(kind); });
+    EXPECT_EQ(visited, held);
   }
 }
 

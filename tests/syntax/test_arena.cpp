@@ -1,6 +1,6 @@
 // The arena's large blocks pass from one arena to the next through the process-wide pool, which
 // never holds more than its bound, whichever threads make and drop arenas; an arena takes over
-// another's blocks, and gives the pages of some back.
+// another's blocks, and gives the pages of some back. Every allocation takes whole words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,7 +122,7 @@ TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
   EXPECT_EQ(*lasting, 7);
   EXPECT_EQ(arena.bytes_reserved(), reserved + taken);
   const int* after = arena.make<int>(3);
-  EXPECT_EQ(after, record + 1);
+  EXPECT_EQ(reinterpret_cast<const std::byte*>(after), reinterpret_cast<const std::byte*>(record) + Arena::kWord);
   arena.release(before);
   arena.lasting().release(lasting_before);
   EXPECT_EQ(arena.bytes_reserved(), reserved);
@@ -168,6 +168,38 @@ TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
   fill(arena, 4);
   EXPECT_EQ(records.back()[kRecord - 1], static_cast<unsigned char>(records.size()));
   EXPECT_EQ(records.front()[0], 1);
+}
+
+// Allocations of every size and alignment, mixed, in the first block and in many after it: each
+// at the alignment it asked for and at least a word's, and none overlapping another, as the marks
+// each one is filled with show when read back.
+TEST(ArenaLayout, EveryAllocationStartsOnAWordAndAtItsAlignment) {
+  struct Request {
+    size_t size;
+    size_t align;
+  };
+  constexpr Request kRequests[] = {{1, 1},  {3, 1}, {4, 4},   {8, 8},  {0, 1},     {13, 2},
+                                   {24, 8}, {5, 32}, {2, 2}, {64, 64}, {7, 1}, {16, 16}, {1000, 8}};
+  struct Made {
+    unsigned char* at;
+    size_t size;
+    unsigned char mark;
+  };
+  Arena arena;
+  std::vector<Made> made;
+  for (int round = 0; round < 200; ++round) {
+    for (const Request& request : kRequests) {
+      auto* at = static_cast<unsigned char*>(arena.allocate(request.size, request.align));
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % std::max(request.align, Arena::kWord), 0u)
+          << request.size << " bytes at " << request.align;
+      const auto mark = static_cast<unsigned char>(made.size() % 251 + 1);
+      std::memset(at, mark, request.size);
+      made.push_back({at, request.size, mark});
+    }
+  }
+  for (const Made& m : made) {
+    EXPECT_EQ(std::count(m.at, m.at + m.size, m.mark), static_cast<std::ptrdiff_t>(m.size));
+  }
 }
 
 // Each thread marks every page of its blocks and reads the marks back before dropping them: two

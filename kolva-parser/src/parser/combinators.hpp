@@ -94,10 +94,8 @@ using AlternativeMask =
 template <class Mask, size_t count>
 std::array<Mask, FirstSet::kEndOfInput + 1> masks_by_kind(const FirstSet* starts) {
   std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
-  for (size_t kind = 0; kind < masks.size(); ++kind) {
-    for (size_t i = 0; i < count; ++i) {
-      if (starts[i].has(kind)) masks[kind] |= static_cast<Mask>(Mask{1} << i);
-    }
+  for (size_t i = 0; i < count; ++i) {
+    starts[i].for_each([&masks, i](size_t kind) { masks[kind] |= static_cast<Mask>(Mask{1} << i); });
   }
   return masks;
 }

@@ -17,6 +17,7 @@
 // the kinds it would take and then fails.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -62,25 +63,27 @@ template <class T>
 class [[nodiscard]] Parsed {
  public:
   Parsed(T value) : value_(value) {}
-  Parsed(Failure failure) : mode_(failure.mode), failed_(true) {}
+  Parsed(Failure failure) : state_(kFailed | static_cast<uint64_t>(failure.mode) << 8) {}
 
-  explicit operator bool() const { return !failed_; }
-  bool is_cut() const { return failed_ && mode_ == ParseError::Mode::Cut; }
+  explicit operator bool() const { return state_ == 0; }
+  bool is_cut() const { return state_ == kCut; }
   const T& operator*() const { return value_; }
   const T* operator->() const { return &value_; }
-  Failure failure() const { return Failure{mode_}; }
+  Failure failure() const { return Failure{static_cast<ParseError::Mode>(state_ >> 8)}; }
 
  private:
-  static constexpr size_t kUsed = sizeof(T) + sizeof(ParseError::Mode) + sizeof(bool);
-  static constexpr size_t kPadding = (kUsed + alignof(T) - 1) / alignof(T) * alignof(T) - kUsed;
+  // Whether it failed, and how, in one word beside the value: the caller tests the register it
+  // comes back in, where flags of a byte each were stored to the stack to be tested there.
+  static constexpr uint64_t kFailed = 1;
+  static constexpr uint64_t kCut = kFailed | static_cast<uint64_t>(ParseError::Mode::Cut) << 8;
+  static constexpr size_t kPadding = (sizeof(T) + alignof(uint64_t) - 1) / alignof(uint64_t) * alignof(uint64_t) - sizeof(T);
 
   T value_{};
-  ParseError::Mode mode_ = ParseError::Mode::Backtrack;
-  bool failed_ = false;
   // Padding of its own, set: with unset padding the compiler copies a result field by field and
   // cannot hand it on as the very call that made it, so each production that only passes on a
   // result would keep its frame below that call, at every level of nesting.
   [[no_unique_address]] ParsedPadding<kPadding> padding_;
+  uint64_t state_ = 0;  // 0 for a value; else kFailed and the mode above it
 };
 
 template <class T>
@@ -112,6 +115,18 @@ class FirstSet {
     for (size_t i = 0; i < std::size(words_); ++i) words_[i] |= other.words_[i];
   }
   constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
+  // Calls `visit` with each kind it holds, in order, at a cost of the kinds held. all() and
+  // others() hold bits past the end of input too, which name no kind.
+  template <class Visit>
+  void for_each(Visit visit) const {
+    for (size_t i = 0; i < std::size(words_); ++i) {
+      for (uint64_t word = words_[i]; word != 0; word &= word - 1) {
+        const size_t kind = i * 64 + static_cast<size_t>(std::countr_zero(word));
+        if (kind > kEndOfInput) return;
+        visit(kind);
+      }
+    }
+  }
   bool operator==(const FirstSet&) const = default;
 
  private:

@@ -400,4 +400,9 @@ Parsed<ImplicitClassHandle*> implicit_class_handle_parser(ParserInput& in) {
                 lift<ImplicitClassHandle::make_super, token_of<TokenKind::Super>>>(in);
 }
 
+// A clocking block's name is read only where a template names the reader as a template argument,
+// for which g++ instantiates no body in that unit: this one is there to link against, whichever
+// other units inline theirs.
+template Parsed<ClockingIdentifier*> identifier_as<ClockingIdentifier>(ParserInput&);
+
 }  // namespace kolva_parser
