@@ -74,6 +74,8 @@ Parsed<bool> parses(ParserInput& in) {
 // succeeds after it: the parser has no symbol table, so a name before the declared one is a
 // type only when what the context declares still follows.
 Parsed<kolva_syntax::DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead);
+// Its implicit alternative alone, for a reading that has tried the data type in its own way.
+Parsed<kolva_syntax::DataTypeOrImplicit*> implicit_data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead);
 
 // The contexts whose declared name follows the type directly.
 Parsed<bool> identifier_follows(ParserInput& in);
