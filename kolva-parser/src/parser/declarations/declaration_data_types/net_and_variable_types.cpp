@@ -557,6 +557,10 @@ Parsed<DataTypeOrImplicit*> implicit_data_type_or_implicit_parser(ParserInput& i
   return implicit_data_type(in, lookahead);
 }
 
+DataTypeOrImplicit* explicit_data_type_of(Arena& arena, DataType* type) {
+  return DataTypeOrImplicit::make_data_type(arena, type);
+}
+
 Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, identifier_parser>(in); }
 
 // var_data_type ::= data_type | var data_type_or_implicit

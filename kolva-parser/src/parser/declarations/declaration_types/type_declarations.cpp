@@ -126,49 +126,14 @@ Parsed<NettypeDeclaration*> alias_nettype_declaration(ParserInput& in) {
   return NettypeDeclaration::make_alias(in.arena, nettype, scope, existing, name, semicolon);
 }
 
-using TypedAssignments = Tuple2<DataTypeOrImplicit*, ListOfVariableDeclAssignments*>;
-
-// data_type_or_implicit list_of_variable_decl_assignments
-Parsed<TypedAssignments> typed_assignments(ParserInput& in) {
-  KOLVA_TRY(type, data_type_or_implicit_parser(in, variable_decl_assignment_follows));
-  KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
-  return TypedAssignments{type, assignments};
-}
-
-// The implicit type and the assignments after it.
-Parsed<TypedAssignments> implicitly_typed_assignments(ParserInput& in) {
-  KOLVA_TRY(type, implicit_data_type_or_implicit_parser(in, variable_decl_assignment_follows));
-  KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
-  return TypedAssignments{type, assignments};
-}
-
-// The fast mode's reading of typed_assignments: the data type, then the list, whose first
-// assignment is the one the type's look-ahead reads, at the same place and as deep. So the list
-// stands where the grammar's reading keeps the data type, and fails where it does not; the
-// assignment is not read a second time from the memo. Out of line, off the frame of the
-// declaration.
-[[gnu::noinline]] Parsed<TypedAssignments> fast_typed_assignments(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<DataType*> type = data_type_parser(in);
-  if (type.is_cut()) return type.failure();
-  if (type && first_set<first_variable_decl_assignment_parser>().has(in.current_kind())) {
-    const Parsed<ListOfVariableDeclAssignments*> assignments = list_of_variable_decl_assignments_parser(in);
-    if (assignments) return TypedAssignments{DataTypeOrImplicit::make_data_type(in.arena, *type), *assignments};
-    if (assignments.is_cut()) return assignments.failure();
-  }
-  in.reset(start);
-  in.give_back(built);
-  return implicitly_typed_assignments(in);
-}
-
 // [ const ] [ var ] [ lifetime ] data_type_or_implicit list_of_variable_decl_assignments ;
 Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
   const Cursor start = in.checkpoint();
   KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
   KOLVA_TRY(lifetime, optional_lifetime(in));
-  KOLVA_TRY(typed, takes_shortcuts(in) ? fast_typed_assignments(in) : typed_assignments(in));
+  KOLVA_TRY(typed, (typed_rest<ListOfVariableDeclAssignments*, list_of_variable_decl_assignments_parser,
+                                variable_decl_assignment_follows>(in)));
   const auto [type, assignments] = typed;
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   // Without var, an implicit type would make every assignment such as `x = 1;` a declaration.
