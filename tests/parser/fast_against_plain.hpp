@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,20 @@ inline void expect_same_outcome_with_tokens_dropped(const std::string& before, c
     std::vector<SpannedToken> without = file.tokens;
     without.erase(without.begin() + static_cast<std::ptrdiff_t>(dropped));
     expect_same_outcome_at_limits(without, text + " without token " + std::to_string(dropped - first), limits);
+  }
+}
+
+// Where a form stands: the text before it and the text after it.
+struct Place {
+  const char* before;
+  const char* after;
+};
+
+// Each of `forms` in each of `places`, checked whole and with each of its tokens dropped in turn.
+inline void expect_same_outcome_in_places(std::span<const Place> places, std::span<const char* const> forms,
+                                          std::initializer_list<size_t> limits) {
+  for (const Place& place : places) {
+    for (const char* form : forms) expect_same_outcome_with_tokens_dropped(place.before, form, place.after, limits);
   }
 }
 

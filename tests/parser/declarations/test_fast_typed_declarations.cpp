@@ -1,8 +1,8 @@
-// The fast pass reads a variable or parameter declaration's data type and then its assignments,
-// without the look-ahead that reads the first assignment before the list reads it again: over
-// declarations whose type stands, whose first assignment fails or whose type is implicit, in the
-// places that declare them, with each of their tokens dropped in turn and at nesting limits 2 to
-// 10, the fast parse must give what the plain one gives.
+// The fast pass reads the data type of a variable or parameter declaration or of a subroutine's
+// port, then what follows it, without the look-ahead that read the first name or assignment before
+// it was read again: over declarations whose type stands, whose first name fails or whose type is
+// implicit, in the places that declare them, with each of their tokens dropped in turn and at
+// nesting limits 2 to 10, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,7 +13,7 @@
 namespace kolva_parser {
 namespace {
 
-constexpr const char* kDeclarations[] = {
+constexpr const char* kVariables[] = {
     "int x;",
     "int x = 1, y;",
     "logic [7:0] x = 8'h0, y [2];",
@@ -33,11 +33,10 @@ constexpr const char* kDeclarations[] = {
     "signed x;",
 };
 
-struct Context {
-  const char* before;
-  const char* after;
-};
-constexpr Context kContexts[] = {
+using testing::Place;
+
+// Each place as the text before the declaration and after it.
+constexpr Place kVariablePlaces[] = {
     {"module m; ", " endmodule"},
     {"module m; initial begin ", " end endmodule"},
     {"module m; function void f(); ", " endfunction endmodule"},
@@ -48,11 +47,7 @@ constexpr Context kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 8, 10};
 
 TEST(FastTypedDeclarations, VariablesGiveThePlainOutcome) {
-  for (const Context& context : kContexts) {
-    for (const char* declaration : kDeclarations) {
-      testing::expect_same_outcome_with_tokens_dropped(context.before, declaration, context.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kVariablePlaces, kVariables, kLimits);
 }
 
 constexpr const char* kParameters[] = {
@@ -69,7 +64,7 @@ constexpr const char* kParameters[] = {
 };
 
 // Each place as the text before the parameter and after it.
-constexpr Context kParameterPlaces[] = {
+constexpr Place kParameterPlaces[] = {
     {"module m; ", "; endmodule"},
     {"module m #(", ") (); endmodule"},
     {"module m #(int A = 1, ", ") (); endmodule"},
@@ -79,11 +74,33 @@ constexpr Context kParameterPlaces[] = {
 };
 
 TEST(FastTypedDeclarations, ParametersGiveThePlainOutcome) {
-  for (const Context& place : kParameterPlaces) {
-    for (const char* parameter : kParameters) {
-      testing::expect_same_outcome_with_tokens_dropped(place.before, parameter, place.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kParameterPlaces, kParameters, kLimits);
+}
+
+constexpr const char* kPortLists[] = {
+    "int a, b",
+    "input int a, output logic [1:0] b [2]",
+    "t c, t",
+    "int",
+    "ref t e = x, const ref p::t d",
+    "input var t v = ((1)), [3:0] w",
+    "t #(1) a [2] = '{1, 2}",
+    "a, b, input c",
+    "signed a, t = 1",
+    "t a b",
+};
+
+// Each place as the text before the ports and after them.
+constexpr Place kPortPlaces[] = {
+    {"module m; function void f(", "); endfunction endmodule"},
+    {"module m; task t(", "); endtask endmodule"},
+    {"class c; extern function void f(", "); endclass"},
+    {"class c; function new(", "); endfunction endclass"},
+    {"import \"DPI-C\" function void f(", ");"},
+};
+
+TEST(FastTypedDeclarations, SubroutinePortsGiveThePlainOutcome) {
+  testing::expect_same_outcome_in_places(kPortPlaces, kPortLists, kLimits);
 }
 
 }  // namespace
