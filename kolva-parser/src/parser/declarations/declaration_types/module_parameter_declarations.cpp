@@ -23,7 +23,8 @@ Parsed<bool> param_assignment_follows(ParserInput& in) {
 template <class Declaration>
 Parsed<Declaration*> value_parameter_declaration(ParserInput& in, TokenKind keyword) {
   KOLVA_TRY(introducer, token(in, keyword));
-  KOLVA_TRY(typed, (typed_rest<ListOfParamAssignments*, list_of_param_assignments_parser, param_assignment_follows>(in)));
+  KOLVA_TRY(typed,
+            (typed_rest<ListOfParamAssignments*, list_of_param_assignments_parser, param_assignment_follows>(in)));
   return Declaration::make_value(in.arena, introducer, typed.type, typed.rest);
 }
 
