@@ -45,11 +45,7 @@ constexpr const char* kDeclarations[] = {
 };
 
 // Each context as the text before the declaration and after it.
-struct Context {
-  const char* before;
-  const char* after;
-};
-constexpr Context kContexts[] = {
+constexpr testing::Place kContexts[] = {
     {"module m; ", " endmodule"},
     {"module m; initial begin ", " end endmodule"},
     {"module m; function void f(); ", " endfunction endmodule"},
@@ -60,11 +56,7 @@ constexpr Context kContexts[] = {
 constexpr std::initializer_list<size_t> kLimits = {2, 4};
 
 TEST(FastDeclarations, GiveThePlainOutcome) {
-  for (const Context& context : kContexts) {
-    for (const char* declaration : kDeclarations) {
-      testing::expect_same_outcome_with_tokens_dropped(context.before, declaration, context.after, kLimits);
-    }
-  }
+  testing::expect_same_outcome_in_places(kContexts, kDeclarations, kLimits);
 }
 
 // A type named in a port list and as a parameter's type is read where other readings of the same

@@ -82,6 +82,16 @@ Parsed<bool> port_item_follows(ParserInput& in) {
   return true;
 }
 
+// The port item's name group where , or ) follows it, which is left in place: the rest of the
+// item after its type, read as port_item_follows reads it.
+Parsed<PortName*> port_name_group_before_end(ParserInput& in) {
+  KOLVA_TRY(name, port_name_group(in));
+  const Cursor end = in.checkpoint();
+  KOLVA_TRY(follows, token_either(in, TokenKind::Comma, TokenKind::EParen));
+  in.reset(end);
+  return name;
+}
+
 // [ const ] ref [ static ], given way to the plain direction when neither keyword is there
 Parsed<TfPortDirection*> reference_direction(ParserInput& in) {
   KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
@@ -107,10 +117,6 @@ Parsed<ListOfTfVariableIdentifiers*> list_of_tf_variable_identifiers(ParserInput
   KOLVA_TRY(default_value, opt_token_expression(in, TokenKind::Eq));
   KOLVA_TRY(rest, fold_repeat0_<further_tf_variable>(in));
   return in.arena.make<ListOfTfVariableIdentifiers>(name, dimensions, default_value, rest);
-}
-
-Parsed<DataTypeOrImplicit*> type_before_port_item_name(ParserInput& in) {
-  return data_type_or_implicit_parser(in, port_item_follows);
 }
 
 Parsed<DataTypeOrImplicit*> type_before_identifier(ParserInput& in) {
@@ -180,9 +186,8 @@ Parsed<TfPortItem*> tf_port_item_parser(ParserInput& in) {
   KOLVA_TRY(direction, opt_note<tf_port_direction_parser>(in));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
   // A lone name passes as a class type with no port name after it.
-  KOLVA_TRY(type, type_before_port_item_name(in));
-  KOLVA_TRY(name, port_name_group(in));
-  return in.arena.make<TfPortItem>(attributes, direction, var, type, name);
+  KOLVA_TRY(typed, (typed_rest<PortName*, port_name_group_before_end, port_item_follows>(in)));
+  return in.arena.make<TfPortItem>(attributes, direction, var, typed.type, typed.rest);
 }
 
 // tf_port_direction ::= port_direction | [ const ] ref [ static ]

@@ -553,6 +553,14 @@ Parsed<DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookah
   return forms.last(implicit_data_type(in, lookahead));
 }
 
+Parsed<DataTypeOrImplicit*> implicit_data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead) {
+  return implicit_data_type(in, lookahead);
+}
+
+DataTypeOrImplicit* explicit_data_type_of(Arena& arena, DataType* type) {
+  return DataTypeOrImplicit::make_data_type(arena, type);
+}
+
 Parsed<bool> identifier_follows(ParserInput& in) { return parses<Identifier*, identifier_parser>(in); }
 
 // var_data_type ::= data_type | var data_type_or_implicit

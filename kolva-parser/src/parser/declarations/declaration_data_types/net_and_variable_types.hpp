@@ -74,6 +74,49 @@ Parsed<bool> parses(ParserInput& in) {
 // succeeds after it: the parser has no symbol table, so a name before the declared one is a
 // type only when what the context declares still follows.
 Parsed<kolva_syntax::DataTypeOrImplicit*> data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead);
+// Its implicit alternative alone, for a reading that has tried the data type in its own way.
+Parsed<kolva_syntax::DataTypeOrImplicit*> implicit_data_type_or_implicit_parser(ParserInput& in, Lookahead lookahead);
+// `type` as the data type alternative.
+kolva_syntax::DataTypeOrImplicit* explicit_data_type_of(kolva_syntax::Arena& arena, kolva_syntax::DataType* type);
+
+// A declaration's data_type_or_implicit and what `rest` reads after it.
+template <class Rest>
+struct TypedRest {
+  kolva_syntax::DataTypeOrImplicit* type;
+  Rest rest;
+};
+
+// The fast mode's reading of `typed_rest`: the data type, then `rest` at once. Its first steps
+// read what the type's look-ahead reads, at the same place and as deep, so it stands exactly where
+// the grammar's reading keeps the data type, and the implicit type follows where it fails; nothing
+// is read twice. Out of line, off the frame of the declaration.
+template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
+[[gnu::noinline]] Parsed<TypedRest<Rest>> fast_typed_rest(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Parsed<kolva_syntax::DataType*> type = data_type_parser(in);
+  if (type.is_cut()) return type.failure();
+  if (type && first_set<rest>().has(in.current_kind())) {
+    const Parsed<Rest> value = rest(in);
+    if (value) return TypedRest<Rest>{explicit_data_type_of(in.arena, *type), *value};
+    if (value.is_cut()) return value.failure();
+  }
+  in.reset(start);
+  in.give_back(built);
+  KOLVA_TRY(implicit, implicit_data_type_or_implicit_parser(in, lookahead));
+  KOLVA_TRY(value, rest(in));
+  return TypedRest<Rest>{implicit, value};
+}
+
+// data_type_or_implicit, kept where `lookahead` reads after it, then `rest`, which fails exactly
+// where that look-ahead fails, and Cuts where it Cuts.
+template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
+Parsed<TypedRest<Rest>> typed_rest(ParserInput& in) {
+  if (takes_shortcuts(in)) return fast_typed_rest<Rest, rest, lookahead>(in);
+  KOLVA_TRY(type, data_type_or_implicit_parser(in, lookahead));
+  KOLVA_TRY(value, rest(in));
+  return TypedRest<Rest>{type, value};
+}
 
 // The contexts whose declared name follows the type directly.
 Parsed<bool> identifier_follows(ParserInput& in);

@@ -23,9 +23,9 @@ Parsed<bool> param_assignment_follows(ParserInput& in) {
 template <class Declaration>
 Parsed<Declaration*> value_parameter_declaration(ParserInput& in, TokenKind keyword) {
   KOLVA_TRY(introducer, token(in, keyword));
-  KOLVA_TRY(type, data_type_or_implicit_parser(in, param_assignment_follows));
-  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  return Declaration::make_value(in.arena, introducer, type, assignments);
+  KOLVA_TRY(typed,
+            (typed_rest<ListOfParamAssignments*, list_of_param_assignments_parser, param_assignment_follows>(in)));
+  return Declaration::make_value(in.arena, introducer, typed.type, typed.rest);
 }
 
 // keyword type_parameter_declaration

@@ -132,8 +132,9 @@ Parsed<DataDeclaration*> variable_data_declaration(ParserInput& in) {
   KOLVA_TRY(const_, optional_token(in, TokenKind::Const));
   KOLVA_TRY(var, optional_token(in, TokenKind::Var));
   KOLVA_TRY(lifetime, optional_lifetime(in));
-  KOLVA_TRY(type, data_type_or_implicit_parser(in, variable_decl_assignment_follows));
-  KOLVA_TRY(assignments, list_of_variable_decl_assignments_parser(in));
+  KOLVA_TRY(typed, (typed_rest<ListOfVariableDeclAssignments*, list_of_variable_decl_assignments_parser,
+                                variable_decl_assignment_follows>(in)));
+  const auto [type, assignments] = typed;
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   // Without var, an implicit type would make every assignment such as `x = 1;` a declaration.
   if (var.span == nullptr && type->alt == DataTypeOrImplicit::Alt::ImplicitDataType) return in.fail_at(start);
