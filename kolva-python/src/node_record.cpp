@@ -419,28 +419,34 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, kolv
 // What a range of the root's list gives back of the arena as its items are converted. Where the
 // arena holds a section for each item (the parser's reader starts one per description), what an
 // item refers to lies in its own section or beyond the arena: once a range has converted an
-// item, the blocks before the one its next item's section begins in hold nothing the range still
-// reads. A range gives back none of the block its first item's section begins in, which the
-// range before it may still read, nor any of the last item's, where the root's list lies.
+// item, the bytes before its next item's section hold nothing the range still reads. A range
+// gives back nothing before its first item's section, which the range before it may still read,
+// nor anything of the last item's, where the root's list lies; and only whole pages, so that the
+// page two ranges share is given back by neither.
 struct Spending {
+  // The bytes given back at once, at least: most items are far smaller than a page, and each
+  // run of pages moved into the tree's entries is a mapping of its own.
+  static constexpr size_t kLeastSpent = size_t{1} << 20;
+
   kolva_syntax::Arena* arena = nullptr;
-  size_t next_block = 0;  // the first block not given back
+  size_t next = 0;  // the first section not given back
 
   static Spending of(const Split& split, size_t from) {
     kolva_syntax::Arena* arena = split.spent;
     if (arena == nullptr || arena->sections() != split.count) return Spending{};
-    return Spending{arena, arena->section_block(from) + 1};
+    return Spending{arena, from};
   }
-  struct Blocks {
-    size_t first = 0;
-    size_t last = 0;
-  };
-  // Item `item` is converted: the blocks from then on to be given back.
-  Blocks done(size_t item) {
-    if (arena == nullptr || item + 1 >= arena->sections()) return {};
-    const size_t block = arena->section_block(item + 1);
-    if (block <= next_block) return {};
-    return {std::exchange(next_block, block), block};
+  // Item `item` is converted: `spend` takes the bytes to be given back, a span at a time.
+  template <class Spend>
+  void done(size_t item, Spend spend) {
+    if (arena == nullptr || item + 1 >= arena->sections()) return;
+    const kolva_syntax::Arena::Mark& from = arena->section(next);
+    const kolva_syntax::Arena::Mark& to = arena->section(item + 1);
+    size_t bytes = 0;
+    arena->visit_bytes(from, to, [&bytes](std::span<std::byte> span) { bytes += span.size(); });
+    if (bytes < kLeastSpent) return;
+    arena->visit_bytes(from, to, spend);
+    next = item + 1;
   }
 };
 
@@ -579,9 +585,9 @@ class Tree::Builder {
  private:
   static constexpr uint32_t kMaxEntries = uint32_t{1} << 31;
   static constexpr uint32_t kFirstEntries = 1 << 12;
-  // The arena's pages taken in beyond the entries written: about one block's worth, as the
-  // arena spends a little more per node than the entries take.
-  static constexpr size_t kMostTakenAhead = size_t{8} << 20;
+  // The arena's pages taken in beyond the entries written: about what is given back at once, as
+  // the arena spends a little more per node than the entries take.
+  static constexpr size_t kMostTakenAhead = 2 * Spending::kLeastSpent;
 
   // A span as a place and a range, with its place's file number beside it for the fold.
   struct Folded {
@@ -696,31 +702,29 @@ class Tree::Builder {
       step(stack_[level - 1]);
       run(level);
       if (spans != nullptr) spans->push_back(stack_[level - 1].acc);
-      spend(spending.arena, spending.done(item));
+      spending.done(item, [this](std::span<std::byte> bytes) { spend(bytes); });
     }
   }
 
   // The arena's pages, moved to where the entries go next, are written over there instead of
   // being given back while the entries fault in pages the system must clear. Those that would lie
   // far ahead of the entries, or that the system does not move, are given back.
-  void spend(kolva_syntax::Arena* arena, Spending::Blocks blocks) {
-    for (size_t i = blocks.first; i < blocks.last; ++i) {
-      if (!take_pages(arena->block_bytes(i))) arena->give_back_pages(i, i + 1);
-    }
+  void spend(std::span<std::byte> bytes) {
+    if (!take_pages(bytes)) kolva_syntax::give_back_whole_pages(bytes.data(), bytes.size());
   }
 
-  bool take_pages(std::span<std::byte> block) {
+  bool take_pages(std::span<std::byte> bytes) {
     if (memory_ != Memory::Reused) return false;
     const size_t page = page_size();
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.data()) + page - 1) / page * page;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(block.data()) + block.size()) / page * page;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size()) / page * page;
     if (last <= first) return false;
     const size_t size = last - first;
     const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
     const size_t at = std::max(written, taken_end_);
     if (at + size > written + kMostTakenAhead || at + size > mapped_) return false;
     auto* to = reinterpret_cast<std::byte*>(entries_) + at;
-    // The block's range stays mapped, as given back pages do.
+    // The arena's range stays mapped, as given back pages do.
     if (::mremap(reinterpret_cast<void*>(first), size, size, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to) ==
         MAP_FAILED)
       return false;

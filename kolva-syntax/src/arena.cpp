@@ -126,6 +126,8 @@ void advise_huge_pages(const void* data, size_t size) {
   if (huge_pages_freed.load(std::memory_order_relaxed)) advise_whole_pages(data, size, MADV_HUGEPAGE);
 }
 
+void give_back_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_DONTNEED); }
+
 // Small blocks come from the heap, whose free lists hand the memory of one call to the next.
 // Large ones, which the allocator would unmap, pass through the pool; new ones are aligned to
 // huge pages and ask for them.
@@ -232,14 +234,8 @@ void Arena::adopt(Arena&& other) {
   other.clear();
 }
 
-void Arena::give_back_pages(size_t first, size_t last) {
-  for (size_t i = first; i < last && i < blocks_.size(); ++i) {
-    advise_whole_pages(blocks_[i].data(), blocks_[i].size(), MADV_DONTNEED);
-  }
-}
-
 void Arena::give_back_rest() {
-  if (cursor_ != nullptr) advise_whole_pages(cursor_, static_cast<size_t>(limit_ - cursor_), MADV_DONTNEED);
+  if (cursor_ != nullptr) give_back_whole_pages(cursor_, static_cast<size_t>(limit_ - cursor_));
 }
 
 size_t Arena::bytes_used() const {

@@ -63,6 +63,10 @@ class List {
 void advise_huge_pages(const void* data, size_t size);
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
+// Gives the whole pages of a buffer back to the system, keeping the buffer: they read as zeros
+// from then on, and writing there faults them in again.
+void give_back_whole_pages(const void* data, size_t size);
+
 // Arenas give their blocks of a huge page or more to one process-wide pool, which holds at most
 // this many bytes, and take from it before asking the allocator: the next call then reuses pages
 // already faulted in instead of having the kernel clear fresh ones. What does not fit is freed,
@@ -180,23 +184,29 @@ class Arena {
   // Starts the next section of what the arena holds, where the cursor stands. A reader starts
   // one where what it makes from then on refers to nothing made before, records of the lasting
   // arena aside (ParserInput::start_section): once a reader of the records is done with every
-  // section before one, the blocks before that section's hold nothing it still needs.
+  // section before one, the bytes before that section's start hold nothing it still needs.
   void start_section() { sections_.push_back(mark()); }
   size_t sections() const { return sections_.size(); }
-  // The index of the block that section `section` begins in, blocks counted in the order they
-  // were taken.
-  size_t section_block(size_t section) const {
-    const size_t block = sections_[section].block;
-    return block == 0 ? 0 : block - 1;
+  // Where section `section` begins.
+  const Mark& section(size_t section) const { return sections_[section]; }
+  // Calls `visit` with the bytes allocated from mark `from` to the later mark `to`, a span for
+  // each block they lie in, in the order the blocks were taken.
+  template <class Visit>
+  void visit_bytes(const Mark& from, const Mark& to, Visit visit) const {
+    // A mark stands in the last block taken before it, or at the start of the first one taken
+    // after it when there was none.
+    size_t block = from.cursor == nullptr ? from.block : from.block - 1;
+    std::byte* at = from.cursor;
+    const size_t last = to.cursor == nullptr ? to.block : to.block - 1;
+    for (; block < last && block < blocks_.size(); ++block, at = nullptr) {
+      std::byte* start = at != nullptr ? at : blocks_[block].data();
+      visit(std::span<std::byte>(start, blocks_[block].data() + blocks_[block].size()));
+    }
+    if (to.cursor != nullptr && block == last && block < blocks_.size()) {
+      std::byte* start = at != nullptr ? at : blocks_[block].data();
+      if (to.cursor > start) visit(std::span<std::byte>(start, to.cursor));
+    }
   }
-  // The bytes of block `i`, counted as section_block() counts them; none past the last block.
-  std::span<std::byte> block_bytes(size_t i) const {
-    return i < blocks_.size() ? std::span<std::byte>(blocks_[i].data(), blocks_[i].size()) : std::span<std::byte>();
-  }
-  // Gives the pages of the blocks from `first` to `last` (exclusive) back to the system but keeps
-  // the blocks: what they held reads as zeros from then on, so nothing in them may be read again.
-  // Threads may do so at once on blocks of their own.
-  void give_back_pages(size_t first, size_t last);
 
   // Gives the pages of the current block past the cursor back to the system: allocation there
   // faults them in again.

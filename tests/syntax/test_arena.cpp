@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kolva-syntax/src/arena.hpp"
@@ -128,10 +130,11 @@ TEST(AdoptedArena, HoldsTheRecordsUntilAnEarlierMarkIsReleased) {
   EXPECT_EQ(arena.bytes_reserved(), reserved);
 }
 
-// Blocks count in the order the arena took them, adopted ones after its own, and so do the
-// sections that begin in them; giving back the pages of some leaves every other block's records
-// as they were.
-TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
+// Sections count in the order they began, adopted ones after the arena's own, the first of an
+// adopted arena that began before its first block among them; giving back the whole pages of the
+// bytes from one section to a later one leaves every record of the sections before and after it
+// as it was, and those within read as zeros.
+TEST(ArenaSections, GiveBackTheirPagesOneRangeAtATime) {
   constexpr size_t kRecord = 64 << 10;
   Arena arena;
   std::vector<unsigned char*> records;
@@ -148,19 +151,21 @@ TEST(ArenaBlocks, GiveBackTheirPagesOneRangeAtATime) {
   fill(other, 40);
   arena.adopt(std::move(other));
   ASSERT_EQ(arena.sections(), records.size());
-  std::vector<size_t> blocks;
-  for (size_t i = 0; i < records.size(); ++i) blocks.push_back(arena.section_block(i));
-  EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
-  ASSERT_GT(blocks.back(), blocks.front() + 2);
 
-  const size_t first = blocks.front() + 1, last = blocks.back();
-  arena.give_back_pages(first, last);
+  for (const auto& [first, last] : {std::pair<size_t, size_t>{3, 20}, {20, 45}, {60, 61}}) {
+    size_t bytes = 0;
+    arena.visit_bytes(arena.section(first), arena.section(last), [&](std::span<std::byte> span) {
+      bytes += span.size();
+      give_back_whole_pages(span.data(), span.size());
+    });
+    EXPECT_GE(bytes, (last - first) * kRecord);
+    for (size_t i = first; i < last; ++i) EXPECT_EQ(records[i][kRecord / 2], 0) << "record " << i;
+  }
   for (size_t i = 0; i < records.size(); ++i) {
-    // A section's record lies in the block the section begins in, or in the next one.
-    if (blocks[i] + 1 >= first && blocks[i] < last) continue;
+    if ((i >= 3 && i < 45) || i == 60) continue;
     const auto mark = static_cast<unsigned char>(i + 1);
-    EXPECT_EQ(records[i][0], mark);
-    EXPECT_EQ(records[i][kRecord - 1], mark);
+    EXPECT_EQ(records[i][0], mark) << "record " << i;
+    EXPECT_EQ(records[i][kRecord - 1], mark) << "record " << i;
   }
   // The arena goes on allocating, past the rest of its block given back too, and its blocks go
   // to the pool or the heap as ever.

@@ -96,8 +96,18 @@ void ParserInput::start_section() {
     std::memset(marks_.get() + from, 0, marked_to_ - from);
     marked_to_ = from;
   }
+  give_back_marks(from);
   arena.start_section();
   kept_ = arena.mark();
+}
+
+// The marks before a section are never read again: their pages go back to the system once they
+// make a run worth the call, so that a long text's marks are not held whole until its end.
+void ParserInput::give_back_marks(size_t before) {
+  constexpr size_t kLeastGivenBack = size_t{256} << 10;
+  if (marks_ == nullptr || before < marks_kept_from_ + kLeastGivenBack) return;
+  kolva_syntax::give_back_whole_pages(marks_.get() + marks_kept_from_, before - marks_kept_from_);
+  marks_kept_from_ = before;
 }
 
 void ParserInput::measure_levels(LevelMeter& meter) {

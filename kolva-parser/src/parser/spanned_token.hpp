@@ -420,13 +420,16 @@ class ParserInput {
   static constexpr size_t kNameSlots = 256;
   std::unique_ptr<NameSlot[]> names_;
   // The shortcuts' marks by position and lane, 0 where none is, made at the first mark: zeroed by
-  // the allocator, which mostly maps them as pages of zeros. `marked_to_` bounds those made.
+  // the allocator, which mostly maps them as pages of zeros. `marked_to_` bounds those made; the
+  // pages before `marks_kept_from_`, which lie before a section, are given back.
   struct FreeMarks {
     void operator()(uint8_t* marks) const;
   };
   [[gnu::noinline]] void allocate_marks();
+  void give_back_marks(size_t before);
   std::unique_ptr<uint8_t, FreeMarks> marks_;
   size_t marked_to_ = 0;
+  size_t marks_kept_from_ = 0;
   ItemBuffer items_;
   std::vector<std::unique_ptr<RecordedError>> lent_errors_;
   std::vector<RecordedError*> free_errors_;
