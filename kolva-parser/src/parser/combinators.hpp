@@ -169,24 +169,35 @@ template <class T, auto... alternatives>
 
 // The recording mode's choice: every alternative in order, as `run_every_alternative` runs them,
 // except that one that cannot begin with the token at the cursor is not run: the failure it
-// would leave there is recorded instead (the reference mode runs it all the same). Everything it
-// needs sits behind one pointer, so that its frame, which nests at every level of input, is no
-// larger than the plain loop's.
+// would leave there is recorded instead (the reference mode runs it all the same), or, before the
+// error floor, where that failure and what it notes lose every merge, left out, but for one failure
+// for the choice where all are. Everything it needs sits behind one pointer, so that its frame,
+// which nests at every level of input, is no larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
   const Cursor start = in.checkpoint();
   const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const bool before_floor = in.before_error_floor();
+  bool failed = false;
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
     in.reset(start);
     if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
+      if (before_floor) continue;
       in.fail_at_start(choice->failures[i]);
       errors.add(in);
+      failed = true;
       continue;
     }
     const Parsed<T> result = choice->alternatives[i](in);
     if (result || result.is_cut()) return result;
     in.give_back(built);
+    errors.add(in);
+    failed = true;
+  }
+  if (!failed) {
+    in.reset(start);
+    static_cast<void>(in.fail());
     errors.add(in);
   }
   return errors.fail(in);

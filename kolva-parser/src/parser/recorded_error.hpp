@@ -65,6 +65,8 @@ class ExpectationStore {
   // parse's error, which lies further on: they keep no expectations and lose their merges at
   // once, so a pass that must read far ahead of its error spends nothing on the lists it drops.
   void set_floor(const SpannedToken* floor) { floor_ = floor; }
+  // Whether an error at `at` (null at end of input) lies before the floor.
+  bool before_floor(const SpannedToken* at) const { return at != nullptr && at < floor_; }
   // Makes `error` the failure at `at` (null at end of input) with nothing expected.
   void locate(RecordedError& error, const SpannedToken* at) {
     error.drop();
@@ -176,7 +178,7 @@ class ExpectationStore {
     size_t operator()(const TextKey& key) const;
   };
 
-  bool below_floor(const RecordedError& error) const { return error.at_ != nullptr && error.at_ < floor_; }
+  bool below_floor(const RecordedError& error) const { return before_floor(error.at_); }
   static Expectation expectation_of(const Leaf& leaf);
   uint32_t leaf(const Expectation& expectation);
   uint32_t join(uint32_t left, uint32_t right);

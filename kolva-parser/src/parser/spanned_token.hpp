@@ -288,6 +288,10 @@ class ParserInput {
   // such errors are kept without their expectations, which the parse's error can never hold.
   // A Cut lifts this: it is the parse's error wherever it lies.
   void set_error_floor(size_t position) { expectations_.set_floor(first_token_ + position); }
+  // Whether a failure at the cursor would lie before the error floor, where it loses every merge.
+  bool before_error_floor() const {
+    return cursor_.remaining != 0 && expectations_.before_floor(cursor_.next);
+  }
   // Records what a parser that cannot begin at the cursor would have noted and failed with,
   // as running it would.
   void fail_at_start(const FailureAtStart& failure);
