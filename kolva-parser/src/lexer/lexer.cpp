@@ -324,6 +324,11 @@ LexResult Lexer::lex() {
   const char* const data = source_.data();
   const size_t n = source_.size();
   for (size_t p = token_end_;;) {
+    // Most tokens follow a space: passed over here, a test of the byte, it spares the jump.
+    if (p < n && data[p] == ' ') {
+      ++p;
+      if (p < n && data[p] == ' ') p = past_spaces(data, p, n);
+    }
     token_start_ = p;
     if (p == n) {
       token_end_ = p;
