@@ -831,9 +831,7 @@ class Tree::Builder {
   [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
     if (shape.tag == ShapeTag::Node) {
       open_node(shape, load<const void*>(at));
-    } else if (shape.tag == ShapeTag::Lexeme) {
-      fold(top.acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
-    } else if (shape.tag == ShapeTag::Metadata) {
+    } else if (is_token_leaf(shape.tag)) {
       fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
     } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed ||
                 shape.tag == ShapeTag::List) &&
@@ -856,10 +854,8 @@ class Tree::Builder {
           open_node(*s, load<const void*>(at));
           return;
         case ShapeTag::Metadata:
-          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at)));
-          return;
         case ShapeTag::Lexeme:
-          fold(stack_[depth_ - 1].acc, leaf(*load<kolva_syntax::Lexeme>(at).span));
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at)));
           return;
         case ShapeTag::Tokens:
           fold(stack_[depth_ - 1].acc, kEmpty);
@@ -912,6 +908,12 @@ class Tree::Builder {
     }
   }
 
+  // A token's Metadata or a Lexeme, which reads as its token's Metadata: one word, the token's span.
+  static bool is_token_leaf(ShapeTag tag) {
+    static_assert(static_cast<uint8_t>(ShapeTag::Lexeme) == static_cast<uint8_t>(ShapeTag::Metadata) + 1);
+    return static_cast<uint8_t>(static_cast<uint8_t>(tag) - static_cast<uint8_t>(ShapeTag::Metadata)) < 2;
+  }
+
   // Compound values, whose members a frame reads where they lie: a choice of one keeps a frame.
   static bool in_frame(ShapeTag tag) {
     return tag == ShapeTag::List || tag == ShapeTag::Tuple || tag == ShapeTag::Record;
@@ -919,14 +921,7 @@ class Tree::Builder {
 
   // The span of a Metadata, Lexeme or Tokens value.
   Folded token_leaf(const void* at, ShapeTag tag) {
-    switch (tag) {
-      case ShapeTag::Metadata:
-        return leaf(load<kolva_syntax::Metadata>(at));
-      case ShapeTag::Lexeme:
-        return leaf(*load<kolva_syntax::Lexeme>(at).span);
-      default:
-        return kEmpty;
-    }
+    return is_token_leaf(tag) ? leaf(load<kolva_syntax::Metadata>(at)) : kEmpty;
   }
 
   Frame& push(Form form, uint32_t next, uint32_t end, uint32_t entry, uint32_t nodes) {
@@ -988,24 +983,17 @@ class Tree::Builder {
     for (; i < end; ++i) {
       const ResolvedField& f = fields[i];
       const std::byte* value = at + f.offset;
-      switch (f.value.tag) {
-        case ShapeTag::Lexeme:
-          fold(acc, leaf(*load<kolva_syntax::Lexeme>(value).span));
-          continue;
-        case ShapeTag::Metadata:
-          fold(acc, leaf(load<kolva_syntax::Metadata>(value)));
-          continue;
-        case ShapeTag::Tokens:
-          fold_empty(acc);
-          continue;
-        case ShapeTag::OptionalInline:
-        case ShapeTag::OptionalBoxed:
-        case ShapeTag::List:
-          if (load<const void*>(value) != nullptr) return i;
-          fold_empty(acc);
-          continue;
-        default:
-          return i;
+      const ShapeTag tag = f.value.tag;
+      // Tests, not a jump: the tags of a record's fields follow no pattern a jump's target could.
+      if (is_token_leaf(tag)) {
+        fold(acc, leaf(load<kolva_syntax::Metadata>(value)));
+      } else if (tag == ShapeTag::Tokens) {
+        fold_empty(acc);
+      } else if ((tag == ShapeTag::OptionalInline || tag == ShapeTag::OptionalBoxed || tag == ShapeTag::List) &&
+                 load<const void*>(value) == nullptr) {
+        fold_empty(acc);
+      } else {
+        return i;
       }
     }
     return i;
