@@ -210,14 +210,18 @@ PyMethodDef lex_def = {"lex", KOLVA_GUARDED_KEYWORDS(lex), METH_VARARGS | METH_K
 
 // The parser's outcome as a record, converted while the tokens that the tree borrows from live;
 // the tree is released before the caller makes the Python object. The tokens' places are kept in
-// `places`.
-ParserResultRecord run_parser(std::span<const kolva_parser::SpannedToken> tokens,
-                              const kolva_syntax::SpanPlaces& places, Call& call) {
+// `places`. A parse read on one thread hands its descriptions over as it reads them, and the
+// tree is converted as it goes; one read in stretches is converted once it is read. Either way
+// the tokens may be given back as the conversion passes them.
+ParserResultRecord run_parser(std::span<kolva_parser::SpannedToken> tokens, const kolva_syntax::SpanPlaces& places,
+                              Call& call) {
   kolva_syntax::Arena arena;
-  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena, {.pool = &call.pool});
+  TreeReading reading(tokens, places.size(), call.pool);
+  kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena, {.pool = &call.pool, .sink = reading.sink()});
   if (outcome.source_text == nullptr) {
     return ParserResultRecord(std::in_place_index<1>, VerboseErrorRecord::from(std::move(outcome.error)));
   }
+  if (reading.took()) return ParserResultRecord(std::in_place_index<0>, reading.finish());
   const kolva_syntax::Node root(kolva_syntax::NodeKind::SourceText, outcome.source_text);
   return ParserResultRecord(std::in_place_index<0>, Tree::from(root, arena, places.size(), call.pool));
 }

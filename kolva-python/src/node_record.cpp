@@ -502,6 +502,32 @@ class Tree::Builder {
     run(0);
   }
 
+  // A source text read as the parse hands over its parts (TreeReading), as the walk of its record
+  // would read it: the root's entry and a frame for its fields, the head converted into that
+  // frame, then a frame for its list of descriptions, each converted into the list's as it comes,
+  // and both closed, the list's span folded into the root's, by read_source_text_end().
+  void read_source_text_head(const kolva_syntax::TimeunitsDeclaration* head) {
+    add_entry(kolva_syntax::NodeKind::SourceText);
+    push_fields(nullptr, nullptr, 0, 0, count_ - 1, 1, kEmpty);
+    if (head == nullptr) return;
+    open_node(ResolvedShapes::node(kolva_syntax::NodeKind::TimeunitsDeclaration), head);
+    run(1);
+  }
+  void read_description(const kolva_syntax::Description* description) {
+    static const Resolved item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
+    if (depth_ == 1) push_items(nullptr, &item, sizeof(description), 0, 0);
+    open_node(item, description);
+    run(2);
+  }
+  void read_source_text_end() { run(0); }
+
+  // Gives back, or takes into the entries, the whole pages of what `arena` holds from `from` to
+  // `to`, which the tree no longer reads.
+  void spend(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
+             const kolva_syntax::Arena::Mark& to) {
+    arena.visit_bytes(from, to, [this](std::span<std::byte> bytes) { spend(bytes); });
+  }
+
   // The same tree, the root's list converted in the ranges of `split`: the first here, the others
   // on the threads of `pool`. False where the ranges cannot be joined (more places than an entry
   // can name); this builder is then spent.
@@ -1088,6 +1114,13 @@ class Tree::Builder {
   };
 
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {
+    add_entry(kind);
+    // The parser makes a record after the records it holds, so they lie just below it in the
+    // arena: asking for those lines now overlaps their misses with this record's.
+    __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
+    __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
+  }
+  void add_entry(kolva_syntax::NodeKind kind) {
     if (count_ == capacity_) {
       if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
       if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
@@ -1095,10 +1128,6 @@ class Tree::Builder {
     entries_[count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
     // Entries are counted anyway: one in every so many polls the call's interrupt.
     if ((count_ & (kolva_parser::InterruptPoll::kSteps - 1)) == 0) [[unlikely]] interrupt_.poll();
-    // The parser makes a record after the records it holds, so they lie just below it in the
-    // arena: asking for those lines now overlaps their misses with this record's.
-    __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
-    __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
   }
 
   void close_node(uint32_t index, const Folded& span) {
@@ -1228,7 +1257,7 @@ NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t p
   bool done = false;
   if (Split split = split_root(root, arena, pool); !split.bounds.empty()) {
     // The ranges join whenever the places fit an entry, so no conversion reads the arena again.
-    if (places < kAside) split.spent = &arena;
+    if (takes_pages(places)) split.spent = &arena;
     const auto memory = split.spent != nullptr                ? Builder::Memory::Reused
                         : split.bounds.size() > 2 ? Builder::Memory::Pages
                                                   : Builder::Memory::Heap;
@@ -1241,6 +1270,73 @@ NodeRef Tree::from(kolva_syntax::Node root, kolva_syntax::Arena& arena, size_t p
     builder.convert(root);
     builder.finish(*tree);
   }
+  return NodeRef(tree.release(), 0);
+}
+
+// ---- reading as the parse goes ------------------------------------------------------------------
+
+namespace {
+
+// Code makes a few nodes a token; the entries' reservation for this many costs address space only,
+// and grows where more come.
+constexpr size_t kEntriesPerToken = 8;
+// The tokens given back at once, at least: each run of pages given back is a call of its own.
+constexpr size_t kTokensGivenBackAtOnce = Spending::kLeastSpent / sizeof(kolva_parser::SpannedToken);
+
+// The bytes `arena` holds from `from` to `to`.
+size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
+                     const kolva_syntax::Arena::Mark& to) {
+  size_t bytes = 0;
+  arena.visit_bytes(from, to, [&bytes](std::span<std::byte> span) { bytes += span.size(); });
+  return bytes;
+}
+
+}  // namespace
+
+TreeReading::TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool)
+    : tokens_(tokens), places_(places), pool_(pool) {}
+
+TreeReading::~TreeReading() = default;
+
+void TreeReading::head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena&) {
+  builder_ = std::make_unique<Tree::Builder>(tokens_.size() * kEntriesPerToken + 1, Tree::Builder::Memory::Reused,
+                                             pool_.interrupt());
+  builder_->read_source_text_head(timeunits);
+}
+
+void TreeReading::description(kolva_syntax::Description* description, size_t start, kolva_syntax::Arena& arena) {
+  // Descriptions are converted a MiB of their records at a time: the parse and the conversion
+  // each run longer with their code and tables at hand, and the records are still in the caches.
+  // What the descriptions made lies in their sections, from the first one's start to the cursor:
+  // once converted, none of it is read again, and the page the cursor stands in is the next one's
+  // too. It goes at once, a mapping of its own where the entries take it.
+  if (waiting_.empty()) unspent_ = arena.section(arena.sections() - 1);
+  waiting_.push_back(description);
+  const kolva_syntax::Arena::Mark end = arena.mark();
+  if (bytes_between(arena, unspent_, end) < Spending::kLeastSpent) return;
+  convert_waiting();
+  builder_->spend(arena, unspent_, end);
+  give_back_tokens(start);
+}
+
+void TreeReading::convert_waiting() {
+  for (const kolva_syntax::Description* description : waiting_) builder_->read_description(description);
+  waiting_.clear();
+}
+
+void TreeReading::give_back_tokens(size_t end) {
+  if (end < tokens_given_back_ + kTokensGivenBackAtOnce) return;
+  kolva_syntax::give_back_whole_pages(tokens_.data() + tokens_given_back_,
+                                      (end - tokens_given_back_) * sizeof(kolva_parser::SpannedToken));
+  tokens_given_back_ = end;
+}
+
+NodeRef TreeReading::finish() {
+  convert_waiting();
+  builder_->read_source_text_end();
+  std::unique_ptr<Tree> tree(new Tree());
+  builder_->finish(*tree);
+  builder_.reset();
   return NodeRef(tree.release(), 0);
 }
 

@@ -1,6 +1,8 @@
 """A large tree is converted in ranges of its descriptions, each on a thread of its own, and the
 ranges are joined into one tree: every description, with its spans, their files and their macro
-and include parents, is the one that a source holding that description alone makes."""
+and include parents, is the one that a source holding that description alone makes. On one CPU
+the tree is converted as the parse reads it, and is the same tree."""
+import os
 import re
 
 import pytest
@@ -46,13 +48,18 @@ DESCRIPTIONS = [(module, 40), (included, 0), (package, 300), (function, 0), (int
 
 
 @pytest.fixture(scope="module")
-def trees(tmp_path_factory):
-    """The large tree, and for each description the tree of the same source with every other
-    description blanked out, so that offsets stay as they were."""
+def source(tmp_path_factory):
+    """The folder the source includes from, the source's name and its parts after the header."""
     tmp = tmp_path_factory.mktemp("ranges")
     (tmp / "unit.svh").write_text(UNIT)
-    top = str(tmp / "top.sv")
-    parts = [make(i, size) for i, (make, size) in enumerate(DESCRIPTIONS)]
+    return tmp, str(tmp / "top.sv"), [make(i, size) for i, (make, size) in enumerate(DESCRIPTIONS)]
+
+
+@pytest.fixture(scope="module")
+def trees(source):
+    """The large tree, and for each description the tree of the same source with every other
+    description blanked out, so that offsets stay as they were."""
+    tmp, top, parts = source
     source = HEADER + "".join(parts)
 
     def parse(text):
@@ -89,3 +96,17 @@ def test_the_walk_goes_through_every_range_in_order(trees):
     for tree in alone:
         expected += walked(tree.children[1])
     assert walked(root) == [("SourceText", top, 0, end, len(DESCRIPTIONS) + 1)] + expected
+
+
+@pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="the text is read in stretches only on two CPUs or more")
+def test_the_tree_converted_as_one_cpu_reads_it_is_the_tree_of_the_ranges(source, trees):
+    tmp, top, parts = source
+    cpus = os.sched_getaffinity(0)
+    # A call sizes its threads from the CPUs the process may use.
+    os.sched_setaffinity(0, {min(cpus)})
+    try:
+        one_cpu = kolva_python.parse(HEADER + "".join(parts), top, [str(tmp)], [])
+    finally:
+        os.sched_setaffinity(0, cpus)
+    assert type(one_cpu) is kolva_python.ParserResult.Ok
+    assert one_cpu.root == trees[0]

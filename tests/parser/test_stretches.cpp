@@ -142,6 +142,80 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  "int x = ((((1)))); endpackage", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A sink that keeps what a reading hands over and then turns the tokens before each description
+// handed over into comments of the same text and span: a parse that read one of them again would
+// fail there, as no production takes a comment, and the tree, which refers to them, reads as it did.
+class WipingSink final : public DescriptionSink {
+ public:
+  explicit WipingSink(std::vector<SpannedToken>& tokens) : tokens_(tokens) {}
+
+  void head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena&) override {
+    handed.push_back(timeunits != nullptr ? "head" : "no head");
+  }
+  void description(kolva_syntax::Description* description, size_t start, kolva_syntax::Arena&) override {
+    handed.push_back("description at " + std::to_string(start));
+    descriptions.push_back(description);
+    static kolva_syntax::SpanPlaces places;
+    for (size_t i = 0; i < start; ++i) {
+      tokens_[i] = SpannedToken(Token{TokenKind::OnelineComment, tokens_[i].text()}, tokens_[i].span, places);
+    }
+  }
+
+  testing::Strings handed;
+  std::vector<kolva_syntax::Description*> descriptions;
+
+ private:
+  std::vector<SpannedToken>& tokens_;
+};
+
+class HandedOver : public ::testing::TestWithParam<SplitCase> {};
+
+// A reading on one thread hands over the head, then each description from where it begins, and
+// never reads a token before the last one handed over: the outcome is that of a parse that hands
+// nothing over, and a tree's descriptions are those handed over.
+TEST_P(HandedOver, AreReadOnceInOrder) {
+  const testing::Stream stream(GetParam().source);
+  const ParseOptions options{.nesting_limit = GetParam().nesting_limit, .threads = 1};
+  const std::string expected = testing::parsed_with(stream.tokens(), options, ParsePasses::FastThenPlain);
+  std::vector<SpannedToken> tokens = stream.tokens();
+  WipingSink sink(tokens);
+  kolva_syntax::Arena arena;
+  ParseOptions handing = options;
+  handing.sink = &sink;
+  const ParseOutcome outcome = parse(tokens, arena, handing);
+  EXPECT_EQ(testing::describe(outcome), expected);
+  ASSERT_FALSE(sink.handed.empty());
+  EXPECT_TRUE(sink.handed[0] == "head" || sink.handed[0] == "no head");
+  if (outcome.source_text == nullptr) return;
+  testing::Strings starts{sink.handed[0]};
+  size_t start = 0;
+  for (const kolva_syntax::Description* description : outcome.source_text->descriptions) {
+    while (start < stream.tokens().size() &&
+           stream.tokens()[start].span.bytes().start != kolva_syntax::Node(description).span().bytes.start) {
+      ++start;
+    }
+    starts.push_back("description at " + std::to_string(start));
+  }
+  EXPECT_EQ(sink.handed, starts);
+  EXPECT_EQ(sink.descriptions, std::vector<kolva_syntax::Description*>(outcome.source_text->descriptions.begin(),
+                                                                       outcome.source_text->descriptions.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sink, HandedOver,
+    ::testing::Values(SplitCase{"units", "timeunit 1ns; timeprecision 1ps; (* a *) module a; module n; endmodule "
+                                         "endmodule interface class i; endclass package p; int x = 1; endpackage : p"},
+                      SplitCase{"no_head", "module a; endmodule module b; endmodule"},
+                      SplitCase{"an_error_in_the_middle", "module a; endmodule module b; wire ; endmodule module c; endmodule"},
+                      SplitCase{"a_stray_keyword_at_the_end", "module a; endmodule module b; endmodule module"},
+                      SplitCase{"a_label_missing", "module a; endmodule module b; endmodule :"},
+                      SplitCase{"a_label_then_a_stray_name", "module a; endmodule : a package p; endpackage : p q"},
+                      SplitCase{"the_head_then_an_error", "timeunit 1ns; module"},
+                      SplitCase{"the_head_then_a_unit_then_an_error", "timeunit 1ns; module a; endmodule module"},
+                      SplitCase{"beyond_the_nesting_limit_last", "module a; endmodule module b; endmodule package p; "
+                                                                 "int x = ((((1)))); endpackage", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A failing description's tokens may lie before tokens read ahead of them, as a macro's tokens lie
 // where it was defined: the errors of the description before, where they lie at the same place as
 // the failure, still join it. The failing token takes the span of each token before it in turn.

@@ -41,6 +41,22 @@ enum class ParsePasses : uint8_t {
 // fresh.
 inline constexpr size_t kLeastTokensPerThread = 25000;
 
+// Takes the parts of the tree as a fast pass reads them over the whole text on one thread: the head,
+// then each description once it is read, each description's records in a section of `arena` of its
+// own that nothing read later refers to. So a caller can convert what is read while it is still
+// at hand, and give back memory the parse no longer needs: once a description that begins at
+// token `start` is handed over, the call reads no token before `start` again. The parts of a pass
+// that then fails are handed over all the same; the parse's outcome says whether they make a tree.
+class DescriptionSink {
+ public:
+  // The source text's time units declaration, or null where none opens the text.
+  virtual void head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena& arena) = 0;
+  virtual void description(kolva_syntax::Description* description, size_t start, kolva_syntax::Arena& arena) = 0;
+
+ protected:
+  ~DescriptionSink() = default;
+};
+
 struct ParseOptions {
   // How deeply recursive productions may nest in this call, at most: the stack the calling thread
   // has left may allow fewer levels.
@@ -57,6 +73,9 @@ struct ParseOptions {
   size_t threads = 0;
   // Each thread reads at least this many tokens: a shorter text takes fewer threads.
   size_t least_tokens_per_thread = kLeastTokensPerThread;
+  // Takes the parts of a fast pass over the whole text on one thread, where one is read; null
+  // takes none.
+  DescriptionSink* sink = nullptr;
 };
 
 // The tree lives in `arena` and borrows spans and texts from `tokens`: both must outlive it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -71,15 +72,16 @@ size_t stretch_count(size_t tokens, const ParseOptions& options, WorkerPool& poo
   return affordable < 2 ? affordable : std::min(pool.threads(), affordable);
 }
 
-// The fast pass: in stretches where the text is long enough, else whole.
+// The fast pass: in stretches where the text is long enough, else whole, the sink taking what a
+// reading of the whole text reads.
 StretchReading read_fast(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
                          const ParseOptions& options, size_t nesting_limit, WorkerPool& pool) {
   const std::vector<size_t> cuts = description_starts(tokens, stretch_count(tokens.size(), options, pool));
-  if (cuts.empty()) return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool);
+  if (cuts.empty()) return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool, options.sink);
   const StretchReading split = read_in_stretches(tokens, arena, cuts, nesting_limit, options.remember, pool);
   // Stretches that did not meet tell nothing of the whole text's pass, but where one failed.
   if (split.source_text != nullptr || split.fails) return split;
-  return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool);
+  return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool, options.sink);
 }
 
 }  // namespace
@@ -105,6 +107,9 @@ ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Are
             read_recording_from(tokens, arena, fast.restart, nesting_limit, options.remember, pool,
                                 error_floor(tokens, fast.restart, fast.failing, least));
         if (failure) return std::move(*failure);
+        // The passes disagree, and the recording pass over the whole text could not settle it: the
+        // tokens it would read first are gone.
+        if (fast.released != 0) throw std::logic_error("the recording pass found no error where the fast pass failed");
         arena.release(start);
         arena.lasting().release(lasting_start);
       }

@@ -93,6 +93,8 @@ struct Stretch {
   size_t last_start = kNoStart;
   size_t start_before_last = kNoStart;
   Ending ending = Ending::Unread;
+  // Takes what the stretch reads, where it is the whole text.
+  DescriptionSink* sink = nullptr;
 };
 
 // Lowers `first` to `index` unless it is lower already.
@@ -110,6 +112,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
     const Parsed<kolva_syntax::TimeunitsDeclaration*> head = source_text_head(in);
     if (!head) return Ending::Failed;
     stretch.timeunits = *head;
+    if (stretch.sink != nullptr) stretch.sink->head(*head, in.arena);
   }
   while (in.position() < stretch.end) {
     if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
@@ -119,6 +122,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
     if (!description) return Ending::Failed;
     stretch.descriptions.push_back(*description);
+    if (stretch.sink != nullptr) stretch.sink->description(*description, stretch.last_start, in.arena);
   }
   return in.position() == stretch.end ? Ending::Met : Ending::Missed;
 }
@@ -186,7 +190,7 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
 }
 
 StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& arena, const std::vector<size_t>& cuts,
-                                 size_t nesting_limit, bool remember, WorkerPool& pool) {
+                                 size_t nesting_limit, bool remember, WorkerPool& pool, DescriptionSink* sink) {
   std::vector<Stretch> stretches(cuts.size() + 1);
   std::atomic<size_t> first_unmet = stretches.size();
   for (size_t k = 0; k < stretches.size(); ++k) {
@@ -201,6 +205,7 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
   }
   Interrupt* interrupt = pool.interrupt();
   if (stretches.size() == 1) {
+    stretches[0].sink = sink;
     read_stretch(stretches[0], interrupt);
   } else {
     WorkerJob job(pool, stretches.size() - 1,
@@ -212,7 +217,11 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
   for (size_t k = 0; k < stretches.size(); ++k) {
     if (stretches[k].ending == Ending::Failed) {
       const size_t failing = stretches[k].last_start == kNoStart ? 0 : stretches[k].last_start;
-      return StretchReading{nullptr, true, restart(stretches, k), failing};
+      // The sink took every description before the failing one, the last from the restart on.
+      const size_t released = stretches[k].sink != nullptr && stretches[k].start_before_last != kNoStart
+                                  ? stretches[k].start_before_last
+                                  : 0;
+      return StretchReading{nullptr, true, restart(stretches, k), failing, released};
     }
     if (stretches[k].ending != Ending::Met) return StretchReading{};
   }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
@@ -31,6 +32,8 @@ struct StretchReading {
   // Where the failing description begins, or 0 where the head fails: the parse's error lies there
   // or further on.
   size_t failing = 0;
+  // The tokens before this one the sink may have given back: none may be read again.
+  size_t released = 0;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
@@ -41,8 +44,9 @@ struct StretchReading {
 // `arena`, which takes over the stretches' arenas, each description's records in a section of
 // its own. Where a stretch that begins where the whole text's reading passes fails, so does that
 // reading. Once a stretch does not meet the next, those after it stop at their next description.
+// Uncut, the text's head and descriptions go to `sink` as they are read, if given.
 StretchReading read_in_stretches(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
                                  const std::vector<size_t>& cuts, size_t nesting_limit, bool remember,
-                                 WorkerPool& pool);
+                                 WorkerPool& pool, DescriptionSink* sink = nullptr);
 
 }  // namespace kolva_parser
