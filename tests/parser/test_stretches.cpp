@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitCase{"units", "timeunit 1ns; timeprecision 1ps; (* a *) module a; module n; endmodule "
                                          "endmodule interface class i; endclass package p; int x = 1; endpackage : p"},
                       SplitCase{"no_head", "module a; endmodule module b; endmodule"},
-                      SplitCase{"an_error_in_the_middle", "module a; endmodule module b; wire ; endmodule module c; endmodule"},
+                      SplitCase{"an_error_in_the_middle",
+                                "module a; endmodule module b; wire ; endmodule module c; endmodule"},
                       SplitCase{"a_stray_keyword_at_the_end", "module a; endmodule module b; endmodule module"},
                       SplitCase{"a_label_missing", "module a; endmodule module b; endmodule :"},
                       SplitCase{"a_label_then_a_stray_name", "module a; endmodule : a package p; endpackage : p q"},
