@@ -1,5 +1,6 @@
 #include "kolva-parser/src/parser/stretches.hpp"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
@@ -70,6 +71,24 @@ bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
     default:
       return unit_keyword(tokens[i].kind());
   }
+}
+
+// What the scan for description starts asks of every token's kind, looked up once per token: the
+// tests above walk lists of kinds.
+enum KindRole : uint8_t { kOpensUnit = 1, kClosesUnit = 2, kOpensParen = 4, kClosesParen = 8 };
+
+const std::array<uint8_t, kTokenKindCount>& kind_roles() {
+  static const std::array<uint8_t, kTokenKindCount> roles = [] {
+    std::array<uint8_t, kTokenKindCount> out{};
+    for (size_t k = 0; k < kTokenKindCount; ++k) {
+      const auto kind = static_cast<TokenKind>(k);
+      out[k] = static_cast<uint8_t>((unit_keyword(kind) ? kOpensUnit : 0) | (closes_unit(kind) ? kClosesUnit : 0) |
+                                    (kind == TokenKind::Paren ? kOpensParen : 0) |
+                                    (kind == TokenKind::EParen ? kClosesParen : 0));
+    }
+    return out;
+  }();
+  return roles;
 }
 
 enum class Ending : uint8_t { Unread, Met, Missed, Failed };
@@ -167,22 +186,25 @@ size_t restart(const std::vector<Stretch>& stretches, size_t k) {
 std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, size_t count) {
   std::vector<size_t> cuts;
   if (count < 2) return cuts;
+  const std::array<uint8_t, kTokenKindCount>& roles = kind_roles();
   size_t units = 0;
   size_t parens = 0;
   size_t next = tokens.size() / count;
-  for (size_t i = 0; i < tokens.size() && cuts.size() + 1 < count; ++i) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
     if (i >= next && units == 0 && parens == 0 && begins_description(tokens, i)) {
       cuts.push_back(i);
+      if (cuts.size() + 1 == count) break;
       next = tokens.size() / count * (cuts.size() + 1);
     }
-    const TokenKind kind = tokens[i].kind();
-    if (kind == TokenKind::Paren) {
+    const uint8_t role = roles[static_cast<size_t>(tokens[i].kind())];
+    if (role == 0) [[likely]] continue;
+    if ((role & kOpensParen) != 0) {
       ++parens;
-    } else if (kind == TokenKind::EParen) {
+    } else if ((role & kClosesParen) != 0) {
       parens -= parens != 0;
-    } else if (parens == 0 && opens_unit(tokens, i)) {
+    } else if (parens == 0 && (role & kOpensUnit) != 0 && opens_unit(tokens, i)) {
       ++units;
-    } else if (closes_unit(kind)) {
+    } else if ((role & kClosesUnit) != 0) {
       units -= units != 0;
     }
   }
