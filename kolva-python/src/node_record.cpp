@@ -416,6 +416,14 @@ Split split_root(kolva_syntax::Node root, const kolva_syntax::Arena& arena, kolv
   return split;
 }
 
+// The bytes `arena` holds from `from` to `to`.
+size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
+                     const kolva_syntax::Arena::Mark& to) {
+  size_t bytes = 0;
+  arena.visit_bytes(from, to, [&bytes](std::span<std::byte> span) { bytes += span.size(); });
+  return bytes;
+}
+
 // What a range of the root's list gives back of the arena as its items are converted. Where the
 // arena holds a section for each item (the parser's reader starts one per description), what an
 // item refers to lies in its own section or beyond the arena: once a range has converted an
@@ -442,9 +450,7 @@ struct Spending {
     if (arena == nullptr || item + 1 >= arena->sections()) return;
     const kolva_syntax::Arena::Mark& from = arena->section(next);
     const kolva_syntax::Arena::Mark& to = arena->section(item + 1);
-    size_t bytes = 0;
-    arena->visit_bytes(from, to, [&bytes](std::span<std::byte> span) { bytes += span.size(); });
-    if (bytes < kLeastSpent) return;
+    if (bytes_between(*arena, from, to) < kLeastSpent) return;
     arena->visit_bytes(from, to, spend);
     next = item + 1;
   }
@@ -1282,14 +1288,6 @@ namespace {
 constexpr size_t kEntriesPerToken = 8;
 // The tokens given back at once, at least: each run of pages given back is a call of its own.
 constexpr size_t kTokensGivenBackAtOnce = Spending::kLeastSpent / sizeof(kolva_parser::SpannedToken);
-
-// The bytes `arena` holds from `from` to `to`.
-size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
-                     const kolva_syntax::Arena::Mark& to) {
-  size_t bytes = 0;
-  arena.visit_bytes(from, to, [&bytes](std::span<std::byte> span) { bytes += span.size(); });
-  return bytes;
-}
 
 }  // namespace
 

@@ -45,12 +45,11 @@ bool ends_declaration(TokenKind kind) {
          is_kind_of(kind, {K::SColon, K::Endfunction, K::Endtask, K::Endgroup, K::Endproperty, K::Endsequence});
 }
 
-// Whether the token at `i` opens a unit that an end keyword closes. The forms without one (an
-// extern header, a forward typedef, a virtual interface type) do not count, and an interface
+// Whether the unit keyword at `i` opens a unit that an end keyword closes. The forms without one
+// (an extern header, a forward typedef, a virtual interface type) do not count, and an interface
 // class counts at its class.
 bool opens_unit(std::span<const SpannedToken> tokens, size_t i) {
   const TokenKind kind = tokens[i].kind();
-  if (!unit_keyword(kind)) return false;
   const TokenKind before = i > 0 ? tokens[i - 1].kind() : TokenKind::Error;
   if (kind == TokenKind::Class) return before != TokenKind::Typedef;
   if (kind == TokenKind::Interface && kind_at(tokens, i + 1) == TokenKind::Class) return false;
@@ -75,14 +74,14 @@ bool begins_description(std::span<const SpannedToken> tokens, size_t i) {
 
 // What the scan for description starts asks of every token's kind, looked up once per token: the
 // tests above walk lists of kinds.
-enum KindRole : uint8_t { kOpensUnit = 1, kClosesUnit = 2, kOpensParen = 4, kClosesParen = 8 };
+enum KindRole : uint8_t { kUnitKeyword = 1, kClosesUnit = 2, kOpensParen = 4, kClosesParen = 8 };
 
 const std::array<uint8_t, kTokenKindCount>& kind_roles() {
   static const std::array<uint8_t, kTokenKindCount> roles = [] {
     std::array<uint8_t, kTokenKindCount> out{};
     for (size_t k = 0; k < kTokenKindCount; ++k) {
       const auto kind = static_cast<TokenKind>(k);
-      out[k] = static_cast<uint8_t>((unit_keyword(kind) ? kOpensUnit : 0) | (closes_unit(kind) ? kClosesUnit : 0) |
+      out[k] = static_cast<uint8_t>((unit_keyword(kind) ? kUnitKeyword : 0) | (closes_unit(kind) ? kClosesUnit : 0) |
                                     (kind == TokenKind::Paren ? kOpensParen : 0) |
                                     (kind == TokenKind::EParen ? kClosesParen : 0));
     }
@@ -202,7 +201,7 @@ std::vector<size_t> description_starts(std::span<const SpannedToken> tokens, siz
       ++parens;
     } else if ((role & kClosesParen) != 0) {
       parens -= parens != 0;
-    } else if (parens == 0 && (role & kOpensUnit) != 0 && opens_unit(tokens, i)) {
+    } else if (parens == 0 && (role & kUnitKeyword) != 0 && opens_unit(tokens, i)) {
       ++units;
     } else if ((role & kClosesUnit) != 0) {
       units -= units != 0;
