@@ -28,6 +28,7 @@ import functools
 import os
 import pathlib
 import tempfile
+import time
 
 from harness import CORPUS, UVM_PACKAGE, add_rows, options, ready, write_manifest
 from tree import (CALLS, TOOLS, UNITS_IN_TURN, conditions, corpus_units, expect, first_calls, first_peaks, header,
@@ -172,7 +173,9 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for row in args.rows:
             print(f"\n## {row}", flush=True)
+            start = time.perf_counter()
             ROWS[row](args, sets, tmp)
+            print(f"(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
 
 
 if __name__ == "__main__":

@@ -53,6 +53,7 @@ import shutil
 import statistics
 import sys
 import tempfile
+import time
 
 from harness import (CORPUS, UVM_INCLUDES, UVM_PACKAGE, add_rows, busy, child_output, corpus_concatenation,
                      corpus_design_files, cpp_program, kolva_env, load, options, peer_child, peer_python, python_child,
@@ -587,7 +588,9 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for row in args.rows:
             print(f"\n## {row}", flush=True)
+            start = time.perf_counter()
             ROWS[row](args, tmp)
+            print(f"(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
 
 
 if __name__ == "__main__":
