@@ -169,9 +169,9 @@ def kolva_env():
     return dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
 
 
-def python_child(code, *args, cpus=None):
+def python_child(code, *args):
     """The words a child interpreter prints running MEASURED and `code` over the built module."""
-    return child_output(sys.executable, code, *args, env=kolva_env(), cpus=cpus).split()
+    return child_output(sys.executable, code, *args, env=kolva_env()).split()
 
 
 def peer_python():
@@ -185,9 +185,9 @@ def peer_python():
     return python
 
 
-def peer_child(code, *args, cpus=None):
+def peer_child(code, *args):
     """The words a child of the peer environment prints running MEASURED and `code`."""
-    return child_output(peer_python(), code, *args, cpus=cpus).split()
+    return child_output(peer_python(), code, *args).split()
 
 
 def memory(peak, before):
