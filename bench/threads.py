@@ -151,9 +151,8 @@ def large_row(args, sets, tmp):
                 row(call, str(cpus), mb_per_s(mb, ours), mb_per_s(mb, cpp), ratio(ours_1, ours), ratio(cpp_1, cpp),
                     ratio(ours, ours_1, 1), ratio(cpp, cpp_1, 1), *peaks)
         (warm, _), (cold, cold_peaks) = figures[base]["peer", "warm"], figures[base]["peer", "cold"]
-        print(f"the peer's fromText on {many(base, 'CPU')}: warm {mb_per_s(mb, warm)}, cold {mb_per_s(mb, cold)}, "
-              f"peak of the cold call {peak(cold_peaks)}")
-        print(flush=True)
+        print(f"\nthe peer's fromText on {many(base, 'CPU')}: warm {mb_per_s(mb, warm)}, cold {mb_per_s(mb, cold)}, "
+              f"peak of the cold call {peak(cold_peaks)}", flush=True)
 
 
 ROWS = {"pool": pool_row, "uvm": uvm_row, "large": large_row}
@@ -175,7 +174,7 @@ def main():
             print(f"\n## {row}", flush=True)
             start = time.perf_counter()
             ROWS[row](args, sets, tmp)
-            print(f"(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
+            print(f"\n(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
 
 
 if __name__ == "__main__":

@@ -363,11 +363,13 @@ def expect(results, wanted, what):
 def conditions():
     """How busy other work kept this run's CPUs just before a row, and the machine's load."""
     cpus = sorted(os.sched_getaffinity(0))
-    print(f"(busy {busy(cpus):.2f} of CPUs {','.join(map(str, cpus))} in the second before, load {load()})",
+    print(f"\n(busy {busy(cpus):.2f} of CPUs {','.join(map(str, cpus))} in the second before, load {load()})",
           flush=True)
 
 
 def header(*columns):
+    """A table's header, after a blank line, so that the table stands apart from the lines before it."""
+    print()
     print("| " + " | ".join(columns) + " |")
     print("|" + "---|" * len(columns))
 
@@ -463,12 +465,10 @@ def codebase_row(args, tmp):
         peaks = ((peak([r["peak"] for r in results[tool]]) for tool in TOOLS) if chosen is kept else ("", ""))
         row(label, ms(ours), ms(theirs), ratio(theirs, ours), ratio(ours, theirs, 1), *peaks)
     slowest = sorted(kept, key=lambda i: median([call[0] for call in calls["ours"][i]]), reverse=True)[:10]
-    print()
     header("The ten slowest units, ours", "Ours: parse()", "Peer: fromText", "Speed over the peer")
     for i in slowest:
         ours, theirs = calls["ours"][i], calls["peer"][i]
         row(names[i], ms(ours), ms(theirs), ratio(theirs, ours))
-    print()
     first_unit(args, "axi/src/axi_pkg.sv", "as the first unit of a fresh process")
 
 
@@ -490,8 +490,8 @@ def first_unit(args, name, label):
         bound = 1.2 * median([call[0] for call in second]) + 0.5e-3
         row(who, wall([r["import"] for r in runs]), ms(first), ms(second), wall(both[tool]),
             f"{median([call[0] for call in first]) / bound:.2f}x", peak(first_peaks(runs)))
-    print(f"import and first call, the peer's over ours: {median(both['peer']) / median(both['ours']):.2f}x")
-    print(flush=True)
+    print(f"\nimport and first call, the peer's over ours: {median(both['peer']) / median(both['ours']):.2f}x",
+          flush=True)
 
 
 SMALL_FILES = ("axi/test/tb_axi_lite_to_axi.sv", "axi/test/tb_axi_dw_pkg.sv")
@@ -569,7 +569,6 @@ def large_row(args, tmp):
                 *peaks)
         row("time cold over warm", *(ratio(figures[who, "cold"][0], figures[who, "warm"][0])
                                      for who in ("ours", "peer", "c++")), "", "", "", "", "")
-        print()
 
 
 ROWS = {"sizes": size_rows, "uvm": uvm_row, "codebase": codebase_row, "large": large_row, "small": small_rows}
@@ -590,7 +589,7 @@ def main():
             print(f"\n## {row}", flush=True)
             start = time.perf_counter()
             ROWS[row](args, tmp)
-            print(f"(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
+            print(f"\n(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
 
 
 if __name__ == "__main__":
