@@ -214,7 +214,7 @@ def size_rows(args, tmp):
 KOLVA_TOOL = {
     "IMPORT": "import kolva_python",
     "CALL": "result = kolva_python.parse(text, path, includes, [])",
-    "OUTCOME": "outcome = type(result).__name__",
+    "OUTCOME": "outcome = \"Ok\" if isinstance(result, kolva_python.ParserResult.Ok) else type(result).__name__",
     "DROP": "del result",
 }
 PEER_TOOL = {
