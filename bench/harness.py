@@ -76,6 +76,19 @@ def options(doc):
     return parser
 
 
+def add_rows(parser, rows):
+    """Adds --rows, the comma-separated names of the rows to measure, of `rows` (all by default)."""
+    def row_list(text):
+        chosen = text.split(",")
+        unknown = [row for row in chosen if row not in rows]
+        if unknown:
+            raise argparse.ArgumentTypeError(f"unknown rows {', '.join(unknown)}; the rows are {', '.join(rows)}")
+        return chosen
+
+    parser.add_argument("--rows", type=row_list, default=list(rows), metavar="LIST",
+                        help=f"the rows to measure, of {','.join(rows)} (all by default)")
+
+
 def ready(parser, *targets):
     """Adds --no-build, reads the options and, unless --no-build, builds `targets` in build/bench;
     then pins this process, and so every child it starts, to --cpus, and prints the conditions
@@ -132,18 +145,33 @@ def speed(mb, seconds, cpu_seconds):
     return f"{mb / seconds:.1f} MB/s, {1000 * cpu_seconds / mb:.1f} CPU ms/MB"
 
 
-def cpp_program(name, *args):
+def pinned(cpus):
+    """What makes a child start on `cpus` only (None: the CPUs of this script), before it runs a
+    line, so that it sizes its thread pools from them."""
+    return None if cpus is None else lambda: os.sched_setaffinity(0, cpus)
+
+
+def cpp_program(name, *args, cpus=None):
     """The figures a C++ bench program prints as `key value` pairs."""
     out = subprocess.run([str(BUILD / "bench" / name), *map(str, args)], check=True, capture_output=True,
-                         text=True).stdout.split()
+                         text=True, preexec_fn=pinned(cpus)).stdout.split()
     return dict(zip(out[::2], out[1::2]))
+
+
+def child_output(python, code, *args, env=None, cpus=None):
+    """What a child of `python` prints running MEASURED and `code`, on `cpus` if given."""
+    return subprocess.run([str(python), "-c", MEASURED + code, *map(str, args)], check=True, capture_output=True,
+                          text=True, env=env, preexec_fn=pinned(cpus)).stdout
+
+
+def kolva_env():
+    """The environment of a child interpreter that imports the built module."""
+    return dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
 
 
 def python_child(code, *args):
     """The words a child interpreter prints running MEASURED and `code` over the built module."""
-    env = dict(os.environ, PYTHONPATH=str(BUILD / "kolva-python"))
-    return subprocess.run([sys.executable, "-c", MEASURED + code, *map(str, args)], check=True, capture_output=True,
-                          text=True, env=env).stdout.split()
+    return child_output(sys.executable, code, *args, env=kolva_env()).split()
 
 
 def peer_python():
@@ -159,8 +187,7 @@ def peer_python():
 
 def peer_child(code, *args):
     """The words a child of the peer environment prints running MEASURED and `code`."""
-    return subprocess.run([str(peer_python()), "-c", MEASURED + code, *map(str, args)], check=True,
-                          capture_output=True, text=True).stdout.split()
+    return child_output(peer_python(), code, *args).split()
 
 
 def memory(peak, before):
