@@ -10,6 +10,7 @@ import threading
 import pytest
 
 import kolva_python
+import shared_corpus
 
 SANITIZED = os.environ.get("KOLVA_SANITIZED") == "1"
 
@@ -242,3 +243,15 @@ def pytest_collection_modifyitems(session, config, items):
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "after_all_parses: runs after every other test of the session")
+
+
+def _skipped_for_the_corpus(report):
+    return isinstance(report.longrepr, tuple) and report.longrepr[2].endswith(shared_corpus.ABSENT)
+
+
+def pytest_terminal_summary(terminalreporter):
+    # Otherwise only the count of skipped tests tells that a whole part of the suite did not run.
+    files = sorted({report.nodeid.split("::")[0] for report in terminalreporter.stats.get("skipped", [])
+                    if _skipped_for_the_corpus(report)})
+    if files:
+        terminalreporter.write_line(f"{shared_corpus.ABSENT}: skipped the tests over it in {', '.join(files)}")

@@ -14,8 +14,12 @@ import signal, sys, time
 import kolva_python as kp
 what, copies, handler = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 text = "module m; assign a = (b + c) * d[3]; always @(posedge clk) q <= {q[6:0], d}; endmodule\n" * copies
+# Set either way: a child of a shell that ignores SIGINT (nohup, a script's background job)
+# would otherwise inherit the ignoring.
 if handler == "ignoring":
     signal.signal(signal.SIGINT, lambda signum, frame: None)
+else:
+    signal.signal(signal.SIGINT, signal.default_int_handler)
 calls = {
     "lex": lambda: kp.lex(text, "long.sv"),
     "preprocess": lambda: kp.preprocess(text, "long.sv", [], []),

@@ -1,22 +1,7 @@
 """The shared corpus of real code, as a user runs kolva over it: where it lies, its two code bases
 with the include directories of its README, and one file's parse."""
-import pathlib
-
 import kolva_python as kp
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-
-
-def corpus_directory():
-    """The corpus beside the project root (or beside the folder of worktrees), or None."""
-    for candidate in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus"):
-        if candidate.is_dir():
-            return candidate
-    return None
-
-
-CORPUS = corpus_directory()
-ABSENT = "the shared corpus is not present beside the project root (../shared/corpus)"
+from shared_corpus import ABSENT, CORPUS  # noqa: F401 (the corpus tests take them from here)
 
 # Each code base with its include directories, relative to the corpus.
 PROJECTS = {

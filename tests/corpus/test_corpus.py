@@ -1,32 +1,30 @@
 """Every design and testbench file of the shared corpus's common_cells and axi code bases
-preprocesses and parses with `Ok`, but the files that the README lists as refused on purpose. A
+preprocesses and parses with `Ok`, but the files listed in refused.txt as refused on purpose. A
 listed file must still stop on its construct, so that the list only shrinks."""
-import re
+import pathlib
 
 import pytest
 
 import kolva_python as kp
-from corpus_files import ABSENT, CORPUS, ROOT, UVM_INCLUDES, UVM_PACKAGE, design_files, line_and_column, parse, source
+from corpus_files import ABSENT, CORPUS, UVM_INCLUDES, UVM_PACKAGE, design_files, line_and_column, parse, source
 
 if CORPUS is None:
     pytest.skip(ABSENT, allow_module_level=True)
 
-README_HEADING = "### Corpus files refused on purpose"
-ROW = re.compile(r"^\| `(?P<file>[^`]+)` \| `(?P<construct>[^`]+)` \| (?P<reason>.+) \|$")
+REFUSED_LIST = pathlib.Path(__file__).with_name("refused.txt")
 
-def refused_in_readme():
-    """The README's table of files refused on purpose: file -> the construct they stop on."""
-    lines = (ROOT / "README.md").read_text(encoding="utf-8").splitlines()
+
+def refused():
+    """The files refused on purpose: file -> the construct they stop on."""
     rows = {}
-    for line in lines[lines.index(README_HEADING) + 1:]:
-        if line.startswith("#"):
-            break
-        if match := ROW.match(line):
-            rows[match["file"]] = match["construct"]
+    for line in REFUSED_LIST.read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            file, construct = line.split(maxsplit=1)
+            rows[file] = construct.strip()
     return rows
 
 
-REFUSED = refused_in_readme()
+REFUSED = refused()
 FILES = design_files()
 
 

@@ -8,6 +8,7 @@ import pytest
 import kolva_python as kp
 import uvm_shaped
 from pp_helpers import show_token
+from shared_corpus import ABSENT, CORPUS
 
 FIXTURE = pathlib.Path(__file__).parent / "fixtures" / "soc"
 TOP = FIXTURE / "src" / "top.sv"
@@ -55,22 +56,18 @@ def test_uvm_shaped_library_preprocesses_to_its_expected_tokens(files):
     assert " ".join(show_token(t.token) for t in result.tokens) == uvm_shaped.expected(classes)
 
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-# The corpus stands beside the checkout, or beside the directory of worktrees.
-CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
-              ROOT.parent / "shared" / "corpus")
 PROJECTS = {
     "common_cells": ["common_cells/include"],
     "axi": ["axi/include", "common_cells/include"],
 }
 
 def corpus_files():
-    if not CORPUS.is_dir():
+    if CORPUS is None:
         return []
     return [(project, path) for project in PROJECTS for path in sorted((CORPUS / project).rglob("*.sv*"))]
 
 
-@pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
+@pytest.mark.skipif(CORPUS is None, reason=ABSENT)
 @pytest.mark.parametrize("project, path", corpus_files(),
                          ids=lambda v: str(v.relative_to(CORPUS)) if isinstance(v, pathlib.Path) else v)
 def test_corpus_file(project, path):
@@ -79,7 +76,7 @@ def test_corpus_file(project, path):
     assert isinstance(result, kp.PreprocessorResult.Ok), [type(e).__name__ for e in result.errors]
 
 
-@pytest.mark.skipif(not CORPUS.is_dir(), reason="the shared corpus is not present")
+@pytest.mark.skipif(CORPUS is None, reason=ABSENT)
 @pytest.mark.parametrize("use, first", [
     pytest.param("`AXI_ASSIGN_AW(dst, src)", "assign dst . aw_id = src . aw_id ;", id="dotted argument"),
     pytest.param("`AXI_SET_TO_AW(aw_struct, axi_if)", "aw_struct . id = axi_if . aw_id ;", id="dot as separator"),

@@ -7,13 +7,10 @@ import pytest
 
 import kolva_python
 from kolva_python import ParserResult
+from shared_corpus import ABSENT, CORPUS
 from trees import find_all
 
-ROOT = pathlib.Path(__file__).resolve().parents[3]
-CORPUS = next((c for c in (ROOT.parent / "shared" / "corpus", ROOT.parent.parent / "shared" / "corpus") if c.is_dir()),
-              ROOT.parent / "shared" / "corpus")
-INCLUDE = CORPUS / "common_cells" / "include"
-present = pytest.mark.skipif(not INCLUDE.is_dir(), reason="the shared corpus is not present")
+present = pytest.mark.skipif(CORPUS is None, reason=ABSENT)
 
 CHECKS = """\
 `include "common_cells/assertions.svh"
@@ -42,7 +39,8 @@ endmodule
 
 
 def parse(src, defines=()):
-    return kolva_python.parse(src, "checks.sv", [str(INCLUDE)], [kolva_python.define_empty(d) for d in defines])
+    include = CORPUS / "common_cells" / "include"
+    return kolva_python.parse(src, "checks.sv", [str(include)], [kolva_python.define_empty(d) for d in defines])
 
 
 @present
@@ -68,7 +66,7 @@ MACRO = re.compile(r"`(ASSERT|ASSUME|COVER)\w*")
 
 
 def corpus_files_with_macros():
-    if not CORPUS.is_dir():
+    if CORPUS is None:
         return []
     out = []
     for project, includes in (("common_cells", ["common_cells/include"]),
