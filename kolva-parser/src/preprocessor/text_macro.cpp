@@ -621,7 +621,7 @@ const std::vector<uint32_t>& formals_named(const DefineBody& body, const MacroAr
   named.clear();
   named.reserve(body.tokens.size());
   for (const SpannedToken& t : body.tokens) {
-    const ArgumentBinding* a = t.kind() == TokenKind::SimpleIdentifier ? arguments.find(t.text()) : nullptr;
+    const ArgumentBinding* a = is_macro_name(t.kind()) ? arguments.find(macro_name_text(t)) : nullptr;
     named.push_back(a == nullptr ? ExpansionMemo::kNamesNoFormal : static_cast<uint32_t>(a - arguments.in_order().data()));
   }
   return named;
@@ -723,14 +723,11 @@ Outcome replace_macro_tokens(const DefineBody& body, const MacroArguments& argum
   const uint32_t* named = bindings.empty() ? nullptr : formals_named(body, arguments).data();
   for (uint32_t i = 0; i < tokens.size(); ++i) {
     const SpannedToken& t = tokens[i];
+    if (named != nullptr && named[i] != ExpansionMemo::kNamesNoFormal) {
+      for (const SpannedToken& arg : bindings[named[i]].tokens) out.push_back({arg, i});
+      continue;
+    }
     switch (t.kind()) {
-      case TokenKind::SimpleIdentifier:
-        if (named != nullptr && named[i] != ExpansionMemo::kNamesNoFormal) {
-          for (const SpannedToken& arg : bindings[named[i]].tokens) out.push_back({arg, i});
-        } else {
-          out.push_back({t, i});
-        }
-        break;
       case TokenKind::PreprocessorIdentifier: {
         const ExpansionMemo& memo = pieces_pasted(body, arguments);
         const std::span<const PastePiece> pieces(memo.paste_pieces.data() + memo.pieces_from[i],
