@@ -40,6 +40,19 @@ def test_escaped_names_are_macro_names():
     assert tokens("`define \\esc 1\n`ifdef \\esc x `endif") == "x"
 
 
+# The reserved names that are no keywords are macro names in conditions too.
+@pytest.mark.parametrize("condition, defined, expected", [
+    ("sample", ["sample"], True),
+    ("option", [], False),
+    ("(type_option || std)", ["std"], True),
+    ("(!randomize && PATHPULSE$)", ["PATHPULSE$"], True),
+])
+def test_reserved_names_are_macro_names(condition, defined, expected):
+    defines = "".join(f"`define {name}\n" for name in defined)
+    src = f"{defines}`ifdef X\n`elsif {condition}\nyes\n`else\nno\n`endif"
+    assert tokens(src) == ("yes" if expected else "no")
+
+
 @pytest.mark.parametrize("src, expected", [
     pytest.param("`ifdef A a `elsif B b `else c `endif", "c", id="else"),
     pytest.param("`define B\n`ifdef A a `elsif B b `else c `endif", "b", id="elsif"),

@@ -70,6 +70,29 @@ def test_names_beside_the_directive_names_stay_definable(name):
     assert tokens(f"`define {name} x\n`{name}") == "x"
 
 
+# The reserved names that are no keywords name macros and formals like any identifier.
+RESERVED_NAMES = ["sample", "option", "type_option", "std", "randomize", "PATHPULSE$"]
+
+
+@pytest.mark.parametrize("name", RESERVED_NAMES)
+def test_a_reserved_name_that_is_no_keyword_names_a_macro(name):
+    assert tokens(f"`define {name} 1\n`{name}") == "1"
+    assert tokens(f"`define F({name}, b={name}) [{name}|b]\n`F(2)") == f"[ 2 | {name} ]"
+    assert tokens(f"`define {name}\n`undef {name}\n`ifdef {name} yes `else no `endif") == "no"
+
+
+@pytest.mark.parametrize("src, expected", [
+    pytest.param("`define begin 1", [("VerboseError", ("begin", ["a preprocessor macro name"], "begin"))],
+                 id="keyword as name"),
+    pytest.param("`define F(covergroup) x", [("InvalidDefineParameter", "covergroup", "covergroup")],
+                 id="keyword as formal"),
+    pytest.param("`undef end", [("VerboseError", ("end", ["a preprocessor macro name"], "end"))],
+                 id="keyword undefined"),
+])
+def test_keywords_stay_refused_as_macro_names(src, expected):
+    assert errors(src) == expected
+
+
 # Each line a body continues ends the directive that stands on it, as it would at the use.
 DEFIF = "`define DEFIF(A, C) \\\n  `ifndef A \\\n    `define C \\\n  `endif\n"
 

@@ -94,10 +94,22 @@ def test_include_errors(files, src, expected):
     assert errors(src, include_paths=[files({})]) == expected
 
 
-def test_no_include_directories_find_nothing(files):
-    d = files({"a.svh": "a"})
-    assert errors(f'`include "{os.path.join(d, "a.svh")}"')[0][-1] == "entity not found"
-    assert tokens(f'`include "{os.path.join(d, "a.svh")}"', include_paths=["/nonexistent"]) == "a"
+# An absolute name stands for itself, whatever include directories the caller gives, or none; a
+# relative one is found only in them.
+@pytest.mark.parametrize("include_paths", [[], ["/nonexistent"], ["."]], ids=["none", "missing", "current"])
+def test_an_absolute_name_stands_for_itself(files, include_paths):
+    path = os.path.join(files({"a.svh": "a\n"}), "a.svh")
+    assert spanned(f'`include "{path}"\nb', include_paths=include_paths) == [("a", "a.svh:a"), ("b", "b")]
+
+
+def test_an_absolute_name_that_names_nothing_fails(files):
+    path = os.path.join(files({}), "nowhere.svh")
+    assert errors(f'`include "{path}"') == [("Include", path, f'"{path}"', "entity not found")]
+
+
+def test_a_relative_name_without_include_directories_fails(files, monkeypatch):
+    monkeypatch.chdir(files({"a.svh": "a"}))
+    assert errors('`include "a.svh"') == [("Include", "a.svh", '"a.svh"', "entity not found")]
 
 
 def test_nul_in_name_is_refused(files):

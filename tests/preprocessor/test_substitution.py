@@ -66,6 +66,66 @@ def test_pasted_text_is_lexed_afresh(src, expected, expected_kinds):
     assert kinds(src) == expected_kinds
 
 
+# A joined text that spells a keyword is that keyword, as the text is in a file, under the keyword
+# standard in force; a keyword's text before the "``" is text like any other.
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param("`define A(s) always``s begin end\n`A(_comb)", "always_comb begin end",
+                 ["AlwaysComb", "Begin", "End"], id="always_comb"),
+    pytest.param("`define A(s) always``s\n`A(_ff)", "always_ff", ["AlwaysFf"], id="always_ff"),
+    pytest.param("`define A always``_latch\n`A", "always_latch", ["AlwaysLatch"], id="without formals"),
+    pytest.param("`define A(k) end``k\n`A(module)", "endmodule", ["Endmodule"], id="keyword pasted to a keyword"),
+    pytest.param("`define A(s) sam``s\n`A(ple)", "sample", ["Sample"], id="reserved name"),
+    pytest.param("`define A(s) always``s\n`begin_keywords \"1364-2005\"\n`A(_comb)\n`end_keywords",
+                 "always_comb", ["SimpleIdentifier"], id="keyword an older standard does not reserve"),
+])
+def test_pasted_keywords(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds
+
+
+# A "``" with nothing on one side joins nothing; a string literal pasted is its text with its quotes,
+# and the joined text gives the tokens it lexes to.
+@pytest.mark.parametrize("src, expected, expected_kinds", [
+    pytest.param('`define A(v) initial s = ``v;\n`A("")', 'initial s = "" ;',
+                 ["Initial", "SimpleIdentifier", "Eq", "StringLiteral", "SColon"], id="empty string"),
+    pytest.param('`define A(v, ext = "") s = ``ext;\n`A(1)', 's = "" ;', ["SimpleIdentifier", "Eq", "StringLiteral",
+                                                                        "SColon"], id="default empty string"),
+    pytest.param("`define A(v) s = ``v;\n`A()", "s = ;", ["SimpleIdentifier", "Eq", "SColon"], id="empty argument"),
+    pytest.param('`define A(v) v``\n`A("x")', '"x"', ["StringLiteral"], id="nothing after the pair"),
+    pytest.param('`define P(x) a``x\n`P("s")', 'a "s"', ["SimpleIdentifier", "StringLiteral"],
+                 id="name and string"),
+    pytest.param('`define P(x) a``x\n`P(a "s")', 'aa "s"', ["SimpleIdentifier", "StringLiteral"],
+                 id="string literal among tokens"),
+    pytest.param('`define P(x) x``_q\n`P("s")', '"s" _q', ["StringLiteral", "SimpleIdentifier"],
+                 id="string before a name"),
+    pytest.param('`define P(x) ``x\n`P("""t""")', '"""t"""', ["TripleQuoteStringLiteral"], id="triple-quoted"),
+])
+def test_pasted_strings(src, expected, expected_kinds):
+    assert tokens(src) == expected
+    assert kinds(src) == expected_kinds
+
+
+# The shape of riscv-dv's vector instruction macros, whose defaults are braces and an empty string.
+DEFINE_VA_INSTR = """\
+`define DEFINE_VA_INSTR(instr_n, instr_format, vav = {}, ext = "") \\
+  class riscv_``instr_n``_instr; \\
+    function new(); format = ``instr_format; allowed_va_variants = ``vav; sub_extension = ``ext; endfunction \\
+  endclass
+"""
+
+
+@pytest.mark.parametrize("use, variants, extension", [
+    pytest.param("`DEFINE_VA_INSTR(VADD_V, VA_FORMAT)", "{ }", '""', id="defaults"),
+    pytest.param('`DEFINE_VA_INSTR(VAMOADD_V, VA_FORMAT, {WV, VV}, "zvamo")', "{ WV , VV }", '"zvamo"',
+                 id="given"),
+])
+def test_riscv_dv_instruction_macro(use, variants, extension):
+    name = use[use.index("(") + 1:use.index(",")]
+    assert tokens(DEFINE_VA_INSTR + use) == (
+        f"class riscv_{name}_instr ; function new ( ) ; format = VA_FORMAT ; allowed_va_variants = {variants} ; "
+        f"sub_extension = {extension} ; endfunction endclass")
+
+
 @pytest.mark.parametrize("argument, rest", [
     pytest.param("slv . w", "_strb", id="periods apart"),
     pytest.param("req . aw.prot", "", id="periods apart and touching"),
@@ -94,7 +154,6 @@ def test_single_comma_stands_as_a_comma_in_a_string():
 
 
 @pytest.mark.parametrize("src, expected", [
-    pytest.param("`define P(x) a``x\n`P(\"s\")", [("InvalidIdentifierFormation", "x", '"s"')], id="paste string"),
     pytest.param("`define P(x) a``x\n`P(é)", [("InvalidIdentifierFormation", "x", "é")], id="paste an error token"),
     pytest.param("`define W 8 9\n`define S `\"`W`\"\n`S", [("InvalidIdentifierFormation", "W", "8")],
                  id="string names a two-token define"),
@@ -131,8 +190,12 @@ def test_arguments_of_several_tokens(src, expected, expected_kinds):
 
 
 @pytest.mark.parametrize("src, expected", [
-    pytest.param('`define P(x) a``x\n`P(a "s")', [("InvalidIdentifierFormation", "x", '"s"')],
-                 id="string literal among tokens pasted"),
+    pytest.param("`define P(x) a``x\n`P(\\ /*c*/)", [("InvalidIdentifierFormation", "x", "/*c*/")],
+                 id="comment kept by a backslash"),
+    pytest.param("`define P(x) a``x\n`P(\\ // c\n)", [("InvalidIdentifierFormation", "x", "// c")],
+                 id="line comment kept by a backslash"),
+    pytest.param("`define P(x) a``x\n`P(\\ `m)", [("InvalidIdentifierFormation", "x", "`m")],
+                 id="macro use kept by a backslash"),
     pytest.param("`define P(x,y) x``y\n`P(/,/)", [("InvalidIdentifierFormation", "x", "/")],
                  id="pasted text reads as a comment"),
     pytest.param("`define P(x,y) x``y\n`P(,é)", [("InvalidIdentifierFormation", "x", "x``y")],

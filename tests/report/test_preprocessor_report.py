@@ -78,7 +78,7 @@ CASES = [
                  "'b' wasn't specified and has no default",
                  [("define_span", "Note", "Macro defined here"), ("use_span", "Error", "Missing argument")],
                  id="PP18"),
-    pytest.param("`define P(a) x``a\n`P(\"b\")\n", {}, "InvalidIdentifierFormation", "PP19", "Error",
+    pytest.param("`define P(a) x``a\n`P(b``c)\n", {}, "InvalidIdentifierFormation", "PP19", "Error",
                  "The argument for 'a' cannot be concatenated into an identifier",
                  [("arg_span", "Error", "No valid conversion to identifier")], id="PP19"),
     pytest.param("`timescale 1ns/1s\n", {}, "InvalidRelativeTimescales", "PP20", "Error",

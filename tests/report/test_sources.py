@@ -7,11 +7,11 @@ import textwrap
 from report_helpers import environment
 
 HEADER = "`define ASSIGN_Q(dst, src) assign dst``_q = src;\n`define ASSIGN(dst, src) `ASSIGN_Q(dst, src)\n"
-MAIN = '`include "assign.svh"\nmodule top;\n  `ASSIGN("a", b)\nendmodule\n'
+MAIN = '`include "assign.svh"\nmodule top;\n  `ASSIGN(a``x, b)\nendmodule\n'
 
 # Preprocesses main.sv with its header in include/ and prints the report of its error, that a
-# string literal cannot be pasted into an identifier; the header is removed first when asked, as
-# if it had gone since.
+# pasted identifier cannot be pasted into another; the header is removed first when asked, as if it
+# had gone since.
 PRINT_ERROR = """\
 import os, sys
 import kolva_python as kp
@@ -42,7 +42,7 @@ AT_THE_USE = rows("""\
     [PP19] Error: The argument for 'dst' cannot be concatenated into an identifier
        ╭─[ main.sv:3:3 ]
        │
-     3 │   `ASSIGN("a", b)
+     3 │   `ASSIGN(a``x, b)
        │   ───┬───··
        │      ╰───── Expanded here
        │      │·····

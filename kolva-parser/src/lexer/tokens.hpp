@@ -46,6 +46,10 @@ inline constexpr bool carries_text(TokenKind kind) {
   return kind >= TokenKind::OnelineComment && kind <= TokenKind::PreprocessorTripleQuoteStringLiteral;
 }
 
+// The reserved names that are spelt as identifiers but are no keywords: std, PATHPULSE$, option,
+// type_option, randomize and sample. Their text is their kind's fixed text.
+inline constexpr bool is_reserved_name(TokenKind kind) { return kind >= TokenKind::Std && kind <= TokenKind::Sample; }
+
 TokenGroup token_group(TokenKind kind);
 // The kind's name as written in the table ("SimpleIdentifier").
 std::string_view token_kind_name(TokenKind kind);

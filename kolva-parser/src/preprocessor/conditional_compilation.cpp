@@ -37,8 +37,6 @@ bool apply(TokenKind op, bool left, bool right) {
   }
 }
 
-bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier; }
-
 // The binding-power parser of macro expressions. A condition is evaluated as soon as it is read
 // and nothing of it is kept, so each sub-expression is reduced to its truth on the spot.
 class MacroExpressionParser {
@@ -67,7 +65,7 @@ class MacroExpressionParser {
     SpannedToken t;
     if (!stream_.next(t)) return errors::IncompleteDirective{directive_};
     if (is_macro_name(t.kind())) {
-      value = state_.get_macro(t.text()) != nullptr;
+      value = state_.get_macro(macro_name_text(t)) != nullptr;
       return std::nullopt;
     }
     if (t.kind() == TokenKind::Exclamation) {
@@ -111,7 +109,7 @@ Outcome get_ifdef_condition(TokenIterator& stream, const PreprocessorState& stat
   SpannedToken t;
   if (!stream.next(t)) return errors::IncompleteDirective{directive};
   if (is_macro_name(t.kind())) {
-    truth = state.get_macro(t.text()) != nullptr;
+    truth = state.get_macro(macro_name_text(t)) != nullptr;
     return std::nullopt;
   }
   // A negation needs the parentheses at this level.

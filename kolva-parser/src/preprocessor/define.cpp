@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view kMacroNameLabel = "a preprocessor macro name";
 
-bool is_macro_name(TokenKind kind) { return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier; }
-
 // Where a token was written: for a token out of an expansion, its place in the innermost body.
 Span written_at(const kolva_syntax::TokenSpan& span) {
   const Span* s = span.expanded_from();
@@ -82,10 +80,9 @@ class FormalListReader {
     for (;;) {
       SpannedToken name;
       if (auto e = expect_formal(name)) return e;
-      auto [earlier, fresh] = seen_.try_emplace(name.text(), formals.size());
-      if (!fresh) {
-        return errors::DuplicateMacroParameter{macro_, name.text(), name.span, formals[earlier->second].name.span};
-      }
+      const std::string_view text = macro_name_text(name);
+      auto [earlier, fresh] = seen_.try_emplace(text, formals.size());
+      if (!fresh) return errors::DuplicateMacroParameter{macro_, text, name.span, formals[earlier->second].name.span};
       const SpannedToken* next = stream_.peek();
       if (next == nullptr) return incomplete();
       SpannedToken after;
@@ -110,7 +107,10 @@ class FormalListReader {
     if (name.kind() == TokenKind::Newline && get_define_token(stream_, paren_.span, name, line_end)) {
       return incomplete();
     }
-    if (name.kind() != TokenKind::SimpleIdentifier) return errors::InvalidDefineParameter{name.token(), name.span};
+    // An escaped identifier names a macro but no formal.
+    if (name.kind() != TokenKind::SimpleIdentifier && !is_reserved_name(name.kind())) {
+      return errors::InvalidDefineParameter{name.token(), name.span};
+    }
     return std::nullopt;
   }
 
@@ -125,7 +125,8 @@ class FormalListReader {
       case PreprocessorErrorKind::MacroArgumentEndSignal: {
         const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
         after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span), cache_.places()};
-        formals.push_back(FormalArgument{{name.text(), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
+        formals.push_back(
+            FormalArgument{{macro_name_text(name), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
         return std::nullopt;
       }
       case PreprocessorErrorKind::EndOfLineSignal:
@@ -136,7 +137,7 @@ class FormalListReader {
 
   // A formal without default, then the token after it. It may follow formals with defaults.
   Outcome plain_formal(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
-    formals.push_back(FormalArgument{{name.text(), name.span}, std::nullopt});
+    formals.push_back(FormalArgument{{macro_name_text(name), name.span}, std::nullopt});
     bool line_end = false;
     if (auto e = get_define_token(stream_, paren_.span, after, line_end)) return e;
     if (line_end && after.kind() != TokenKind::EParen) return errors::IncompleteDefine{after.token(), after.span};
@@ -187,23 +188,22 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
                           const Span& directive) {
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
+  const std::string_view macro = macro_name_text(name);
   // Two directive names, else and include, are keywords too.
-  if (names_directive(carries_text(name.kind()) ? name.text() : name.as_str())) {
-    return errors::InvalidDefineParameter{name.token(), name.span};
-  }
+  if (names_directive(macro)) return errors::InvalidDefineParameter{name.token(), name.span};
   if (!is_macro_name(name.kind())) return verbose_error(name.token(), Expectation::of_label(kMacroNameLabel), name.span);
   // The old definition goes before anything else is read, so a redefinition that then fails
   // leaves the name undefined.
-  if (auto previous = state.get_define_decl(name.text())) {
-    state.err(errors::RedefinedMacro{name.text(), name.span, *previous});
-    state.undefine(name.text());
+  if (auto previous = state.get_define_decl(macro)) {
+    state.err(errors::RedefinedMacro{macro, name.span, *previous});
+    state.undefine(macro);
   }
   std::vector<FormalArgument> formals;
   const bool function_like = opens_formal_list(name, stream.peek());
   if (function_like) {
     SpannedToken paren;
     stream.next(paren);
-    if (auto e = FormalListReader(stream, state, cache, name.text(), paren).read(formals)) return e;
+    if (auto e = FormalListReader(stream, state, cache, macro, paren).read(formals)) return e;
   }
   std::vector<SpannedToken> body;
   if (Outcome end = collect(stream, body, state, cache, false);
@@ -211,7 +211,7 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
     return end;
   }
   keep_line_ends_for_directives(body);
-  state.define(name.text(), name.span,
+  state.define(macro, name.span,
                function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
   return std::nullopt;
 }
@@ -220,7 +220,8 @@ Outcome preprocess_undefine(TokenIterator& stream, PreprocessorState& state, con
   SpannedToken name;
   if (!stream.next(name)) return errors::IncompleteDirective{directive};
   if (!is_macro_name(name.kind())) return verbose_error(name.token(), Expectation::of_label(kMacroNameLabel), name.span);
-  if (!state.undefine(name.text())) state.err(errors::NotPreviouslyDefinedMacro{name.text(), name.span});
+  const std::string_view macro = macro_name_text(name);
+  if (!state.undefine(macro)) state.err(errors::NotPreviouslyDefinedMacro{macro, name.span});
   return std::nullopt;
 }
 

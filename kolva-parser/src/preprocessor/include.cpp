@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "kolva-parser/src/files.hpp"
 #include "kolva-parser/src/lexer/lexer.hpp"
@@ -25,8 +26,9 @@ std::optional<ReadError> read_included_file(const std::string& path, std::string
   return std::nullopt;
 }
 
+bool is_absolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
 std::string join(std::string_view directory, std::string_view name) {
-  if (!name.empty() && name.front() == '/') return std::string(name);
   std::string path(directory);
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
@@ -147,14 +149,22 @@ const PreprocessorState::IncludeGuard* defined_guard(PreprocessorState& state, c
   return !guard.macro.empty() && state.get_macro(guard.macro) != nullptr ? &guard : nullptr;
 }
 
+bool exists(const std::string& path) {
+  struct stat info;
+  return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name) {
+  // An absolute name stands for itself, whatever directories the caller gave, or none.
+  if (is_absolute(name)) {
+    std::string path(name);
+    return exists(path) ? std::optional<std::string>(std::move(path)) : std::nullopt;
+  }
   for (std::string_view directory : include_paths) {
     std::string path = join(directory, name);
-    if (path.find('\0') != std::string::npos) continue;
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0) return path;
+    if (exists(path)) return path;
   }
   return std::nullopt;
 }

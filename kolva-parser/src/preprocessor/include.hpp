@@ -1,4 +1,4 @@
-// File inclusion: "`include" through the caller's include directories only.
+// File inclusion: "`include" through the caller's include directories, or of an absolute name.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,8 @@ namespace kolva_parser::preprocessor {
 Outcome preprocess_include(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
                            PreprocessorCache& cache, const Span& directive);
 
-// The first include directory joined with `name` that names an existing entry, or nothing.
+// The first include directory joined with `name` that names an existing entry, or nothing; an
+// absolute `name` names itself.
 std::optional<std::string> get_file_path(const std::vector<std::string_view>& include_paths, std::string_view name);
 
 struct IncludedFile {

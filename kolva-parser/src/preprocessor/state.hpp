@@ -29,6 +29,17 @@ struct SpannedString {
   Span span;
 };
 
+// Whether a token names a macro, a formal argument or an operand of a condition: an identifier,
+// or a reserved name that is no keyword (`define sample, `ifdef option).
+inline bool is_macro_name(TokenKind kind) {
+  return kind == TokenKind::SimpleIdentifier || kind == TokenKind::EscapedIdentifier || is_reserved_name(kind);
+}
+
+// The name such a token spells.
+inline std::string_view macro_name_text(const SpannedToken& name) {
+  return carries_text(name.kind()) ? name.text() : name.as_str();
+}
+
 struct FormalArgument {
   SpannedString name;
   struct Default {

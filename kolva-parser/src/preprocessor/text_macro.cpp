@@ -44,12 +44,10 @@ bool is_simple_identifier(std::string_view text) {
   return true;
 }
 
-enum class Place { Identifier, String };
-
 // The text one argument token contributes to a pasted identifier or a macro string: its own
-// source text, with the delimiters of a string literal inside a macro string.
-Outcome token_text(const SpannedToken& t, std::string_view name, Place place, const PreprocessorState& state,
-                   std::string& out) {
+// source text, a string literal's with its delimiters. What a paste of it gives is what the joined
+// text lexes to (x``a with "b" gives x and "b").
+Outcome token_text(const SpannedToken& t, std::string_view name, const PreprocessorState& state, std::string& out) {
   const Token& token = t.token();
   auto refuse = [&]() -> Outcome { return errors::InvalidIdentifierFormation{name, t.span}; };
   if (is_number(token.kind)) {
@@ -60,12 +58,8 @@ Outcome token_text(const SpannedToken& t, std::string_view name, Place place, co
     case TokenKind::SystemTfIdentifier:
     case TokenKind::SimpleIdentifier:
     case TokenKind::EscapedIdentifier: out.append(token.text()); return std::nullopt;
-    case TokenKind::StringLiteral:
-      if (place == Place::Identifier) return refuse();
-      out.append("\"").append(token.text()).append("\"");
-      return std::nullopt;
+    case TokenKind::StringLiteral: out.append("\"").append(token.text()).append("\""); return std::nullopt;
     case TokenKind::TripleQuoteStringLiteral:
-      if (place == Place::Identifier) return refuse();
       out.append("\"\"\"").append(token.text()).append("\"\"\"");
       return std::nullopt;
     case TokenKind::OnelineComment:
@@ -109,11 +103,11 @@ bool touches(const Span& first, const Span& second) {
 
 // The text an argument stands for: the texts of its tokens, joined directly where the tokens touch
 // and by one blank where they do not, so that "dst.aw" stays "dst.aw" and "left side" keeps its blank.
-Outcome argument_text(std::string_view name, std::span<const SpannedToken> tokens, Place place,
-                      const PreprocessorState& state, std::string& out) {
+Outcome argument_text(std::string_view name, std::span<const SpannedToken> tokens, const PreprocessorState& state,
+                      std::string& out) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (i > 0 && !touches(tokens[i - 1].span, tokens[i].span)) out.push_back(' ');
-    if (auto e = token_text(tokens[i], name, place, state, out)) return e;
+    if (auto e = token_text(tokens[i], name, state, out)) return e;
   }
   return std::nullopt;
 }
@@ -123,7 +117,7 @@ Outcome definition_text(const Define& define, const PreprocessorState& state, st
   const std::vector<SpannedToken>& tokens = define.body.tokens;
   if (tokens.empty()) return std::nullopt;
   if (tokens.size() > 1) return errors::InvalidIdentifierFormation{define.name, tokens.front().span};
-  return token_text(tokens.front(), define.name, Place::String, state, out);
+  return token_text(tokens.front(), define.name, state, out);
 }
 
 // Replaces every occurrence of `pattern`, left to right.
@@ -358,7 +352,10 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, std::span<c
   // A paste that follows a number it touches (1n``s) gives a name that touches it.
   const bool touches_number = first == index && t.token().touches_number();
   if (is_simple_identifier(joined)) {
-    out.push_back({made(Token{TokenKind::SimpleIdentifier, joined, touches_number}, cache), first});
+    // always``s with _comb is the keyword always_comb, as the text is in a file.
+    const std::optional<TokenKind> word = fixed_word(joined);
+    const Token name = word ? Token{*word} : Token{TokenKind::SimpleIdentifier, joined, touches_number};
+    out.push_back({made(name, cache), first});
     return std::nullopt;
   }
   if (read_as_lexed(joined, touches_number, first, cache, out)) return std::nullopt;
@@ -621,7 +618,7 @@ const std::vector<uint32_t>& formals_named(const DefineBody& body, const MacroAr
   named.clear();
   named.reserve(body.tokens.size());
   for (const SpannedToken& t : body.tokens) {
-    const ArgumentBinding* a = t.kind() == TokenKind::SimpleIdentifier ? arguments.find(t.text()) : nullptr;
+    const ArgumentBinding* a = is_macro_name(t.kind()) ? arguments.find(macro_name_text(t)) : nullptr;
     named.push_back(a == nullptr ? ExpansionMemo::kNamesNoFormal : static_cast<uint32_t>(a - arguments.in_order().data()));
   }
   return named;
@@ -687,7 +684,7 @@ Outcome MacroArguments::append_pasted(const ArgumentBinding& a, const Preprocess
   std::pair<size_t, size_t>& kept = at[static_cast<size_t>(&a - buffers_.bindings.data())];
   if (kept == kNotYet) {
     const size_t start = buffers_.pasted.size();
-    if (auto e = argument_text(a.formal.text, a.tokens, Place::Identifier, state, buffers_.pasted)) return e;
+    if (auto e = argument_text(a.formal.text, a.tokens, state, buffers_.pasted)) return e;
     kept = {start, buffers_.pasted.size() - start};
   }
   out.append(buffers_.pasted, kept.first, kept.second);
@@ -705,7 +702,7 @@ Outcome get_replacement_string(std::string_view text, const Span& string_span, c
   for (const ArgumentBinding& a : arguments.in_order()) {
     if (find_word(out, a.formal.text) == std::string::npos) continue;
     replacement.clear();
-    if (auto e = argument_text(a.formal.text, a.tokens, Place::String, state, replacement)) return e;
+    if (auto e = argument_text(a.formal.text, a.tokens, state, replacement)) return e;
     replace_words(out, a.formal.text, replacement);
   }
   // A "``" only delimits a name inside the string.
@@ -723,14 +720,11 @@ Outcome replace_macro_tokens(const DefineBody& body, const MacroArguments& argum
   const uint32_t* named = bindings.empty() ? nullptr : formals_named(body, arguments).data();
   for (uint32_t i = 0; i < tokens.size(); ++i) {
     const SpannedToken& t = tokens[i];
+    if (named != nullptr && named[i] != ExpansionMemo::kNamesNoFormal) {
+      for (const SpannedToken& arg : bindings[named[i]].tokens) out.push_back({arg, i});
+      continue;
+    }
     switch (t.kind()) {
-      case TokenKind::SimpleIdentifier:
-        if (named != nullptr && named[i] != ExpansionMemo::kNamesNoFormal) {
-          for (const SpannedToken& arg : bindings[named[i]].tokens) out.push_back({arg, i});
-        } else {
-          out.push_back({t, i});
-        }
-        break;
       case TokenKind::PreprocessorIdentifier: {
         const ExpansionMemo& memo = pieces_pasted(body, arguments);
         const std::span<const PastePiece> pieces(memo.paste_pieces.data() + memo.pieces_from[i],

@@ -24,6 +24,8 @@ constexpr const char* kAssignments[] = {
     "q (* k *) <= d;",  "q.r[1] <= f(a);",   "sample <= option;", "this.q <= d;",      "q <= d[(1)];",
     "l: q <= d;",       "(* k *) q <= d;",   "l: (* k *) q <= d;", "l : begin end",    "(* k *) ;",
     "l:: q <= d;",      "(* k q <= d;",      "( * k *) q <= d;",
+    "q[$].f <= d;",     "q[$].f = d;",       "q[$-1].f++;",       "t[$].a[$] <= d;",   "{q[$].f, x} <= y;",
+    "q[$].o = new;",    "q[$].d = new[2];",  "q[$].f += 1;",      "q[$].f;",
 };
 
 // Each loop as written: declarations opened by integer atom types, and the headers about them.

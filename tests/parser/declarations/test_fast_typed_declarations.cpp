@@ -61,6 +61,10 @@ constexpr const char* kParameters[] = {
     "localparam int W = ((1 + (2)))",
     "parameter type T = int",
     "localparam t = 1",
+    "my_t B = 0",
+    "p::my_t B = 0, C",
+    "my_t [3:0] B = 0",
+    "C #(8) B = 0, D = 1",
 };
 
 // Each place as the text before the parameter and after it.
@@ -68,6 +72,7 @@ constexpr Place kParameterPlaces[] = {
     {"module m; ", "; endmodule"},
     {"module m #(", ") (); endmodule"},
     {"module m #(int A = 1, ", ") (); endmodule"},
+    {"class c #(A = 1, ", "); endclass"},
     {"class c; ", "; endclass"},
     {"package p; ", "; endpackage"},
     {"module m; if (1) begin ", "; end endmodule"},

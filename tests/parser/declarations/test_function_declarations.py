@@ -110,11 +110,26 @@ DPI_OPAQUE = ("FunctionPrototype", "TaskPrototype")
          ["DpiSpecString", "DpiTaskImportProperty", "CIdentifier", "DpiTaskProto(TaskPrototype)"]),
         ('export "DPI-C" function f;', ["DpiSpecString", "FunctionIdentifier(Identifier)"]),
         ('export "DPI-C" c_t = task t;', ["DpiSpecString", "CIdentifier", "TaskIdentifier(Identifier)"]),
+        ('import "DPI-C" \\begin = function void \\init[2] ();',
+         ["DpiSpecString", "CIdentifier", "DpiFunctionProto(FunctionPrototype)"]),
+        ('import "DPI-C" \\time = function int _time (inout int tloc[4]);',
+         ["DpiSpecString", "CIdentifier", "DpiFunctionProto(FunctionPrototype)"]),
+        ('export "DPI-C" \\end = function f;', ["DpiSpecString", "CIdentifier", "FunctionIdentifier(Identifier)"]),
+        ('export "DPI-C" \\fork = task t;', ["DpiSpecString", "CIdentifier", "TaskIdentifier(Identifier)"]),
     ],
-    ids=["import_function", "pure", "context_task", "c_name", "export_function", "export_task_c_name"],
+    ids=["import_function", "pure", "context_task", "c_name", "export_function", "export_task_c_name",
+         "escaped_keyword_c_name", "escaped_time_c_name", "export_function_escaped_c_name",
+         "export_task_escaped_c_name"],
 )
 def test_dpi(src, children):
     assert shapes(declaration(src, "DpiImportExport"), DPI_OPAQUE) == children
+
+
+# A C name that is a keyword here is written escaped; the linkage name holds that token.
+def test_an_escaped_linkage_name_holds_the_escaped_identifier():
+    src = FRAME % 'import "DPI-C" \\begin = function void \\init[2] ();'
+    name = find(root(src), "CIdentifier")
+    assert src.encode()[name.span.bytes.start:name.span.bytes.end] == b"\\begin"
 
 
 def test_the_spec_string_tells_dpi_c_from_dpi():
@@ -127,7 +142,8 @@ def test_the_spec_string_tells_dpi_c_from_dpi():
     [
         ('import "DPI-C" pure task t();', "Task", "Function"),
         ('import "DPI-C" c_f function void f();', "Function", "Eq"),
-        ('import "DPI-C" \\f = function void f();', "EscapedIdentifier", None),
+        ('import "DPI-C" \\begin function void f();', "Function", "Eq"),
+        ('import "DPI-C" f$x = function void f();', "SimpleIdentifier", None),
         ('export "DPI-C" function f();', "Paren", "SColon"),
         ('import "dpi-c" function void f();', "StringLiteral", None),
         ('import "DPI-C " function void f();', "StringLiteral", None),
@@ -135,8 +151,8 @@ def test_the_spec_string_tells_dpi_c_from_dpi():
         ('import "DPI-C" function f();', "Paren", "an identifier"),
         ('import "DPI-C" task automatic t();', "Automatic", "an identifier"),
     ],
-    ids=["pure_task", "c_name_without_eq", "escaped_c_name", "export_with_ports", "lower_case", "trailing_blank",
-         "prototype_without_type", "prototype_with_lifetime"],
+    ids=["pure_task", "c_name_without_eq", "escaped_c_name_without_eq", "dollar_in_c_name", "export_with_ports",
+         "lower_case", "trailing_blank", "prototype_without_type", "prototype_with_lifetime"],
 )
 def test_dpi_failures(src, found, expected):
     err = error(FRAME % src)

@@ -74,6 +74,39 @@ def test_a_queue_slice_is_a_variable_lvalue(statement, expected):
     assert brief(src, find(root(src), "VariableLvalue")) == expected
 
 
+# $, a queue's last item, indexes a path before a member select, as q[i].f does (OpenTitan's I2C
+# sequences write txn[$].data_ack_q[$] = ACK).
+@pytest.mark.parametrize(("statement", "target", "expected"), [
+    ("q[$].f = 1;", "VariableLvalue", "HierarchicalIdentifier(q $ f)"),
+    ("q[$-1].f = 1;", "VariableLvalue", "HierarchicalIdentifier(q ConstantExpression($ - 1) f)"),
+    ("txn[$].data_ack_q[$] = ACK;", "VariableLvalue",
+     "SelectionVariableLvalue(HierarchicalIdentifier(txn $ data_ack_q) $)"),
+    ("q[$].f <= 1;", "VariableLvalue", "HierarchicalIdentifier(q $ f)"),
+    ("q[$].f++;", "VariableLvalue", "HierarchicalIdentifier(q $ f)"),
+    ("q[$].f += 1;", "VariableLvalue", "HierarchicalIdentifier(q $ f)"),
+    ("{q[$].f, x} = y;", "NestedVariableLvalue", "NestedVariableLvalue(HierarchicalIdentifier(q $ f) x)"),
+    ("a.q[$].f = 1;", "VariableLvalue", "HierarchicalIdentifier(a q $ f)"),
+    ("this.q[$][0].f = 1;", "VariableLvalue",
+     "SelectionVariableLvalue(this HierarchicalIdentifier(q ConstantBitSelect($ 0) f))"),
+    ("q[$].d = new[4];", "NonrangeVariableLvalue", "HierarchicalIdentifier(q $ d)"),
+    ("q[$].o = new;", "HierarchicalVariableIdentifier", "HierarchicalIdentifier(q $ o)"),
+], ids=["blocking", "last_but_one", "opentitan", "nonblocking", "increment", "operator", "nested", "path", "this",
+        "dynamic_array_new", "class_new"])
+def test_dollar_indexes_a_path_before_a_member(statement, target, expected):
+    src = "module m; initial begin %s end endmodule" % statement
+    assert brief(src, find(root(src), target)) == expected
+
+
+@pytest.mark.parametrize(("statement", "found"), [
+    ("$ = 1;", Token.Eq()),
+    ("$.f = 1;", Token.Eq()),
+    ("q.$ = 1;", Token.Dollar()),
+    ("q[$].$ = 1;", Token.Period()),
+], ids=["alone", "as_the_name", "as_a_member", "member_after_the_index"])
+def test_dollar_stands_only_where_a_select_may(statement, found):
+    assert error("module m; initial begin %s end endmodule" % statement).found == found
+
+
 def assignment_source(lvalue):
     return "module m; assign %s = c; endmodule" % lvalue
 

@@ -44,6 +44,7 @@ constexpr const char* kOperands[] = {
     "C#(.T(int))::W", "p::T'(x) + 1", "f(x)'{a}",     "a.m() with (b)'(x)", "a.randomize() with {b;}'(x)", "p::C#(1)::f(x)",
     "p::b::c",       "p::b::c#(1)::d", "p::C::f(1)",  "p::b[1]",     "p::b.c",        "p::b::c'(x)",
     "p::b::c::d",    "p:: ::b",      "p::#(1)::b",
+    "q[$].f",        "q[$].f++",     "q[$-1].f.g",   "a.q[$].f()",  "q[$][0].f--",
 };
 
 struct Preprocessed {

@@ -2,7 +2,7 @@
 parameter port lists, and the port declarations of non-ANSI bodies."""
 import pytest
 
-from trees import error, expects, find, root, shape, shapes
+from trees import brief, error, expects, find, root, shape, shapes
 
 OPAQUE = ("NetPortType", "VariablePortType", "Expression", "ConstantExpression", "UnpackedDimension",
           "VariableDimension", "AttributeInstance", "ConstantSelect", "ListOfParamAssignments", "DataType",
@@ -129,6 +129,56 @@ def parameters(src):
 )
 def test_parameter_port_lists(src, expected):
     assert shape(parameters(src), OPAQUE) == expected
+
+
+# After a comma a parameter port may be declared with a type name, scoped, parameterised or with
+# packed dimensions (A.1.3, A.2.2.1): the assignments before it end at that comma.
+@pytest.mark.parametrize(
+    ("src", "expected"),
+    [
+        ("(bit A = 1, my_t B = 0)",
+         "ParameterPortList(ParameterPortDeclaration(bit ParamAssignment(A 1)) "
+         "ParameterPortDeclaration(my_t ParamAssignment(B 0)))"),
+        ("(int A = 1, p::my_t B = 0)",
+         "ParameterPortList(ParameterPortDeclaration(int ParamAssignment(A 1)) "
+         "ParameterPortDeclaration(PsClassIdentifier(p my_t) ParamAssignment(B 0)))"),
+        ("(A = 1, my_t [3:0] B = 0)",
+         "ParameterPortList(ParamAssignment(A 1) "
+         "ParameterPortDeclaration(DataType(my_t ConstantRange(3 0)) ParamAssignment(B 0)))"),
+        ("(bit WRITE_ONLY = 1, uvm_severity SEVERITY = UVM_ERROR)",
+         "ParameterPortList(ParameterPortDeclaration(bit ParamAssignment(WRITE_ONLY 1)) "
+         "ParameterPortDeclaration(uvm_severity ParamAssignment(SEVERITY UVM_ERROR)))"),
+        ("(parameter int A = 1, my_t B = 0)",
+         "ParameterPortList(ParameterDeclaration(int ParamAssignment(A 1)) "
+         "ParameterPortDeclaration(my_t ParamAssignment(B 0)))"),
+        ("(A = 1, C #(8) B = 0)",
+         "ParameterPortList(ParamAssignment(A 1) ParameterPortDeclaration(ClassType(C 8) ParamAssignment(B 0)))"),
+        ("(A = 1, B C)", "ParameterPortList(ParamAssignment(A 1) ParameterPortDeclaration(B C))"),
+        ("(bit A = 1, my_t B = 0, C, D = 2, my_u E)",
+         "ParameterPortList(ParameterPortDeclaration(bit ParamAssignment(A 1)) "
+         "ParameterPortDeclaration(my_t ListOfParamAssignments(ParamAssignment(B 0) C ParamAssignment(D 2))) "
+         "ParameterPortDeclaration(my_u E))"),
+    ],
+    ids=["after_a_typed_one", "package_scoped", "packed_after_assignments", "uvm_extension_library", "after_parameter",
+         "parameterised_class", "without_default", "several"],
+)
+def test_a_type_name_declares_a_parameter_port_after_a_comma(src, expected):
+    for unit in ("module m #%s (); endmodule", "class c #%s; endclass"):
+        text = unit % src
+        assert brief(text, find(root(text), "ParameterPortList")) == expected
+
+
+# Where the typed declaration fails too, the error is the one the assignments meet.
+@pytest.mark.parametrize(
+    ("src", "found"),
+    [("(A = 1, B C D)", "C"), ("(bit A = 1, my_t B = 0", "B"), ("(W = 8, D = 2 3)", "3")],
+    ids=["three_names", "unclosed", "value_then_number"],
+)
+def test_a_typed_parameter_port_after_a_comma_failures(src, found):
+    text = "module m #%s; endmodule" % src
+    err = error(text)
+    assert text[err.span.bytes.start:err.span.bytes.end] == found
+    expects(err, "Comma", "EParen")
 
 
 def test_type_assignments_stop_before_a_name_followed_by_a_name():

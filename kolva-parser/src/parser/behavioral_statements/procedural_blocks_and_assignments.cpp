@@ -216,11 +216,10 @@ Parsed<BlockingAssignment*> class_new_assignment(ParserInput& in) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(prefix, opt_note<class_new_prefix>(in));
-  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
-  KOLVA_TRY(select, select_parser(in));
+  KOLVA_TRY(target, selected_variable_parser(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, class_new_parser(in));
-  return BlockingAssignment::make_class_new(in.arena, prefix, name, select, eq, value);
+  return BlockingAssignment::make_class_new(in.arena, prefix, target.name, target.select, eq, value);
 }
 
 // An increment or decrement at a name, the lvalue of the postfix form: what follows the name

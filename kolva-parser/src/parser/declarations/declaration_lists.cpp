@@ -46,6 +46,19 @@ Parsed<Tuple3<Metadata, Name*, List<Dimension*>>> dimensioned_name_item(ParserIn
   return Tuple3<Metadata, Name*, List<Dimension*>>{comma, name, dims};
 }
 
+// What may follow an assignment of a parameter port list.
+Parsed<TokenMatch> parameter_port_end(ParserInput& in) {
+  return token_choice(in, {TokenKind::Comma, TokenKind::EParen});
+}
+
+// param_assignment, taken only where , or ) follows it: in #(bit A = 1, my_t B = 0) the , before
+// my_t begins the next parameter port.
+Parsed<ParamAssignment*> parameter_port_assignment(ParserInput& in) {
+  KOLVA_TRY(assignment, param_assignment_parser(in));
+  KOLVA_TRY(end, look_ahead<TokenMatch>(in, parameter_port_end));
+  return assignment;
+}
+
 using VariablePortItem = ListOfVariablePortIdentifiers::items_item;
 
 // , port_identifier { variable_dimension } [ = constant_expression ]
@@ -83,6 +96,11 @@ Parsed<ListOfNetDeclAssignments*> list_of_net_decl_assignments_parser(ParserInpu
 // list_of_param_assignments ::= param_assignment { , param_assignment }
 Parsed<ListOfParamAssignments*> list_of_param_assignments_parser(ParserInput& in) {
   return comma_separated<ListOfParamAssignments, ParamAssignment, param_assignment_parser>(in);
+}
+
+Parsed<ListOfParamAssignments*> parameter_port_assignments_parser(ParserInput& in) {
+  return comma_separated<ListOfParamAssignments, ParamAssignment, parameter_port_assignment,
+                         param_assignment_parser>(in);
 }
 
 // list_of_port_identifiers ::= port_identifier { unpacked_dimension }

@@ -11,6 +11,9 @@ Parsed<kolva_syntax::ListOfDefparamAssignments*> list_of_defparam_assignments_pa
 Parsed<kolva_syntax::ListOfInterfaceIdentifiers*> list_of_interface_identifiers_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfNetDeclAssignments*> list_of_net_decl_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfParamAssignments*> list_of_param_assignments_parser(ParserInput& in);
+// The same as a parameter port list reads it where the plain lists fail: an assignment after the
+// first is taken only where , or ) follows it, so that a , may begin a typed port declaration.
+Parsed<kolva_syntax::ListOfParamAssignments*> parameter_port_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfPortIdentifiers*> list_of_port_identifiers_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfSpecparamAssignments*> list_of_specparam_assignments_parser(ParserInput& in);
 Parsed<kolva_syntax::ListOfTypeAssignments*> list_of_type_assignments_parser(ParserInput& in);

@@ -80,9 +80,18 @@ Parsed<FunctionBodyDeclaration*> ansi_function_body(ParserInput& in) {
                                                              semicolon, items, statements, endfunction, label));
 }
 
+// c_identifier, or the escaped identifier of a C name that is a keyword here, as in
+// import "DPI-C" \begin = function void f();
+Parsed<CIdentifier*> linkage_name(ParserInput& in) {
+  const SpannedToken* escaped = in.next_of(TokenKind::EscapedIdentifier);
+  if (escaped == nullptr) return c_identifier_parser(in);
+  in.advance();
+  return in.arena.make<CIdentifier>(lexeme_of(*escaped));
+}
+
 // [ c_identifier = ]: the name is taken only with its =.
 Parsed<Tuple2<CIdentifier*, Metadata>*> c_name(ParserInput& in) {
-  KOLVA_TRY(name, c_identifier_parser(in));
+  KOLVA_TRY(name, linkage_name(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   return tuple(in.arena, name, eq);
 }

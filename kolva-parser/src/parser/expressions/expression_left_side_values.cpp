@@ -16,6 +16,56 @@ using namespace kolva_syntax;
 
 namespace {
 
+using PathStep = HierarchicalIdentifier::path_item;
+using IndexSelect = ConstantBitSelect::selects_item;
+
+// [ constant_expression ] with $ among its operands: q[$], q[$-1]
+Parsed<IndexSelect> queue_index(ParserInput& in) {
+  KOLVA_TRY(open, token(in, TokenKind::Bracket));
+  KOLVA_TRY(index, part_select_bound_parser(in));
+  KOLVA_TRY(close, token(in, TokenKind::EBracket));
+  return IndexSelect{open, index, close};
+}
+
+// identifier constant_bit_select . , its indices holding $
+Parsed<PathStep> queue_path_step(ParserInput& in) {
+  KOLVA_TRY(name, identifier_parser(in));
+  const Cursor indexed = in.checkpoint();
+  KOLVA_TRY(indices, fold_repeat0_<queue_index>(in));
+  ConstantBitSelect* select = in.arena.make<ConstantBitSelect>(indices);
+  // As in every path, an index with an inside is left to the select after the name.
+  if (holds_constant_inside(in, indexed, Node(select))) return in.fail_at(indexed);
+  KOLVA_TRY(period, token(in, TokenKind::Period));
+  return PathStep{name, select, period};
+}
+
+// [ $root . ] { identifier constant_bit_select . } identifier, the indices holding $
+Parsed<HierarchicalVariableIdentifier*> queue_path_identifier(ParserInput& in) {
+  KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
+  KOLVA_TRY(path, fold_repeat0_<queue_path_step>(in));
+  KOLVA_TRY(name, identifier_parser(in));
+  return in.arena.make<HierarchicalVariableIdentifier>(in.arena.make<HierarchicalIdentifier>(root, path, name));
+}
+
+template <class S, Parsed<S*> (*select)(ParserInput&)>
+Parsed<SelectedVariable<S>> queue_selected_variable(ParserInput& in) {
+  KOLVA_TRY(name, queue_path_identifier(in));
+  KOLVA_TRY(selected, select(in));
+  return SelectedVariable<S>{name, selected};
+}
+
+// hierarchical_variable_identifier with the select `select` reads, read again with $ in the
+// path's indices where a . follows the select.
+template <class S, Parsed<S*> (*select)(ParserInput&)>
+Parsed<SelectedVariable<S>> selected_variable(ParserInput& in) {
+  const Cursor start = in.checkpoint();
+  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
+  KOLVA_TRY(selected, select(in));
+  if (in.current_kind() != static_cast<size_t>(TokenKind::Period)) return SelectedVariable<S>{name, selected};
+  KOLVA_TRY(further, read_further<SelectedVariable<S>>(in, start, queue_selected_variable<S, select>));
+  return further.name != nullptr ? further : SelectedVariable<S>{name, selected};
+}
+
 // ps_or_hierarchical_net_identifier constant_select
 Parsed<NetLvalue*> selection_net_lvalue(ParserInput& in) {
   KOLVA_TRY(name, ps_or_hierarchical_net_identifier_parser(in));
@@ -50,10 +100,9 @@ Parsed<NetLvalue*> net_lvalue(ParserInput& in) {
 // once read is kept, so that p:: without a name fails the whole form.
 Parsed<VariableLvalue*> selection_variable_lvalue(ParserInput& in) {
   KOLVA_TRY(scope, opt_note<implicit_class_handle_or_package_scope_parser>(in));
-  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
-  KOLVA_TRY(select, select_parser(in));
-  return VariableLvalue::make_selection_variable_lvalue(in.arena,
-                                                       in.arena.make<SelectionVariableLvalue>(scope, name, select));
+  KOLVA_TRY(selected, selected_variable_parser(in));
+  return VariableLvalue::make_selection_variable_lvalue(
+      in.arena, in.arena.make<SelectionVariableLvalue>(scope, selected.name, selected.select));
 }
 
 // { variable_lvalue { , variable_lvalue } }
@@ -113,9 +162,12 @@ Parsed<VariableLvalue*> variable_lvalue_parser(ParserInput& in) { return remembe
 //   hierarchical_variable_identifier nonrange_select
 Parsed<NonrangeVariableLvalue*> nonrange_variable_lvalue_parser(ParserInput& in) {
   KOLVA_TRY(scope, opt_note<implicit_class_handle_or_package_scope_parser>(in));
-  KOLVA_TRY(name, hierarchical_identifier_as<HierarchicalVariableIdentifier>(in));
-  KOLVA_TRY(select, nonrange_select_parser(in));
-  return in.arena.make<NonrangeVariableLvalue>(scope, name, select);
+  KOLVA_TRY(selected, (selected_variable<NonrangeSelect, nonrange_select_parser>(in)));
+  return in.arena.make<NonrangeVariableLvalue>(scope, selected.name, selected.select);
+}
+
+Parsed<SelectedVariable<Select>> selected_variable_parser(ParserInput& in) {
+  return selected_variable<Select, select_parser>(in);
 }
 
 // implicit_class_handle . | package_scope

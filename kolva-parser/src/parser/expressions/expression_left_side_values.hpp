@@ -8,6 +8,18 @@
 
 namespace kolva_parser {
 
+// A variable's name and the select after it, as an assignment's target names them.
+template <class Select>
+struct SelectedVariable {
+  kolva_syntax::HierarchicalVariableIdentifier* name;
+  Select* select;
+};
+
+// hierarchical_variable_identifier select: where a . follows the select, which no target goes on
+// over, the two are read again with $, a queue's last item, among the indices of the name's path,
+// as in q[$].f = 1.
+Parsed<SelectedVariable<kolva_syntax::Select>> selected_variable_parser(ParserInput& in);
+
 Parsed<kolva_syntax::NetLvalue*> net_lvalue_parser(ParserInput& in);
 Parsed<kolva_syntax::VariableLvalue*> variable_lvalue_parser(ParserInput& in);
 Parsed<kolva_syntax::NonrangeVariableLvalue*> nonrange_variable_lvalue_parser(ParserInput& in);

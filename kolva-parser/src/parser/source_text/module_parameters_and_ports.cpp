@@ -25,27 +25,61 @@ namespace {
 
 using PortDeclarationItem = ParameterPortList::Assignments_3_item;
 
+// How a parameter port list reads its lists of assignments: greedily, as every list, or, where
+// that fails, taking a later assignment only where , or ) follows it.
+struct GreedyLists {
+  static constexpr auto assignments = list_of_param_assignments_parser;
+  static constexpr auto parameter = parameter_keyword_declaration;
+  static constexpr auto localparam = localparam_keyword_declaration;
+};
+
+struct PortLists {
+  static constexpr auto assignments = parameter_port_assignments_parser;
+  static constexpr auto parameter = parameter_port_keyword_declaration;
+  static constexpr auto localparam = localparam_port_keyword_declaration;
+};
+
+// data_type list_of_param_assignments
+template <class Reading>
+Parsed<ParameterPortDeclaration*> parameter_port_data_type_declaration(ParserInput& in) {
+  KOLVA_TRY(type, data_type_parser(in));
+  KOLVA_TRY(assignments, Reading::assignments(in));
+  return ParameterPortDeclaration::make_data_type(in.arena, type, assignments);
+}
+
+// parameter_port_declaration, its lists read as `Reading` reads them
+template <class Reading>
+Parsed<ParameterPortDeclaration*> parameter_port_declaration(ParserInput& in) {
+  return choice<lift<ParameterPortDeclaration::make_parameter_declaration, Reading::parameter>,
+                lift<ParameterPortDeclaration::make_local_parameter_declaration, Reading::localparam>,
+                parameter_port_data_type_declaration<Reading>,
+                lift<ParameterPortDeclaration::make_type_parameter_declaration, type_parameter_declaration_parser>>(in);
+}
+
 // { , parameter_port_declaration }
+template <class Reading>
 Parsed<List<PortDeclarationItem>> parameter_port_declaration_repeat(ParserInput& in) {
-  return fold_repeat0_<comma_item<ParameterPortDeclaration*, parameter_port_declaration_parser>>(in);
+  return fold_repeat0_<comma_item<ParameterPortDeclaration*, parameter_port_declaration<Reading>>>(in);
 }
 
 // # ( list_of_param_assignments { , parameter_port_declaration } )
+template <class Reading>
 Parsed<ParameterPortList*> assignments_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
+  KOLVA_TRY(assignments, Reading::assignments(in));
+  KOLVA_TRY(declarations, parameter_port_declaration_repeat<Reading>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return ParameterPortList::make_assignments(in.arena, pound, open, assignments, declarations, close);
 }
 
 // # ( parameter_port_declaration { , parameter_port_declaration } )
+template <class Reading>
 Parsed<ParameterPortList*> declarations_parameter_port_list(ParserInput& in) {
   KOLVA_TRY(pound, token(in, TokenKind::Pound));
   KOLVA_TRY(open, token(in, TokenKind::Paren));
-  KOLVA_TRY(first, parameter_port_declaration_parser(in));
-  KOLVA_TRY(declarations, parameter_port_declaration_repeat(in));
+  KOLVA_TRY(first, parameter_port_declaration<Reading>(in));
+  KOLVA_TRY(declarations, parameter_port_declaration_repeat<Reading>(in));
   KOLVA_TRY(close, token(in, TokenKind::EParen));
   return ParameterPortList::make_declarations(in.arena, pound, open, first, declarations, close);
 }
@@ -58,11 +92,10 @@ Parsed<ParameterPortList*> empty_parameter_port_list(ParserInput& in) {
   return ParameterPortList::make_empty(in.arena, pound, open, close);
 }
 
-// data_type list_of_param_assignments
-Parsed<ParameterPortDeclaration*> parameter_port_data_type_declaration(ParserInput& in) {
-  KOLVA_TRY(type, data_type_parser(in));
-  KOLVA_TRY(assignments, list_of_param_assignments_parser(in));
-  return ParameterPortDeclaration::make_data_type(in.arena, type, assignments);
+// The lists of a parameter port list where the greedy ones fail: #(bit A = 1, my_t B = 0), whose
+// list A = 1, my_t stops at B.
+Parsed<ParameterPortList*> typed_after_assignments(ParserInput& in) {
+  return choice<assignments_parameter_port_list<PortLists>, declarations_parameter_port_list<PortLists>>(in);
 }
 
 // . port_identifier ( [ port_expression ] )
@@ -157,7 +190,19 @@ constexpr TokenAlternative<PortDirection> kPortDirections[] = {
 };
 
 Parsed<ParameterPortList*> parameter_port_list(ParserInput& in) {
-  return choice<assignments_parameter_port_list, declarations_parameter_port_list, empty_parameter_port_list>(in);
+  const Cursor start = in.checkpoint();
+  const LookAhead ahead(in);
+  const bool opened = ahead.kind(0) == static_cast<size_t>(TokenKind::Pound) &&
+                      ahead.kind(1) == static_cast<size_t>(TokenKind::Paren);
+  const Parsed<ParameterPortList*> list =
+      choice<assignments_parameter_port_list<GreedyLists>, declarations_parameter_port_list<GreedyLists>,
+             empty_parameter_port_list>(in);
+  if (list || list.is_cut() || !opened) return list;
+  // Read again only where the greedy lists fail inside the parentheses, and undone without a trace
+  // where this fails too.
+  KOLVA_TRY(typed, attempt<ParameterPortList*>(in, start, typed_after_assignments));
+  if (typed == nullptr) return list.failure();
+  return typed;
 }
 
 }  // namespace
@@ -171,10 +216,7 @@ Parsed<ParameterPortList*> parameter_port_list_parser(ParserInput& in) { return 
 // parameter_port_declaration ::= parameter_declaration | local_parameter_declaration
 //   | data_type list_of_param_assignments | type_parameter_declaration
 Parsed<ParameterPortDeclaration*> parameter_port_declaration_parser(ParserInput& in) {
-  return choice<lift<ParameterPortDeclaration::make_parameter_declaration, parameter_keyword_declaration>,
-                lift<ParameterPortDeclaration::make_local_parameter_declaration, localparam_keyword_declaration>,
-                parameter_port_data_type_declaration,
-                lift<ParameterPortDeclaration::make_type_parameter_declaration, type_parameter_declaration_parser>>(in);
+  return parameter_port_declaration<GreedyLists>(in);
 }
 
 // list_of_ports ::= ( port { , port } )

@@ -19,12 +19,13 @@ Parsed<bool> param_assignment_follows(ParserInput& in) {
   return parses<ParamAssignment*, param_assignment_parser>(in);
 }
 
-// keyword data_type_or_implicit list_of_param_assignments
-template <class Declaration>
+using ParamAssignments = Parsed<ListOfParamAssignments*> (*)(ParserInput&);
+
+// keyword data_type_or_implicit list_of_param_assignments, the list read by `assignments`
+template <class Declaration, ParamAssignments assignments>
 Parsed<Declaration*> value_parameter_declaration(ParserInput& in, TokenKind keyword) {
   KOLVA_TRY(introducer, token(in, keyword));
-  KOLVA_TRY(typed,
-            (typed_rest<ListOfParamAssignments*, list_of_param_assignments_parser, param_assignment_follows>(in)));
+  KOLVA_TRY(typed, (typed_rest<ListOfParamAssignments*, assignments, param_assignment_follows>(in)));
   return Declaration::make_value(in.arena, introducer, typed.type, typed.rest);
 }
 
@@ -36,6 +37,13 @@ Parsed<Declaration*> type_parameter_form(ParserInput& in, TokenKind keyword) {
   return Declaration::make_type(in.arena, introducer, declaration);
 }
 
+// keyword data_type_or_implicit list_of_param_assignments | keyword type_parameter_declaration
+template <class Declaration, ParamAssignments assignments>
+Parsed<Declaration*> value_or_type_parameter(ParserInput& in, TokenKind keyword) {
+  return ordered_choice<value_parameter_declaration<Declaration, assignments>, type_parameter_form<Declaration>>(
+      in, keyword);
+}
+
 }  // namespace
 
 // parameter_declaration ::= parameter data_type_or_implicit list_of_param_assignments
@@ -44,7 +52,7 @@ Parsed<Declaration*> type_parameter_form(ParserInput& in, TokenKind keyword) {
 //   | localparam type_parameter_declaration
 template <class Declaration>
 Parsed<Declaration*> parameter_declaration_parser(ParserInput& in, TokenKind keyword) {
-  return ordered_choice<value_parameter_declaration<Declaration>, type_parameter_form<Declaration>>(in, keyword);
+  return value_or_type_parameter<Declaration, list_of_param_assignments_parser>(in, keyword);
 }
 
 template Parsed<ParameterDeclaration*> parameter_declaration_parser(ParserInput&, TokenKind);
@@ -56,6 +64,15 @@ Parsed<ParameterDeclaration*> parameter_keyword_declaration(ParserInput& in) {
 
 Parsed<LocalParameterDeclaration*> localparam_keyword_declaration(ParserInput& in) {
   return parameter_declaration_parser<LocalParameterDeclaration>(in, TokenKind::Localparam);
+}
+
+Parsed<ParameterDeclaration*> parameter_port_keyword_declaration(ParserInput& in) {
+  return value_or_type_parameter<ParameterDeclaration, parameter_port_assignments_parser>(in, TokenKind::Parameter);
+}
+
+Parsed<LocalParameterDeclaration*> localparam_port_keyword_declaration(ParserInput& in) {
+  return value_or_type_parameter<LocalParameterDeclaration, parameter_port_assignments_parser>(
+      in, TokenKind::Localparam);
 }
 
 // type_parameter_declaration ::= type [ forward_type ] list_of_type_assignments

@@ -18,6 +18,10 @@ extern template Parsed<kolva_syntax::LocalParameterDeclaration*> parameter_decla
 // The two keywords' declarations, for the choices that list them as alternatives.
 Parsed<kolva_syntax::ParameterDeclaration*> parameter_keyword_declaration(ParserInput& in);
 Parsed<kolva_syntax::LocalParameterDeclaration*> localparam_keyword_declaration(ParserInput& in);
+// The same as a parameter port list reads them where the plain lists fail, their assignments read
+// by parameter_port_assignments_parser.
+Parsed<kolva_syntax::ParameterDeclaration*> parameter_port_keyword_declaration(ParserInput& in);
+Parsed<kolva_syntax::LocalParameterDeclaration*> localparam_port_keyword_declaration(ParserInput& in);
 
 Parsed<kolva_syntax::TypeParameterDeclaration*> type_parameter_declaration_parser(ParserInput& in);
 Parsed<kolva_syntax::SpecparamDeclaration*> specparam_declaration_parser(ParserInput& in);
