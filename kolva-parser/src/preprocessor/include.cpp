@@ -77,6 +77,17 @@ class IncludedSource final : public TokenSource {
     cut_short_ = !state_.spend_produced(1);
     return !cut_short_;
   }
+  size_t next_run(SpannedToken* out, size_t max) override {
+    if (cut_short_) return 0;
+    size_t taken = lexer_.next_run(out, max, kActsOnStream);
+    if (!state_.spend_produced(taken)) {
+      // What one at a time would have given before the budget ran out.
+      taken = state_.produced_left();
+      state_.spend_produced(taken);
+      cut_short_ = true;
+    }
+    return taken;
+  }
   bool cut_short() const { return cut_short_; }
 
  private:

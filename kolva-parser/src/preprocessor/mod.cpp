@@ -31,13 +31,8 @@ namespace {
 // The kinds that normal mode carries out rather than passes on: the directives (of which
 // "`pragma" passes on all the same), comments, line breaks and macro uses.
 constexpr std::array<bool, kTokenKindCount> kCarriedOut = [] {
-  std::array<bool, kTokenKindCount> carried{};
-#define KOLVA_TOKEN(number, name, group, text) carried[number] = TokenGroup::group == TokenGroup::Directive;
-#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix)
-#include "kolva-parser/src/lexer/tokens.def"
-#undef KOLVA_TOKEN
-#undef KOLVA_TEXT_TOKEN
-  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline, TokenKind::TextMacro}) {
+  std::array<bool, kTokenKindCount> carried = kActsOnStream;
+  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline}) {
     carried[static_cast<size_t>(kind)] = true;
   }
   return carried;

@@ -2,6 +2,7 @@
 // which is either the lexer over a text or the caller's tokens.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,13 +31,28 @@ enum class FrameStep {
   Propagate,  // the construct is abandoned; the event, possibly changed, goes to the one below
 };
 
+// The kinds whose handling may read the stream after them or spend the call's token budget: the
+// directives and macro uses. Every other token only passes on or is dropped.
+inline constexpr std::array<bool, kTokenKindCount> kActsOnStream = [] {
+  std::array<bool, kTokenKindCount> acts{};
+#define KOLVA_TOKEN(number, name, group, text) acts[number] = TokenGroup::group == TokenGroup::Directive;
+#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix)
+#include "kolva-parser/src/lexer/tokens.def"
+#undef KOLVA_TOKEN
+#undef KOLVA_TEXT_TOKEN
+  acts[static_cast<size_t>(TokenKind::TextMacro)] = true;
+  return acts;
+}();
+
 class TokenSource {
  public:
   virtual ~TokenSource() = default;
   // The next token; false at the end of the source.
   virtual bool next(SpannedToken& out) = 0;
   // The next tokens, up to `max`, into `out`: how many. None from a source that gives its tokens
-  // only one at a time, as one must that spends the call's budget for each.
+  // only one at a time. A source that spends the call's budget for each token ends its runs after
+  // a token that acts on the stream, so that every token is spent for before anything after it
+  // acts, as one at a time.
   virtual size_t next_run(SpannedToken* /*out*/, size_t /*max*/) { return 0; }
 };
 
