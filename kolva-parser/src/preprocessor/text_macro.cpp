@@ -572,8 +572,10 @@ class SpanReplacer {
     const kolva_syntax::SpanPlace*& place = places_[index];
     if (place == nullptr) {
       const Span* base = bases_[index];
+      // A place is made once for each body token at each use place, and its chain is new to it.
       place = base == nullptr ? use_.place
-                              : cache_.places().place(use_.file(), chain_to(base), use_.included_from(), use_.place->base);
+                              : cache_.places().new_place(use_.file(), chain_to(base), use_.included_from(),
+                                                          use_.place->base);
     }
     return kolva_syntax::TokenSpan{place, use_.start, use_.end};
   }
