@@ -365,14 +365,6 @@ size_t Lexer::next_run(SpannedToken* out, size_t max) {
   return taken;
 }
 
-size_t Lexer::next_run(SpannedToken* out, size_t max, const std::array<bool, kTokenKindCount>& ends) {
-  size_t taken = 0;
-  while (taken < max && scan(out[taken])) {
-    if (ends[static_cast<size_t>(out[taken++].kind())]) break;
-  }
-  return taken;
-}
-
 // The longest operator at `start`, or an unmatched byte.
 [[gnu::noinline]] bool Lexer::operator_token(SpannedToken& out, size_t start) {
   const uint32_t bytes = four_bytes(source_.data(), start, source_.size());

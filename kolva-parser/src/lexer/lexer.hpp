@@ -2,7 +2,6 @@
 // input that no pattern accepts becomes Error tokens.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -40,8 +39,6 @@ class Lexer {
   // Up to `max` of the next tokens into `out`, in one loop: how many, fewer only at the end of
   // input.
   size_t next_run(SpannedToken* out, size_t max);
-  // The same, where the run also ends after the first token of a kind that `ends` marks.
-  size_t next_run(SpannedToken* out, size_t max, const std::array<bool, kTokenKindCount>& ends);
 
   // Goes on from `position` as if a token had ended there: where the last token ended is all the
   // state the scanner keeps, so two scanners that reach one token start agree from there on. No

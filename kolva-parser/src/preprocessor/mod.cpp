@@ -31,8 +31,13 @@ namespace {
 // The kinds that normal mode carries out rather than passes on: the directives (of which
 // "`pragma" passes on all the same), comments, line breaks and macro uses.
 constexpr std::array<bool, kTokenKindCount> kCarriedOut = [] {
-  std::array<bool, kTokenKindCount> carried = kActsOnStream;
-  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline}) {
+  std::array<bool, kTokenKindCount> carried{};
+#define KOLVA_TOKEN(number, name, group, text) carried[number] = TokenGroup::group == TokenGroup::Directive;
+#define KOLVA_TEXT_TOKEN(number, name, text, prefix, suffix)
+#include "kolva-parser/src/lexer/tokens.def"
+#undef KOLVA_TOKEN
+#undef KOLVA_TEXT_TOKEN
+  for (TokenKind kind : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline, TokenKind::TextMacro}) {
     carried[static_cast<size_t>(kind)] = true;
   }
   return carried;
@@ -169,7 +174,14 @@ class NormalMode {
       if (at == ahead.size() || kStraight[static_cast<size_t>(ahead[at].kind())] != Straight::Drop) break;
       ++at;
     }
-    stream_.skip(at);
+    if (const size_t taken = stream_.skip(at); taken != at) {
+      // The source ended among them: the tokens past its end were never there.
+      const auto beyond = std::count_if(ahead.begin() + taken, ahead.begin() + at, [](const SpannedToken& t) {
+        return kStraight[static_cast<size_t>(t.kind())] == Straight::Pass;
+      });
+      out_.resize(out_.size() - static_cast<size_t>(beyond));
+      return taken;
+    }
     return at;
   }
 

@@ -608,7 +608,7 @@ Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, Preproce
   if (!state.spend_produced(replacer.cost(tokens))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    stream.push_front(SpannedToken(it->token, replacer.span_of(it->body_index)), static_cast<uint16_t>(depth + 1));
+    stream.push_front(it->token, replacer.span_of(it->body_index), static_cast<uint16_t>(depth + 1));
   }
   return std::nullopt;
 }
