@@ -33,54 +33,23 @@ size_t include_depth(const Span* s) {
   return depth;
 }
 
-// The spans of an include chain from `span` up to `end` (not included), outermost first: the path
-// whose starts are that part of the span's include list. Gathered on the stack for the depths
-// inclusion reaches, so comparing allocates nothing.
-class IncludePath {
- public:
-  IncludePath(const Span* span, const Span* end) {
-    for (const Span* s = span; s != end; s = s->included_from) ++size_;
-    if (size_ > kOnStack) {
-      deep_.resize(size_);
-      spans_ = deep_.data();
-    }
-    size_t i = size_;
-    for (const Span* s = span; s != end; s = s->included_from) spans_[--i] = s;
-  }
-  size_t size() const { return size_; }
-  size_t start(size_t i) const { return spans_[i]->bytes.start; }
-
- private:
-  static constexpr size_t kOnStack = 64;
-  const Span* on_stack_[kOnStack];
-  const Span** spans_ = on_stack_;
-  std::vector<const Span*> deep_;
-  size_t size_ = 0;
-};
-
 // The include lists of two spans in order, the shorter first where one is a prefix of the other.
-// Where the chains meet in one span, all above it is alike, so only the parts below it are read:
-// the spans of one inclusion of a file share their whole chain.
+// The chains are walked outward in step from the spans as far from the outermost file, so the
+// last difference met is the outermost one, which decides; where the chains meet in one span all
+// above is alike and the walk ends: the spans of one inclusion of a file share their whole chain.
 SpanOrder compare_include_lists(const Span& a, const Span& b) {
   if (a.included_from == b.included_from) return order_of(a.bytes.start, b.bytes.start);
   const size_t depth_a = include_depth(&a);
   const size_t depth_b = include_depth(&b);
-  // Spans as far from the outermost file lie at one depth in both chains, a shared one too.
   const Span* x = &a;
   const Span* y = &b;
   for (size_t i = depth_a; i > depth_b; --i) x = x->included_from;
   for (size_t i = depth_b; i > depth_a; --i) y = y->included_from;
-  while (x != y) {
-    x = x->included_from;
-    y = y->included_from;
+  SpanOrder order = order_of(depth_a, depth_b);
+  for (; x != y; x = x->included_from, y = y->included_from) {
+    if (x->bytes.start != y->bytes.start) order = order_of(x->bytes.start, y->bytes.start);
   }
-  const IncludePath pa(&a, x);
-  const IncludePath pb(&b, x);
-  const size_t common = std::min(pa.size(), pb.size());
-  for (size_t i = 0; i < common; ++i) {
-    if (pa.start(i) != pb.start(i)) return order_of(pa.start(i), pb.start(i));
-  }
-  return order_of(pa.size(), pb.size());
+  return order;
 }
 
 }  // namespace
