@@ -27,12 +27,13 @@ const SpanPlace* SpanPlaces::place(std::string_view file, const Span* expanded_f
   const Key key{file.data(), file.size(), expanded_from, included_from, base.start, base.end};
   if (last_ != nullptr && key == last_key_) return last_;
   // At most half full, so that probes stay short.
-  if (2 * (count_ + 1) > slots_.size()) grow();
+  if (2 * (in_slots_ + 1) > slots_.size()) grow();
   const size_t mask = slots_.size() - 1;
   size_t at = hash(key) & mask;
   while (slots_[at] != nullptr && key_of(*slots_[at]) != key) at = (at + 1) & mask;
   if (slots_[at] == nullptr) {
     slots_[at] = arena_.make<SpanPlace>(file, expanded_from, included_from, base);
+    ++in_slots_;
     ++count_;
   }
   last_key_ = key;
@@ -72,6 +73,7 @@ TokenSpan SpanPlaces::token_span(const SpanPlace& at, ByteRange bytes) {
 void SpanPlaces::adopt(SpanPlaces&& other) {
   arena_.adopt(std::move(other.arena_));
   other.slots_.clear();
+  other.in_slots_ = 0;
   other.count_ = 0;
   other.last_ = nullptr;
 }

@@ -1,5 +1,6 @@
-// The store of one call's token-span places: every distinct file and parents kept once, so that
-// a token's span is a range and a pointer. It also keeps the views of the tokens' texts too long
+// The store of one call's token-span places: every distinct file and parents kept once (those
+// made new for expansion chains are distinct by making), so that a token's span is a range and a
+// pointer. It also keeps the views of the tokens' texts too long
 // to lie in a token (kolva-parser/src/lexer/tokens.hpp).
 #pragma once
 
@@ -27,6 +28,13 @@ class SpanPlaces {
                          ByteRange base = {});
   const SpanPlace* place(const SpanPlace& place) {
     return this->place(place.file, place.expanded_from, place.included_from, place.base);
+  }
+  // A place kept without a look-up, for a caller whose parents no kept place has: those of an
+  // expansion chain made for it. A span reads the same from it as from a place found.
+  const SpanPlace* new_place(std::string_view file, const Span* expanded_from, const Span* included_from,
+                             ByteRange base = {}) {
+    ++count_;
+    return arena_.make<SpanPlace>(file, expanded_from, included_from, base);
   }
   // How many places are kept.
   size_t size() const { return count_; }
@@ -59,10 +67,11 @@ class SpanPlaces {
   void grow();
 
   Arena arena_;
-  // Open addressing over the kept places themselves, which hold their keys: an expansion adds a
-  // place for nearly every token of a body at a new use, and a node each cost more than the finding.
+  // Open addressing over the kept places found by their keys, which they hold: a node each cost
+  // more than the finding.
   std::vector<const SpanPlace*> slots_;  // a power of two of them, or none; null where empty
-  size_t count_ = 0;
+  size_t in_slots_ = 0;
+  size_t count_ = 0;  // those in the slots and those made new
   // Tokens come in runs of one place: the last one found is tried first.
   Key last_key_{};
   const SpanPlace* last_ = nullptr;

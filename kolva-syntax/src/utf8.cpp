@@ -1,5 +1,8 @@
 #include "kolva-syntax/src/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kolva_syntax {
 
 std::string Utf8Error::message() const {
@@ -31,6 +34,19 @@ size_t sequence_width(unsigned char first) {
   return 0;
 }
 
+// Past the ASCII bytes from `i`, sixteen at a time: source text is nearly all ASCII.
+size_t past_ascii(const unsigned char* s, size_t i, size_t n) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  for (; i + 16 <= n; i += 16) {
+    uint64_t low, high;
+    std::memcpy(&low, s + i, 8);
+    std::memcpy(&high, s + i + 8, 8);
+    if (((low | high) & kHighBits) != 0) break;
+  }
+  while (i < n && s[i] < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::optional<Utf8Error> validate_utf8(std::string_view text) {
@@ -39,7 +55,7 @@ std::optional<Utf8Error> validate_utf8(std::string_view text) {
   size_t i = 0;
   while (i < n) {
     if (s[i] < 0x80) {
-      ++i;
+      i = past_ascii(s, i, n);
       continue;
     }
     const size_t width = sequence_width(s[i]);

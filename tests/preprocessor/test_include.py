@@ -8,7 +8,7 @@ import time
 import pytest
 
 import kolva_python as kp
-from pp_helpers import errors, run, spanned, tokens
+from pp_helpers import errors, errors_of, run, spanned, tokens
 
 PATH = "an include path"
 
@@ -198,6 +198,22 @@ def test_invalid_utf8_is_invalid_data(tmp_path):
     (tmp_path / "bad.svh").write_bytes(b"\xff\xfe")
     [error] = errors('`include "bad.svh"', include_paths=[str(tmp_path)])
     assert error[-1] == "invalid data"
+
+
+# Long runs of ASCII are checked many bytes at a time: a bad byte is found wherever it stands in
+# them, and a good character after them reads.
+@pytest.mark.parametrize("text, read", [
+    pytest.param(b"a" * 15 + b"\xff", False, id="bad byte ending a short run"),
+    pytest.param(b"a" * 16 + b"\xff" + b"b" * 16, False, id="bad byte after a whole block"),
+    pytest.param(b"a" * 37 + b"\x80" + b"b" * 40, False, id="stray continuation inside a block"),
+    pytest.param(b"a" * 47 + b"\xc3", False, id="sequence cut short at the end"),
+    pytest.param(b"a" * 33 + "\u00e9".encode() + b"b" * 30 + "\u20ac".encode(), True, id="good characters"),
+])
+def test_utf8_is_checked_across_ascii_runs(tmp_path, text, read):
+    (tmp_path / "h.svh").write_bytes(text)
+    src = '`include "h.svh"'
+    found = errors_of(src, run(src, include_paths=[str(tmp_path)])) or []
+    assert [error[-1] for error in found] == ([] if read else ["invalid data"])
 
 
 def test_error_inside_an_included_file_ends_that_file(files):

@@ -183,6 +183,28 @@ TEST(TokenSpans, FarSpansShareThePlaceOfTheirWindow) {
   EXPECT_NE(places.token_span(at(5 * k4GiB, 6 * k4GiB, nullptr, nullptr, main)).place, far.place);
 }
 
+TEST(SpanCompare, SharedChainsAgreeWithTheIndexLists) {
+  // Chains that meet in one span at every depth, beside copies of those spans that meet nowhere.
+  const Span top = at(40, 48);
+  const Span top_copy = top;
+  const Span mid = at(12, 20, nullptr, &top, "a.svh");
+  const Span mid_copy = at(12, 20, nullptr, &top_copy, "a.svh");
+  const Span other_mid = at(30, 38, nullptr, &top, "a.svh");
+  const Span use = at(5, 9, nullptr, &mid, "b.svh");
+  const Span use_copy = at(5, 9, nullptr, &mid_copy, "b.svh");
+  const Span body = at(20, 21, nullptr, nullptr, "m.svh");
+  const Span body_in_use = at(5, 9, &body, &mid, "b.svh");
+  const std::vector<Span> spans = {
+      at(3, 4, nullptr, &mid, "b.svh"),      at(3, 4, nullptr, &mid_copy, "b.svh"), at(7, 8, nullptr, &mid, "b.svh"),
+      at(3, 4, nullptr, &other_mid, "b.svh"), at(1, 2, nullptr, &use, "c.svh"),      at(1, 2, nullptr, &use_copy, "c.svh"),
+      mid,                                    other_mid,                             at(41),
+      at(5, 9, &body, &mid, "b.svh"),         at(5, 9, &body, &mid_copy, "b.svh"),   body_in_use,
+      at(5, 9, &body_in_use, &mid, "b.svh"),  at(5, 9, &use, &mid, "b.svh"),         use};
+  for (const Span& a : spans) {
+    for (const Span& b : spans) EXPECT_EQ(compare(a, b), by_lists(a, b));
+  }
+}
+
 // Thousands of expansion parents, as a long expansion makes, each found again as first kept
 // whatever the store grew to since.
 TEST(TokenSpans, KeepEachPlaceOnceAsTheStoreGrows) {
@@ -196,6 +218,21 @@ TEST(TokenSpans, KeepEachPlaceOnceAsTheStoreGrows) {
     ASSERT_EQ(places.token_span(at(2, 3, &uses[i], nullptr, main)).place, first[i]) << "use " << i;
   }
   EXPECT_EQ(places.size(), uses.size());
+}
+
+// Places made new, as expansions make them, stand beside those looked up, and both count.
+TEST(TokenSpans, NewPlacesStandBesideThoseLookedUp) {
+  SpanPlaces places;
+  const Span use = at(9);
+  const SpanPlace* found = places.place("top.sv", nullptr, nullptr);
+  const SpanPlace* made = places.new_place("top.sv", &use, nullptr);
+  for (int i = 0; i < 100; ++i) places.place("top.sv", nullptr, &use, {size_t(i), size_t(i)});
+  EXPECT_EQ(places.place("top.sv", nullptr, nullptr), found);
+  const Span read = TokenSpan{made, 1, 2}.get();
+  EXPECT_EQ(read.file, "top.sv");
+  EXPECT_EQ(read.expanded_from, &use);
+  EXPECT_EQ(read.bytes.start, 1u);
+  EXPECT_EQ(places.size(), 102u);
 }
 
 TEST(Metadata, PointsAtEitherKindOfSpan) {

@@ -357,7 +357,10 @@ LexResult Lexer::lex() {
   }
 }
 
-bool Lexer::next(SpannedToken& out) { return scan(out); }
+// Hot whatever the profile says: the preprocessor now takes nearly all its tokens in runs, so the
+// profile-guided build saw this copy of the scan seldom and laid it out for size, which slowed
+// lex() and every one-token reader by an eighth.
+[[gnu::hot]] bool Lexer::next(SpannedToken& out) { return scan(out); }
 
 size_t Lexer::next_run(SpannedToken* out, size_t max) {
   size_t taken = 0;

@@ -65,17 +65,23 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
   return std::nullopt;
 }
 
-// The tokens of an included file, each taken from what the call may still produce: once that is
-// spent the file reads as ended.
+// The tokens of an included file, each taken from what the call may still produce as it is
+// handed on: once that is spent the file reads as ended.
 class IncludedSource final : public TokenSource {
  public:
   IncludedSource(const IncludedFile& file, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
                  PreprocessorState& state)
       : lexer_(file.contents, places, place), state_(state) {}
-  bool next(SpannedToken& out) override {
-    if (cut_short_ || !lexer_.next(out)) return false;
-    cut_short_ = !state_.spend_produced(1);
-    return !cut_short_;
+  bool next(SpannedToken& out) override { return !cut_short_ && lexer_.next(out) && hand_on(1) == 1; }
+  size_t next_run(SpannedToken* out, size_t max) override { return cut_short_ ? 0 : lexer_.next_run(out, max); }
+  size_t hand_on(size_t count) override {
+    if (cut_short_) return 0;
+    if (state_.spend_produced(count)) return count;
+    // As many as one at a time would have taken before the budget ran out.
+    const size_t left = state_.produced_left();
+    state_.spend_produced(left);
+    cut_short_ = true;
+    return left;
   }
   bool cut_short() const { return cut_short_; }
 

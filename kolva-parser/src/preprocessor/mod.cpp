@@ -174,7 +174,14 @@ class NormalMode {
       if (at == ahead.size() || kStraight[static_cast<size_t>(ahead[at].kind())] != Straight::Drop) break;
       ++at;
     }
-    stream_.skip(at);
+    if (const size_t taken = stream_.skip(at); taken != at) {
+      // The source ended among them: the tokens past its end were never there.
+      const auto beyond = std::count_if(ahead.begin() + taken, ahead.begin() + at, [](const SpannedToken& t) {
+        return kStraight[static_cast<size_t>(t.kind())] == Straight::Pass;
+      });
+      out_.resize(out_.size() - static_cast<size_t>(beyond));
+      return taken;
+    }
     return at;
   }
 

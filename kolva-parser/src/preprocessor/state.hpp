@@ -69,6 +69,11 @@ struct ExpansionMemo {
   // By the place of a use, the places of the body's tokens expanded there, each filled in when a
   // token of it is first placed: a use's place decides its tokens' places.
   std::unordered_map<const kolva_syntax::SpanPlace*, std::vector<const kolva_syntax::SpanPlace*>> placed;
+  // By the expansion chain of a use (never null), the kept chains that lead from it down to each
+  // of the body's tokens, each filled in when first made: every expansion of the body at a use of
+  // that chain shares them, whatever the use's file, so a token's span holds two pointers
+  // whatever the depth of its expansion.
+  std::unordered_map<const Span*, std::vector<const Span*>> chained;
 };
 
 struct DefineBody {

@@ -537,21 +537,22 @@ std::vector<const kolva_syntax::SpanPlace*>& placed_at(const DefineBody& body, c
 
 // Places the expansion of a use at the use's location: each token gets the use's file, range and
 // include parent, and an expansion chain that runs from the use's own chain down to the token's
-// place in the body. Chains are kept once per call for each body token and use chain, so tokens
-// of every later expansion of the same macros in the same nesting share them; the place a body
-// token takes at a use's place is kept with the body, so that later uses there find it at once.
+// place in the body. Chains are kept with the body for each use chain, so tokens of every later
+// expansion of the same macros in the same nesting share them; the place a body token takes at a
+// use's place is kept with the body too, so that later uses there find it at once.
 class SpanReplacer {
  public:
   SpanReplacer(const kolva_syntax::TokenSpan& use, const DefineBody& body, PreprocessorCache& cache,
                std::vector<const Span*>& chain)
-      : use_(use), cache_(cache), bases_(kept_spans(body, cache)), places_(placed_at(body, use.place)), chain_(chain) {
+      : use_(use), body_(body), cache_(cache), bases_(kept_spans(body, cache)), places_(placed_at(body, use.place)),
+        chain_(chain) {
     chain_.clear();
     for (const Span* s = use.expanded_from(); s != nullptr; s = s->expanded_from) chain_.push_back(s);
   }
 
   // The budget placing `tokens` costs: one per token and one per span it adds to the cache. A
   // body token already placed at this use's place has its chain.
-  size_t cost(const std::vector<ExpandedToken>& tokens) const {
+  size_t cost(const std::vector<ExpandedToken>& tokens) {
     size_t cost = 1 + tokens.size();
     if (chain_.empty()) return cost;
     const Span* last = nullptr;
@@ -559,9 +560,7 @@ class SpanReplacer {
       const Span* base = bases_[t.body_index];
       if (base == nullptr || base == last) continue;
       last = base;
-      if (places_[t.body_index] == nullptr && !cache_.has_shared_chain(use_.expanded_from(), base)) {
-        cost += chain_.size();
-      }
+      if (places_[t.body_index] == nullptr && chains()[t.body_index] == nullptr) cost += chain_.size();
     }
     return cost;
   }
@@ -571,19 +570,29 @@ class SpanReplacer {
   kolva_syntax::TokenSpan span_of(uint32_t index) {
     const kolva_syntax::SpanPlace*& place = places_[index];
     if (place == nullptr) {
-      const Span* base = bases_[index];
-      place = base == nullptr ? use_.place
-                              : cache_.places().place(use_.file(), chain_to(base), use_.included_from(), use_.place->base);
+      // A place is made once for each body token at each use place, and its chain is new to it.
+      place = bases_[index] == nullptr ? use_.place
+                                       : cache_.places().new_place(use_.file(), chain_to(index), use_.included_from(),
+                                                                   use_.place->base);
     }
     return kolva_syntax::TokenSpan{place, use_.start, use_.end};
   }
 
  private:
-  const Span* chain_to(const Span* base) {
-    if (chain_.empty()) return base;
-    const Span*& kept = cache_.shared_chain(use_.expanded_from(), base);
+  // The kept chains from the use's chain to the body's tokens, as far as they are known.
+  std::vector<const Span*>& chains() {
+    if (chains_ == nullptr) {
+      chains_ = &body_.memo.chained[use_.expanded_from()];
+      if (chains_->size() != body_.tokens.size()) chains_->assign(body_.tokens.size(), nullptr);
+    }
+    return *chains_;
+  }
+
+  const Span* chain_to(uint32_t index) {
+    if (chain_.empty()) return bases_[index];
+    const Span*& kept = chains()[index];
     if (kept == nullptr) {
-      const Span* below = base;
+      const Span* below = bases_[index];
       for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
         below = cache_.retain_span(Span{(*it)->file, (*it)->bytes, below, (*it)->included_from});
       }
@@ -593,10 +602,12 @@ class SpanReplacer {
   }
 
   const kolva_syntax::TokenSpan use_;
+  const DefineBody& body_;
   PreprocessorCache& cache_;
   const std::vector<const Span*>& bases_;
   std::vector<const kolva_syntax::SpanPlace*>& places_;
   std::vector<const Span*>& chain_;
+  std::vector<const Span*>* chains_ = nullptr;
 };
 
 Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache,
@@ -606,7 +617,7 @@ Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, Preproce
   if (!state.spend_produced(replacer.cost(tokens))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    stream.push_front(SpannedToken(it->token, replacer.span_of(it->body_index)), static_cast<uint16_t>(depth + 1));
+    stream.push_front(it->token, replacer.span_of(it->body_index), static_cast<uint16_t>(depth + 1));
   }
   return std::nullopt;
 }
