@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <type_traits>
-#include <vector>
 
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -154,16 +153,20 @@ template <class T>
 struct RecordedChoice {
   const Alternative<T>* alternatives;
   const FirstSet* starts;
-  std::vector<FailureAtStart> failures;
+  const FailureAtStart* const* failures;
 };
+
+// How `alternative` fails at a token it cannot begin with; null where it begins with any.
+template <auto alternative>
+const FailureAtStart* failure_unless_any_start() {
+  return first_set<alternative>() == FirstSet::all() ? nullptr : learnt_failure_at_start<alternative>();
+}
 
 template <class T, auto... alternatives>
 [[gnu::noinline]] const RecordedChoice<T>* recorded_choice(const Alternative<T>* table) {
-  const auto of = [](auto parser, const FirstSet& starts) {
-    return starts == FirstSet::all() ? FailureAtStart{} : ParserInput::failure_at_start_of(parser);
-  };
-  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(),
-                                        {of(alternatives, first_set<alternatives>())...}};
+  static const std::array<const FailureAtStart*, sizeof...(alternatives)> failures = {
+      failure_unless_any_start<alternatives>()...};
+  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(), failures.data()};
   return &choice;
 }
 
@@ -184,7 +187,7 @@ template <class T>
     in.reset(start);
     if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       if (before_floor) continue;
-      in.fail_at_start(choice->failures[i]);
+      in.fail_at_start(*choice->failures[i]);
       errors.add(in);
       failed = true;
       continue;
