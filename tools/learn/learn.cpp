@@ -6,6 +6,7 @@
 // A key that two learners share (two productions of one name in different files) is left out, so
 // that each learns for itself. The file is written only where it changed, so that a change of the
 // core that learns the same compiles nothing again.
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -122,6 +123,17 @@ class Tables {
     slots_.push_back({key, failures_.add(value), "FailureAtStart"});
   }
 
+  void add(uint64_t key, const AlternativeMasks& masks) {
+    const size_t width = static_cast<size_t>(std::countr_zero(masks.mask_bytes));
+    std::string joined;
+    for (const uint64_t mask : masks.masks) joined += std::to_string(mask) + ",";
+    const auto [held, fresh] = mask_runs_[width].emplace(joined, masks_[width].size());
+    if (fresh) {
+      for (const uint64_t mask : masks.masks) masks_[width].push_back(std::to_string(mask));
+    }
+    slots_.push_back({key, held->second, kMaskKinds[width]});
+  }
+
   std::string source(size_t level_frame) const {
     unsigned bits = 0;
     // At most three slots in four taken, so that a look-up mostly finds its key at once.
@@ -144,10 +156,14 @@ class Tables {
     write_array(out, "constexpr Expectation kExpectations[] = {", expectations_.values());
     write_array(out, "constexpr uint16_t kLists[] = {", lists_);
     write_array(out, "constexpr LearntFailure kFailures[] = {", failures_.values());
+    for (size_t width = 0; width < 4; ++width) {
+      const std::string head = "constexpr uint" + std::to_string(8 << width) + "_t kMasks" + std::to_string(8 << width) + "[] = {";
+      write_array(out, head.c_str(), masks_[width]);
+    }
     write_array(out, "constexpr LearntSlot kSlots[] = {", slots);
     out << "}  // namespace\n\n"
-        << "const LearntTables kLearntTables{kSlots, " << 64 - bits << ", kSets, kFailures, kLists, kExpectations, "
-        << level_frame << "};\n\n"
+        << "const LearntTables kLearntTables{kSlots, " << 64 - bits << ", kSets, kFailures, kLists, kExpectations,\n"
+        << "                                 {kMasks8, kMasks16, kMasks32, kMasks64}, " << level_frame << "};\n\n"
         << "}  // namespace kolva_parser\n";
     return out.str();
   }
@@ -185,6 +201,10 @@ class Tables {
   Distinct expectations_;
   std::vector<std::string> lists_;
   std::map<std::string, size_t> runs_;
+  // The masks of each width, 8 to 64 bits, and where each run of them begins.
+  static constexpr const char* kMaskKinds[] = {"Masks8", "Masks16", "Masks32", "Masks64"};
+  std::vector<std::string> masks_[4];
+  std::map<std::string, size_t> mask_runs_[4];
   std::vector<Slot> slots_;
 };
 

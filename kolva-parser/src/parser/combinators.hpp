@@ -99,15 +99,32 @@ std::array<Mask, FirstSet::kEndOfInput + 1> masks_by_kind(const FirstSet* starts
   return masks;
 }
 
-// The alternatives that may begin with each token kind, learnt once; out of line for the same
+// The learner of the masks of a choice's alternatives.
+template <auto... alternatives>
+[[gnu::noinline, gnu::cold]] Learnt learn_alternative_masks() {
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  const auto masks = masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
+  return Learnt{AlternativeMasks{std::vector<uint64_t>(masks.begin(), masks.end()), sizeof(Mask)}};
+}
+
+// The masks of a choice's alternatives from the tables learnt ahead, or learnt now.
+template <auto... alternatives>
+[[gnu::noinline, gnu::cold]] const AlternativeMask<sizeof...(alternatives)>* alternative_masks_ahead_or_learnt() {
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  const uint64_t key = listed_key<learn_alternative_masks<alternatives...>>();
+  if (const void* ahead = alternative_masks_ahead(key, sizeof(Mask))) return static_cast<const Mask*>(ahead);
+  const auto masks = masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
+  return static_cast<const Mask*>(kept_alternative_masks(masks.data(), sizeof masks));
+}
+
+// The alternatives that may begin with each token kind, found once; out of line for the same
 // reason as `alternative_starts`.
 template <auto... alternatives>
 [[gnu::noinline]] const AlternativeMask<sizeof...(alternatives)>* alternatives_by_kind() {
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
   static_assert(sizeof...(alternatives) <= 64, "a choice has at most 64 alternatives");
-  static const std::array<Mask, FirstSet::kEndOfInput + 1> masks =
-      masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
-  return masks.data();
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  static const Mask* const masks = alternative_masks_ahead_or_learnt<alternatives...>();
+  return masks;
 }
 
 // The fast mode's choice when more than one alternative may begin with the token at the cursor:

@@ -61,11 +61,11 @@ template <auto learn>
 
 // The tables written ahead: an open-addressed table of slots by key, each the index of a set or a
 // failure, and the frame of a nesting level.
-enum class LearntKind : uint8_t { None, FirstSet, FailureAtStart };
+enum class LearntKind : uint8_t { None, FirstSet, FailureAtStart, Masks8, Masks16, Masks32, Masks64 };
 
 struct LearntSlot {
   uint64_t key;
-  uint32_t index;  // of the value in the sets or the failures, as `kind` says
+  uint32_t index;  // of the value in the sets, the failures or the masks of its width, as `kind` says
   LearntKind kind;
 };
 
@@ -88,6 +88,9 @@ struct LearntTables {
   const LearntFailure* failures;
   const uint16_t* lists;
   const Expectation* expectations;
+  // The masks of the alternatives of choices by token kind, by the width of a mask: uint8_t,
+  // uint16_t, uint32_t and uint64_t.
+  const void* masks[4];
   size_t level_frame;  // 0 where it was not measured
 };
 
@@ -104,6 +107,14 @@ constexpr size_t learnt_slot_index(uint64_t key, unsigned shift) {
 const FirstSet* first_set_ahead(uint64_t key);
 // Makes `failure` the one the tables hold for a learner's key; false where they hold none.
 bool failure_at_start_ahead(uint64_t key, FailureAtStart& failure);
+// The masks of `mask_bytes` each the tables hold for a learner's key, or null.
+const void* alternative_masks_ahead(uint64_t key, size_t mask_bytes);
+
+// A value learnt now, kept for the rest of the process: in one store for every learner rather
+// than in a static of each, whose room would spread the statics a call does touch over more pages.
+const FirstSet* kept_first_set(const FirstSet& set);
+const FailureAtStart* kept_failure_at_start(FailureAtStart&& failure);
+const void* kept_alternative_masks(const void* masks, size_t bytes);
 
 // The expectations of the tables, as constants.
 constexpr Expectation learnt_token(TokenKind kind) {

@@ -5,6 +5,6 @@
 
 namespace kolva_parser {
 
-[[gnu::weak]] extern const LearntTables kLearntTables{nullptr, 64, nullptr, nullptr, nullptr, nullptr, 0};
+[[gnu::weak]] extern const LearntTables kLearntTables{nullptr, 64, nullptr, nullptr, nullptr, nullptr, {}, 0};
 
 }  // namespace kolva_parser

@@ -155,9 +155,16 @@ struct FailureAtStart {
   bool notes = false;
 };
 
+// The alternatives of a choice that may begin with each token kind, the end of input last, each
+// as a word, and the bytes of the mask the choice keeps them in.
+struct AlternativeMasks {
+  std::vector<uint64_t> masks;
+  size_t mask_bytes;
+};
+
 // What a learner learns (learnt.hpp).
 struct Learnt {
-  std::variant<FirstSet, FailureAtStart> value;
+  std::variant<FirstSet, FailureAtStart, AlternativeMasks> value;
 };
 
 class MemoTable;
@@ -518,8 +525,7 @@ template <auto parser>
 template <auto parser>
 [[gnu::noinline, gnu::cold]] const FirstSet* first_set_ahead_or_learnt() {
   if (const FirstSet* ahead = first_set_ahead(listed_key<learn_first_set<parser>>())) return ahead;
-  static const FirstSet learnt = std::get<FirstSet>(learn_first_set<parser>().value);
-  return &learnt;
+  return kept_first_set(std::get<FirstSet>(learn_first_set<parser>().value));
 }
 
 // The tokens `parser` can begin with, found once.
@@ -538,17 +544,19 @@ template <auto parser>
 
 // How `parser` fails at a token it cannot begin with, from the tables learnt ahead, or learnt now.
 template <auto parser>
-[[gnu::noinline, gnu::cold]] FailureAtStart failure_at_start_ahead_or_learnt() {
+[[gnu::noinline, gnu::cold]] const FailureAtStart* failure_at_start_ahead_or_learnt() {
   FailureAtStart failure;
-  if (failure_at_start_ahead(listed_key<learn_failure_at_start<parser>>(), failure)) return failure;
-  return std::get<FailureAtStart>(learn_failure_at_start<parser>().value);
+  if (!failure_at_start_ahead(listed_key<learn_failure_at_start<parser>>(), failure)) {
+    failure = std::get<FailureAtStart>(learn_failure_at_start<parser>().value);
+  }
+  return kept_failure_at_start(std::move(failure));
 }
 
 // How `parser` fails at a token it cannot begin with, found once.
 template <auto parser>
 [[gnu::noinline, gnu::cold]] const FailureAtStart* learnt_failure_at_start() {
-  static const FailureAtStart failure = failure_at_start_ahead_or_learnt<parser>();
-  return &failure;
+  static const FailureAtStart* const failure = failure_at_start_ahead_or_learnt<parser>();
+  return failure;
 }
 
 // The probe's side of `probed_as_learnt`, out of line.
