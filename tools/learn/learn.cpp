@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -83,6 +84,16 @@ class Distinct {
   std::map<std::string, size_t> index_;
 };
 
+// The constant of an aggregate of `members`: {a, b, ...}.
+std::string braced(std::initializer_list<std::string> members) {
+  std::string text = "{";
+  for (const std::string& member : members) {
+    if (text.size() > 1) text += ", ";
+    text += member;
+  }
+  return text + "}";
+}
+
 std::string hex(uint64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llxull", static_cast<unsigned long long>(value));
@@ -119,7 +130,7 @@ class Tables {
     const std::optional<std::string> expected = run_of(failure.expected);
     const std::optional<std::string> noted = run_of(failure.noted);
     if (!expected || !noted) return;
-    const std::string value = "{" + *expected + ", " + *noted + ", " + (failure.notes ? "true" : "false") + "}";
+    const std::string value = braced({*expected, *noted, failure.notes ? "true" : "false"});
     slots_.push_back({key, failures_.add(value), "FailureAtStart"});
   }
 
@@ -145,7 +156,7 @@ class Tables {
       size_t i = learnt_slot_index(slot.key, 64 - bits);
       while (taken[i]) i = (i + 1) & (count - 1);
       taken[i] = true;
-      slots[i] = "{" + hex(slot.key) + ", " + std::to_string(slot.index) + ", LearntKind::" + slot.kind + "}";
+      slots[i] = braced({hex(slot.key), std::to_string(slot.index), std::string("LearntKind::") + slot.kind});
     }
     std::ostringstream out;
     out << "// What the parser learns at first use, learnt by tools/learn from the objects of this build.\n"
@@ -193,7 +204,7 @@ class Tables {
     if (fresh) {
       for (const size_t index : indices) lists_.push_back(std::to_string(index));
     }
-    return "{" + std::to_string(held->second) + ", " + std::to_string(list.size()) + "}";
+    return braced({std::to_string(held->second), std::to_string(list.size())});
   }
 
   Distinct sets_;
