@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <type_traits>
-#include <vector>
 
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
@@ -100,15 +99,32 @@ std::array<Mask, FirstSet::kEndOfInput + 1> masks_by_kind(const FirstSet* starts
   return masks;
 }
 
-// The alternatives that may begin with each token kind, learnt once; out of line for the same
+// The learner of the masks of a choice's alternatives.
+template <auto... alternatives>
+[[gnu::noinline, gnu::cold]] Learnt learn_alternative_masks() {
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  const auto masks = masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
+  return Learnt{AlternativeMasks{std::vector<uint64_t>(masks.begin(), masks.end()), sizeof(Mask)}};
+}
+
+// The masks of a choice's alternatives from the tables learnt ahead, or learnt now.
+template <auto... alternatives>
+[[gnu::noinline, gnu::cold]] const AlternativeMask<sizeof...(alternatives)>* alternative_masks_ahead_or_learnt() {
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  const uint64_t key = listed_key<learn_alternative_masks<alternatives...>>();
+  if (const void* ahead = alternative_masks_ahead(key, sizeof(Mask))) return static_cast<const Mask*>(ahead);
+  const auto masks = masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
+  return static_cast<const Mask*>(kept_alternative_masks(masks.data(), sizeof masks));
+}
+
+// The alternatives that may begin with each token kind, found once; out of line for the same
 // reason as `alternative_starts`.
 template <auto... alternatives>
 [[gnu::noinline]] const AlternativeMask<sizeof...(alternatives)>* alternatives_by_kind() {
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
   static_assert(sizeof...(alternatives) <= 64, "a choice has at most 64 alternatives");
-  static const std::array<Mask, FirstSet::kEndOfInput + 1> masks =
-      masks_by_kind<Mask, sizeof...(alternatives)>(alternative_starts<alternatives...>());
-  return masks.data();
+  using Mask = AlternativeMask<sizeof...(alternatives)>;
+  static const Mask* const masks = alternative_masks_ahead_or_learnt<alternatives...>();
+  return masks;
 }
 
 // The fast mode's choice when more than one alternative may begin with the token at the cursor:
@@ -154,16 +170,20 @@ template <class T>
 struct RecordedChoice {
   const Alternative<T>* alternatives;
   const FirstSet* starts;
-  std::vector<FailureAtStart> failures;
+  const FailureAtStart* const* failures;
 };
+
+// How `alternative` fails at a token it cannot begin with; null where it begins with any.
+template <auto alternative>
+const FailureAtStart* failure_unless_any_start() {
+  return first_set<alternative>() == FirstSet::all() ? nullptr : learnt_failure_at_start<alternative>();
+}
 
 template <class T, auto... alternatives>
 [[gnu::noinline]] const RecordedChoice<T>* recorded_choice(const Alternative<T>* table) {
-  const auto of = [](auto parser, const FirstSet& starts) {
-    return starts == FirstSet::all() ? FailureAtStart{} : ParserInput::failure_at_start_of(parser);
-  };
-  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(),
-                                        {of(alternatives, first_set<alternatives>())...}};
+  static const std::array<const FailureAtStart*, sizeof...(alternatives)> failures = {
+      failure_unless_any_start<alternatives>()...};
+  static const RecordedChoice<T> choice{table, alternative_starts<alternatives...>(), failures.data()};
   return &choice;
 }
 
@@ -184,7 +204,7 @@ template <class T>
     in.reset(start);
     if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       if (before_floor) continue;
-      in.fail_at_start(choice->failures[i]);
+      in.fail_at_start(*choice->failures[i]);
       errors.add(in);
       failed = true;
       continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/stack.hpp"
 
@@ -92,9 +93,11 @@ void* measure_on_thread(void* frame) {
   return nullptr;
 }
 
-// Measures on the calling thread, or on a thread of its own where the calling thread's stack
-// is too small to read the constructs.
-size_t measure_where_it_fits() {
+}  // namespace
+
+// On the calling thread, or on a thread of its own where the calling thread's stack is too small
+// to read the constructs.
+size_t measure_level_frame() {
   if (StackBudget::of_calling_thread().bytes() >= kMeasuringStack) return measure();
   size_t frame = 0;
   pthread_attr_t attributes;
@@ -109,10 +112,8 @@ size_t measure_where_it_fits() {
   return frame != 0 ? frame : measure();
 }
 
-}  // namespace
-
 size_t level_frame() {
-  static const size_t frame = measure_where_it_fits();
+  static const size_t frame = kLearntTables.level_frame != 0 ? kLearntTables.level_frame : measure_level_frame();
   return frame;
 }
 

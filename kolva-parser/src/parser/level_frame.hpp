@@ -20,7 +20,10 @@ class LevelMeter {
 };
 
 // The most stack one guard level of the grammar takes in this build, in any mode, with room to
-// spare: read once per process from a few constructs that nest, each at two depths.
+// spare: measured when the build was made (learnt.hpp), or else once per process.
 size_t level_frame();
+
+// The same, measured now: read from a few constructs that nest, each at two depths.
+size_t measure_level_frame();
 
 }  // namespace kolva_parser

@@ -155,6 +155,9 @@ struct ParserInput::Probe::Held {
 };
 
 std::vector<std::unique_ptr<ParserInput::Probe::Held>>& ParserInput::Probe::idle() {
+  // The idle memo tables are made first, so that they outlive these inputs, which give their
+  // tables to them as they end: a thread may probe before it parses.
+  static_cast<void>(idle_memo_tables());
   thread_local std::vector<std::unique_ptr<Held>> held;
   return held;
 }

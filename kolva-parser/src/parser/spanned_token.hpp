@@ -27,11 +27,13 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/interrupt.hpp"
 #include "kolva-parser/src/lexer/tokens.hpp"
+#include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/recorded_error.hpp"
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
@@ -93,6 +95,7 @@ using Parser = Parsed<T> (*)(ParserInput&);
 class FirstSet {
  public:
   static constexpr size_t kEndOfInput = kTokenKindCount;
+  static constexpr size_t kWords = (kTokenKindCount + 1 + 63) / 64;
 
   constexpr FirstSet() = default;
   constexpr FirstSet(std::initializer_list<TokenKind> kinds) {
@@ -115,6 +118,14 @@ class FirstSet {
     for (size_t i = 0; i < std::size(words_); ++i) words_[i] |= other.words_[i];
   }
   constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
+  // The set of the kinds whose bits `words` hold, kind 0 the lowest bit of the first: the form
+  // the tables learnt ahead write a set in.
+  static constexpr FirstSet of_words(const uint64_t (&words)[kWords]) {
+    FirstSet set;
+    for (size_t i = 0; i < kWords; ++i) set.words_[i] = words[i];
+    return set;
+  }
+  uint64_t word(size_t i) const { return words_[i]; }
   // Calls `visit` with each kind it holds, in order, at a cost of the kinds held. all() and
   // others() hold bits past the end of input too, which name no kind.
   template <class Visit>
@@ -130,7 +141,7 @@ class FirstSet {
   bool operator==(const FirstSet&) const = default;
 
  private:
-  uint64_t words_[(kTokenKindCount + 1 + 63) / 64] = {};
+  uint64_t words_[kWords] = {};
 };
 
 enum class ParseMode : uint8_t { Fast, Recording, Reference, Probe };
@@ -142,6 +153,18 @@ struct FailureAtStart {
   std::vector<Expectation> expected;
   std::vector<Expectation> noted;
   bool notes = false;
+};
+
+// The alternatives of a choice that may begin with each token kind, the end of input last, each
+// as a word, and the bytes of the mask the choice keeps them in.
+struct AlternativeMasks {
+  std::vector<uint64_t> masks;
+  size_t mask_bytes;
+};
+
+// What a learner learns (learnt.hpp).
+struct Learnt {
+  std::variant<FirstSet, FailureAtStart, AlternativeMasks> value;
 };
 
 class MemoTable;
@@ -488,11 +511,28 @@ template <class T>
 template <auto parser>
 using ValueOf = std::remove_cvref_t<decltype(*parser(std::declval<ParserInput&>()))>;
 
-// The tokens `parser` can begin with, learnt once by probing it.
+// The learners of a production: the tokens it can begin with, and how it fails at the others.
+template <auto parser>
+[[gnu::noinline, gnu::cold]] Learnt learn_first_set() {
+  return Learnt{ParserInput::first_set_of<ValueOf<parser>>(parser)};
+}
+template <auto parser>
+[[gnu::noinline, gnu::cold]] Learnt learn_failure_at_start() {
+  return Learnt{ParserInput::failure_at_start_of<ValueOf<parser>>(parser)};
+}
+
+// The first-token set of `parser` from the tables learnt ahead, or learnt now.
+template <auto parser>
+[[gnu::noinline, gnu::cold]] const FirstSet* first_set_ahead_or_learnt() {
+  if (const FirstSet* ahead = first_set_ahead(listed_key<learn_first_set<parser>>())) return ahead;
+  return kept_first_set(std::get<FirstSet>(learn_first_set<parser>().value));
+}
+
+// The tokens `parser` can begin with, found once.
 template <auto parser>
 const FirstSet& first_set() {
-  static const FirstSet set = ParserInput::first_set_of<ValueOf<parser>>(parser);
-  return set;
+  static const FirstSet* const set = first_set_ahead_or_learnt<parser>();
+  return *set;
 }
 
 // The same, learnt out of line: for callers whose frames nest as deeply as the input does, which
@@ -502,11 +542,21 @@ template <auto parser>
   return &first_set<parser>();
 }
 
-// How `parser` fails at a token it cannot begin with, learnt once by probing it.
+// How `parser` fails at a token it cannot begin with, from the tables learnt ahead, or learnt now.
+template <auto parser>
+[[gnu::noinline, gnu::cold]] const FailureAtStart* failure_at_start_ahead_or_learnt() {
+  FailureAtStart failure;
+  if (!failure_at_start_ahead(listed_key<learn_failure_at_start<parser>>(), failure)) {
+    failure = std::get<FailureAtStart>(learn_failure_at_start<parser>().value);
+  }
+  return kept_failure_at_start(std::move(failure));
+}
+
+// How `parser` fails at a token it cannot begin with, found once.
 template <auto parser>
 [[gnu::noinline, gnu::cold]] const FailureAtStart* learnt_failure_at_start() {
-  static const FailureAtStart failure = ParserInput::failure_at_start_of<ValueOf<parser>>(parser);
-  return &failure;
+  static const FailureAtStart* const failure = failure_at_start_ahead_or_learnt<parser>();
+  return failure;
 }
 
 // The probe's side of `probed_as_learnt`, out of line.
