@@ -10,6 +10,8 @@ import time
 
 import pytest
 
+from conftest import SANITIZED
+
 CHILD = r"""
 import os, signal, sys, threading, time
 import kolva_python as kp
@@ -94,6 +96,7 @@ def test_a_handler_that_does_not_raise_lets_the_call_go_on(what):
 
 @pytest.mark.parametrize("what", CALLS)
 def test_a_call_on_another_thread_goes_on(what):
-    outcome, _, rest = interrupted_child(what, 100_000, "default", 0.1, "on_a_thread")
+    # Long enough to be in flight when SIGINT comes.
+    outcome, _, rest = interrupted_child(what, 20_000 if SANITIZED else 100_000, "default", 0.1, "on_a_thread")
     assert outcome in ("list-interrupted-beside", "Ok-interrupted-beside")
     assert rest == "next Ok 0\n"

@@ -12,6 +12,7 @@ import threading
 import pytest
 
 import kolva_python as kp
+from conftest import SANITIZED
 
 LINE = "module m; assign a = (b + c) * d[3]; always @(posedge clk) q <= {q[6:0], d}; endmodule\n"
 WORKER = "kolva-worker"
@@ -265,6 +266,8 @@ CPUS = min(4, len(os.sched_getaffinity(0)))
 @pytest.mark.skipif(CPUS < 2, reason="one CPU: kolva starts no thread")
 @pytest.mark.parametrize("callers, copies", [(1, 200_000), (2, 100_000), (CPUS, 50_000), (2 * CPUS, 25_000)])
 def test_kolva_threads_and_the_callers_never_exceed_the_cpus(callers, copies):
+    # A sanitized build parses about ten times as slowly: as long a call takes a tenth of the text.
+    copies //= 10 if SANITIZED else 1
     child = subprocess.run([sys.executable, "-c", "import os\n" + BUDGET, str(CPUS), str(callers), str(copies), LINE],
                            capture_output=True, text=True, timeout=300)
     assert child.returncode == 0, child.stderr
@@ -277,6 +280,10 @@ def test_kolva_threads_and_the_callers_never_exceed_the_cpus(callers, copies):
 
 # ---- fork ---------------------------------------------------------------------------------------
 
+# Long enough to be scanned ahead and read in stretches.
+CHILD_TEXT = LINE * 4_000
+
+
 def parse_in_child(queue):
     """In a forked child: a call that uses kolva's threads, and whether some ran."""
     seen = []
@@ -288,10 +295,10 @@ def parse_in_child(queue):
 
     watcher = threading.Thread(target=watch)
     watcher.start()
-    result = kp.parse(TEXT, "t.sv", [], [])
+    result = kp.parse(CHILD_TEXT, "t.sv", [], [])
     done.set()
     watcher.join()
-    queue.put((isinstance(result, kp.ParserResult.Ok) and result == kp.parse(TEXT, "t.sv", [], []), max(seen)))
+    queue.put((isinstance(result, kp.ParserResult.Ok) and result == kp.parse(CHILD_TEXT, "t.sv", [], []), max(seen)))
 
 
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="one CPU: kolva starts no thread")
