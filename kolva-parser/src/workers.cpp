@@ -235,27 +235,31 @@ WorkerJob::WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)>
     cpus_ = pool.cpus_;
     granted = take_cpus(wanted, cpus_);
   }
-  pthread_attr_t attributes;
-  if (granted != 0 && pthread_attr_init(&attributes) == 0) {
-    if (pthread_attr_setstacksize(&attributes, pool.stack_bytes_) == 0) {
-      threads_.reserve(granted);
-      for (size_t i = 0; i < granted; ++i) {
-        {
-          const std::lock_guard<std::mutex> hold(mutex_);
-          ++running_;
-        }
-        pthread_t thread;
-        if (pthread_create(&thread, &attributes, run_thread, this) != 0) {
-          const std::lock_guard<std::mutex> hold(mutex_);
-          --running_;
-          break;
-        }
-        threads_.push_back(thread);
-      }
-    }
-    pthread_attr_destroy(&attributes);
-  }
+  start_threads(granted, pool.stack_bytes_);
   give_back_cpus(granted - threads_.size());
+}
+
+void WorkerJob::start_threads(size_t count, size_t stack_bytes) {
+  if (count == 0) return;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return;
+  if (pthread_attr_setstacksize(&attributes, stack_bytes) == 0) {
+    threads_.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        ++running_;
+      }
+      pthread_t thread;
+      if (pthread_create(&thread, &attributes, run_thread, this) != 0) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        --running_;
+        break;
+      }
+      threads_.push_back(thread);
+    }
+  }
+  pthread_attr_destroy(&attributes);
 }
 
 WorkerJob::~WorkerJob() {

@@ -91,6 +91,8 @@ class WorkerJob {
   void stop() { next_.store(parts_); }
 
  private:
+  // Starts up to `count` threads; those that cannot be made leave their parts to the others.
+  void start_threads(size_t count, size_t stack_bytes);
   static void* run_thread(void* job);
   // Runs parts until none is left; a thread of the job stops early, false, once it gave its CPU
   // back.
