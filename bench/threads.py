@@ -8,6 +8,9 @@ with the peer (pyslang) in one run. Each count is the last CPUs of those the scr
   time of the process and the peak RSS it added; ours and the peer's alike. A unit that either
   tool refuses in a first pass is left out.
 - uvm: UVM's package, the first call of a process and the best of --passes later ones.
+- spinner: a Python thread counting in a loop while parse() of tree.py's large real code runs on
+  the main thread: the counts it makes during the call, and its counts per second then over its
+  counts per second alone just before; ours and the peer's alike.
 - large: tree.py's large rows (about --mb MB of real code and of design units): parse(), warm
   and cold, and kolva_parse_bench's whole call, warm and cold, with their CPU per MB and peaks;
   the peer's fromText is measured on the smallest count only, as its call runs on one thread.
@@ -21,7 +24,7 @@ it over the CPU per MB there.
 Builds the module and the bench program in build/bench unless --no-build; the peer lives in
 build/bench-peer.
 
-    python bench/threads.py --cpus 4-7 [--rows pool,uvm,large] [--cpu-counts 1 2 4] [--threads 1 2 4]
+    python bench/threads.py --cpus 4-7 [--rows pool,uvm,spinner,large] [--cpu-counts 1 2 4] [--threads 1 2 4]
                             [--processes 5] [--passes 3] [--mb 20] [--no-build]
 """
 import functools
@@ -33,7 +36,7 @@ import time
 from harness import CORPUS, UVM_PACKAGE, add_rows, options, ready, write_manifest
 from tree import (CALLS, TOOLS, UNITS_IN_TURN, conditions, corpus_units, expect, first_calls, first_peaks, header,
                   interleaved, large_figures, large_inputs, large_jobs, mb_per_s, median, ms, peak, ratio, row,
-                  run_tool, uvm_package, warm_calls)
+                  run_tool, uvm_package, wall, warm_calls)
 
 # The units of a manifest (argv[1]) handed to a pool of argv[2] threads, each read before the map.
 POOL = r"""
@@ -53,6 +56,36 @@ with measured() as m:
     with concurrent.futures.ThreadPoolExecutor(int(sys.argv[2])) as pool:
         outcomes = list(pool.map(parse_unit, texts))
 print(json.dumps({"took": m.took, "cpu": m.cpu, "peak": m.peak - m.before, "outcomes": outcomes}))
+"""
+
+
+# A thread counting while one call over the file at argv[1] (include directories after it) runs:
+# its counts during the call and the call's seconds, and its counts in as long alone just before.
+SPINNER = r"""
+import json, sys, threading
+IMPORT
+path, includes = sys.argv[1], sys.argv[2:]
+with open(path, "rb") as f:
+    text = f.read().decode("utf-8")
+count, stop = [0], []
+
+def spin():
+    while not stop:
+        count[0] += 1
+
+thread = threading.Thread(target=spin)
+thread.start()
+alone = time.perf_counter()
+time.sleep(0.3)
+alone = (count[0], time.perf_counter() - alone)
+with measured() as m:
+    before = count[0]
+    CALL
+    during = count[0] - before
+stop.append(True)
+thread.join()
+OUTCOME
+print(json.dumps({"during": during, "took": m.took, "alone": alone, "outcomes": [outcome]}))
 """
 
 
@@ -129,6 +162,28 @@ def uvm_row(args, sets, tmp):
                 ratio(calls[base, "peer"], theirs), *peaks)
 
 
+def spinner_row(args, sets, tmp):
+    """A counting thread beside parse() of the large real code on each count of CPUs."""
+    label, path, includes, mb = next(large_inputs(args, tmp))
+    jobs = {(cpus, tool): functools.partial(run_tool, tool, SPINNER, path, *includes, cpus=sets[cpus])
+            for cpus in sets for tool in TOOLS}
+    conditions()
+    results = interleaved(args.processes, jobs)
+    for (cpus, tool), runs in results.items():
+        expect(runs, "Ok", f"{tool}: the spinner's call on {cpus} CPUs")
+    header(f"A thread counting beside parse() of {label}: CPUs", "Ours: counts during the call", "Ours: call",
+           "Ours: counts per second over alone", "Peer: counts during the call", "Peer: call",
+           "Peer: counts per second over alone")
+    for cpus in sets:
+        cells = []
+        for tool in TOOLS:
+            runs = results[cpus, tool]
+            rates = [(r["during"] / r["took"]) / (r["alone"][0] / r["alone"][1]) for r in runs]
+            cells += [f"{median([r['during'] for r in runs]):,.0f}", wall([r["took"] for r in runs]),
+                      f"{median(rates):.2f}x"]
+        row(many(cpus, "CPU"), *cells)
+
+
 def large_row(args, sets, tmp):
     """The large inputs on each count of CPUs: parse() and the C++ whole call, warm and cold."""
     base = min(sets)
@@ -155,7 +210,7 @@ def large_row(args, sets, tmp):
               f"peak of the cold call {peak(cold_peaks)}", flush=True)
 
 
-ROWS = {"pool": pool_row, "uvm": uvm_row, "large": large_row}
+ROWS = {"pool": pool_row, "uvm": uvm_row, "spinner": spinner_row, "large": large_row}
 
 
 def main():

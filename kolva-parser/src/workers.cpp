@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <string_view>
@@ -153,6 +154,36 @@ thread_local bool worker_thread = false;
 // How long the calling thread waits for a job's threads between polls of the interrupt.
 constexpr std::chrono::milliseconds kPollWait{2};
 
+// The CPUs the calls in flight hold: one for each calling thread, which holds it whatever is
+// left, and one for each thread a job started, which takes it only where one is left.
+std::atomic<size_t> cpus_held{0};
+// The pools alive on this thread; the first holds the thread's CPU.
+thread_local size_t pools_here = 0;
+
+// At most `wanted` of the CPUs that the calls leave of `cpus`.
+size_t take_cpus(size_t wanted, size_t cpus) {
+  size_t held = cpus_held.load(std::memory_order_relaxed);
+  for (;;) {
+    const size_t taken = std::min(wanted, cpus > held ? cpus - held : 0);
+    if (taken == 0 || cpus_held.compare_exchange_weak(held, held + taken, std::memory_order_relaxed)) return taken;
+  }
+}
+
+// Gives one CPU back where the calls hold more than `cpus`; true when it did.
+bool give_back_one_beyond(size_t cpus) {
+  size_t held = cpus_held.load(std::memory_order_relaxed);
+  while (held > cpus) {
+    if (cpus_held.compare_exchange_weak(held, held - 1, std::memory_order_relaxed)) return true;
+  }
+  return false;
+}
+
+void give_back_cpus(size_t count) { cpus_held.fetch_sub(count, std::memory_order_relaxed); }
+
+// A forked child runs only the thread that forked: what the other threads held went with them.
+void hold_only_this_thread() { cpus_held.store(pools_here != 0 && !worker_thread ? 1 : 0, std::memory_order_relaxed); }
+[[maybe_unused]] const int fork_handler = pthread_atfork(nullptr, nullptr, hold_only_this_thread);
+
 }  // namespace
 
 std::optional<size_t> cgroup_cpu_quota(const std::string& root) {
@@ -170,24 +201,51 @@ size_t usable_cpus() {
   return quota ? std::min(cpus, *quota) : cpus;
 }
 
+// A job's thread holds its CPU through the job: a pool made there holds none of its own.
 WorkerPool::WorkerPool(Interrupt* interrupt, size_t threads)
-    : interrupt_(interrupt), threads_(std::min(threads, kMostThreads)), stack_bytes_(thread_stack_bytes()) {}
+    : interrupt_(interrupt), fixed_(std::min(threads, kMostThreads)), stack_bytes_(thread_stack_bytes()) {
+  if (worker_thread || pools_here++ != 0) return;
+  holds_cpu_ = true;
+  cpus_held.fetch_add(1, std::memory_order_relaxed);
+}
+
+WorkerPool::~WorkerPool() {
+  if (worker_thread) return;
+  --pools_here;
+  if (holds_cpu_) give_back_cpus(1);
+}
 
 size_t WorkerPool::threads() {
+  if (fixed_ != 0) return fixed_;
   // Reading the CPUs takes a few system calls: only a job that may split asks.
-  if (threads_ == 0) threads_ = std::min(kMostThreads, usable_cpus());
-  return threads_;
+  if (cpus_ == 0) cpus_ = usable_cpus();
+  const size_t held = cpus_held.load(std::memory_order_relaxed);
+  return std::min(kMostThreads, 1 + (cpus_ > held ? cpus_ - held : 0));
 }
 
 WorkerJob::WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most)
-    : interrupt_(pool.interrupt_), parts_(parts), run_(std::move(run)) {
+    : interrupt_(pool.interrupt_), cpus_(0), parts_(parts), run_(std::move(run)) {
   const size_t wanted = std::min({most, pool.threads() - 1, parts});
   if (wanted == 0) return;
+  // A pool given its cap takes its threads whatever the calls hold, and counts them.
+  size_t granted = wanted;
+  if (pool.fixed_ != 0) {
+    cpus_held.fetch_add(wanted, std::memory_order_relaxed);
+  } else {
+    cpus_ = pool.cpus_;
+    granted = take_cpus(wanted, cpus_);
+  }
+  start_threads(granted, pool.stack_bytes_);
+  give_back_cpus(granted - threads_.size());
+}
+
+void WorkerJob::start_threads(size_t count, size_t stack_bytes) {
+  if (count == 0) return;
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return;
-  if (pthread_attr_setstacksize(&attributes, pool.stack_bytes_) == 0) {
-    threads_.reserve(wanted);
-    for (size_t i = 0; i < wanted; ++i) {
+  if (pthread_attr_setstacksize(&attributes, stack_bytes) == 0) {
+    threads_.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
       {
         const std::lock_guard<std::mutex> hold(mutex_);
         ++running_;
@@ -212,21 +270,31 @@ WorkerJob::~WorkerJob() {
 void* WorkerJob::run_thread(void* job) {
   auto* self = static_cast<WorkerJob*>(job);
   worker_thread = true;
+  pthread_setname_np(pthread_self(), kWorkerThreadName);
+  bool holds_cpu = true;
   try {
-    self->run_parts();
+    holds_cpu = self->run_parts(true);
   } catch (...) {
     const std::lock_guard<std::mutex> hold(self->mutex_);
     if (!self->failure_) self->failure_ = std::current_exception();
     self->next_.store(self->parts_);
   }
+  if (holds_cpu) give_back_cpus(1);
   const std::lock_guard<std::mutex> hold(self->mutex_);
   --self->running_;
   self->ended_.notify_all();
   return nullptr;
 }
 
-void WorkerJob::run_parts() {
-  for (size_t part; (part = next_.fetch_add(1)) < parts_;) run_(part);
+bool WorkerJob::run_parts(bool on_thread) {
+  for (;;) {
+    // Calls that began since this thread started hold their CPUs whatever is left: one thread
+    // too many gives its CPU back.
+    if (on_thread && cpus_ != 0 && give_back_one_beyond(cpus_)) return false;
+    const size_t part = next_.fetch_add(1);
+    if (part >= parts_) return true;
+    run_(part);
+  }
 }
 
 bool WorkerJob::claim(size_t part) {
@@ -241,7 +309,7 @@ bool WorkerJob::take(size_t part) {
 }
 
 void WorkerJob::finish() {
-  run_parts();
+  run_parts(false);
   wait(true);
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }

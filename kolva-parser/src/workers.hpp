@@ -1,9 +1,12 @@
-// The threads of one call. Every parallel job of a call (the scan ahead of a long text, the fast
-// pass read in stretches, the tree's conversion in ranges) runs on the pool made for the call:
-// the pool decides how many threads a job gets, starts them with stacks that hold the call's
-// nesting, leaves to the calling thread the parts no thread takes, and joins its threads before
-// the job ends. So no thread outlives a call, a forked child finds none, and a job says only how
-// its work splits.
+// The threads of the calls of a process. Every parallel job of a call (the scan ahead of a long
+// text, the fast pass read in stretches, the tree's conversion in ranges) runs on the pool made
+// for the call: the pool decides how many threads a job gets, starts them with stacks that hold
+// the call's nesting, leaves to the calling thread the parts no thread takes, and joins its
+// threads before the job ends. So no thread outlives a call, and a job says only how its work
+// splits. The calls in flight share the CPUs the process may use: each calling thread holds one
+// while its call lasts, and a job's threads take only what is left, so a call that finds none
+// left runs on its calling thread alone, and a thread gives its CPU back between parts when
+// callers that came since need it. A forked child holds only what its one thread holds.
 #pragma once
 
 #include <pthread.h>
@@ -24,6 +27,8 @@ namespace kolva_parser {
 
 // At most this many threads run one job, the calling thread's among them.
 inline constexpr size_t kMostThreads = 8;
+// The name of every thread a job starts, as /proc and debuggers show it.
+inline constexpr char kWorkerThreadName[] = "kolva-worker";
 
 // The CPUs this process may keep busy at once: those of its affinity mask, and no more than its
 // cgroup's CPU quota, rounded up.
@@ -37,22 +42,27 @@ bool on_worker_thread();
 
 class WorkerPool {
  public:
-  // The pool of the call now running on this thread: its threads' stacks hold as much as this
+  // The pool of the call now running on this thread, which holds one of the process's CPUs for
+  // the thread until the thread's first pool goes: its threads' stacks hold as much as this
   // thread's stack has left. `threads` caps the threads of a job, the calling thread's among
-  // them; 0 leaves it to the CPUs the process may use. Never more than kMostThreads.
+  // them, whatever the other calls hold; 0 leaves it to the CPUs the process may use that the
+  // calls in flight leave. Never more than kMostThreads.
   explicit WorkerPool(Interrupt* interrupt = nullptr, size_t threads = 0);
+  ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The threads a job may run on, the calling thread's among them: at least 1.
+  // The threads a job may run on now, the calling thread's among them: at least 1.
   size_t threads();
   Interrupt* interrupt() const { return interrupt_; }
 
  private:
   friend class WorkerJob;
   Interrupt* interrupt_;
-  size_t threads_;
+  size_t fixed_;     // the cap given, or 0
+  size_t cpus_ = 0;  // the CPUs the process may use, once a job asked
   size_t stack_bytes_;
+  bool holds_cpu_ = false;
 };
 
 // One job of a pool: parts numbered from 0, taken in order by the threads started for it and
@@ -61,7 +71,7 @@ class WorkerJob {
  public:
   // Starts as many threads as the pool allows beside the calling thread, at most `most` and no
   // more than there are parts, each running `run` on the parts it takes. A thread that cannot be
-  // made leaves its parts to the others, the calling thread's last.
+  // made, or that gives its CPU back, leaves its parts to the others, the calling thread's last.
   WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most = kMostThreads);
   // Stops the job and waits for its threads.
   ~WorkerJob();
@@ -81,11 +91,16 @@ class WorkerJob {
   void stop() { next_.store(parts_); }
 
  private:
+  // Starts up to `count` threads; those that cannot be made leave their parts to the others.
+  void start_threads(size_t count, size_t stack_bytes);
   static void* run_thread(void* job);
-  void run_parts();
+  // Runs parts until none is left; a thread of the job stops early, false, once it gave its CPU
+  // back.
+  bool run_parts(bool on_thread);
   void wait(bool poll);
 
   Interrupt* interrupt_;
+  size_t cpus_;  // what the threads give their CPUs back beyond; 0 where they keep them
   size_t parts_;
   std::function<void(size_t)> run_;
   std::atomic<size_t> next_ = 0;

@@ -22,6 +22,7 @@
 #include "kolva-python/src/node.hpp"
 #include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
+#include "kolva-python/src/unlocked.hpp"
 
 namespace kolva_python {
 
@@ -173,15 +174,9 @@ PyTypeObject* parser_result_type() { return parser_result().base_type(); }
 
 
 // ---- module functions ---------------------------------------------------------------------------
-
-// What one call runs on: its interrupt, whose check runs the handlers of pending signals with the
-// interpreter lock the call holds (a handler that raises stops the call), and its threads.
-struct Call {
-  static bool signal_raised(void*) { return PyErr_CheckSignals() != 0; }
-
-  kolva_parser::Interrupt interrupt{signal_raised, nullptr};
-  kolva_parser::WorkerPool pool{&interrupt};
-};
+// Each converts its arguments with the interpreter lock held, does the core's work and builds its
+// outcome's records without it (kolva-python/src/unlocked.hpp), and makes the Python objects once
+// the lock is back.
 
 PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* values[2];
@@ -189,18 +184,28 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   std::string_view src;
   std::string file_name;
   if (!arg_str_view(values[0], "src", src) || !arg_str(values[1], "file_name", file_name)) return nullptr;
-  Ref list = Ref::steal(PyList_New(0));
-  if (!list) return nullptr;
   kolva_syntax::SpanPlaces places;
-  kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
+  const std::vector<kolva_parser::SpannedToken> tokens = unlocked([&](Unlocked& call) {
+    std::vector<kolva_parser::SpannedToken> out;
+    kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
+    kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
+    for (kolva_parser::SpannedToken token; lexer.next(token);) {
+      interrupt.step();
+      out.push_back(token);
+    }
+    return out;
+  });
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return nullptr;
   SpanConverter spans;
   TokenTexts texts;
-  Call call;
-  kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
-  for (kolva_parser::SpannedToken token; lexer.next(token);) {
+  LockedInterrupt locked;
+  kolva_parser::InterruptPoll interrupt(&locked, true);
+  for (size_t i = 0; i < tokens.size(); ++i) {
     interrupt.step();
-    Ref item = Ref::steal(new_spanned_token(token, spans, texts));
-    if (!item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
+    PyObject* item = new_spanned_token(tokens[i], spans, texts);
+    if (item == nullptr) return nullptr;
+    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item);
   }
   return list.release();
 }
@@ -214,7 +219,7 @@ PyMethodDef lex_def = {"lex", KOLVA_GUARDED_KEYWORDS(lex), METH_VARARGS | METH_K
 // tree is converted as it goes; one read in stretches is converted once it is read. Either way
 // the tokens may be given back as the conversion passes them.
 ParserResultRecord run_parser(std::span<kolva_parser::SpannedToken> tokens, const kolva_syntax::SpanPlaces& places,
-                              Call& call) {
+                              Unlocked& call) {
   kolva_syntax::Arena arena;
   TreeReading reading(tokens, places.size(), call.pool);
   kolva_parser::ParseOutcome outcome = kolva_parser::parse(tokens, arena, {.pool = &call.pool, .sink = reading.sink()});
@@ -277,7 +282,9 @@ struct PreprocessArguments {
 
 // The four arguments of preprocess and parse, converted in signature order.
 struct SourceArguments : PreprocessArguments {
-  std::string_view src;  // the argument's own text
+  // The argument's own text, read without the lock: a str never changes, and the call's
+  // arguments hold it until the call returns.
+  std::string_view src;
   std::string file_name;
 
   bool read(PyObject* const* values) {
@@ -310,21 +317,22 @@ class PreprocessRun {
     return out;
   }
 
-  // The PreprocessorResult of a run; the warnings of a run that succeeds reach Python nowhere.
+  // The outcome of a run for PreprocessorResult; the warnings of a run that succeeds reach
+  // Python nowhere.
   template <class Run>
-  PyObject* preprocessor_result_of(Run run, Call& call) {
+  PreprocessorResultRecord outcome_of(Run run, kolva_parser::Interrupt& interrupt) {
     std::vector<kolva_parser::SpannedToken> tokens;
-    if (!this->run(run, tokens)) return preprocessor_result().make(errors());
+    if (!this->run(run, tokens)) return PreprocessorResultRecord(std::in_place_index<1>, errors());
     SpanConverter spans;
     TokenTexts texts;
     std::vector<SpannedTokenRecord> records;
     records.reserve(tokens.size());
-    kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
+    kolva_parser::InterruptPoll poll(&interrupt, true);
     for (const kolva_parser::SpannedToken& t : tokens) {
-      interrupt.step();
+      poll.step();
       records.push_back(SpannedTokenRecord::from(t, spans, texts));
     }
-    return preprocessor_result().make(std::move(records));
+    return PreprocessorResultRecord(std::in_place_index<0>, std::move(records));
   }
 
   kolva_parser::preprocessor::PreprocessorCache& cache() { return cache_; }
@@ -375,14 +383,15 @@ PyObject* preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   }
   SourceArguments arguments;
   if (!arguments.read(values)) return nullptr;
-  Call call;
-  PreprocessRun run(arguments);
-  return run.preprocessor_result_of(
-      [&](auto& state, auto& cache, auto& tokens) {
-        return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, tokens,
-                                                           &call.pool);
-      },
-      call);
+  return preprocessor_result().make(unlocked([&](Unlocked& call) {
+    PreprocessRun run(arguments);
+    return run.outcome_of(
+        [&](auto& state, auto& cache, auto& tokens) {
+          return kolva_parser::preprocessor::preprocess_text(arguments.src, arguments.file_name, state, cache, tokens,
+                                                             &call.pool);
+        },
+        call.interrupt);
+  }));
 }
 
 PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -393,14 +402,15 @@ PyObject* preprocess_from_lex(PyObject*, PyObject* args, PyObject* kwargs) {
   std::vector<SpannedTokenRecord> records;
   PreprocessArguments arguments;
   if (!arg_tokens(values[0], "tokens", records) || !arguments.read(values[1], values[2])) return nullptr;
-  Call call;
-  PreprocessRun run(arguments);
-  RecordTokenSource source(records, run);
-  return run.preprocessor_result_of(
-      [&](auto& state, auto& cache, auto& tokens) {
-        return kolva_parser::preprocessor::preprocess(source, state, cache, tokens, &call.interrupt);
-      },
-      call);
+  return preprocessor_result().make(unlocked([&](Unlocked& call) {
+    PreprocessRun run(arguments);
+    RecordTokenSource source(records, run);
+    return run.outcome_of(
+        [&](auto& state, auto& cache, auto& tokens) {
+          return kolva_parser::preprocessor::preprocess(source, state, cache, tokens, &call.interrupt);
+        },
+        call.interrupt);
+  }));
 }
 
 PyMethodDef preprocess_def = {
@@ -425,9 +435,8 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
   }
   SourceArguments arguments;
   if (!arguments.read(values)) return nullptr;
-  ParserResultRecord outcome;
-  {
-    Call call;
+  // The tokens and the cache are gone before any Python object is made.
+  return parser_result().make(unlocked([&](Unlocked& call) {
     PreprocessRun run(arguments);
     std::vector<kolva_parser::SpannedToken> tokens;
     const bool preprocessed = run.run(
@@ -436,14 +445,12 @@ PyObject* parse(PyObject*, PyObject* args, PyObject* kwargs) {
                                                              &call.pool);
         },
         tokens);
-    if (!preprocessed) return parser_result().make(ParserResultRecord(std::in_place_index<2>, run.errors()));
+    if (!preprocessed) return ParserResultRecord(std::in_place_index<2>, run.errors());
     StateTexts texts(run.state());
     kolva_parser::drop_pragma_lines(tokens, texts);
     run.drop_state();
-    outcome = run_parser(tokens, run.cache().places(), call);
-  }
-  // The tokens and the cache are gone before any Python object is made.
-  return parser_result().make(std::move(outcome));
+    return run_parser(tokens, run.cache().places(), call);
+  }));
 }
 
 PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -451,8 +458,7 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
   if (!bind_arguments("parse_from_preprocess()", {"tokens"}, args, kwargs, values)) return nullptr;
   std::vector<SpannedTokenRecord> records;
   if (!arg_tokens(values[0], "tokens", records)) return nullptr;
-  ParserResultRecord outcome;
-  {
+  return parser_result().make(unlocked([&](Unlocked& call) {
     // The core tokens borrow the records' texts; their spans' parents live in the cache.
     kolva_parser::preprocessor::PreprocessorCache cache;
     std::vector<kolva_parser::SpannedToken> tokens;
@@ -464,10 +470,8 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     }
     FileTexts texts;
     kolva_parser::drop_pragma_lines(tokens, texts);
-    Call call;
-    outcome = run_parser(tokens, cache.places(), call);
-  }
-  return parser_result().make(std::move(outcome));
+    return run_parser(tokens, cache.places(), call);
+  }));
 }
 
 PyMethodDef parse_def = {"parse", KOLVA_GUARDED_KEYWORDS(parse), METH_VARARGS | METH_KEYWORDS,

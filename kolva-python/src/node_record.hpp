@@ -23,8 +23,8 @@ namespace kolva_python {
 class Tree;
 struct EditedNode;
 
-// A counted reference to one immutable node: an entry of a Tree or an EditedNode. Counts need no
-// atomics, since every use runs under the interpreter lock.
+// A counted reference to one immutable node: an entry of a Tree or an EditedNode. Counted without
+// atomics, as SharedText is.
 class NodeRef {
  public:
   NodeRef() = default;

@@ -21,8 +21,9 @@ class PreprocessorCache;
 namespace kolva_python {
 
 // An immutable text that copies share: every token of a file names the same file, so a list of
-// tokens holds its file name once. Every use runs under the interpreter lock, so the count needs
-// no atomics. Assigning gives the holder a text of its own; nothing ever changes a shared block.
+// tokens holds its file name once. The count needs no atomics: only a thread that holds the
+// interpreter lock, or one building records no other thread reaches (unlocked.hpp), counts.
+// Assigning gives the holder a text of its own; nothing ever changes a shared block.
 class SharedText {
  public:
   SharedText() = default;
@@ -80,7 +81,7 @@ struct SpanRecord;
 
 // A parent of a span: an immutable span record that every span of the same macro use or
 // include shares, so a copy of a span copies two pointers and never its chains. Counted without
-// atomics, as every use runs under the interpreter lock.
+// atomics, as SharedText is.
 class SharedSpan {
  public:
   SharedSpan() = default;

@@ -1,5 +1,6 @@
 #include "kolva-syntax/src/arena.hpp"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -34,8 +35,17 @@ std::atomic<bool> huge_pages_freed{false};
 // blocks arenas hold: when none is held, the call that held them has ended, and the pool keeps no
 // more than that call held at once, so that a small call after a large one does not leave the
 // large one's memory held.
+class BlockPool;
+BlockPool& block_pool();
+
 class BlockPool {
  public:
+  // A forked child runs only the thread that forked: no other may hold the lock across the fork.
+  BlockPool() {
+    pthread_atfork([] { block_pool().lock_.lock(); }, [] { block_pool().lock_.unlock(); },
+                   [] { block_pool().lock_.unlock(); });
+  }
+
   struct Held {
     std::byte* data;
     size_t size;

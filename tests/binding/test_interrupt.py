@@ -1,6 +1,7 @@
 """Ctrl-C during a long call: the call stops within a second with KeyboardInterrupt, its threads
-joined and its memory freed, and the next call is normal. A handler of SIGINT that does not
-raise lets the call go on to its result."""
+joined and its memory freed, and the next call is normal, also while another Python thread keeps
+the interpreter busy. A handler of SIGINT that does not raise lets the call go on to its result,
+and a call on another thread, where Python runs no handler, goes on too."""
 import os
 import signal
 import subprocess
@@ -9,10 +10,12 @@ import time
 
 import pytest
 
+from conftest import SANITIZED
+
 CHILD = r"""
-import signal, sys, time
+import os, signal, sys, threading, time
 import kolva_python as kp
-what, copies, handler = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+what, copies, handler, beside = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 text = "module m; assign a = (b + c) * d[3]; always @(posedge clk) q <= {q[6:0], d}; endmodule\n" * copies
 # Set either way: a child of a shell that ignores SIGINT (nohup, a script's background job)
 # would otherwise inherit the ignoring.
@@ -25,23 +28,42 @@ calls = {
     "preprocess": lambda: kp.preprocess(text, "long.sv", [], []),
     "parse": lambda: kp.parse(text, "long.sv", [], []),
 }
+
+def kolva_threads():
+    return sum(open(f"/proc/self/task/{task}/comm").read().strip() == "kolva-worker"
+               for task in os.listdir("/proc/self/task"))
+
+if beside == "busy":
+    threading.Thread(target=lambda: [None for _ in iter(int, 1)], daemon=True).start()
 print("calling", flush=True)
 try:
-    outcome = type(calls[what]()).__name__
+    if beside == "on_a_thread":
+        # SIGINT raises KeyboardInterrupt here, on the main thread, while the call goes on.
+        outcomes, during = [], []
+        threading.Thread(target=lambda: outcomes.append(type(calls[what]()).__name__)).start()
+        while not outcomes:
+            try:
+                time.sleep(0.01)
+            except KeyboardInterrupt:
+                during.append(not outcomes)
+        outcome = outcomes[0] + ("-interrupted-beside" if during == [True] else "")
+    else:
+        outcome = type(calls[what]()).__name__
 except KeyboardInterrupt:
     outcome = "interrupted"
 print(outcome, time.monotonic(), flush=True)
-print("next", type(kp.parse("module m; endmodule", "next.sv", [], [])).__name__, flush=True)
+print("next", type(kp.parse("module m; endmodule", "next.sv", [], [])).__name__, kolva_threads(), flush=True)
 """
 
 CALLS = ["lex", "preprocess", "parse"]
 
 
-def interrupted_child(what, copies, handler, after):
-    """Runs `what` over `copies` lines in a child, sends it SIGINT `after` seconds into the call,
-    and gives the lines it printed after the call and how long after SIGINT its call ended."""
-    child = subprocess.Popen([sys.executable, "-c", CHILD, what, str(copies), handler], stdout=subprocess.PIPE,
-                             text=True, env=os.environ)
+def interrupted_child(what, copies, handler, after, beside="alone"):
+    """Runs `what` over `copies` lines in a child, `beside` another thread or not, sends it SIGINT
+    `after` seconds into the call, and gives the lines it printed after the call and how long
+    after SIGINT its call ended."""
+    child = subprocess.Popen([sys.executable, "-c", CHILD, what, str(copies), handler, beside],
+                             stdout=subprocess.PIPE, text=True, env=os.environ)
     try:
         assert child.stdout.readline() == "calling\n"
         time.sleep(after)
@@ -55,17 +77,26 @@ def interrupted_child(what, copies, handler, after):
     return outcome, float(ended) - sent, rest
 
 
+@pytest.mark.parametrize("beside", ["alone", "busy"])
 @pytest.mark.parametrize("what", CALLS)
-def test_ctrl_c_stops_a_long_call(what):
+def test_ctrl_c_stops_a_long_call(what, beside):
     # About 32 MB: seconds of work, which SIGINT comes early in.
-    outcome, took, rest = interrupted_child(what, 350_000, "default", 0.3)
+    outcome, took, rest = interrupted_child(what, 350_000, "default", 0.3, beside)
     assert outcome == "interrupted"
     assert took < 1.0
-    assert rest == "next Ok\n"
+    assert rest == "next Ok 0\n"
 
 
 @pytest.mark.parametrize("what", CALLS)
 def test_a_handler_that_does_not_raise_lets_the_call_go_on(what):
     outcome, _, rest = interrupted_child(what, 20_000, "ignoring", 0.05)
     assert outcome in ("list", "Ok")
-    assert rest == "next Ok\n"
+    assert rest == "next Ok 0\n"
+
+
+@pytest.mark.parametrize("what", CALLS)
+def test_a_call_on_another_thread_goes_on(what):
+    # Long enough to be in flight when SIGINT comes.
+    outcome, _, rest = interrupted_child(what, 20_000 if SANITIZED else 100_000, "default", 0.1, "on_a_thread")
+    assert outcome in ("list-interrupted-beside", "Ok-interrupted-beside")
+    assert rest == "next Ok 0\n"

@@ -1,13 +1,18 @@
 // The pool of one call: as many threads as the CPUs the process may use (its affinity mask, its
-// cgroup's quota), none where that is one, every part of a job run once, the calling thread
-// taking what no thread does, a thread's failure thrown again on the calling thread, and an
-// interrupt that stops the waiting.
+// cgroup's quota) leave beside the calls in flight, none where that is one, every part of a job
+// run once, the calling thread taking what no thread does, a thread's failure thrown again on the
+// calling thread, an interrupt that stops the waiting, threads that give their CPUs back to calls
+// that came since, and a forked child that holds what its one thread holds.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -19,6 +24,7 @@
 
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-parser/src/workers.hpp"
+#include "kolva-syntax/src/arena.hpp"
 #include "tests/painted_stack.hpp"
 
 namespace kolva_parser {
@@ -202,6 +208,150 @@ TEST(WorkerJob, ThreadsHoldTheCallersStack) {
     while (done < budgets.size()) std::this_thread::yield();
     job.finish();
     for (size_t budget : budgets) EXPECT_GE(budget, caller);
+  });
+}
+
+// The CPUs of the calling thread, at most `most`.
+size_t cpus_here(size_t most) {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::min(most, static_cast<size_t>(CPU_COUNT(&set)));
+}
+
+// A job whose parts wait until `go`: its threads hold their CPUs until then.
+struct Held {
+  std::atomic<bool> go = false;
+  void part() const {
+    while (!go) std::this_thread::yield();
+  }
+};
+
+// `callers` threads, each holding its pool, start a job each once all hold theirs: the threads
+// the jobs started, all in flight at once.
+size_t threads_beside(size_t callers) {
+  std::barrier all(static_cast<ptrdiff_t>(callers));
+  std::atomic<size_t> started = 0;
+  Held held;
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < callers; ++i) {
+    threads.emplace_back([&] {
+      WorkerPool pool;
+      all.arrive_and_wait();
+      WorkerJob job(pool, 16, [&](size_t) { held.part(); });
+      started += job.threads_started();
+      all.arrive_and_wait();
+      held.go = true;
+      job.finish();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return started;
+}
+
+// The calls in flight share the CPUs: the calling threads hold theirs whatever is left, and the
+// jobs' threads take only the rest.
+TEST(WorkerPool, CallsInFlightShareTheCpus) {
+  const size_t cpus = cpus_here(4);
+  if (cpus < 2) GTEST_SKIP() << "one CPU: no job starts a thread";
+  on_cpus(cpus, [cpus] {
+    for (size_t callers : {size_t{1}, cpus / 2, cpus, 2 * cpus}) {
+      EXPECT_EQ(threads_beside(callers), callers < cpus ? cpus - callers : 0) << callers << " callers";
+    }
+  });
+}
+
+TEST(WorkerPool, NestedPoolsHoldTheThreadsCpuOnce) {
+  on_cpus(2, [] {
+    WorkerPool call;
+    WorkerPool nested;
+    EXPECT_EQ(nested.threads(), cpus_here(2));
+  });
+}
+
+// Threads started before more callers came give their CPUs back between parts: each runs at
+// most the part it had taken once the callers hold theirs.
+TEST(WorkerJob, ThreadsGiveTheirCpusBackToCallersThatCame) {
+  const size_t cpus = cpus_here(4);
+  if (cpus < 2) GTEST_SKIP() << "one CPU: no job starts a thread";
+  on_cpus(cpus, [cpus] {
+    WorkerPool pool;
+    std::atomic<bool> others_hold = false;
+    std::atomic<size_t> after = 0;
+    std::vector<std::atomic<int>> ran(400);
+    WorkerJob job(pool, ran.size(), [&](size_t p) {
+      const bool late = others_hold;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      ++ran[p];
+      if (late && on_worker_thread()) ++after;
+    });
+    ASSERT_EQ(job.threads_started(), cpus - 1);
+    std::barrier holding(static_cast<ptrdiff_t>(cpus));
+    Held held;
+    std::vector<std::thread> callers;
+    for (size_t i = 1; i < cpus; ++i) {
+      callers.emplace_back([&] {
+        WorkerPool theirs;
+        holding.arrive_and_wait();
+        held.part();
+      });
+    }
+    holding.arrive_and_wait();
+    others_hold = true;
+    job.finish();
+    held.go = true;
+    for (std::thread& caller : callers) caller.join();
+    EXPECT_LE(after, cpus - 1);
+    for (const std::atomic<int>& count : ran) EXPECT_EQ(count, 1);
+  });
+}
+
+TEST(WorkerJob, NamesItsThreads) {
+  WorkerPool pool(nullptr, 2);
+  std::string name;
+  std::atomic<bool> done = false;
+  WorkerJob job(pool, 1, [&](size_t) {
+    char buffer[16] = {};
+    pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+    name = buffer;
+    done = true;
+  });
+  if (job.threads_started() == 0) GTEST_SKIP() << "no thread could be made";
+  // Left to the thread: the calling thread takes no part before it finishes the job.
+  while (!done) std::this_thread::yield();
+  job.finish();
+  EXPECT_EQ(name, kWorkerThreadName);
+}
+
+// A child forked while calls hold every CPU and their threads free large blocks of memory: it
+// holds no CPU of theirs, and the memory's pool is not locked by a thread it does not have.
+TEST(WorkerPool, AForkedChildHoldsOnlyItsOwnThreadsCpus) {
+  on_cpus(2, [] {
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> calls;
+    for (int i = 0; i < 2; ++i) {
+      calls.emplace_back([&] {
+        WorkerPool pool;
+        WorkerJob job(pool, 2, [&](size_t) {
+          while (!stop) kolva_syntax::Arena().allocate(kolva_syntax::kHugePage, 8);
+        });
+        job.finish();
+      });
+    }
+    for (int fork_number = 0; fork_number < 20; ++fork_number) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0) << std::strerror(errno);
+      if (child == 0) {
+        alarm(10);
+        kolva_syntax::Arena().allocate(kolva_syntax::kHugePage, 8);
+        WorkerPool pool;
+        _exit(pool.threads() == cpus_here(2) ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    stop = true;
+    for (std::thread& call : calls) call.join();
   });
 }
 
