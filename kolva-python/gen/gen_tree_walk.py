@@ -32,11 +32,6 @@ def key(t):
     return "(" + ",".join(key(m) for m in t.members) + ")"
 
 
-def cpp(t):
-    """The C++ type of a value of `t` as stored."""
-    return t.cpp()
-
-
 class Walk:
     """Numbers the resume points: pc 0 closes a frame that holds no fields (the reader's own), and
     each record, tuple and list takes one point per member and one to close."""
@@ -66,10 +61,10 @@ class Walk:
 
     def alias(self, t):
         """A name for a tuple's type, which offsetof can take whole."""
-        return self.aliases.setdefault(cpp(t), "WalkTuple%d" % len(self.aliases))
+        return self.aliases.setdefault(t.cpp(), "WalkTuple%d" % len(self.aliases))
 
 
-def field_values(walk, d):
+def field_values(d):
     """The members of a record as (type, offset expression)."""
     return [(t, "offsetof(%s, %s)" % (d.name, member)) for member, t in d.members]
 
@@ -123,7 +118,7 @@ def resume_list(walk, t, pc):
     return ["case %d:" % pc,
             "  while (top.left != 0) {",
             "    const std::byte* item = top.at;",
-            "    top.at += sizeof(%s);" % cpp(t.inner),
+            "    top.at += sizeof(%s);" % t.inner.cpp(),
             "    --top.left;"] + ["    " + line for line in body] + ["  }", "  close_top();", "  return;"]
 
 
@@ -134,7 +129,7 @@ def open_record(walk, d):
     as the next node of the loop, over a frame that resumes after it. A last child after leaves of
     no file has the record's span: it joins the chain of nodes being opened instead."""
     base = walk.record(d)
-    values = field_values(walk, d)
+    values = field_values(d)
     out = []
     last = len(values) - 1
     for i, (t, offset) in enumerate(values):
@@ -211,6 +206,25 @@ def alternatives(walk, d):
     return out
 
 
+# A choice's word: its alternative and payload, or, where the word names a chain of choices, an
+# entry for each later step of the chain and the alternative of its last.
+CHOICE_WORD = [
+    "const uint64_t word = load<uint64_t>(record);",
+    "alt = word >> kPayloadBits;",
+    "const uint64_t payload = word & kPayloadMask;",
+    "if (alt >= kFusedTag) [[unlikely]] {",
+    "  const ChainLevel& end = open_chain(word, kind, record, nodes);",
+    "  kind = end.kind;",
+    "  alt = end.alt;",
+    "  goto alternative;",
+    "}",
+]
+
+
+def kind_case(d, lines):
+    return ["case NodeKind::%s: {" % d.name] + indent(lines, 2) + ["}"]
+
+
 def indent(lines, by):
     return ["%s%s" % (" " * by, line) if line else line for line in lines]
 
@@ -221,35 +235,19 @@ def emit(definitions):
     choices = [d for d in definitions if d.form == "choice"]
     opening = []
     for d in records:
-        opening.append("case NodeKind::%s: {" % d.name)
-        opening.append("  Folded acc = kEmpty;")
-        opening.extend(indent(open_record(walk, d), 2))
-        opening.append("}")
+        opening += kind_case(d, ["Folded acc = kEmpty;"] + open_record(walk, d))
     for d in choices:
-        opening.append("case NodeKind::%s: {" % d.name)
-        opening.append("  const uint64_t word = load<uint64_t>(record);")
-        opening.append("  alt = word >> kPayloadBits;")
-        opening.append("  const uint64_t payload = word & kPayloadMask;")
-        opening.append("  if (alt >= kFusedTag) [[unlikely]] {")
-        opening.append("    const ChainLevel& end = open_chain(word, kind, record, nodes);")
-        opening.append("    kind = end.kind;")
-        opening.append("    alt = end.alt;")
-        opening.append("    goto alternative;")
-        opening.append("  }")
-        opening.extend(indent(alternatives(walk, d), 2))
-        opening.append("}")
+        opening += kind_case(d, CHOICE_WORD + alternatives(walk, d))
     ending = []
     for d in choices:
-        ending.append("case NodeKind::%s: {" % d.name)
-        ending.append("  const uint64_t payload = load<uint64_t>(record) & kPayloadMask;")
-        ending.extend(indent(alternatives(walk, d), 2))
-        ending.append("}")
+        ending += kind_case(d, ["const uint64_t payload = load<uint64_t>(record) & kPayloadMask;"] +
+                            alternatives(walk, d))
 
     # Every compound reached from the bodies above has its pcs now, and their members may reach
     # more: emit until none is new.
     resuming = []
     for d in records:
-        resuming.extend(resume_members(walk, walk.record(d), field_values(walk, d)))
+        resuming.extend(resume_members(walk, walk.record(d), field_values(d)))
     done = 0
     while done < len(walk.order):
         k = walk.order[done]
