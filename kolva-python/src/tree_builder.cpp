@@ -15,6 +15,10 @@ namespace kolva_python {
 
 namespace {
 
+using kolva_syntax::kShapeFields;
+using kolva_syntax::kShapes;
+using kolva_syntax::ShapeTag;
+
 // Large trees are converted in ranges of the root's list (the descriptions of a source text), on
 // as many threads as there are ranges, so that the arena's pages go back as each range goes on.
 // Below this many arena bytes a range, a thread costs more than it saves; at most this many
@@ -70,6 +74,58 @@ Tree::Builder::Split split_root(kolva_syntax::Node root, const kolva_syntax::Are
 
 }  // namespace
 
+// Both tables derive from the shape tables once, on the first conversion: every shape the
+// conversion meets is reached from the body of some kind.
+ResolvedShapes::ResolvedShapes() {
+  std::vector<uint32_t> work;
+  for (const int32_t body : kolva_syntax::kNodeBodies) {
+    if (body >= 0) work.push_back(static_cast<uint32_t>(body));
+  }
+  std::vector<bool> seen;
+  size_t fields = 0;
+  while (!work.empty()) {
+    const uint32_t index = work.back();
+    work.pop_back();
+    if (index < seen.size() && seen[index]) continue;
+    if (index >= seen.size()) seen.resize(index + 1);
+    seen[index] = true;
+    const kolva_syntax::Shape& s = kShapes[index];
+    switch (s.tag) {
+      case ShapeTag::OptionalInline:
+      case ShapeTag::OptionalBoxed:
+      case ShapeTag::Boxed:
+      case ShapeTag::List:
+        work.push_back(s.inner);
+        break;
+      case ShapeTag::Tuple:
+      case ShapeTag::Record:
+      case ShapeTag::Choice:
+        fields = std::max<size_t>(fields, s.first + s.count);
+        for (uint32_t i = 0; i < s.count; ++i) work.push_back(kShapeFields[s.first + i].shape);
+        break;
+      default:
+        break;
+    }
+  }
+  shapes_.resize(seen.size());
+  fields_.resize(fields);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i]) shapes_[i] = resolve(kShapes[i]);
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const kolva_syntax::Shape& s = kShapes[i];
+    if (!seen[i] || (s.tag != ShapeTag::Tuple && s.tag != ShapeTag::Record && s.tag != ShapeTag::Choice)) continue;
+    for (uint32_t k = s.first; k < s.first + s.count; ++k) {
+      fields_[k] = ResolvedField{static_cast<uint32_t>(kShapeFields[k].offset), shapes_[kShapeFields[k].shape]};
+    }
+  }
+}
+
+const ResolvedShapes& resolved_shapes() {
+  static const ResolvedShapes* shapes = new ResolvedShapes();
+  return *shapes;
+}
+
 size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
                      const kolva_syntax::Arena::Mark& to) {
   size_t bytes = 0;
@@ -80,13 +136,12 @@ size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena
 // ---- the builder --------------------------------------------------------------------------------
 
 Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
-    : memory_(memory),
+    : shapes_(resolved_shapes()),
+      memory_(memory),
       most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
       interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
   // Place 0 is the empty span's: no file and no parents.
-  keys_.push_back(Key{});
-  files_.push_back(0);
-  places_.emplace(Key{}, 0);
+  place_of(Key{});
   // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
   // system refuses that much address space at once (a limit on it), the array grows instead.
   if (!reserve(most_entries_) && !reserve(kFirstEntries)) throw std::bad_alloc();
@@ -102,15 +157,16 @@ Tree::Builder::~Builder() {
 
 void Tree::Builder::read_source_text_head(const kolva_syntax::TimeunitsDeclaration* head) {
   add_entry(kolva_syntax::NodeKind::SourceText);
-  push_fields(0, nullptr, kEmpty, count_ - 1, 1);
+  push_fields(nullptr, nullptr, 0, 0, count_ - 1, 1, kEmpty);
   if (head == nullptr) return;
-  open_node(kolva_syntax::NodeKind::TimeunitsDeclaration, head);
+  open_node(ResolvedShapes::node(kolva_syntax::NodeKind::TimeunitsDeclaration), head);
   run(1);
 }
 
 void Tree::Builder::read_description(const kolva_syntax::Description* description) {
-  if (depth_ == 1) push_fields(0, nullptr);
-  open_node(kolva_syntax::NodeKind::Description, description);
+  static const Resolved item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
+  if (depth_ == 1) push_items(nullptr, &item, sizeof(description), 0, 0);
+  open_node(item, description);
   run(2);
 }
 
@@ -167,9 +223,10 @@ bool Tree::Builder::convert_in_ranges(const Split& split, kolva_parser::WorkerPo
 
 void Tree::Builder::convert_range(const Split& split, size_t from, size_t to) {
   Spending spending = Spending::of(split, from);
+  static const Resolved item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
   for (size_t i = from; i < to; ++i) {
-    push_fields(0, nullptr);
-    open_node(kolva_syntax::NodeKind::Description, split.items[i]);
+    push_fields(nullptr, nullptr, 0, 0, 0, 0, kEmpty);
+    open_node(item, split.items[i]);
     run(1);
     item_spans_.push_back(stack_[0].acc);
     depth_ = 0;
@@ -200,16 +257,6 @@ void Tree::Builder::finish(Tree& tree) {
   }
 }
 
-const kolva_syntax::ChainLevel& Tree::Builder::open_chain(uint64_t word, kolva_syntax::NodeKind kind,
-                                                          const std::byte* record, uint32_t& nodes) {
-  const kolva_syntax::ChainSteps steps = kolva_syntax::fused_chain_steps(word, kind);
-  for (const kolva_syntax::ChainLevel* level = steps.step; level < steps.last; ++level) {
-    add_entry(level[1].kind, record);
-    ++nodes;
-  }
-  return *steps.last;
-}
-
 void Tree::Builder::grow() {
   if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
   if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
@@ -228,7 +275,7 @@ Tree::Builder::Folded Tree::Builder::split_leaf(const kolva_syntax::Metadata& me
 }
 
 void Tree::Builder::token_place(const kolva_syntax::SpanPlace* p) {
-  TokenPlace& known = token_places_[(reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15u) >> (64 - kTokenPlaceBits)];
+  TokenPlace& known = token_places_[(reinterpret_cast<uintptr_t>(p) * kMix) >> (64 - kTokenPlaceBits)];
   if (known.place != p) {
     const uint32_t at = place(Key{p->file.data(), p->file.size(), p->expanded_from, p->included_from});
     known = TokenPlace{p, at, files_[at]};
@@ -240,12 +287,29 @@ void Tree::Builder::token_place(const kolva_syntax::SpanPlace* p) {
 
 // Places are numbered in the order of their first use.
 uint32_t Tree::Builder::place_of(const Key& key) {
-  auto [at, made] = places_.try_emplace(key, static_cast<uint32_t>(keys_.size()));
-  if (made) {
-    keys_.push_back(key);
-    files_.push_back(file_number(std::string_view(key.file, key.size)));
+  if (2 * (keys_.size() + 1) > place_slots_.size()) grow_place_slots();
+  const size_t mask = place_slots_.size() - 1;
+  for (size_t i = hash(key) >> (64 - place_slot_bits_);; i = (i + 1) & mask) {
+    const uint32_t slot = place_slots_[i];
+    if (slot == 0) {
+      place_slots_[i] = static_cast<uint32_t>(keys_.size() + 1);
+      keys_.push_back(key);
+      files_.push_back(file_number(std::string_view(key.file, key.size)));
+      return static_cast<uint32_t>(keys_.size() - 1);
+    }
+    if (keys_[slot - 1] == key) return slot - 1;
   }
-  return at->second;
+}
+
+void Tree::Builder::grow_place_slots() {
+  place_slot_bits_ = std::max(place_slot_bits_ + 1, 10u);
+  place_slots_.assign(size_t{1} << place_slot_bits_, 0);
+  const size_t mask = place_slots_.size() - 1;
+  for (uint32_t place = 0; place < keys_.size(); ++place) {
+    size_t i = hash(keys_[place]) >> (64 - place_slot_bits_);
+    while (place_slots_[i] != 0) i = (i + 1) & mask;
+    place_slots_[i] = place + 1;
+  }
 }
 
 // Files are told apart by their names' text, as the tree's one shared name per file is; 0 is

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/choice.hpp"
 #include "kolva-syntax/src/node.hpp"
+#include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_syntax {
 struct Description;
@@ -65,6 +67,58 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
 };
+
+// A shape as the conversion reads it: all that one step needs in one read. A node's carries its
+// body's, so that reaching a node looks up nothing more; a field's carries its value's.
+struct Resolved {
+  kolva_syntax::ShapeTag tag;
+  kolva_syntax::ShapeTag body;                // a node's body's tag
+  kolva_syntax::NodeKind kind;  // a node's
+  uint32_t inner;               // options, boxes, lists: the inner shape; a node: its body's shape
+  uint32_t first;               // tuples, records, choices, and a node's body: the first field
+  uint32_t count;               // the same: the fields; a list: the size of an item
+};
+
+struct ResolvedField {
+  uint32_t offset;
+  Resolved value;
+};
+
+// Both tables derive from the shape tables once, on the first conversion: every shape the
+// conversion meets is reached from the body of some kind.
+class ResolvedShapes {
+ public:
+  ResolvedShapes();
+  const Resolved& shape(uint32_t index) const { return shapes_[index]; }
+  const ResolvedField* fields(uint32_t first) const { return fields_.data() + first; }
+
+  static Resolved node(kolva_syntax::NodeKind kind) {
+    Resolved r{kolva_syntax::ShapeTag::Node, kolva_syntax::ShapeTag::Node, kind, 0, 0, 0};
+    // A kind without a record never occurs in a tree.
+    const int32_t body = kolva_syntax::kNodeBodies[static_cast<size_t>(kind)];
+    if (body < 0) return r;
+    const kolva_syntax::Shape& b = kolva_syntax::kShapes[body];
+    r.body = b.tag;
+    r.inner = static_cast<uint32_t>(body);
+    r.first = b.first;
+    r.count = b.count;
+    return r;
+  }
+
+ private:
+  static Resolved resolve(const kolva_syntax::Shape& s) {
+    if (s.tag == kolva_syntax::ShapeTag::Node) return node(s.kind);
+    Resolved r{s.tag, kolva_syntax::ShapeTag::Node, s.kind, s.inner, s.first, s.count};
+    if (s.tag == kolva_syntax::ShapeTag::List) r.count = static_cast<uint32_t>(s.size);
+    return r;
+  }
+
+  std::vector<Resolved> shapes_;
+  std::vector<ResolvedField> fields_;
+};
+
+// The tables, made on the first conversion of the process.
+const ResolvedShapes& resolved_shapes();
 
 // The bytes `arena` holds from `from` to `to`.
 size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
@@ -134,7 +188,7 @@ class Tree::Builder {
   ~Builder();
 
   void convert(kolva_syntax::Node root) {
-    open_node(root.kind, root.record);
+    open_node(ResolvedShapes::node(root.kind), root.record);
     run(0);
   }
 
@@ -177,17 +231,28 @@ class Tree::Builder {
   };
   static constexpr Folded kEmpty{0, 0, 0, 0};
 
-  // One record, tuple or list whose values the walk is going through: where in its generated
-  // code the walk resumes, and what it has folded so far. A frame with no code of its own (pc 0)
-  // only gathers what the builder's reader converts into it, and closes when run.
+  // One record, tuple, list or choice whose values the walk is going through, in a cache line:
+  // a push copies it and each step reads it.
+  enum class Form : uint8_t { Fields, Items, One };
   struct Frame {
-    const std::byte* at;  // a record or tuple: its bytes; a list: its next item
-    uint32_t pc;
-    uint32_t left;   // a list: the items left
-    uint32_t entry;  // the first node whose body this is
-    uint32_t nodes;  // the nodes from `entry` whose body this is: each holds only the next
+    union {
+      const std::byte* at;  // fields: the record or tuple; items: the first item
+      uint64_t payload;     // one: the choice's alternative, a word
+    };
+    union {
+      const ResolvedField* fields;  // fields: the record's or tuple's
+      const Resolved* value;        // items and one: the value's shape
+    };
+    // A list of more than 2^32 items would take more of the arena than a tree's entries can hold.
+    uint32_t next;
+    uint32_t end;
+    uint32_t stride;  // items: their size
+    uint32_t entry;   // the first node whose body this is
+    uint32_t nodes;   // the nodes from `entry` whose body this is: each holds only the next
+    Form form;
     Folded acc;
   };
+  static_assert(sizeof(Frame) <= 64);
 
   // The file and parents of a core span: spans of one file and one context share them.
   struct Key {
@@ -197,43 +262,19 @@ class Tree::Builder {
     const kolva_syntax::Span* included_from = nullptr;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      size_t h = std::hash<const void*>{}(k.file) ^ k.size;
-      h = h * 31 + std::hash<const void*>{}(k.expanded_from);
-      return h * 31 + std::hash<const void*>{}(k.included_from);
-    }
-  };
-
-  // ---- the walk (open_node and resume are generated) ----
-
-  // A node of `kind` whose record is at `record`, and while its body is a choice of a node, or a
-  // record whose first fields are leaves of no file and whose last is a node, that node too: the
-  // chain shares one frame, or none where it ends in a token.
-  void open_node(kolva_syntax::NodeKind kind, const void* record);
-  // Goes on with the top frame where its code left it: until it opens a frame above it or closes.
-  void resume(Frame& top);
-  // The later steps of the chain of choices that `word` names, read from the step of `kind`: an
-  // entry each; its last step.
-  const kolva_syntax::ChainLevel& open_chain(uint64_t word, kolva_syntax::NodeKind kind, const std::byte* record,
-                                             uint32_t& nodes);
-
-  // Until the frames above `floor` are done.
-  void run(size_t floor) {
-    while (depth_ > floor) resume(stack_[depth_ - 1]);
+  // Hashes take the top bits of a product by this odd constant (2^64 over the golden ratio), which
+  // depend on every bit of the addresses multiplied.
+  static constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+  static uint64_t hash(const Key& k) {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.file) ^ k.size;
+    h = h * kMix ^ reinterpret_cast<uintptr_t>(k.expanded_from);
+    h = h * kMix ^ reinterpret_cast<uintptr_t>(k.included_from);
+    return h * kMix;
   }
-  // A child node of the top frame, which resumes at `pc` once it is done: whether the child opened
-  // a frame of its own, or folded into the top at once.
-  [[gnu::always_inline]] bool child(Frame& top, uint32_t pc, kolva_syntax::NodeKind kind, const void* record) {
-    top.pc = pc;
-    const size_t depth = depth_;
-    open_node(kind, record);
-    return depth_ != depth;
-  }
-  [[gnu::always_inline]] void close_top() {
-    const Frame& top = stack_[--depth_];
-    close_nodes(top.entry, top.nodes, top.acc);
-  }
+
+  // ---- the walk ----
+
+  using ShapeTag = kolva_syntax::ShapeTag;
 
   template <class T>
   static T load(const void* at) {
@@ -241,42 +282,334 @@ class Tree::Builder {
     std::memcpy(&value, at, sizeof(T));
     return value;
   }
-  static const std::byte* ptr(const void* at) { return load<const std::byte*>(at); }
-  static kolva_syntax::Metadata metadata(const void* at) { return load<kolva_syntax::Metadata>(at); }
 
   // Frames are made in their slot: a frame made aside costs its copy.
-  [[gnu::always_inline]] Frame& push(uint32_t pc, const std::byte* at, uint32_t entry, uint32_t nodes) {
+  void push_fields(const std::byte* at, const ResolvedField* fields, uint32_t next, uint32_t end, uint32_t entry,
+                   uint32_t nodes, const Folded& acc) {
+    Frame& f = push(Form::Fields, next, end, entry, nodes);
+    f.at = at;
+    f.fields = fields;
+    f.acc = acc;
+  }
+  void push_items(const std::byte* items, const Resolved* item, size_t stride, size_t next, size_t end,
+                  uint32_t entry = 0, uint32_t nodes = 0) {
+    Frame& f = push(Form::Items, static_cast<uint32_t>(next), static_cast<uint32_t>(end), entry, nodes);
+    f.at = items;
+    f.value = item;
+    f.stride = static_cast<uint32_t>(stride);
+    f.acc = kEmpty;
+  }
+  void push_one(uint64_t payload, const Resolved* value, uint32_t entry = 0, uint32_t nodes = 0) {
+    Frame& f = push(Form::One, 0, 1, entry, nodes);
+    f.payload = payload;
+    f.value = value;
+    f.acc = kEmpty;
+  }
+
+  // Until the frames above `floor` are done.
+  void run(size_t floor) {
+    while (depth_ > floor) {
+      Frame& top = stack_[depth_ - 1];
+      if (top.next < top.end) {
+        step(top);
+        continue;
+      }
+      const Folded span = top.acc;
+      const uint32_t entry = top.entry;
+      const uint32_t nodes = top.nodes;
+      --depth_;
+      close_nodes(entry, nodes, span);
+    }
+  }
+
+  // The next value of the top frame; the frame may move once the value opens one of its own.
+  // Fields come first: most frames are records.
+  [[gnu::always_inline]] void step(Frame& top) {
+    if (top.form == Form::Fields) [[likely]] {
+      const ResolvedField& f = top.fields[top.next++];
+      value(top, top.at + f.offset, f.value);
+    } else if (top.form == Form::Items) {
+      const size_t i = top.next++;
+      value(top, top.at + i * top.stride, *top.value);
+    } else {
+      ++top.next;
+      const uint64_t word = top.payload;
+      visit(&word, *top.value);
+    }
+  }
+
+  // A value of the top frame: a node opens, and a token, an absent option or an empty list folds in
+  // at once.
+  // A record's leading leaves are folded as it opens, so nodes come first here.
+  [[gnu::always_inline]] void value(Frame& top, const void* at, const Resolved& shape) {
+    if (shape.tag == ShapeTag::Node) {
+      open_node(shape, load<const void*>(at));
+    } else if (is_token_leaf(shape.tag)) {
+      fold(top.acc, leaf(load<kolva_syntax::Metadata>(at)));
+    } else if ((shape.tag == ShapeTag::OptionalInline || shape.tag == ShapeTag::OptionalBoxed ||
+                shape.tag == ShapeTag::List) &&
+               load<const void*>(at) == nullptr) {
+      fold(top.acc, kEmpty);
+    } else {
+      visit(at, shape);
+    }
+  }
+
+  // A value of shape `s` at `at`: a leaf folds into the top frame, a node or a compound value
+  // opens a frame. Optional and boxed values, and choices of a one-word value, are followed at
+  // once: a choice's span is its value's.
+  void visit(const void* at, const Resolved& shape) {
+    const Resolved* s = &shape;
+    uint64_t word = 0;
+    for (;;) {
+      switch (s->tag) {
+        case ShapeTag::Node:
+          open_node(*s, load<const void*>(at));
+          return;
+        case ShapeTag::Metadata:
+        case ShapeTag::Lexeme:
+          fold(stack_[depth_ - 1].acc, leaf(load<kolva_syntax::Metadata>(at)));
+          return;
+        case ShapeTag::Tokens:
+          fold(stack_[depth_ - 1].acc, kEmpty);
+          return;
+        case ShapeTag::OptionalInline:
+          if (load<const void*>(at) == nullptr) {
+            fold(stack_[depth_ - 1].acc, kEmpty);
+            return;
+          }
+          s = &shapes_.shape(s->inner);
+          continue;
+        case ShapeTag::OptionalBoxed:
+        case ShapeTag::Boxed:
+          at = load<const void*>(at);
+          if (at == nullptr) {
+            fold(stack_[depth_ - 1].acc, kEmpty);
+            return;
+          }
+          s = &shapes_.shape(s->inner);
+          continue;
+        case ShapeTag::Choice: {
+          const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, s->kind);
+          const Resolved& value = shapes_.fields(s->first)[choice.alt].value;
+          if (in_frame(value.tag)) {
+            push_one(choice.payload, &value);
+            return;
+          }
+          word = choice.payload;
+          at = &word;
+          s = &value;
+          continue;
+        }
+        case ShapeTag::List:
+          open(at, s->tag, s->inner, s->first, s->count);
+          return;
+        case ShapeTag::Tuple:
+        case ShapeTag::Record: {
+          const auto* bytes = static_cast<const std::byte*>(at);
+          const ResolvedField* fields = shapes_.fields(s->first);
+          Folded acc = kEmpty;
+          const uint32_t i = leaves(bytes, fields, 0, s->count, acc);
+          if (last_node(fields, i, s->count, acc)) {
+            open_node(fields[i].value, load<const void*>(bytes + fields[i].offset));
+            return;
+          }
+          fields_from(bytes, fields, i, s->count, 0, 0, acc);
+          return;
+        }
+      }
+    }
+  }
+
+  // A token's Metadata or a Lexeme, which reads as its token's Metadata: one word, the token's span.
+  static bool is_token_leaf(ShapeTag tag) {
+    static_assert(static_cast<uint8_t>(ShapeTag::Lexeme) == static_cast<uint8_t>(ShapeTag::Metadata) + 1);
+    return static_cast<uint8_t>(static_cast<uint8_t>(tag) - static_cast<uint8_t>(ShapeTag::Metadata)) < 2;
+  }
+
+  // Compound values, whose members a frame reads where they lie: a choice of one keeps a frame.
+  static bool in_frame(ShapeTag tag) {
+    return tag == ShapeTag::List || tag == ShapeTag::Tuple || tag == ShapeTag::Record;
+  }
+
+  // The span of a Metadata, Lexeme or Tokens value.
+  Folded token_leaf(const void* at, ShapeTag tag) {
+    return is_token_leaf(tag) ? leaf(load<kolva_syntax::Metadata>(at)) : kEmpty;
+  }
+
+  Frame& push(Form form, uint32_t next, uint32_t end, uint32_t entry, uint32_t nodes) {
     if (depth_ == stack_.size()) stack_.resize(2 * depth_ + 16);
     Frame& f = stack_[depth_++];
-    f.at = at;
-    f.pc = pc;
+    f.form = form;
+    f.next = next;
+    f.end = end;
     f.entry = entry;
     f.nodes = nodes;
     return f;
   }
-  [[gnu::always_inline]] void push_fields(uint32_t pc, const std::byte* at, const Folded& acc = kEmpty, uint32_t entry = 0,
-                   uint32_t nodes = 0) {
-    push(pc, at, entry, nodes).acc = acc;
+
+  // A list (of `count`-byte items of shape `inner`), tuple or record (of the fields from `first`)
+  // at `at`.
+  [[gnu::always_inline]] void open(const void* at, ShapeTag tag, uint32_t inner, uint32_t first, uint32_t count,
+                                   uint32_t entry = 0, uint32_t nodes = 0) {
+    const auto* bytes = static_cast<const std::byte*>(at);
+    switch (tag) {
+      case ShapeTag::List: {
+        const auto list = load<kolva_syntax::List<std::byte>>(at);
+        push_items(list.begin(), &shapes_.shape(inner), count, 0, list.size(), entry, nodes);
+        return;
+      }
+      default:
+        fields(bytes, shapes_.fields(first), count, entry, nodes);
+        return;
+    }
   }
-  // The list at `at`, whose items the code at `pc` reads.
-  [[gnu::always_inline]] void push_list(uint32_t pc, const std::byte* at, uint32_t entry = 0, uint32_t nodes = 0) {
-    const auto list = load<kolva_syntax::List<std::byte>>(at);
-    Frame& f = push(pc, list.begin(), entry, nodes);
-    // A list of more than 2^32 items would take more of the arena than a tree's entries can hold.
-    f.left = static_cast<uint32_t>(list.size());
-    f.acc = kEmpty;
+
+  // A record or tuple: its fields up to the first that is not a leaf fold at once, so that one of
+  // leaves alone closes without a frame.
+  [[gnu::always_inline]] void fields(const std::byte* at, const ResolvedField* fields, uint32_t count, uint32_t entry,
+                                     uint32_t nodes) {
+    Folded acc = kEmpty;
+    fields_from(at, fields, leaves(at, fields, 0, count, acc), count, entry, nodes, acc);
   }
+
+  // The fields from `i` on, those before folded into `acc`: none left closes at once.
+  [[gnu::always_inline]] void fields_from(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t count,
+                                          uint32_t entry, uint32_t nodes, const Folded& acc) {
+    if (i == count) {
+      close_nodes(entry, nodes, acc);
+      return;
+    }
+    push_fields(at, fields, i, count, entry, nodes, acc);
+  }
+
+  // Whether the value of field `i`, where the leaves stopped, is a node and the last, after leaves
+  // of no file: the fold then gives the record the node's span, so no frame need wait for it.
+  static bool last_node(const ResolvedField* fields, uint32_t i, uint32_t count, const Folded& acc) {
+    return i + 1 == count && acc.file == 0 && fields[i].value.tag == ShapeTag::Node;
+  }
+
+  // From field `i` on, the fields that are tokens, absent options or empty lists (a word of 0 both),
+  // folded into `acc`: the first that is none of these.
+  [[gnu::always_inline]] uint32_t leaves(const std::byte* at, const ResolvedField* fields, uint32_t i, uint32_t end,
+                                         Folded& acc) {
+    for (; i < end; ++i) {
+      const ResolvedField& f = fields[i];
+      const std::byte* value = at + f.offset;
+      const ShapeTag tag = f.value.tag;
+      // Tests, not a jump: the tags of a record's fields follow no pattern a jump's target could.
+      if (is_token_leaf(tag)) {
+        fold(acc, leaf(load<kolva_syntax::Metadata>(value)));
+      } else if (tag == ShapeTag::Tokens) {
+        fold_empty(acc);
+      } else if ((tag == ShapeTag::OptionalInline || tag == ShapeTag::OptionalBoxed || tag == ShapeTag::List) &&
+                 load<const void*>(value) == nullptr) {
+        fold_empty(acc);
+      } else {
+        return i;
+      }
+    }
+    return i;
+  }
+
+  // A node and, while its body is a choice of a node or a record whose last field alone is a node
+  // (last_node), that node too: the chain closes at once, and where it ends in a token, at once.
+  void open_node(const Resolved& first_node, const void* record) {
+    const Resolved* node = &first_node;
+    const uint32_t entry = count_;
+    uint32_t nodes = 0;
+    ChainReader chain;
+    for (;;) {
+      add_entry(node->kind, record);
+      ++nodes;
+      if (node->body == ShapeTag::Record) {
+        const auto* at = static_cast<const std::byte*>(record);
+        const ResolvedField* fields = shapes_.fields(node->first);
+        Folded acc = kEmpty;
+        const uint32_t i = leaves(at, fields, 0, node->count, acc);
+        if (!last_node(fields, i, node->count, acc)) {
+          fields_from(at, fields, i, node->count, entry, nodes, acc);
+          return;
+        }
+        node = &fields[i].value;
+        record = load<const void*>(at + fields[i].offset);
+        continue;
+      }
+      if (node->body != ShapeTag::Choice) break;
+      const kolva_syntax::ChoiceReading choice = chain.read(record, node->kind);
+      const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
+      const ShapeTag tag = alternative.value.tag;
+      if (tag == ShapeTag::Metadata || tag == ShapeTag::Lexeme || tag == ShapeTag::Tokens) {
+        const uint64_t word = choice.payload;
+        close_nodes(entry, nodes, token_leaf(&word, tag));
+        return;
+      }
+      if (tag == ShapeTag::Boxed || tag == ShapeTag::OptionalBoxed) {
+        boxed_body(alternative.value, reinterpret_cast<const void*>(choice.payload), entry, nodes);
+        return;
+      }
+      if (tag != ShapeTag::Node) {
+        push_one(choice.payload, &alternative.value, entry, nodes);
+        return;
+      }
+      node = &alternative.value;
+      record = reinterpret_cast<const void*>(choice.payload);
+    }
+    const Resolved& body = shapes_.shape(node->inner);
+    open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
+  }
+
+  // A chain's nodes whose body is the boxed value of `shape` at `boxed`: a compound value is read
+  // in the one frame, where a frame for the choice would only hold the value's.
+  void boxed_body(const Resolved& shape, const void* boxed, uint32_t entry, uint32_t nodes) {
+    if (boxed == nullptr) {
+      close_nodes(entry, nodes, kEmpty);
+      return;
+    }
+    const Resolved& inner = shapes_.shape(shape.inner);
+    if (in_frame(inner.tag)) {
+      open(boxed, inner.tag, inner.inner, inner.first, inner.count, entry, nodes);
+      return;
+    }
+    push_one(reinterpret_cast<uintptr_t>(boxed), &shape, entry, nodes);
+  }
+
+  // The choices of a node chain, read in order. The choices of one fused chain share a word: the
+  // first looks its step up, and each next one is the step after.
+  struct ChainReader {
+    const kolva_syntax::ChainLevel* level = nullptr;  // the next one's, while in a fused chain
+    const kolva_syntax::ChainLevel* last = nullptr;
+
+    kolva_syntax::ChoiceReading read(const void* at, kolva_syntax::NodeKind kind) {
+      const uint64_t word = load<uint64_t>(at);
+      if (level == nullptr) {
+        const uint64_t tag = word >> kolva_syntax::kPayloadBits;
+        if (tag < kolva_syntax::kFusedTag) [[likely]] return {tag, word & kolva_syntax::kPayloadMask};
+        const kolva_syntax::ChainSteps steps = kolva_syntax::fused_chain_steps(word, kind);
+        level = steps.step;
+        last = steps.last;
+      }
+      assert(level->kind == kind);
+      const kolva_syntax::ChainLevel& step = *level;
+      if (level < last) {
+        ++level;
+        return {step.alt, reinterpret_cast<uintptr_t>(at)};
+      }
+      level = nullptr;
+      return {step.alt, word & kolva_syntax::kPayloadMask};
+    }
+  };
 
   // ---- entries ----
 
-  [[gnu::always_inline]] void add_entry(kolva_syntax::NodeKind kind, const void* record) {
+  void add_entry(kolva_syntax::NodeKind kind, const void* record) {
     add_entry(kind);
     // The parser makes a record after the records it holds, so they lie just below it in the
     // arena: asking for those lines now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
     __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
   }
-  [[gnu::always_inline]] void add_entry(kolva_syntax::NodeKind kind) {
+  void add_entry(kolva_syntax::NodeKind kind) {
     if (count_ == capacity_) grow();
     entries_[count_++] = Entry{static_cast<uint32_t>(kind), 0, 0, 0};
     // Entries are counted anyway: one in every so many polls the call's interrupt.
@@ -289,7 +622,7 @@ class Tree::Builder {
     for (uint32_t i = 0; i < nodes; ++i) close_node(entry + i, span);
     if (depth_ > 0) fold(stack_[depth_ - 1].acc, span);
   }
-  [[gnu::always_inline]] void close_node(uint32_t index, const Folded& span) {
+  void close_node(uint32_t index, const Folded& span) {
     Entry& e = entries_[index];
     const uint32_t size = count_ - index;
     // One test of every bound: a range whose end lies before its start has a length past any.
@@ -311,7 +644,7 @@ class Tree::Builder {
 
   // The core's merge of a span into the one folded so far: the first span with a file sets the
   // place, later spans of the same file widen the range, and spans of other files are passed over.
-  [[gnu::always_inline]] static void fold(Folded& acc, const Folded& next) {
+  static void fold(Folded& acc, const Folded& next) {
     if (acc.file == 0) {
       acc = next;
     } else if (next.file == acc.file) {
@@ -320,18 +653,18 @@ class Tree::Builder {
     }
   }
   // fold(acc, kEmpty), without reading the empty span.
-  [[gnu::always_inline]] static void fold_empty(Folded& acc) {
+  static void fold_empty(Folded& acc) {
     if (acc.file == 0) acc = kEmpty;
   }
 
-  [[gnu::always_inline]] Folded leaf(const kolva_syntax::Metadata& metadata) {
+  Folded leaf(const kolva_syntax::Metadata& metadata) {
     if (const kolva_syntax::TokenSpan* token = metadata.span.token_span()) [[likely]] return leaf(*token);
     return split_leaf(metadata);
   }
   // A part of a token, which has a Span of its own.
   [[gnu::noinline]] Folded split_leaf(const kolva_syntax::Metadata& metadata);
   // Runs of tokens share a place in the token list: the last one's number is kept.
-  [[gnu::always_inline]] Folded leaf(const kolva_syntax::TokenSpan& token) {
+  Folded leaf(const kolva_syntax::TokenSpan& token) {
     const kolva_syntax::SpanPlace* p = token.place;
     if (p != last_token_place_) [[unlikely]] token_place(p);
     return Folded{last_token_at_, last_token_file_, p->base.start + token.start, p->base.end + token.end};
@@ -345,6 +678,7 @@ class Tree::Builder {
     return last_place_;
   }
   uint32_t place_of(const Key& key);
+  void grow_place_slots();
   uint32_t file_number(std::string_view name);
 
   // ---- memory ----
@@ -357,6 +691,7 @@ class Tree::Builder {
   void renumber(size_t shift, const std::vector<uint32_t>& places, std::vector<Aside>& asides, size_t aside);
   void take(Builder& part, size_t at);
 
+  const ResolvedShapes& shapes_;
   Memory memory_;
   uint32_t most_entries_;
   Entry* entries_ = nullptr;
@@ -368,7 +703,9 @@ class Tree::Builder {
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;
   size_t depth_ = 0;
-  std::unordered_map<Key, uint32_t, KeyHash> places_;
+  // The places by their keys, open addressed: each slot holds a place's number plus one, or 0.
+  std::vector<uint32_t> place_slots_;
+  unsigned place_slot_bits_ = 0;
   std::vector<Key> keys_;                // of each place
   std::vector<uint32_t> files_;          // of each place: its file's number
   std::unordered_map<std::string_view, uint32_t> files_by_name_;  // the number of each file's name

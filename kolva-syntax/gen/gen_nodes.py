@@ -576,39 +576,6 @@ def header_name(table):
     return table[: -len(".nodes")] + ".hpp"
 
 
-def read_tables(src):
-    """The kinds, the tables by name and every definition, checked: each declared once, each a
-    listed kind, each reference to a declared one."""
-    kinds = read_kind_list(os.path.join(src, "node_kinds.list"))
-    tables = sorted(
-        os.path.relpath(os.path.join(root, f), src).replace(os.sep, "/")
-        for root, _, files in os.walk(src) for f in files if f.endswith(".nodes"))
-    definitions = []
-    by_table = {}
-    for table in tables:
-        defs = read_table(os.path.join(src, table), table)
-        by_table[table] = defs
-        definitions.extend(defs)
-    seen = {}
-    for d in definitions:
-        if d.name not in kinds:
-            raise TableError("%s: %s is not in node_kinds.list" % (d.where, d.name))
-        if d.name in seen:
-            raise TableError("%s: %s is already declared at %s" % (d.where, d.name, seen[d.name]))
-        seen[d.name] = d.where
-    for d in definitions:
-        for _, t in d.members:
-            for ref in node_refs(t):
-                if ref not in seen:
-                    raise TableError("%s: %s refers to %s, which no table declares" % (d.where, d.name, ref))
-    return kinds, tables, by_table, definitions
-
-
-def read_definitions(src):
-    """Every definition of the tables under `src`, checked as read_tables checks them."""
-    return read_tables(src)[3]
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--src", required=True, help="kolva-syntax/src")
@@ -616,7 +583,28 @@ def main():
     ap.add_argument("--stamp", help="file listing the generated tables, for the build")
     args = ap.parse_args()
     try:
-        kinds, tables, by_table, definitions = read_tables(args.src)
+        kinds = read_kind_list(os.path.join(args.src, "node_kinds.list"))
+        tables = sorted(
+            os.path.relpath(os.path.join(root, f), args.src).replace(os.sep, "/")
+            for root, _, files in os.walk(args.src) for f in files if f.endswith(".nodes"))
+        definitions = []
+        by_table = {}
+        for table in tables:
+            defs = read_table(os.path.join(args.src, table), table)
+            by_table[table] = defs
+            definitions.extend(defs)
+        seen = {}
+        for d in definitions:
+            if d.name not in kinds:
+                raise TableError("%s: %s is not in node_kinds.list" % (d.where, d.name))
+            if d.name in seen:
+                raise TableError("%s: %s is already declared at %s" % (d.where, d.name, seen[d.name]))
+            seen[d.name] = d.where
+        for d in definitions:
+            for _, t in d.members:
+                for ref in node_refs(t):
+                    if ref not in seen:
+                        raise TableError("%s: %s refers to %s, which no table declares" % (d.where, d.name, ref))
         chains = Chains(definitions)
     except TableError as e:
         print("gen_nodes: error: %s" % e, file=sys.stderr)
