@@ -15,9 +15,6 @@ namespace kolva_python {
 
 namespace {
 
-using kolva_syntax::kShapeFields;
-using kolva_syntax::kShapes;
-using kolva_syntax::ShapeTag;
 
 // Large trees are converted in ranges of the root's list (the descriptions of a source text), on
 // as many threads as there are ranges, so that the arena's pages go back as each range goes on.
@@ -74,58 +71,6 @@ Tree::Builder::Split split_root(kolva_syntax::Node root, const kolva_syntax::Are
 
 }  // namespace
 
-// Both tables derive from the shape tables once, on the first conversion: every shape the
-// conversion meets is reached from the body of some kind.
-ResolvedShapes::ResolvedShapes() {
-  std::vector<uint32_t> work;
-  for (const int32_t body : kolva_syntax::kNodeBodies) {
-    if (body >= 0) work.push_back(static_cast<uint32_t>(body));
-  }
-  std::vector<bool> seen;
-  size_t fields = 0;
-  while (!work.empty()) {
-    const uint32_t index = work.back();
-    work.pop_back();
-    if (index < seen.size() && seen[index]) continue;
-    if (index >= seen.size()) seen.resize(index + 1);
-    seen[index] = true;
-    const kolva_syntax::Shape& s = kShapes[index];
-    switch (s.tag) {
-      case ShapeTag::OptionalInline:
-      case ShapeTag::OptionalBoxed:
-      case ShapeTag::Boxed:
-      case ShapeTag::List:
-        work.push_back(s.inner);
-        break;
-      case ShapeTag::Tuple:
-      case ShapeTag::Record:
-      case ShapeTag::Choice:
-        fields = std::max<size_t>(fields, s.first + s.count);
-        for (uint32_t i = 0; i < s.count; ++i) work.push_back(kShapeFields[s.first + i].shape);
-        break;
-      default:
-        break;
-    }
-  }
-  shapes_.resize(seen.size());
-  fields_.resize(fields);
-  for (size_t i = 0; i < seen.size(); ++i) {
-    if (seen[i]) shapes_[i] = resolve(kShapes[i]);
-  }
-  for (size_t i = 0; i < seen.size(); ++i) {
-    const kolva_syntax::Shape& s = kShapes[i];
-    if (!seen[i] || (s.tag != ShapeTag::Tuple && s.tag != ShapeTag::Record && s.tag != ShapeTag::Choice)) continue;
-    for (uint32_t k = s.first; k < s.first + s.count; ++k) {
-      fields_[k] = ResolvedField{static_cast<uint32_t>(kShapeFields[k].offset), shapes_[kShapeFields[k].shape]};
-    }
-  }
-}
-
-const ResolvedShapes& resolved_shapes() {
-  static const ResolvedShapes* shapes = new ResolvedShapes();
-  return *shapes;
-}
-
 size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
                      const kolva_syntax::Arena::Mark& to) {
   size_t bytes = 0;
@@ -136,8 +81,7 @@ size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena
 // ---- the builder --------------------------------------------------------------------------------
 
 Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
-    : shapes_(resolved_shapes()),
-      memory_(memory),
+    : memory_(memory),
       most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
       interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
   // Place 0 is the empty span's: no file and no parents.
@@ -164,7 +108,7 @@ void Tree::Builder::read_source_text_head(const kolva_syntax::TimeunitsDeclarati
 }
 
 void Tree::Builder::read_description(const kolva_syntax::Description* description) {
-  static const Resolved item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
+  const Resolved& item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
   if (depth_ == 1) push_items(nullptr, &item, sizeof(description), 0, 0);
   open_node(item, description);
   run(2);
@@ -223,7 +167,7 @@ bool Tree::Builder::convert_in_ranges(const Split& split, kolva_parser::WorkerPo
 
 void Tree::Builder::convert_range(const Split& split, size_t from, size_t to) {
   Spending spending = Spending::of(split, from);
-  static const Resolved item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
+  const Resolved& item = ResolvedShapes::node(kolva_syntax::NodeKind::Description);
   for (size_t i = from; i < to; ++i) {
     push_fields(nullptr, nullptr, 0, 0, 0, 0, kEmpty);
     open_node(item, split.items[i]);

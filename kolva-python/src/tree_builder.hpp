@@ -68,57 +68,17 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   kolva_syntax::Arena::Mark unspent_{};
 };
 
-// A shape as the conversion reads it: all that one step needs in one read. A node's carries its
-// body's, so that reaching a node looks up nothing more; a field's carries its value's.
-struct Resolved {
-  kolva_syntax::ShapeTag tag;
-  kolva_syntax::ShapeTag body;                // a node's body's tag
-  kolva_syntax::NodeKind kind;  // a node's
-  uint32_t inner;               // options, boxes, lists: the inner shape; a node: its body's shape
-  uint32_t first;               // tuples, records, choices, and a node's body: the first field
-  uint32_t count;               // the same: the fields; a list: the size of an item
-};
+using Resolved = kolva_syntax::WalkShape;
+using ResolvedField = kolva_syntax::WalkField;
 
-struct ResolvedField {
-  uint32_t offset;
-  Resolved value;
-};
-
-// Both tables derive from the shape tables once, on the first conversion: every shape the
-// conversion meets is reached from the body of some kind.
-class ResolvedShapes {
- public:
-  ResolvedShapes();
-  const Resolved& shape(uint32_t index) const { return shapes_[index]; }
-  const ResolvedField* fields(uint32_t first) const { return fields_.data() + first; }
-
-  static Resolved node(kolva_syntax::NodeKind kind) {
-    Resolved r{kolva_syntax::ShapeTag::Node, kolva_syntax::ShapeTag::Node, kind, 0, 0, 0};
-    // A kind without a record never occurs in a tree.
-    const int32_t body = kolva_syntax::kNodeBodies[static_cast<size_t>(kind)];
-    if (body < 0) return r;
-    const kolva_syntax::Shape& b = kolva_syntax::kShapes[body];
-    r.body = b.tag;
-    r.inner = static_cast<uint32_t>(body);
-    r.first = b.first;
-    r.count = b.count;
-    return r;
+// The walk's tables, made when the project is built (kolva-syntax/gen/gen_nodes.py).
+struct ResolvedShapes {
+  static const Resolved& shape(uint32_t index) { return kolva_syntax::kWalkShapes[index]; }
+  static const ResolvedField* fields(uint32_t first) { return kolva_syntax::kWalkFields + first; }
+  static const Resolved& node(kolva_syntax::NodeKind kind) {
+    return kolva_syntax::kWalkNodes[static_cast<size_t>(kind)];
   }
-
- private:
-  static Resolved resolve(const kolva_syntax::Shape& s) {
-    if (s.tag == kolva_syntax::ShapeTag::Node) return node(s.kind);
-    Resolved r{s.tag, kolva_syntax::ShapeTag::Node, s.kind, s.inner, s.first, s.count};
-    if (s.tag == kolva_syntax::ShapeTag::List) r.count = static_cast<uint32_t>(s.size);
-    return r;
-  }
-
-  std::vector<Resolved> shapes_;
-  std::vector<ResolvedField> fields_;
 };
-
-// The tables, made on the first conversion of the process.
-const ResolvedShapes& resolved_shapes();
 
 // The bytes `arena` holds from `from` to `to`.
 size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena::Mark& from,
@@ -378,7 +338,7 @@ class Tree::Builder {
             fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
-          s = &shapes_.shape(s->inner);
+          s = &ResolvedShapes::shape(s->inner);
           continue;
         case ShapeTag::OptionalBoxed:
         case ShapeTag::Boxed:
@@ -387,11 +347,11 @@ class Tree::Builder {
             fold(stack_[depth_ - 1].acc, kEmpty);
             return;
           }
-          s = &shapes_.shape(s->inner);
+          s = &ResolvedShapes::shape(s->inner);
           continue;
         case ShapeTag::Choice: {
           const kolva_syntax::ChoiceReading choice = kolva_syntax::read_choice(load<uint64_t>(at), at, s->kind);
-          const Resolved& value = shapes_.fields(s->first)[choice.alt].value;
+          const Resolved& value = ResolvedShapes::fields(s->first)[choice.alt].value;
           if (in_frame(value.tag)) {
             push_one(choice.payload, &value);
             return;
@@ -407,7 +367,7 @@ class Tree::Builder {
         case ShapeTag::Tuple:
         case ShapeTag::Record: {
           const auto* bytes = static_cast<const std::byte*>(at);
-          const ResolvedField* fields = shapes_.fields(s->first);
+          const ResolvedField* fields = ResolvedShapes::fields(s->first);
           Folded acc = kEmpty;
           const uint32_t i = leaves(bytes, fields, 0, s->count, acc);
           if (last_node(fields, i, s->count, acc)) {
@@ -456,11 +416,11 @@ class Tree::Builder {
     switch (tag) {
       case ShapeTag::List: {
         const auto list = load<kolva_syntax::List<std::byte>>(at);
-        push_items(list.begin(), &shapes_.shape(inner), count, 0, list.size(), entry, nodes);
+        push_items(list.begin(), &ResolvedShapes::shape(inner), count, 0, list.size(), entry, nodes);
         return;
       }
       default:
-        fields(bytes, shapes_.fields(first), count, entry, nodes);
+        fields(bytes, ResolvedShapes::fields(first), count, entry, nodes);
         return;
     }
   }
@@ -524,7 +484,7 @@ class Tree::Builder {
       ++nodes;
       if (node->body == ShapeTag::Record) {
         const auto* at = static_cast<const std::byte*>(record);
-        const ResolvedField* fields = shapes_.fields(node->first);
+        const ResolvedField* fields = ResolvedShapes::fields(node->first);
         Folded acc = kEmpty;
         const uint32_t i = leaves(at, fields, 0, node->count, acc);
         if (!last_node(fields, i, node->count, acc)) {
@@ -537,7 +497,7 @@ class Tree::Builder {
       }
       if (node->body != ShapeTag::Choice) break;
       const kolva_syntax::ChoiceReading choice = chain.read(record, node->kind);
-      const ResolvedField& alternative = shapes_.fields(node->first)[choice.alt];
+      const ResolvedField& alternative = ResolvedShapes::fields(node->first)[choice.alt];
       const ShapeTag tag = alternative.value.tag;
       if (tag == ShapeTag::Metadata || tag == ShapeTag::Lexeme || tag == ShapeTag::Tokens) {
         const uint64_t word = choice.payload;
@@ -555,7 +515,7 @@ class Tree::Builder {
       node = &alternative.value;
       record = reinterpret_cast<const void*>(choice.payload);
     }
-    const Resolved& body = shapes_.shape(node->inner);
+    const Resolved& body = ResolvedShapes::shape(node->inner);
     open(record, body.tag, body.inner, body.first, body.count, entry, nodes);
   }
 
@@ -566,7 +526,7 @@ class Tree::Builder {
       close_nodes(entry, nodes, kEmpty);
       return;
     }
-    const Resolved& inner = shapes_.shape(shape.inner);
+    const Resolved& inner = ResolvedShapes::shape(shape.inner);
     if (in_frame(inner.tag)) {
       open(boxed, inner.tag, inner.inner, inner.first, inner.count, entry, nodes);
       return;
@@ -691,7 +651,6 @@ class Tree::Builder {
   void renumber(size_t shift, const std::vector<uint32_t>& places, std::vector<Aside>& asides, size_t aside);
   void take(Builder& part, size_t at);
 
-  const ResolvedShapes& shapes_;
   Memory memory_;
   uint32_t most_entries_;
   Entry* entries_ = nullptr;
