@@ -22,6 +22,7 @@
 #include "kolva-python/src/node.hpp"
 #include "kolva-python/src/report.hpp"
 #include "kolva-python/src/token.hpp"
+#include "kolva-python/src/tree_builder.hpp"
 #include "kolva-python/src/unlocked.hpp"
 
 namespace kolva_python {

@@ -6,13 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-python/src/span_record.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -91,6 +88,8 @@ class Tree {
   // Whether the spans of a call of `places` places may be converted with the arena's pages taken
   // into the tree's entries as they go.
   static bool takes_pages(size_t places) { return places < kAside; }
+  // What makes a tree's entries (tree_builder.hpp).
+  class Builder;
 
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
@@ -141,7 +140,6 @@ class Tree {
     uint32_t place;
     BytesRecord bytes;
   };
-  class Builder;
   friend class TreeReading;
 
   Tree() = default;
@@ -152,43 +150,6 @@ class Tree {
   uint32_t count_ = 0;
   std::vector<Place> places_;
   std::vector<Aside> aside_;
-};
-
-// A tree converted as the parse reads it: the root's entry first, then the head and each
-// description as the parse hands them over (kolva_parser::DescriptionSink), while their records
-// are fresh in the caches, each description's pages taken into the tree's entries and the tokens
-// before it given back as it goes; the root closes once the parse gives it. So a parse never holds
-// its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
-// spans name `places` places.
-class TreeReading final : public kolva_parser::DescriptionSink {
- public:
-  TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool);
-  ~TreeReading();
-  TreeReading(const TreeReading&) = delete;
-  TreeReading& operator=(const TreeReading&) = delete;
-
-  // What the parse hands its parts to, or null where the call's places do not let it take pages.
-  kolva_parser::DescriptionSink* sink() { return Tree::takes_pages(places_) ? this : nullptr; }
-  void head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena& arena) override;
-  void description(kolva_syntax::Description* description, size_t start, kolva_syntax::Arena& arena) override;
-  // Whether the parse handed its parts over, read as one stretch: then finish() makes the tree.
-  bool took() const { return builder_ != nullptr; }
-  // The tree of `root`, the source text whose head and descriptions were handed over.
-  NodeRef finish();
-
- private:
-  void convert_waiting();
-  // Gives back the whole pages of the tokens before token `end` not given back yet.
-  void give_back_tokens(size_t end);
-
-  std::span<kolva_parser::SpannedToken> tokens_;
-  size_t places_;
-  kolva_parser::WorkerPool& pool_;
-  std::unique_ptr<Tree::Builder> builder_;
-  size_t tokens_given_back_ = 0;  // the tokens before this one are given back
-  // The descriptions handed over and not converted yet, and where the first one's records begin.
-  std::vector<const kolva_syntax::Description*> waiting_;
-  kolva_syntax::Arena::Mark unspent_{};
 };
 
 // A walk makes and drops one reference to an entry a step: neither needs a call.

@@ -85,15 +85,10 @@ const SharedText& SpanConverter::file(std::string_view name) {
   if (last_ < names_.size() && names_[last_].first.data() == name.data() && names_[last_].first.size() == name.size()) {
     return names_[last_].second;
   }
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i].first == name) {
-      last_ = i;
-      return names_[i].second;
-    }
-  }
-  last_ = names_.size();
-  names_.emplace_back(name, SharedText(name));
-  return names_.back().second;
+  auto [at, made] = numbers_.try_emplace(name, names_.size());
+  last_ = at->second;
+  if (made) names_.emplace_back(name, SharedText(name));
+  return names_[last_].second;
 }
 
 // Parents are converted once each, so spans of one macro use share one converted chain; a chain

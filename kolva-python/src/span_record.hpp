@@ -168,6 +168,7 @@ class SpanConverter {
   const SharedSpan* converted(const kolva_syntax::Span* span);
 
   std::vector<std::pair<std::string_view, SharedText>> names_;
+  std::unordered_map<std::string_view, size_t> numbers_;  // of names_, by the name's text
   size_t last_ = 0;
   // Its elements stay where they are as it grows: converted() hands out their addresses.
   std::unordered_map<const kolva_syntax::Span*, SharedSpan> parents_;

@@ -484,31 +484,31 @@ class ShapeWriter:
     """Flattens every member type into the shape table read by the traversal."""
 
     def __init__(self):
-        self.shapes = []  # C++ initialiser strings
-        self.fields = []
+        # Each shape as (tag, kind or None, inner, first, count, size in C++ or None)
+        self.shapes = []
+        self.fields = []  # (offset in C++, shape)
         self.index = {}
         self.aliases = []  # tuple types, named so that offsetof can take them
 
-    def add(self, key, text):
+    def add(self, key, tag, kind=None, inner=0, first=0, count=0, size=None):
         if key in self.index:
             return self.index[key]
-        self.shapes.append(text)
+        self.shapes.append((tag, kind, inner, first, count, size))
         self.index[key] = len(self.shapes) - 1
         return self.index[key]
 
     def shape(self, t):
         if isinstance(t, NodeRef):
-            return self.add("node " + t.name, "{ShapeTag::Node, NodeKind::%s, 0, 0, 0, 0}" % t.name)
+            return self.add("node " + t.name, "Node", t.name)
         if isinstance(t, Leaf):
-            return self.add("leaf " + t.name, "{ShapeTag::%s, NodeKind{}, 0, 0, 0, 0}" % t.name)
+            return self.add("leaf " + t.name, t.name)
         if isinstance(t, Optional):
             inner = self.shape(t.inner)
             tag = "OptionalInline" if one_word(t.inner) else "OptionalBoxed"
-            return self.add("opt %s %d" % (tag, inner), "{ShapeTag::%s, NodeKind{}, %d, 0, 0, 0}" % (tag, inner))
+            return self.add("opt %s %d" % (tag, inner), tag, inner=inner)
         if isinstance(t, ListOf):
             inner = self.shape(t.inner)
-            return self.add("list %d" % inner,
-                            "{ShapeTag::List, NodeKind{}, %d, 0, 0, sizeof(%s)}" % (inner, t.inner.cpp()))
+            return self.add("list %d" % inner, "List", inner=inner, size="sizeof(%s)" % t.inner.cpp())
         if isinstance(t, Tuple):
             members = [self.shape(m) for m in t.members]
             # Keyed by the members' shapes too: `(A?, B)` and `(A, B)` are one C++ type whose
@@ -520,31 +520,54 @@ class ShapeWriter:
             self.aliases.append(t.cpp())
             alias = "TupleType%d" % (len(self.aliases) - 1)
             for i, m in enumerate(members):
-                self.fields.append("{offsetof(%s, _%d), %d}" % (alias, i, m))
-            return self.add(key, "{ShapeTag::Tuple, NodeKind{}, 0, %d, %d, 0}" % (first, len(members)))
+                self.fields.append(("offsetof(%s, _%d)" % (alias, i), m))
+            return self.add(key, "Tuple", first=first, count=len(members))
         raise AssertionError(t)
 
     def boxed(self, t):
         if one_word(t):
             return self.shape(t)
         inner = self.shape(t)
-        return self.add("box %d" % inner, "{ShapeTag::Boxed, NodeKind{}, %d, 0, 0, 0}" % inner)
+        return self.add("box %d" % inner, "Boxed", inner=inner)
 
     def body(self, d):
         if d.form == "record":
             members = [self.shape(t) for _, t in d.members]
             first = len(self.fields)
             for (member, _), m in zip(d.members, members):
-                self.fields.append("{offsetof(%s, %s), %d}" % (d.name, member, m))
-            return self.add("record " + d.name,
-                            "{ShapeTag::Record, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(members)))
+                self.fields.append(("offsetof(%s, %s)" % (d.name, member), m))
+            return self.add("record " + d.name, "Record", d.name, first=first, count=len(members))
         # A choice's payload shares its word with the tag: the traversal unpacks it, so that no
         # alternative has an offset of its own.
         alts = [self.boxed(t) for _, t in d.members]
         first = len(self.fields)
         for a in alts:
-            self.fields.append("{0, %d}" % a)
-        return self.add("choice " + d.name, "{ShapeTag::Choice, NodeKind::%s, 0, %d, %d, 0}" % (d.name, first, len(alts)))
+            self.fields.append(("0", a))
+        return self.add("choice " + d.name, "Choice", d.name, first=first, count=len(alts))
+
+    def text(self, i):
+        tag, kind, inner, first, count, size = self.shapes[i]
+        return "{ShapeTag::%s, %s, %d, %d, %d, %s}" % (tag, node_kind(kind), inner, first, count, size or "0")
+
+    def walk_node(self, kind, bodies):
+        """A node of `kind` as a walk reads it: with its body's tag, shape, fields and their count."""
+        body = bodies.get(kind, -1)
+        if body < 0:
+            # A kind without a record never occurs in a tree.
+            return "{ShapeTag::Node, ShapeTag::Node, NodeKind::%s, 0, 0, 0}" % kind
+        tag, _, _, first, count, _ = self.shapes[body]
+        return "{ShapeTag::Node, ShapeTag::%s, NodeKind::%s, %d, %d, %d}" % (tag, kind, body, first, count)
+
+    def walk_shape(self, i, bodies):
+        tag, kind, inner, first, count, size = self.shapes[i]
+        if tag == "Node":
+            return self.walk_node(kind, bodies)
+        # A list's count is the size of its items.
+        return "{ShapeTag::%s, ShapeTag::Node, %s, %d, %d, %s}" % (tag, node_kind(kind), inner, first, size or count)
+
+
+def node_kind(kind):
+    return "NodeKind::%s" % kind if kind else "NodeKind{}"
 
 
 def emit_shapes(kinds, definitions, tables, chains):
@@ -558,14 +581,25 @@ def emit_shapes(kinds, definitions, tables, chains):
     for i, a in enumerate(w.aliases):
         out.append("using TupleType%d = %s;\n" % (i, a))
     out.append("\nconst Shape kShapes[] = {\n")
-    for s in w.shapes:
-        out.append("  %s,\n" % s)
+    for i in range(len(w.shapes)):
+        out.append("  %s,\n" % w.text(i))
     out.append("};\n\nconst ShapeField kShapeFields[] = {\n")
-    for f in w.fields or ["{0, 0}"]:
-        out.append("  %s,\n" % f)
+    for offset, shape in w.fields or [("0", 0)]:
+        out.append("  {%s, %d},\n" % (offset, shape))
     out.append("};\n\nconst int32_t kNodeBodies[kNodeKindCount] = {\n")
     for k in kinds:
         out.append("  %d,  // %s\n" % (bodies.get(k, -1), k))
+    out.append("};\n\n")
+    # The same tables as a walk reads them, made here so that no process makes them at first use.
+    out.append("const WalkShape kWalkShapes[] = {\n")
+    for i in range(len(w.shapes)):
+        out.append("  %s,\n" % w.walk_shape(i, bodies))
+    out.append("};\n\nconst WalkField kWalkFields[] = {\n")
+    for offset, shape in w.fields or [("0", 0)]:
+        out.append("  {%s, %s},\n" % (offset, w.walk_shape(shape, bodies)))
+    out.append("};\n\nconst WalkShape kWalkNodes[kNodeKindCount] = {\n")
+    for k in kinds:
+        out.append("  %s,\n" % w.walk_node(k, bodies))
     out.append("};\n\n")
     out.extend(chains.emit())
     out.append("\n}  // namespace kolva_syntax\n")

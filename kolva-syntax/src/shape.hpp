@@ -44,6 +44,25 @@ extern const ShapeField kShapeFields[];
 // The shape of each kind's record, or -1 while no table declares it.
 extern const int32_t kNodeBodies[kNodeKindCount];
 
+// A shape as a walk reads it: all that one step needs in one read. A node's carries its body's,
+// so that reaching a node looks up nothing more; a field's carries its value's.
+struct WalkShape {
+  ShapeTag tag;
+  ShapeTag body;    // a node's body's tag
+  NodeKind kind;    // a node's
+  uint32_t inner;   // options, boxes, lists: the inner shape; a node: its body's shape
+  uint32_t first;   // tuples, records, choices, and a node's body: the first field
+  uint32_t count;   // the same: the fields; a list: the size of an item
+};
+struct WalkField {
+  uint32_t offset;
+  WalkShape value;
+};
+// The shape tables above as a walk reads them, by the same numbers, and each kind's node.
+extern const WalkShape kWalkShapes[];
+extern const WalkField kWalkFields[];
+extern const WalkShape kWalkNodes[kNodeKindCount];
+
 // What a choice record of shape `choice` at `at` holds: its payload's bits and their shape.
 struct ChoiceAlternative {
   uint64_t payload;

@@ -40,7 +40,7 @@ def included(i, _):
 
 
 # About 400 KB of source: several times the arena size from which the conversion runs in ranges
-# (node_record.cpp), so that every range is a thread's. The large modules after the first ones
+# (tree_builder.cpp), so that every range is a thread's. The large modules after the first ones
 # span more than 64 KiB and hold more than 64 Ki nodes, which their ranges keep aside.
 DESCRIPTIONS = [(module, 40), (included, 0), (package, 300), (function, 0), (interface, 500), (module, 900),
                 (included, 0), (module, 4000), (package, 50), (module, 1500), (function, 0), (module, 2500),
