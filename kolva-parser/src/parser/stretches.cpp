@@ -113,6 +113,7 @@ struct Stretch {
   Ending ending = Ending::Unread;
   // Takes what the stretch reads, where it is the whole text.
   DescriptionSink* sink = nullptr;
+  UnitItems unit_items;
 };
 
 // Lowers `first` to `index` unless it is lower already.
@@ -149,6 +150,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
 void read_stretch(Stretch& stretch, Interrupt* interrupt) {
   ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember,
                  InterruptPoll(interrupt, !on_worker_thread()));
+  in.set_unit_items(&stretch.unit_items);
   in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
   stretch.ending = read_descriptions(in, stretch);
 }
@@ -242,7 +244,9 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
       const size_t released = stretches[k].sink != nullptr && stretches[k].start_before_last != kNoStart
                                   ? stretches[k].start_before_last
                                   : 0;
-      return StretchReading{nullptr, true, restart(stretches, k), failing, released};
+      StretchReading reading{nullptr, true, restart(stretches, k), failing, released};
+      for (size_t read = 0; read <= k; ++read) reading.unit_items.add(std::move(stretches[read].unit_items));
+      return reading;
     }
     if (stretches[k].ending != Ending::Met) return StretchReading{};
   }

@@ -10,6 +10,7 @@
 
 #include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -34,6 +35,8 @@ struct StretchReading {
   size_t failing = 0;
   // The tokens before this one the sink may have given back: none may be read again.
   size_t released = 0;
+  // The units' items read on the way of the whole text's reading, up to where it fails.
+  UnitItems unit_items;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
