@@ -260,4 +260,14 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
                         false};
 }
 
+StretchReading read_fast(std::span<const SpannedToken> tokens, Arena& arena, size_t stretches, size_t nesting_limit,
+                         bool remember, WorkerPool& pool, DescriptionSink* sink) {
+  const std::vector<size_t> cuts = description_starts(tokens, stretches);
+  if (cuts.empty()) return read_in_stretches(tokens, arena, {}, nesting_limit, remember, pool, sink);
+  StretchReading split = read_in_stretches(tokens, arena, cuts, nesting_limit, remember, pool);
+  // Stretches that did not meet tell nothing of the whole text's pass, but where one failed.
+  if (split.source_text != nullptr || split.fails) return split;
+  return read_in_stretches(tokens, arena, {}, nesting_limit, remember, pool, sink);
+}
+
 }  // namespace kolva_parser

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/options.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
 #include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/workers.hpp"
@@ -51,5 +51,10 @@ struct StretchReading {
 StretchReading read_in_stretches(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
                                  const std::vector<size_t>& cuts, size_t nesting_limit, bool remember,
                                  WorkerPool& pool, DescriptionSink* sink = nullptr);
+
+// The fast pass over `tokens`: in up to `stretches` stretches, and where they do not meet, nor one
+// fails, whole; read whole, the text's head and descriptions go to `sink`, if given.
+StretchReading read_fast(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, size_t stretches,
+                         size_t nesting_limit, bool remember, WorkerPool& pool, DescriptionSink* sink);
 
 }  // namespace kolva_parser
