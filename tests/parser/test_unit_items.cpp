@@ -49,6 +49,20 @@ TEST(UnitItems, TakesTheItemsFollowedByOneBelowTheFloor) {
   }
 }
 
+// Only the items of the last two descriptions stay: a recording pass starts at the one before the
+// description that fails.
+TEST(UnitItems, KeepsTheLastTwoDescriptions) {
+  UnitItems items;
+  for (size_t description = 0; description < 3; ++description) {
+    items.start_description();
+    for (size_t start : {0, 10}) items.read(1, 1, description * 100 + start, description * 100 + start + 10);
+  }
+  items.settle(1000);
+  EXPECT_EQ(items.resume(1, 1, 0), 0u);
+  EXPECT_EQ(items.resume(1, 1, 100), 110u);
+  EXPECT_EQ(items.resume(1, 1, 200), 210u);
+}
+
 TEST(UnitItems, AddsTheLogsOfStretches) {
   UnitItems first = logged();
   UnitItems second;

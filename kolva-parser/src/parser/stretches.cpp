@@ -136,6 +136,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   while (in.position() < stretch.end) {
     if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
     in.start_section();
+    stretch.unit_items.start_description();
     stretch.start_before_last = stretch.last_start;
     stretch.last_start = in.position();
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);

@@ -1,8 +1,14 @@
 #include "kolva-parser/src/parser/unit_items.hpp"
 
+#include <cstddef>
 #include <tuple>
 
 namespace kolva_parser {
+
+void UnitItems::start_description() {
+  items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(last_description_));
+  last_description_ = items_.size();
+}
 
 void UnitItems::add(UnitItems&& other) {
   items_.insert(items_.end(), other.items_.begin(), other.items_.end());

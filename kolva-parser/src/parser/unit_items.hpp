@@ -20,6 +20,9 @@ class UnitItems {
   void stopped(size_t position) { furthest_stop_ = std::max(furthest_stop_, position); }
   // The furthest token a body's items ended before: where the error likely lies, or further on.
   size_t furthest_stop() const { return furthest_stop_; }
+  // A description begins: a recording pass starts at the one before it at the earliest, and reads
+  // no item of those before that again.
+  void start_description();
   // Adds what another reading of the same text logged.
   void add(UnitItems&& other);
 
@@ -43,6 +46,7 @@ class UnitItems {
   const Item* find(uintptr_t parser, size_t depth, size_t start) const;
 
   std::vector<Item> items_;
+  size_t last_description_ = 0;  // its first item in `items_`
   size_t furthest_stop_ = 0;
   size_t floor_ = 0;
 };
