@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
-
 namespace kolva_parser {
 
 bool Expectation::operator==(const Expectation& other) const {
@@ -37,12 +35,6 @@ bool ExpectationSet::insert(const Expectation& e) {
     case Expectation::Kind::EOI: return !std::exchange(end_of_input_, true);
   }
   return false;
-}
-
-VerboseError VerboseError::from_input(const ParserInput& input) {
-  VerboseError error;
-  input.locate(error);
-  return error;
 }
 
 namespace {

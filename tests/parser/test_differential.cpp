@@ -12,8 +12,11 @@
 #include <optional>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "kolva-parser/src/preprocessor/mod.hpp"
 #include "tests/parser/differential.hpp"
@@ -151,6 +154,43 @@ TEST(Differential, BundledFiles) {
   check_set({source / "examples", {}}, true);
   check_set({source / "bench", {}}, true);
   check_set({source / "tests" / "parser", {}}, true);
+}
+
+// UVM's package with an error put into a copy of its library, where the recording pass takes
+// most of the package's items as the fast pass read them: the error, its expectations and the
+// report of the parse must be those of the recording pass that reads the whole text again.
+TEST(Differential, UvmWithAnError) {
+  const fs::path corpus = corpus_directory();
+  if (corpus.empty()) GTEST_SKIP() << "the shared corpus is not present";
+  struct Case {
+    const char* file;    // of the library, where the error goes
+    const char* anchor;  // the error goes after its first occurrence; empty: at the file's end
+    const char* error;
+  };
+  const Case cases[] = {
+      {"comps/uvm_comps.svh", "", "\nclass kolva_broken; function void f(); x = ; endfunction endclass\n"},
+      {"uvm_pkg.sv", "", "\nmodule\n"},
+      {"base/uvm_object.svh", "virtual class uvm_object extends uvm_void;", "\n  int = 1;\n"},
+      {"base/uvm_object.svh", "", "\nclass kolva_late extends uvm_object; endclass int\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path library = fs::path(::testing::TempDir()) / ("kolva_uvm_" + std::to_string(getpid()));
+    fs::remove_all(library);
+    fs::copy(corpus / "uvm-core/src", library, fs::copy_options::recursive);
+    std::string text = read_file(library / c.file);
+    const size_t at = *c.anchor == '\0' ? text.size() : text.find(c.anchor) + std::string_view(c.anchor).size();
+    ASSERT_LE(at, text.size()) << c.anchor;
+    text.insert(at, c.error);
+    std::ofstream(library / c.file, std::ios::binary) << text;
+    Preprocessed file;
+    preprocess_file(library / "uvm_pkg.sv", {library.string()}, file);
+    fs::remove_all(library);
+    const std::string plain = testing::parsed_with(file.tokens, {}, ParsePasses::Plain);
+    EXPECT_TRUE(plain.starts_with("error ")) << c.file << ": " << plain.substr(0, 200);
+    for (const ParseOptions& each : {ParseOptions{.threads = 1}, testing::in_stretches({})}) {
+      EXPECT_EQ(testing::parsed_with(file.tokens, each, ParsePasses::FastThenPlain), plain) << c.file << " " << c.anchor;
+    }
+  }
 }
 
 // The kind whose name is `name`.

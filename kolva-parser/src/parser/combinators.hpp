@@ -593,12 +593,14 @@ inline void forget_read_items(ParserInput& in) {
 
 // { p }: items in input order until p backtracks, which is undone and noted. An item that
 // consumes nothing would repeat forever, so it ends the parse with a Cut. With `starts`, the
-// tokens p can begin with, the repetition ends untried at any other.
+// tokens p can begin with, the repetition ends untried at any other. `forgetting` for a unit's
+// body, whose items the input's log of units' items takes note of, or takes as read.
 template <class T, bool forgetting = false>
 Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, const FirstSet* starts = nullptr) {
   RepeatedItems<T> items(in);
   for (;;) {
     if (starts != nullptr && !starts->has(in.current_kind())) break;
+    if constexpr (forgetting) in.take_unit_items_as_read(reinterpret_cast<uintptr_t>(item));
     const Cursor start = in.checkpoint();
     const kolva_syntax::Arena::Mark built = in.arena.mark();
     const Parsed<T> result = item(in);
@@ -611,8 +613,12 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, con
     }
     if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
-    if constexpr (forgetting) forget_read_items(in);
+    if constexpr (forgetting) {
+      in.unit_item_read(reinterpret_cast<uintptr_t>(item), start);
+      forget_read_items(in);
+    }
   }
+  if constexpr (forgetting) in.unit_items_stopped();
   // One place makes the list, so that the repetition stays small enough to be inlined.
   return items.list();
 }

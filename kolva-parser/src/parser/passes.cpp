@@ -13,6 +13,25 @@ namespace kolva_parser {
 
 namespace {
 
+// What the arena and its lasting part hold, so that a reading whose outcome is dropped gives back
+// what it made.
+struct ArenaMarks {
+  explicit ArenaMarks(kolva_syntax::Arena& arena) : arena(arena), made(arena.mark()), lasting(arena.lasting().mark()) {}
+  void give_back() const {
+    arena.release(made);
+    arena.lasting().release(lasting);
+  }
+
+  kolva_syntax::Arena& arena;
+  kolva_syntax::Arena::Mark made;
+  kolva_syntax::Arena::Mark lasting;
+};
+
+// Merges into the failure slot of a reading that backtracked the error noted furthest on.
+void merge_noted_error(ParserInput& in) {
+  if (std::optional<RecordedError> noted = in.take_noted_error()) in.merge(in.recorded_failure(), std::move(*noted));
+}
+
 // A pass that records over the whole text on the calling thread: its tree, or its error. Errors
 // before the token at `error_floor` keep no expectations (ParserInput::set_error_floor).
 ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, ParseMode mode,
@@ -22,19 +41,34 @@ ParseOutcome read_recording(std::span<const SpannedToken> tokens, kolva_syntax::
   return parse_outcome(in, source_text_parser(in));
 }
 
-// The recording pass from `restart`, a description's start where the whole text's reading passes,
-// to the end: where it fails as that reading does, its error is that reading's, since the
-// descriptions before it were read whole and looked no further. Else nothing.
-std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-                                                size_t restart, size_t nesting_limit, bool remember, WorkerPool& pool,
-                                                size_t error_floor) {
-  ParserInput in(tokens, arena, ParseMode::Recording, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
-  in.set_error_floor(error_floor);
+// The recording reading from `restart`, a description's start where the whole text's reading
+// passes: the whole source text from its start, else the descriptions from there on up to the
+// first that fails; a success without a tree where none does.
+Parsed<kolva_syntax::SourceText*> read_text_from(ParserInput& in, std::span<const SpannedToken> tokens,
+                                                 size_t restart) {
+  if (restart == 0) return source_text_parser(in);
   in.reset(Cursor{tokens.data() + restart, tokens.size() - restart});
   while (in.remaining() != 0) {
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
-    if (!description) return parse_outcome(in, description.failure());
+    if (!description) return description.failure();
   }
+  return static_cast<kolva_syntax::SourceText*>(nullptr);
+}
+
+// The recording pass from `restart` to the end: where it fails as the whole text's reading
+// does, its error is that reading's, since the descriptions before it were read whole and looked
+// no further. Else nothing, and what it made is given back.
+std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
+                                                size_t restart, size_t nesting_limit, bool remember, WorkerPool& pool,
+                                                size_t error_floor) {
+  const ArenaMarks marks(arena);
+  {
+    ParserInput in(tokens, arena, ParseMode::Recording, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
+    in.set_error_floor(error_floor);
+    const Parsed<kolva_syntax::SourceText*> read = read_text_from(in, tokens, restart);
+    if (!read) return parse_outcome(in, read);
+  }
+  marks.give_back();
   return std::nullopt;
 }
 
@@ -65,6 +99,36 @@ size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t 
   return floor;
 }
 
+// The recording pass from where the fast one restarts, taking as read the units' items that the
+// fast pass read below the error floor of its guess: that the error lies where a unit's items
+// stopped furthest, or further on. Where the error it finds does lie there, it is the whole
+// text's: every failure it left out lies at a token below the floor, whose span comes before
+// every span from the guess on. Else nothing, and what it made is given back.
+std::optional<ParseOutcome> read_recording_past_items(std::span<const SpannedToken> tokens,
+                                                      kolva_syntax::Arena& arena, StretchReading& fast,
+                                                      size_t nesting_limit, bool remember, WorkerPool& pool) {
+  const size_t guess = std::max(fast.failing, fast.unit_items.furthest_stop());
+  const size_t floor = error_floor(tokens, fast.restart, guess, least_span_from(tokens, guess));
+  fast.unit_items.settle(floor);
+  const ArenaMarks marks(arena);
+  {
+    ParserInput in(tokens, arena, ParseMode::Recording, nesting_limit, remember, InterruptPoll(pool.interrupt(), true));
+    in.set_error_floor(floor);
+    in.set_unit_items(&fast.unit_items);
+    const Parsed<kolva_syntax::SourceText*> read = read_text_from(in, tokens, fast.restart);
+    // A Cut's error stands alone, wherever it lies: the floor may have dropped what it merged.
+    if (!read && !read.is_cut()) {
+      merge_noted_error(in);
+      const SpannedToken* at = in.recorded_failure().at();
+      if (at == nullptr || static_cast<size_t>(at - tokens.data()) >= guess) {
+        return ParseOutcome{nullptr, in.take_failure(read.failure()).error};
+      }
+    }
+  }
+  marks.give_back();
+  return std::nullopt;
+}
+
 // How many stretches the fast pass reads the text in; the pool is asked only where the text
 // would take more than one.
 size_t stretch_count(size_t tokens, const ParseOptions& options, WorkerPool& pool) {
@@ -72,58 +136,53 @@ size_t stretch_count(size_t tokens, const ParseOptions& options, WorkerPool& poo
   return affordable < 2 ? affordable : std::min(pool.threads(), affordable);
 }
 
-// The fast pass: in stretches where the text is long enough, else whole, the sink taking what a
-// reading of the whole text reads.
-StretchReading read_fast(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
-                         const ParseOptions& options, size_t nesting_limit, WorkerPool& pool) {
-  const std::vector<size_t> cuts = description_starts(tokens, stretch_count(tokens.size(), options, pool));
-  if (cuts.empty()) return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool, options.sink);
-  const StretchReading split = read_in_stretches(tokens, arena, cuts, nesting_limit, options.remember, pool);
-  // Stretches that did not meet tell nothing of the whole text's pass, but where one failed.
-  if (split.source_text != nullptr || split.fails) return split;
-  return read_in_stretches(tokens, arena, {}, nesting_limit, options.remember, pool, options.sink);
+// The recording pass that finds the error where the fast pass failed, reading again as little
+// of the text as it can show to give the whole text's error.
+ParseOutcome read_error(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, StretchReading& fast,
+                        size_t nesting_limit, bool remember, WorkerPool& pool) {
+  size_t floor = 0;
+  if (fast.fails) {
+    if (std::optional<ParseOutcome> found = read_recording_past_items(tokens, arena, fast, nesting_limit, remember, pool)) {
+      return std::move(*found);
+    }
+    const std::optional<kolva_syntax::Span> least = least_span_from(tokens, fast.failing);
+    if (fast.restart != 0) {
+      std::optional<ParseOutcome> failure = read_recording_from(tokens, arena, fast.restart, nesting_limit, remember,
+                                                                pool, error_floor(tokens, fast.restart, fast.failing, least));
+      if (failure) return std::move(*failure);
+      // The passes disagree, and the recording pass over the whole text could not settle it: the
+      // tokens it would read first are gone.
+      if (fast.released != 0) throw std::logic_error("the recording pass found no error where the fast pass failed");
+    }
+    floor = error_floor(tokens, 0, fast.failing, least);
+  }
+  return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, remember, pool, floor);
 }
 
 }  // namespace
 
 ParseOutcome read_passes(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, const ParseOptions& options,
                          size_t nesting_limit, WorkerPool& pool) {
-  if (options.passes == ParsePasses::Reference) {
-    return read_recording(tokens, arena, ParseMode::Reference, nesting_limit, options.remember, pool, 0);
+  switch (options.passes) {
+    case ParsePasses::Reference:
+      return read_recording(tokens, arena, ParseMode::Reference, nesting_limit, options.remember, pool, 0);
+    case ParsePasses::Plain:
+      return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool, 0);
+    case ParsePasses::FastThenPlain:
+    case ParsePasses::Fast: break;
   }
-  size_t floor = 0;
-  if (options.passes != ParsePasses::Plain) {
-    const StretchReading fast = read_fast(tokens, arena, options, nesting_limit, pool);
-    if (fast.source_text != nullptr) return ParseOutcome{fast.source_text, {}};
-    // The fast pass takes the same path as the recording one and fails where it does, with no
-    // error of its own: only the failure is left to find.
-    if (options.passes == ParsePasses::Fast) return ParseOutcome{nullptr, {}};
-    if (fast.fails) {
-      const std::optional<kolva_syntax::Span> least = least_span_from(tokens, fast.failing);
-      if (fast.restart != 0) {
-        const kolva_syntax::Arena::Mark start = arena.mark();
-        const kolva_syntax::Arena::Mark lasting_start = arena.lasting().mark();
-        std::optional<ParseOutcome> failure =
-            read_recording_from(tokens, arena, fast.restart, nesting_limit, options.remember, pool,
-                                error_floor(tokens, fast.restart, fast.failing, least));
-        if (failure) return std::move(*failure);
-        // The passes disagree, and the recording pass over the whole text could not settle it: the
-        // tokens it would read first are gone.
-        if (fast.released != 0) throw std::logic_error("the recording pass found no error where the fast pass failed");
-        arena.release(start);
-        arena.lasting().release(lasting_start);
-      }
-      floor = error_floor(tokens, 0, fast.failing, least);
-    }
-  }
-  return read_recording(tokens, arena, ParseMode::Recording, nesting_limit, options.remember, pool, floor);
+  StretchReading fast = read_fast(tokens, arena, stretch_count(tokens.size(), options, pool), nesting_limit,
+                                  options.remember, pool, options.sink);
+  if (fast.source_text != nullptr) return ParseOutcome{fast.source_text, {}};
+  // The fast pass takes the same path as the recording one and fails where it does, with no
+  // error of its own: only the failure is left to find.
+  if (options.passes == ParsePasses::Fast) return ParseOutcome{nullptr, {}};
+  return read_error(tokens, arena, fast, nesting_limit, options.remember, pool);
 }
 
 ParseOutcome parse_outcome(ParserInput& in, Parsed<kolva_syntax::SourceText*> source_text) {
   if (source_text) return ParseOutcome{*source_text, {}};
-  if (!source_text.is_cut()) {
-    if (std::optional<RecordedError> noted = in.take_noted_error()) in.merge(in.recorded_failure(), std::move(*noted));
-  }
+  if (!source_text.is_cut()) merge_noted_error(in);
   return ParseOutcome{nullptr, in.take_failure(source_text.failure()).error};
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/options.hpp"
 #include "kolva-parser/src/workers.hpp"
 
 namespace kolva_parser {

@@ -2,7 +2,17 @@
 
 #include <utility>
 
+#include "kolva-parser/src/parser/spanned_token.hpp"
+
 namespace kolva_parser {
+
+// Kept here, beside the errors of the recording pass, so that the error model needs nothing of
+// the parser's input.
+VerboseError VerboseError::from_input(const ParserInput& input) {
+  VerboseError error;
+  input.locate(error);
+  return error;
+}
 
 RecordedError::RecordedError(const RecordedError& other)
     : store_(other.store_), at_(other.at_), list_(other.list_), size_(other.size_) {

@@ -35,6 +35,7 @@
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/recorded_error.hpp"
+#include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -394,6 +395,27 @@ class ParserInput {
 
   // The index of the token at the cursor in the whole list.
   size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
+
+  // The log of units' items (unit_items.hpp) a fast pass keeps, or a recording pass takes items
+  // as read from; null, as by default, for neither.
+  void set_unit_items(UnitItems* items) { unit_items_ = items; }
+  // A body's item of `parser`, begun at `start`, has been read up to the cursor.
+  void unit_item_read(uintptr_t parser, Cursor start) {
+    if (unit_items_ != nullptr && mode_ == ParseMode::Fast) {
+      unit_items_->read(parser, nesting_, static_cast<size_t>(start.next - first_token_), position());
+    }
+  }
+  // A body's items end at the cursor.
+  void unit_items_stopped() {
+    if (unit_items_ != nullptr && mode_ == ParseMode::Fast) unit_items_->stopped(position());
+  }
+  // Moves the cursor past the body's items of `parser` from the cursor on that the log takes as
+  // read.
+  void take_unit_items_as_read(uintptr_t parser) {
+    if (unit_items_ != nullptr && mode_ == ParseMode::Recording) {
+      reset_to(first_token_ + unit_items_->resume(parser, nesting_, position()));
+    }
+  }
   MemoTable& memo() { return *memo_; }
   ItemBuffer& items() { return items_; }
   size_t nesting_limit() const { return nesting_limit_; }
@@ -458,6 +480,7 @@ class ParserInput {
   size_t marked_to_ = 0;
   size_t marks_kept_from_ = 0;
   ItemBuffer items_;
+  UnitItems* unit_items_ = nullptr;
   std::vector<std::unique_ptr<RecordedError>> lent_errors_;
   std::vector<RecordedError*> free_errors_;
 };

@@ -113,6 +113,7 @@ struct Stretch {
   Ending ending = Ending::Unread;
   // Takes what the stretch reads, where it is the whole text.
   DescriptionSink* sink = nullptr;
+  UnitItems unit_items;
 };
 
 // Lowers `first` to `index` unless it is lower already.
@@ -135,6 +136,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
   while (in.position() < stretch.end) {
     if (stretch.first_unmet->load(std::memory_order_relaxed) < stretch.index) return Ending::Unread;
     in.start_section();
+    stretch.unit_items.start_description();
     stretch.start_before_last = stretch.last_start;
     stretch.last_start = in.position();
     const Parsed<kolva_syntax::Description*> description = source_text_description(in);
@@ -149,6 +151,7 @@ Ending read_descriptions(ParserInput& in, Stretch& stretch) {
 void read_stretch(Stretch& stretch, Interrupt* interrupt) {
   ParserInput in(stretch.tokens, stretch.arena, ParseMode::Fast, stretch.nesting_limit, stretch.remember,
                  InterruptPoll(interrupt, !on_worker_thread()));
+  in.set_unit_items(&stretch.unit_items);
   in.reset(Cursor{stretch.tokens.data() + stretch.begin, stretch.tokens.size() - stretch.begin});
   stretch.ending = read_descriptions(in, stretch);
 }
@@ -242,7 +245,9 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
       const size_t released = stretches[k].sink != nullptr && stretches[k].start_before_last != kNoStart
                                   ? stretches[k].start_before_last
                                   : 0;
-      return StretchReading{nullptr, true, restart(stretches, k), failing, released};
+      StretchReading reading{nullptr, true, restart(stretches, k), failing, released};
+      for (size_t read = 0; read <= k; ++read) reading.unit_items.add(std::move(stretches[read].unit_items));
+      return reading;
     }
     if (stretches[k].ending != Ending::Met) return StretchReading{};
   }
@@ -254,6 +259,16 @@ StretchReading read_in_stretches(std::span<const SpannedToken> tokens, Arena& ar
   return StretchReading{arena.make<kolva_syntax::SourceText>(kolva_syntax::TokenList{nullptr, 0},
                                                              stretches[0].timeunits, arena.list(descriptions)),
                         false};
+}
+
+StretchReading read_fast(std::span<const SpannedToken> tokens, Arena& arena, size_t stretches, size_t nesting_limit,
+                         bool remember, WorkerPool& pool, DescriptionSink* sink) {
+  const std::vector<size_t> cuts = description_starts(tokens, stretches);
+  if (cuts.empty()) return read_in_stretches(tokens, arena, {}, nesting_limit, remember, pool, sink);
+  StretchReading split = read_in_stretches(tokens, arena, cuts, nesting_limit, remember, pool);
+  // Stretches that did not meet tell nothing of the whole text's pass, but where one failed.
+  if (split.source_text != nullptr || split.fails) return split;
+  return read_in_stretches(tokens, arena, {}, nesting_limit, remember, pool, sink);
 }
 
 }  // namespace kolva_parser

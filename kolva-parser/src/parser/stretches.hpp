@@ -8,8 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "kolva-parser/src/parser/mod.hpp"
+#include "kolva-parser/src/parser/options.hpp"
 #include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -34,6 +35,8 @@ struct StretchReading {
   size_t failing = 0;
   // The tokens before this one the sink may have given back: none may be read again.
   size_t released = 0;
+  // The units' items read on the way of the whole text's reading, up to where it fails.
+  UnitItems unit_items;
 };
 
 // The fast pass over `tokens` read in the stretches that begin at `cuts` (ascending, none at 0),
@@ -48,5 +51,10 @@ struct StretchReading {
 StretchReading read_in_stretches(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena,
                                  const std::vector<size_t>& cuts, size_t nesting_limit, bool remember,
                                  WorkerPool& pool, DescriptionSink* sink = nullptr);
+
+// The fast pass over `tokens`: in up to `stretches` stretches, and where they do not meet, nor one
+// fails, whole; read whole, the text's head and descriptions go to `sink`, if given.
+StretchReading read_fast(std::span<const SpannedToken> tokens, kolva_syntax::Arena& arena, size_t stretches,
+                         size_t nesting_limit, bool remember, WorkerPool& pool, DescriptionSink* sink);
 
 }  // namespace kolva_parser
