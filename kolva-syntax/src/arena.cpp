@@ -15,6 +15,8 @@ namespace kolva_syntax {
 namespace {
 constexpr size_t kFirstBlock = 16 * 1024;
 constexpr size_t kLargestBlock = 4 * 1024 * 1024;
+// From these bytes of an arena on, its new blocks fault in at once.
+constexpr size_t kFaultInFrom = 4 * kLargestBlock;
 
 size_t round_up(size_t size, size_t to) { return (size + to - 1) / to * to; }
 
@@ -155,9 +157,12 @@ std::byte* map_block(size_t size) {
 }
 
 void unmap_block(std::byte* data, size_t size) { ::munmap(data, size); }
-}  // namespace
 
-PooledBlock take_block(size_t size) {
+// Fresh pages fault in one call, not one fault for each page as allocation reaches it. Pages
+// already there cost the call next to nothing.
+void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
+
+PooledBlock take_pooled_block(size_t size) {
   const size_t whole = round_up(std::max(size, kHugePage), kHugePage);
   const BlockPool::Held pooled = block_pool().take(whole);
   if (pooled.data != nullptr) {
@@ -168,9 +173,14 @@ PooledBlock take_block(size_t size) {
   std::byte* data = map_block(whole);
   block_pool().lend(whole);
   advise_huge_pages(data, whole);
-  // Fresh pages fault in one call, not one fault for each page as allocation reaches it.
-  ::madvise(data, whole, MADV_POPULATE_WRITE);
   return PooledBlock{data, whole};
+}
+}  // namespace
+
+PooledBlock take_block(size_t size) {
+  const PooledBlock block = take_pooled_block(size);
+  fault_in(block.data, block.size);
+  return block;
 }
 
 void give_block(PooledBlock block) {
@@ -186,7 +196,7 @@ Arena::Block::Block(size_t size) : size_(size) {
     data_ = new std::byte[size];
     return;
   }
-  const PooledBlock block = take_block(size);
+  const PooledBlock block = take_pooled_block(size);
   data_ = block.data;
   size_ = block.size;
 }
@@ -208,6 +218,9 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
     spare_ = Block{};
   } else {
     blocks_.emplace_back(block);
+    // The last block is left partly unused: its pages are faulted in at once only where the
+    // arena is large enough for that to be a small part of it.
+    if (reserved_ >= kFaultInFrom) fault_in(blocks_.back().data(), blocks_.back().size());
   }
   reserved_ += blocks_.back().size();
   go_on_in_last_block(blocks_.back().data());
