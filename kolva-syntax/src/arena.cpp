@@ -15,6 +15,8 @@ namespace kolva_syntax {
 namespace {
 constexpr size_t kFirstBlock = 16 * 1024;
 constexpr size_t kLargestBlock = 4 * 1024 * 1024;
+// From these bytes of an arena on, its new blocks fault in at once.
+constexpr size_t kFaultInFrom = 4 * kLargestBlock;
 
 size_t round_up(size_t size, size_t to) { return (size + to - 1) / to * to; }
 
@@ -138,34 +140,73 @@ void advise_huge_pages(const void* data, size_t size) {
 
 void give_back_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_DONTNEED); }
 
+namespace {
+// Pooled blocks are mapped, not allocated: freed, they go back to the system at once. From the
+// heap they would stay in the allocator's free lists, beyond the pool's bound, once freeing a
+// large buffer has raised its threshold for mapping.
+std::byte* map_block(size_t size) {
+  void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto at = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t start = round_up(at, kHugePage);
+  if (start > at) ::munmap(mapped, start - at);
+  if (start + size < at + size + kHugePage) {
+    ::munmap(reinterpret_cast<void*>(start + size), at + size + kHugePage - (start + size));
+  }
+  return reinterpret_cast<std::byte*>(start);
+}
+
+void unmap_block(std::byte* data, size_t size) { ::munmap(data, size); }
+
+// Fresh pages fault in one call, not one fault for each page as allocation reaches it. Pages
+// already there cost the call next to nothing.
+void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
+
+PooledBlock take_pooled_block(size_t size) {
+  const size_t whole = round_up(std::max(size, kHugePage), kHugePage);
+  const BlockPool::Held pooled = block_pool().take(whole);
+  if (pooled.data != nullptr) {
+    // A pooled block may come from a call before huge pages paid.
+    advise_huge_pages(pooled.data, pooled.size);
+    return PooledBlock{pooled.data, pooled.size};
+  }
+  std::byte* data = map_block(whole);
+  block_pool().lend(whole);
+  advise_huge_pages(data, whole);
+  return PooledBlock{data, whole};
+}
+}  // namespace
+
+PooledBlock take_block(size_t size) {
+  const PooledBlock block = take_pooled_block(size);
+  fault_in(block.data, block.size);
+  return block;
+}
+
+void give_block(PooledBlock block) {
+  BlockPool::Dropped dropped;
+  if (!block_pool().keep(block.data, block.size, dropped)) unmap_block(block.data, block.size);
+  for (size_t i = 0; i < dropped.count; ++i) unmap_block(dropped.blocks[i].data, dropped.blocks[i].size);
+}
+
 // Small blocks come from the heap, whose free lists hand the memory of one call to the next.
-// Large ones, which the allocator would unmap, pass through the pool; new ones are aligned to
-// huge pages and ask for them.
+// Large ones, which the allocator would unmap, pass through the pool.
 Arena::Block::Block(size_t size) : size_(size) {
   if (size < kHugePage) {
     data_ = new std::byte[size];
     return;
   }
-  const BlockPool::Held pooled = block_pool().take(size);
-  if (pooled.data != nullptr) {
-    data_ = pooled.data;
-    size_ = pooled.size;
-  } else {
-    data_ = new (std::align_val_t(kHugePage)) std::byte[size];
-    block_pool().lend(size);
-  }
-  // A pooled block may come from a call before huge pages paid.
-  advise_huge_pages(data_, size_);
+  const PooledBlock block = take_pooled_block(size);
+  data_ = block.data;
+  size_ = block.size;
 }
 
 Arena::Block::~Block() {
   if (size_ < kHugePage) {
     delete[] data_;
-    return;
+  } else {
+    give_block(PooledBlock{data_, size_});
   }
-  BlockPool::Dropped dropped;
-  if (!block_pool().keep(data_, size_, dropped)) ::operator delete[](data_, std::align_val_t(kHugePage));
-  for (size_t i = 0; i < dropped.count; ++i) ::operator delete[](dropped.blocks[i].data, std::align_val_t(kHugePage));
 }
 
 void* Arena::allocate_in_new_block(size_t size, size_t align) {
@@ -177,6 +218,9 @@ void* Arena::allocate_in_new_block(size_t size, size_t align) {
     spare_ = Block{};
   } else {
     blocks_.emplace_back(block);
+    // The last block is left partly unused: its pages are faulted in at once only where the
+    // arena is large enough for that to be a small part of it.
+    if (reserved_ >= kFaultInFrom) fault_in(blocks_.back().data(), blocks_.back().size());
   }
   reserved_ += blocks_.back().size();
   go_on_in_last_block(blocks_.back().data());

@@ -75,6 +75,19 @@ inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
 // The bytes the pool holds now.
 size_t pooled_block_bytes();
 
+// A block of the pool: whole huge pages, aligned to one.
+struct PooledBlock {
+  std::byte* data = nullptr;
+  size_t size = 0;
+};
+// A block of at least `size` bytes for anyone who keeps large buffers from one call to the next
+// under the pool's one bound: the smallest the pool holds that fits, else a fresh one, whose
+// pages are faulted in at once. Every block taken must be given back.
+PooledBlock take_block(size_t size);
+// Gives back a block of take_block: the pool keeps it while that stays within its bound, else it
+// is freed.
+void give_block(PooledBlock block);
+
 template <class From, class T>
 inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;
 

@@ -72,10 +72,30 @@ TEST_F(BlockPool, HoldsNoMoreThanItsBound) {
   constexpr size_t kBlock = 4 << 20;
   std::vector<Arena> arenas(2 * kBlockPoolBytes / kBlock);
   for (Arena& arena : arenas) arena.allocate(kBlock, 8);
+  const size_t block = arenas.front().bytes_reserved();
   arenas.clear();
   EXPECT_LE(pooled_block_bytes(), kBlockPoolBytes);
   // Filled up: the blocks beyond it were freed because they did not fit.
-  EXPECT_LT(kBlockPoolBytes - pooled_block_bytes(), kBlock);
+  EXPECT_LT(kBlockPoolBytes - pooled_block_bytes(), block);
+}
+
+// Whoever keeps buffers between calls takes and gives blocks under the same bound as arenas: a
+// block is whole huge pages, and the one given back is the next taken that it fits.
+TEST_F(BlockPool, TakesAndGivesBlocksUnderTheOneBound) {
+  const PooledBlock block = take_block(kHugePage + 1);
+  EXPECT_EQ(block.size, 2 * kHugePage);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data) % kHugePage, 0u);
+  std::memset(block.data, 1, block.size);
+  give_block(block);
+  EXPECT_EQ(pooled_block_bytes(), block.size);
+  {
+    Arena arena;
+    EXPECT_EQ(arena.allocate(kHugePage, 8), block.data);
+  }
+  std::vector<PooledBlock> taken(kBlockPoolBytes / kHugePage + 2);
+  for (PooledBlock& each : taken) each = take_block(kHugePage);
+  for (const PooledBlock& each : taken) give_block(each);
+  EXPECT_EQ(pooled_block_bytes(), kBlockPoolBytes);
 }
 
 TEST_F(BlockPool, ABlockBeyondTheBoundIsFreedAtOnce) {
