@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-syntax/src/span_places.hpp"
@@ -24,6 +25,11 @@ struct LexResult {
 // text is kept in `places`.
 SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span,
                             kolva_syntax::SpanPlaces& places);
+
+// Room in `tokens` for the tokens of `bytes` more of text. Code yields a token for every three to
+// four bytes: room for one every three costs only address space where fewer come, spares the
+// copies of regrowth (long, and deaf to an interrupt), and lets the list lie in huge pages.
+void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes);
 
 class Lexer {
  public:
