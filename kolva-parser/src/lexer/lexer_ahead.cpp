@@ -92,8 +92,9 @@ void LexerAhead::scan(Stretch& stretch) {
     stretch.tokens = spare_tokens();
     Lexer lexer(source_, stretch.kept, place_);
     lexer.resume_at(stretch.begin);
-    // Code yields a token for every three to four bytes.
-    stretch.tokens.room((stretch.end - stretch.begin) / 3 + kScanRun);
+    // Code yields a token for every three to four bytes, dense code one every two: room for that
+    // costs only address space where fewer come, and spares the copy of growing.
+    stretch.tokens.room((stretch.end - stretch.begin) / 2 + kScanRun);
     for (;;) {
       SpannedToken* run = stretch.tokens.room(kScanRun);
       const size_t scanned = lexer.next_run(run, kScanRun);

@@ -35,8 +35,7 @@ struct LexAheadOptions {
 
 // A stretch's tokens, in pages of their own given back to the system when a stretch is left (the
 // heap would keep them, beside the tree that the parse makes next). The scanner writes its runs
-// straight into the room past the last token, which is never cleared first, and a list that fills
-// grows by remapping its pages rather than by copying them.
+// straight into the room past the last token, which is never cleared first.
 class TokenPages {
  public:
   TokenPages() = default;
@@ -67,13 +66,16 @@ class TokenPages {
   void add(size_t count) { size_ += count; }
 
  private:
+  // Fresh pages, which the tokens so far are copied to: remapped pages would keep what the
+  // thread sanitizer knew of the addresses they move to.
   void grow(size_t capacity) {
-    const size_t bytes = capacity * sizeof(SpannedToken);
-    void* pages = data_ == nullptr
-                      ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                      : ::mremap(data_, capacity_ * sizeof(SpannedToken), bytes, MREMAP_MAYMOVE);
+    void* pages = ::mmap(nullptr, capacity * sizeof(SpannedToken), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) throw std::bad_alloc();
-    data_ = static_cast<SpannedToken*>(pages);
+    auto* data = static_cast<SpannedToken*>(pages);
+    std::copy(data_, data_ + size_, data);
+    if (data_ != nullptr) ::munmap(data_, capacity_ * sizeof(SpannedToken));
+    data_ = data;
     capacity_ = capacity;
   }
 
