@@ -364,7 +364,7 @@ LexResult Lexer::lex() {
 // lex() and every one-token reader by an eighth.
 void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes) {
   constexpr size_t kMostReserved = size_t{1} << 24;
-  tokens.reserve(tokens.size() + std::min(bytes / 3, kMostReserved));
+  tokens.reserve(tokens.size() + std::min(bytes / 2, kMostReserved));
   kolva_syntax::advise_huge_pages(tokens.data(), tokens.capacity() * sizeof(SpannedToken));
 }
 

@@ -27,8 +27,9 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
                             kolva_syntax::SpanPlaces& places);
 
 // Room in `tokens` for the tokens of `bytes` more of text. Code yields a token for every three to
-// four bytes: room for one every three costs only address space where fewer come, spares the
-// copies of regrowth (long, and deaf to an interrupt), and lets the list lie in huge pages.
+// four bytes, dense code one every two or three: room for one every two costs only address space
+// where fewer come, spares the copy of regrowth (hundreds of milliseconds for a long text, deaf to
+// an interrupt), and lets the list lie in huge pages.
 void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes);
 
 class Lexer {
