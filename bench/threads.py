@@ -2,18 +2,19 @@
 with the peer (pyslang) in one run. Each count is the last CPUs of those the script runs on
 (--cpus 4-7: 7, then 6-7, then 4-7), set on every child before it starts.
 
-- pool: the common_cells and axi units of tree.py's code-base row, each read before the timing,
-  handed to a concurrent.futures.ThreadPoolExecutor of 1, 2 and 4 threads (--threads) on each
-  count of CPUs: the wall time of the whole map (each call's drop of its tree included), the CPU
-  time of the process and the peak RSS it added; ours and the peer's alike. A unit that either
-  tool refuses in a first pass is left out.
+- pool (tree.py's pool row): the common_cells and axi units of tree.py's code-base row, each
+  read before the timing, handed to a concurrent.futures.ThreadPoolExecutor of 1, 2 and 4
+  threads (--threads) on each count of CPUs: the wall time of the whole map (each call's drop of
+  its tree included), the CPU time of the process and the peak RSS it added; ours and the peer's
+  alike. A unit that either tool refuses in a first pass is left out.
 - uvm: UVM's package, the first call of a process and the best of --passes later ones.
 - spinner: a Python thread counting in a loop while parse() of tree.py's large real code runs on
   the main thread: the counts it makes during the call, and its counts per second then over its
   counts per second alone just before; ours and the peer's alike.
-- large: tree.py's large rows (about --mb MB of real code and of design units): parse(), warm
-  and cold, and kolva_parse_bench's whole call, warm and cold, with their CPU per MB and peaks;
-  the peer's fromText is measured on the smallest count only, as its call runs on one thread.
+- large (tree.py's cpus row): tree.py's large rows (about --mb MB of real code and of design
+  units): parse(), warm and cold, and kolva_parse_bench's whole call, warm and cold, with their
+  CPU per MB and peaks; the peer's fromText is measured on the smallest count only, as its call
+  runs on one thread.
 
 Every figure is measured in --processes fresh processes, every configuration and tool in turn
 within a round so that all meet the same state of the machine; a figure is the median with the
@@ -28,36 +29,13 @@ build/bench-peer.
                             [--processes 5] [--passes 3] [--mb 20] [--no-build]
 """
 import functools
-import os
 import pathlib
 import tempfile
 import time
 
-from harness import CORPUS, UVM_PACKAGE, add_rows, options, ready, write_manifest
-from tree import (CALLS, TOOLS, UNITS_IN_TURN, conditions, corpus_units, expect, first_calls, first_peaks, header,
-                  interleaved, large_figures, large_inputs, large_jobs, mb_per_s, median, ms, peak, ratio, row,
-                  run_tool, uvm_package, wall, warm_calls)
-
-# The units of a manifest (argv[1]) handed to a pool of argv[2] threads, each read before the map.
-POOL = r"""
-import concurrent.futures, json, sys
-IMPORT
-units = [line.split("\t") for line in open(sys.argv[1], encoding="utf-8").read().splitlines()]
-texts = [(fields[0], fields[1:], open(fields[0], "rb").read().decode("utf-8")) for fields in units]
-
-def parse_unit(unit):
-    path, includes, text = unit
-    CALL
-    OUTCOME
-    DROP
-    return outcome
-
-with measured() as m:
-    with concurrent.futures.ThreadPoolExecutor(int(sys.argv[2])) as pool:
-        outcomes = list(pool.map(parse_unit, texts))
-print(json.dumps({"took": m.took, "cpu": m.cpu, "peak": m.peak - m.before, "outcomes": outcomes}))
-"""
-
+from harness import CORPUS, add_rows, options, ready
+from tree import (CALLS, TOOLS, conditions, cpu_sets, cpus_row, expect, first_calls, first_peaks, header, interleaved,
+                  large_inputs, many, median, ms, peak, pool_row, ratio, row, run_tool, uvm_package, wall, warm_calls)
 
 # A thread counting while one call over the file at argv[1] (include directories after it) runs:
 # its counts during the call and the call's seconds, and its counts in as long alone just before.
@@ -89,59 +67,9 @@ print(json.dumps({"during": during, "took": m.took, "alone": alone, "outcomes": 
 """
 
 
-def many(count, noun):
-    return f"{count} {noun}" + ("s" if count != 1 else "")
-
-
-def cpu_sets(counts):
-    """Each count of CPUs the run can give, as the last CPUs of this script's."""
-    cpus = sorted(os.sched_getaffinity(0))
-    for count in counts:
-        if count > len(cpus):
-            print(f"{many(count, 'CPU')} left out: the run has {len(cpus)}")
-    return {count: set(cpus[-count:]) for count in sorted(counts) if count <= len(cpus)}
-
-
-def accepted_units(corpus, tmp):
-    """The manifest of the common_cells and axi units that both tools accept, in one pass each."""
-    units = [unit for unit in corpus_units(corpus) if unit[0] != corpus / UVM_PACKAGE]
-    manifest = pathlib.Path(tmp) / "pool.tsv"
-    write_manifest(units, manifest)
-    refused = {i for tool in TOOLS for i, call in enumerate(run_tool(tool, UNITS_IN_TURN, manifest)["calls"])
-               if call[2] != "Ok"}
-    for i in sorted(refused):
-        print(f"left out {units[i][0].relative_to(corpus)}: refused by one of the tools")
-    kept = [unit for i, unit in enumerate(units) if i not in refused]
-    write_manifest(kept, manifest)
-    return manifest, len(kept), sum(path.stat().st_size for path, _ in kept) / 1e6
-
-
-def pool_row(args, sets, tmp):
-    """The common_cells and axi units through a pool of each of --threads on each count of CPUs."""
-    manifest, count, mb = accepted_units(args.corpus, tmp)
-    configs = [(cpus, threads) for cpus in sets for threads in sorted(args.threads)]
-    jobs = {(cpus, threads, tool): functools.partial(run_tool, tool, POOL, manifest, threads, cpus=sets[cpus])
-            for cpus, threads in configs for tool in TOOLS}
-    conditions()
-    results = interleaved(args.processes, jobs)
-    for (cpus, threads, tool), runs in results.items():
-        expect(runs, "Ok", f"{tool} on {cpus} CPUs with {threads} threads")
-    maps = {key: [(r["took"], r["cpu"]) for r in runs] for key, runs in results.items()}
-    base = configs[0]
-    header(f"{count} units of common_cells and axi, {mb:.2f} MB, through a thread pool: CPUs, threads",
-           "Ours: parse()", "Peer: fromText", "Speed over the peer", "CPU over the peer",
-           f"Ours over {many(base[1], 'thread')} on {many(base[0], 'CPU')}",
-           f"Peer over {many(base[1], 'thread')} on {many(base[0], 'CPU')}",
-           "Peak, ours", "Peak, peer")
-    for cpus, threads in configs:
-        ours, theirs = maps[cpus, threads, "ours"], maps[cpus, threads, "peer"]
-        peaks = (peak([r["peak"] for r in results[cpus, threads, tool]]) for tool in TOOLS)
-        row(f"{many(cpus, 'CPU')}, {many(threads, 'thread')}", ms(ours), ms(theirs), ratio(theirs, ours),
-            ratio(ours, theirs, 1), ratio(maps[(*base, "ours")], ours), ratio(maps[(*base, "peer")], theirs), *peaks)
-
-
-def uvm_row(args, sets, tmp):
+def uvm_row(args, tmp):
     """UVM's package on each count of CPUs: the first call of a process and the best of later ones."""
+    sets = cpu_sets(args.cpu_counts)
     path, includes = uvm_package(args.corpus)
     jobs = {(cpus, tool): functools.partial(run_tool, tool, CALLS, path, args.passes, *includes, cpus=sets[cpus])
             for cpus in sets for tool in TOOLS}
@@ -162,8 +90,9 @@ def uvm_row(args, sets, tmp):
                 ratio(calls[base, "peer"], theirs), *peaks)
 
 
-def spinner_row(args, sets, tmp):
+def spinner_row(args, tmp):
     """A counting thread beside parse() of the large real code on each count of CPUs."""
+    sets = cpu_sets(args.cpu_counts)
     label, path, includes, mb = next(large_inputs(args, tmp))
     jobs = {(cpus, tool): functools.partial(run_tool, tool, SPINNER, path, *includes, cpus=sets[cpus])
             for cpus in sets for tool in TOOLS}
@@ -184,33 +113,7 @@ def spinner_row(args, sets, tmp):
         row(many(cpus, "CPU"), *cells)
 
 
-def large_row(args, sets, tmp):
-    """The large inputs on each count of CPUs: parse() and the C++ whole call, warm and cold."""
-    base = min(sets)
-    for label, path, includes, mb in large_inputs(args, tmp):
-        jobs = {(cpus, key): job for cpus in sets
-                for key, job in large_jobs(path, includes, args.passes, sets[cpus],
-                                           TOOLS if cpus == base else ("ours",)).items()}
-        conditions()
-        results = interleaved(args.processes, jobs)
-        figures = {cpus: large_figures({key: runs for (c, key), runs in results.items() if c == cpus})
-                   for cpus in sets}
-        header(label, "CPUs", "Ours: parse()", "Ours: C++ whole call", f"parse() speed over {many(base, 'CPU')}",
-               f"C++ speed over {many(base, 'CPU')}", f"parse() CPU per MB over {many(base, 'CPU')}",
-               f"C++ CPU per MB over {many(base, 'CPU')}", "Peak of parse()", "Peak RSS of the C++ process")
-        for call in ("warm", "cold"):
-            for cpus in sets:
-                (ours, our_peaks), (cpp, cpp_peaks) = figures[cpus]["ours", call], figures[cpus]["c++", call]
-                ours_1, cpp_1 = figures[base]["ours", call][0], figures[base]["c++", call][0]
-                peaks = (peak(our_peaks), f"{median(cpp_peaks):.0f} MB") if call == "cold" else ("", "")
-                row(call, str(cpus), mb_per_s(mb, ours), mb_per_s(mb, cpp), ratio(ours_1, ours), ratio(cpp_1, cpp),
-                    ratio(ours, ours_1, 1), ratio(cpp, cpp_1, 1), *peaks)
-        (warm, _), (cold, cold_peaks) = figures[base]["peer", "warm"], figures[base]["peer", "cold"]
-        print(f"\nthe peer's fromText on {many(base, 'CPU')}: warm {mb_per_s(mb, warm)}, cold {mb_per_s(mb, cold)}, "
-              f"peak of the cold call {peak(cold_peaks)}", flush=True)
-
-
-ROWS = {"pool": pool_row, "uvm": uvm_row, "spinner": spinner_row, "large": large_row}
+ROWS = {"pool": pool_row, "uvm": uvm_row, "spinner": spinner_row, "large": cpus_row}
 
 
 def main():
@@ -223,12 +126,11 @@ def main():
     parser.add_argument("--corpus", type=pathlib.Path, default=CORPUS)
     args = ready(parser, "kolva_python", "kolva_parse_bench")
     args.corpus = args.corpus.resolve()
-    sets = cpu_sets(args.cpu_counts)
     with tempfile.TemporaryDirectory() as tmp:
         for row in args.rows:
             print(f"\n## {row}", flush=True)
             start = time.perf_counter()
-            ROWS[row](args, sets, tmp)
+            ROWS[row](args, tmp)
             print(f"\n(the {row} row took {time.perf_counter() - start:.0f} s)", flush=True)
 
 

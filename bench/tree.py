@@ -14,7 +14,14 @@ SyntaxTree.fromText, in rows that --rows selects (all by default):
 - large: about --mb MB of real code (bench/parse.py's corpus as one text, repeated whole) and of
   design units: parse() warm and cold against fromText, beside kolva_parse_bench's whole call;
 - small: two small testbench files of axi, each in a fresh process: the import, the first call
-  and the second.
+  and the second;
+- pool: the common_cells and axi units of the codebase row handed to a ThreadPoolExecutor of each
+  of --threads threads on each of --cpu-counts CPUs, beside the peer's same run;
+- cpus: the large row's inputs on each of --cpu-counts CPUs: parse() and the C++ whole call, warm
+  and cold, their CPU per MB and peaks, each over its figure on the fewest CPUs.
+
+A count of CPUs is the last CPUs of those the script runs on (--cpus 4-7: 7, then 6-7, then 4-7),
+set on every child before it starts.
 
 Each speed comes with the CPU milliseconds per MB of its call (user and system time of the
 process, from getrusage). In the sizes rows the cold figures are the best of --runs calls, each
@@ -41,8 +48,9 @@ first call (or a whole pass of units) added. The peer must report no error where
 Builds the module in build/bench unless --no-build; the peer's environment is made on first use;
 --cpus LIST pins ours and the peer to those CPUs.
 
-    python bench/tree.py [--rows sizes,uvm,codebase,large,small] [--sizes 1 5 20] [--runs 3]
-                         [--passes 5] [--processes 5] [--mb 20] [--corpus DIR] [--cpus LIST] [--no-build]
+    python bench/tree.py [--rows sizes,uvm,codebase,large,small,pool,cpus] [--sizes 1 5 20] [--runs 3]
+                         [--passes 5] [--processes 5] [--mb 20] [--cpu-counts 1 2 4] [--threads 1 2 4]
+                         [--corpus DIR] [--cpus LIST] [--no-build]
 """
 import collections
 import functools
@@ -571,7 +579,108 @@ def large_row(args, tmp):
                                      for who in ("ours", "peer", "c++")), "", "", "", "", "")
 
 
-ROWS = {"sizes": size_rows, "uvm": uvm_row, "codebase": codebase_row, "large": large_row, "small": small_rows}
+# The units of a manifest (argv[1]) handed to a pool of argv[2] threads, each read before the map.
+POOL = r"""
+import concurrent.futures, json, sys
+IMPORT
+units = [line.split("\t") for line in open(sys.argv[1], encoding="utf-8").read().splitlines()]
+texts = [(fields[0], fields[1:], open(fields[0], "rb").read().decode("utf-8")) for fields in units]
+
+def parse_unit(unit):
+    path, includes, text = unit
+    CALL
+    OUTCOME
+    DROP
+    return outcome
+
+with measured() as m:
+    with concurrent.futures.ThreadPoolExecutor(int(sys.argv[2])) as pool:
+        outcomes = list(pool.map(parse_unit, texts))
+print(json.dumps({"took": m.took, "cpu": m.cpu, "peak": m.peak - m.before, "outcomes": outcomes}))
+"""
+
+
+def many(count, noun):
+    return f"{count} {noun}" + ("s" if count != 1 else "")
+
+
+def cpu_sets(counts):
+    """Each count of CPUs the run can give, as the last CPUs of this script's."""
+    cpus = sorted(os.sched_getaffinity(0))
+    for count in counts:
+        if count > len(cpus):
+            print(f"{many(count, 'CPU')} left out: the run has {len(cpus)}")
+    return {count: set(cpus[-count:]) for count in sorted(counts) if count <= len(cpus)}
+
+
+def accepted_units(corpus, tmp):
+    """The manifest of the common_cells and axi units that both tools accept, in one pass each."""
+    units = [unit for unit in corpus_units(corpus) if unit[0] != corpus / UVM_PACKAGE]
+    manifest = pathlib.Path(tmp) / "pool.tsv"
+    write_manifest(units, manifest)
+    refused = {i for tool in TOOLS for i, call in enumerate(run_tool(tool, UNITS_IN_TURN, manifest)["calls"])
+               if call[2] != "Ok"}
+    for i in sorted(refused):
+        print(f"left out {units[i][0].relative_to(corpus)}: refused by one of the tools")
+    kept = [unit for i, unit in enumerate(units) if i not in refused]
+    write_manifest(kept, manifest)
+    return manifest, len(kept), sum(path.stat().st_size for path, _ in kept) / 1e6
+
+
+def pool_row(args, tmp):
+    """The common_cells and axi units through a pool of each of --threads on each count of CPUs."""
+    sets = cpu_sets(args.cpu_counts)
+    manifest, count, mb = accepted_units(args.corpus, tmp)
+    configs = [(cpus, threads) for cpus in sets for threads in sorted(args.threads)]
+    jobs = {(cpus, threads, tool): functools.partial(run_tool, tool, POOL, manifest, threads, cpus=sets[cpus])
+            for cpus, threads in configs for tool in TOOLS}
+    conditions()
+    results = interleaved(args.processes, jobs)
+    for (cpus, threads, tool), runs in results.items():
+        expect(runs, "Ok", f"{tool} on {cpus} CPUs with {threads} threads")
+    maps = {key: [(r["took"], r["cpu"]) for r in runs] for key, runs in results.items()}
+    base = configs[0]
+    header(f"{count} units of common_cells and axi, {mb:.2f} MB, through a thread pool: CPUs, threads",
+           "Ours: parse()", "Peer: fromText", "Speed over the peer", "CPU over the peer",
+           f"Ours over {many(base[1], 'thread')} on {many(base[0], 'CPU')}",
+           f"Peer over {many(base[1], 'thread')} on {many(base[0], 'CPU')}",
+           "Peak, ours", "Peak, peer")
+    for cpus, threads in configs:
+        ours, theirs = maps[cpus, threads, "ours"], maps[cpus, threads, "peer"]
+        peaks = (peak([r["peak"] for r in results[cpus, threads, tool]]) for tool in TOOLS)
+        row(f"{many(cpus, 'CPU')}, {many(threads, 'thread')}", ms(ours), ms(theirs), ratio(theirs, ours),
+            ratio(ours, theirs, 1), ratio(maps[(*base, "ours")], ours), ratio(maps[(*base, "peer")], theirs), *peaks)
+
+
+def cpus_row(args, tmp):
+    """The large inputs on each count of CPUs: parse() and the C++ whole call, warm and cold."""
+    sets = cpu_sets(args.cpu_counts)
+    base = min(sets)
+    for label, path, includes, mb in large_inputs(args, tmp):
+        jobs = {(cpus, key): job for cpus in sets
+                for key, job in large_jobs(path, includes, args.passes, sets[cpus],
+                                           TOOLS if cpus == base else ("ours",)).items()}
+        conditions()
+        results = interleaved(args.processes, jobs)
+        figures = {cpus: large_figures({key: runs for (c, key), runs in results.items() if c == cpus})
+                   for cpus in sets}
+        header(label, "CPUs", "Ours: parse()", "Ours: C++ whole call", f"parse() speed over {many(base, 'CPU')}",
+               f"C++ speed over {many(base, 'CPU')}", f"parse() CPU per MB over {many(base, 'CPU')}",
+               f"C++ CPU per MB over {many(base, 'CPU')}", "Peak of parse()", "Peak RSS of the C++ process")
+        for call in ("warm", "cold"):
+            for cpus in sets:
+                (ours, our_peaks), (cpp, cpp_peaks) = figures[cpus]["ours", call], figures[cpus]["c++", call]
+                ours_1, cpp_1 = figures[base]["ours", call][0], figures[base]["c++", call][0]
+                peaks = (peak(our_peaks), f"{median(cpp_peaks):.0f} MB") if call == "cold" else ("", "")
+                row(call, str(cpus), mb_per_s(mb, ours), mb_per_s(mb, cpp), ratio(ours_1, ours), ratio(cpp_1, cpp),
+                    ratio(ours, ours_1, 1), ratio(cpp, cpp_1, 1), *peaks)
+        (warm, _), (cold, cold_peaks) = figures[base]["peer", "warm"], figures[base]["peer", "cold"]
+        print(f"\nthe peer's fromText on {many(base, 'CPU')}: warm {mb_per_s(mb, warm)}, cold {mb_per_s(mb, cold)}, "
+              f"peak of the cold call {peak(cold_peaks)}", flush=True)
+
+
+ROWS = {"sizes": size_rows, "uvm": uvm_row, "codebase": codebase_row, "large": large_row, "small": small_rows,
+        "pool": pool_row, "cpus": cpus_row}
 
 
 def main():
@@ -581,6 +690,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--passes", type=int, default=5)
     parser.add_argument("--processes", type=int, default=5)
+    parser.add_argument("--cpu-counts", type=int, nargs="+", default=[1, 2, 4])
+    parser.add_argument("--threads", type=int, nargs="+", default=[1, 2, 4])
     parser.add_argument("--corpus", type=pathlib.Path, default=CORPUS)
     args = ready(parser, "kolva_python", "kolva_parse_bench")
     args.corpus = args.corpus.resolve()

@@ -27,6 +27,30 @@ namespace kolva_parser {
 
 // At most this many threads run one job, the calling thread's among them.
 inline constexpr size_t kMostThreads = 8;
+
+// When a job of a call takes threads, decided before it starts from how much work it has: a
+// thread costs its start and join and the fresh memory it writes, so a job takes one for no less
+// work than repays that, and no more than keep up with the rest of the call. The CPUs the calls
+// in flight leave bound them further (WorkerPool::threads).
+//
+//   job                            work counted     least a thread   threads at most, the caller's among them
+//   the scan ahead of a text       bytes of text    128 KiB          2: one scans while the caller preprocesses,
+//                                                                    which takes longer than the scan
+//   the fast pass in stretches     tokens           25,000           kMostThreads
+//   the tree's conversion          bytes of arena   1 MiB            8 (kolva-python/src/node_record.cpp)
+struct ThreadsThatPay {
+  size_t least_work;
+  size_t most_threads;
+
+  // The threads `work` pays for, the calling thread's among them: 1 where it pays for no more.
+  constexpr size_t threads_for(size_t work) const {
+    const size_t threads = work / least_work;
+    return threads < 2 ? 1 : threads < most_threads ? threads : most_threads;
+  }
+};
+inline constexpr ThreadsThatPay kScanAheadPays{size_t{128} << 10, 2};
+inline constexpr ThreadsThatPay kStretchesPay{25000, kMostThreads};
+
 // The name of every thread a job starts, as /proc and debuggers show it.
 inline constexpr char kWorkerThreadName[] = "kolva-worker";
 

@@ -188,6 +188,7 @@ PyObject* lex(PyObject*, PyObject* args, PyObject* kwargs) {
   kolva_syntax::SpanPlaces places;
   const std::vector<kolva_parser::SpannedToken> tokens = unlocked([&](Unlocked& call) {
     std::vector<kolva_parser::SpannedToken> out;
+    kolva_parser::reserve_for_text(out, src.size());
     kolva_parser::Lexer lexer(src, places, places.place(file_name, nullptr, nullptr));
     kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
     for (kolva_parser::SpannedToken token; lexer.next(token);) {

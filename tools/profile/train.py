@@ -1,11 +1,13 @@
 """Trains the profile a release build is optimised with: runs the module of its training twin over
 the project's own SystemVerilog (the examples, the benchmark's sample, the tests' sources) as users
 call it: lexing, preprocessing, parsing with a walk of every node, and parsing with an error at the
-end of the text. The twin writes its counts as its process exits; they then go where the release
+end of the text; then runs the twin's kolva_train_threads over a long text of the samples, so that
+the paths of a call on several CPUs are counted too, forced on a builder of one CPU. The twin
+writes its counts as its process exits; they then go where the release
 build reads them, each file whose counts did not change left as it was, so that an object file
 compiled with it need not be compiled again.
 
-    python tools/profile/train.py --module DIR --counts DIR --profile DIR --root DIR
+    python tools/profile/train.py --module DIR --threads PROGRAM --counts DIR --profile DIR --root DIR
 """
 import argparse
 import os
@@ -26,6 +28,11 @@ def samples(root):
     for path in paths:
         folders = [path.parent, path.parent / "stand_in", path.parent.parent / "include"]
         yield path, [str(f) for f in folders if f.is_dir()]
+
+
+# The samples the threaded paths are trained on, repeated into one long text: code of every kind
+# that parses with no include directory.
+THREADED_SAMPLES = ("bench/sample.sv", "examples/design_units.sv", "examples/declarations.sv", "examples/cells.sv")
 
 
 def train(root):
@@ -57,6 +64,8 @@ def count(arguments):
     env["PYTHONPATH"] = os.pathsep.join([arguments.module, env.get("PYTHONPATH", "")]).rstrip(os.pathsep)
     child = [sys.executable, __file__, "--train", "--root", arguments.root]
     subprocess.run(child, env=env, check=True)
+    root = pathlib.Path(arguments.root)
+    subprocess.run([arguments.threads, *(str(root / sample) for sample in THREADED_SAMPLES)], env=env, check=True)
 
 
 def install(counts, profile):
@@ -79,6 +88,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--train", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--module")
+    parser.add_argument("--threads")
     parser.add_argument("--counts")
     parser.add_argument("--profile")
     arguments = parser.parse_args()

@@ -1,11 +1,13 @@
 #include "kolva-parser/src/lexer/lexer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
 #include "kolva-parser/src/lexer/callbacks.hpp"
 #include "kolva-parser/src/lexer/keywords.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
 
@@ -367,6 +369,12 @@ LexResult Lexer::lex() {
 // Hot whatever the profile says: the preprocessor now takes nearly all its tokens in runs, so the
 // profile-guided build saw this copy of the scan seldom and laid it out for size, which slowed
 // lex() and every one-token reader by an eighth.
+void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes) {
+  constexpr size_t kMostReserved = size_t{1} << 24;
+  tokens.reserve(tokens.size() + std::min(bytes / 2, kMostReserved));
+  kolva_syntax::advise_huge_pages(tokens.data(), tokens.capacity() * sizeof(SpannedToken));
+}
+
 [[gnu::hot]] bool Lexer::next(SpannedToken& out) { return scan(out); }
 
 size_t Lexer::next_run(SpannedToken* out, size_t max) {

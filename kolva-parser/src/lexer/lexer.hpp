@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-syntax/src/span_places.hpp"
@@ -29,6 +30,12 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
 // `place` itself where it has that text, else one kept in `places`.
 const kolva_syntax::SpanPlace* placed_in(std::string_view source, kolva_syntax::SpanPlaces& places,
                                          const kolva_syntax::SpanPlace* place);
+
+// Room in `tokens` for the tokens of `bytes` more of text. Code yields a token for every three to
+// four bytes, dense code one every two or three: room for one every two costs only address space
+// where fewer come, spares the copy of regrowth (hundreds of milliseconds for a long text, deaf to
+// an interrupt), and lets the list lie in huge pages.
+void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes);
 
 class Lexer {
  public:

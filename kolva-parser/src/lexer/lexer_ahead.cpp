@@ -7,15 +7,20 @@ namespace kolva_parser {
 
 namespace {
 
-// Below this a text scans in about a millisecond, and starting threads would not pay.
-constexpr size_t kLeastBytes = size_t{256} << 10;
-// Scanning takes three to four times what preprocessing takes a token, so a few threads keep up.
-constexpr unsigned kThreadsThatKeepUp = 4;
+// Tokens a stretch's scan takes in one run: past the stretch's end, at most this many are scanned
+// for nothing.
+constexpr size_t kScanRun = 64;
+
+// The first of the tokens, which start in order, that starts at `position` or past it.
+const SpannedToken* starting_from(const SpannedToken* first, const SpannedToken* last, size_t position) {
+  return std::lower_bound(first, last, position,
+                          [](const SpannedToken& token, size_t start) { return token.span.start < start; });
+}
 
 }  // namespace
 
 bool LexerAhead::pays(size_t size, WorkerPool& pool) {
-  return size >= kLeastBytes && size <= kolva_syntax::TokenSpan::kMaxOffset && pool.threads() > 1;
+  return kScanAheadPays.threads_for(size) > 1 && size <= kolva_syntax::TokenSpan::kMaxOffset && pool.threads() > 1;
 }
 
 LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
@@ -38,7 +43,7 @@ LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places
     return;
   }
   job_.emplace(pool, stretches_.size(), [this](size_t index) { scan_ahead(index); },
-               options.threads != 0 ? options.threads : kThreadsThatKeepUp);
+               options.threads != 0 ? options.threads : kScanAheadPays.most_threads - 1);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     window_ = 2 * job_->threads_started();
@@ -71,29 +76,38 @@ void LexerAhead::scan_ahead(size_t index) {
 }
 
 // The list of a stretch left, emptied, or a new one where none is spare.
-LexerAhead::Tokens LexerAhead::spare_tokens() {
+TokenPages LexerAhead::spare_tokens() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (spare_.empty()) return {};
-  Tokens tokens = std::move(spare_.back());
+  TokenPages tokens = std::move(spare_.back());
   spare_.pop_back();
   tokens.clear();
   return tokens;
 }
 
-// The tokens that start in the stretch, scanned from its start; the last may run past its end.
+// The tokens that start in the stretch, scanned from its start in runs, as a lexer of the whole
+// text scans them; the last may run past its end, and the last run's tokens past it go.
 void LexerAhead::scan(Stretch& stretch) {
   try {
     stretch.tokens = spare_tokens();
     Lexer lexer(source_, stretch.kept, place_);
     lexer.resume_at(stretch.begin);
-    // Code yields a token for every three to four bytes.
-    stretch.tokens.reserve((stretch.end - stretch.begin) / 3 + 1);
-    for (SpannedToken token; lexer.next(token) && lexer.token_start() < stretch.end;) {
-      stretch.tokens.push_back(token);
-      stretch.last_end = lexer.token_end();
+    // Code yields a token for every three to four bytes, dense code one every two: room for that
+    // costs only address space where fewer come, and spares the copy of growing.
+    stretch.tokens.room((stretch.end - stretch.begin) / 2 + kScanRun);
+    for (;;) {
+      SpannedToken* run = stretch.tokens.room(kScanRun);
+      const size_t scanned = lexer.next_run(run, kScanRun);
+      if (scanned == kScanRun && run[scanned - 1].span.start < stretch.end) {
+        stretch.tokens.add(scanned);
+        continue;
+      }
+      stretch.tokens.add(static_cast<size_t>(starting_from(run, run + scanned, stretch.end) - run));
+      break;
     }
+    if (stretch.tokens.size() != 0) stretch.last_end = stretch.tokens.end()[-1].span.end;
   } catch (const std::bad_alloc&) {
-    decltype(stretch.tokens)().swap(stretch.tokens);
+    stretch.tokens = TokenPages();
     stretch.failed = true;
   }
 }
@@ -140,8 +154,8 @@ bool LexerAhead::next_stretch(SpannedToken& out) {
     // Entered at its start, so scanning alone from there is scanning on.
     if (stretch.failed) return scan_alone_from(stretch.begin, out);
     entered_ = true;
-    next_ = stretch.tokens.data();
-    last_ = next_ + stretch.tokens.size();
+    next_ = stretch.tokens.begin();
+    last_ = stretch.tokens.end();
     if (next_ != last_) {
       out = *next_++;
       return true;
@@ -170,13 +184,12 @@ void LexerAhead::enter(size_t position) {
   }
   const Stretch& stretch = ready(stretch_);
   if (stretch.failed) return;
-  const auto at = std::lower_bound(stretch.tokens.begin(), stretch.tokens.end(), position,
-                                   [](const SpannedToken& token, size_t start) { return token.span.start < start; });
+  const SpannedToken* at = starting_from(stretch.tokens.begin(), stretch.tokens.end(), position);
   if (at == stretch.tokens.end() || at->span.start != position) return;
   alone_.reset();
   entered_ = true;
-  next_ = &*at + 1;
-  last_ = stretch.tokens.data() + stretch.tokens.size();
+  next_ = at + 1;
+  last_ = stretch.tokens.end();
 }
 
 }  // namespace kolva_parser

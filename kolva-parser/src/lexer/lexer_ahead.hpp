@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
@@ -32,21 +33,55 @@ struct LexAheadOptions {
   unsigned threads = 0;
 };
 
-// Pages of their own for the stretches' tokens, given back to the system when a stretch is left:
-// the heap would keep them, beside the tree that the parse makes next.
-template <class T>
-struct PagesAllocator {
-  using value_type = T;
-  PagesAllocator() = default;
-  template <class U>
-  PagesAllocator(const PagesAllocator<U>&) {}
-  T* allocate(size_t n) {
-    void* pages = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<T*>(pages);
+// A stretch's tokens, in pages of their own given back to the system when a stretch is left (the
+// heap would keep them, beside the tree that the parse makes next). The scanner writes its runs
+// straight into the room past the last token, which is never cleared first.
+class TokenPages {
+ public:
+  TokenPages() = default;
+  TokenPages(TokenPages&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  TokenPages& operator=(TokenPages&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
   }
-  void deallocate(T* pages, size_t n) { ::munmap(pages, n * sizeof(T)); }
-  friend bool operator==(const PagesAllocator&, const PagesAllocator&) { return true; }
+  ~TokenPages() {
+    if (data_ != nullptr) ::munmap(data_, capacity_ * sizeof(SpannedToken));
+  }
+
+  const SpannedToken* begin() const { return data_; }
+  const SpannedToken* end() const { return data_ + size_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
+  void clear() { size_ = 0; }
+  // Room for at least `count` tokens past the last one; throws std::bad_alloc where there is none.
+  SpannedToken* room(size_t count) {
+    if (capacity_ - size_ < count) grow(std::max(size_ + count, 2 * capacity_));
+    return data_ + size_;
+  }
+  // The first `count` tokens of the room are the list's.
+  void add(size_t count) { size_ += count; }
+
+ private:
+  // Fresh pages, which the tokens so far are copied to: remapped pages would keep what the
+  // thread sanitizer knew of the addresses they move to.
+  void grow(size_t capacity) {
+    void* pages = ::mmap(nullptr, capacity * sizeof(SpannedToken), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    auto* data = static_cast<SpannedToken*>(pages);
+    std::copy(data_, data_ + size_, data);
+    if (data_ != nullptr) ::munmap(data_, capacity_ * sizeof(SpannedToken));
+    data_ = data;
+    capacity_ = capacity;
+  }
+
+  SpannedToken* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
 class LexerAhead {
@@ -91,18 +126,17 @@ class LexerAhead {
   }
 
  private:
-  using Tokens = std::vector<SpannedToken, PagesAllocator<SpannedToken>>;
   struct Stretch {
     size_t begin;
     size_t end;
-    Tokens tokens;
+    TokenPages tokens;
     kolva_syntax::SpanPlaces kept;  // the long texts of its tokens
     size_t last_end = 0;  // where its last token ends
     bool ready = false;
     bool failed = false;  // out of memory: its tokens are scanned again by the caller
   };
 
-  Tokens spare_tokens();
+  TokenPages spare_tokens();
   void scan_ahead(size_t index);
   void scan(Stretch& stretch);
   void wait_for_scan(size_t index);
@@ -127,7 +161,7 @@ class LexerAhead {
   // The token lists of stretches left, their pages faulted in already, for the stretches scanned
   // next: fresh pages for every stretch cost their clearing on the threads and unmapping on the
   // caller's, which the other threads' faults then wait on. The window bounds how many there are.
-  std::vector<Tokens> spare_;
+  std::vector<TokenPages> spare_;
   // Declared after what its threads use, so that it joins them first.
   std::optional<WorkerJob> job_;
 

@@ -32,10 +32,6 @@ enum class ParsePasses : uint8_t {
   Fast,
 };
 
-// Fewer tokens than this a thread does not pay for: its arena starts small and its memory is
-// fresh.
-inline constexpr size_t kLeastTokensPerThread = 25000;
-
 // Takes the parts of the tree as a fast pass reads them over the whole text on one thread: the head,
 // then each description once it is read, each description's records in a section of `arena` of its
 // own that nothing read later refers to. So a caller can convert what is read while it is still
@@ -67,7 +63,7 @@ struct ParseOptions {
   // the CPUs the process may use, 1 only the calling thread; never more than kMostThreads.
   size_t threads = 0;
   // Each thread reads at least this many tokens: a shorter text takes fewer threads.
-  size_t least_tokens_per_thread = kLeastTokensPerThread;
+  size_t least_tokens_per_thread = kStretchesPay.least_work;
   // Takes the parts of a fast pass over the whole text on one thread, where one is read; null
   // takes none.
   DescriptionSink* sink = nullptr;

@@ -132,8 +132,9 @@ std::optional<ParseOutcome> read_recording_past_items(std::span<const SpannedTok
 // How many stretches the fast pass reads the text in; the pool is asked only where the text
 // would take more than one.
 size_t stretch_count(size_t tokens, const ParseOptions& options, WorkerPool& pool) {
-  const size_t affordable = tokens / std::max<size_t>(options.least_tokens_per_thread, 1);
-  return affordable < 2 ? affordable : std::min(pool.threads(), affordable);
+  const ThreadsThatPay pays{std::max<size_t>(options.least_tokens_per_thread, 1), kStretchesPay.most_threads};
+  const size_t affordable = pays.threads_for(tokens);
+  return affordable < 2 ? 1 : std::min(pool.threads(), affordable);
 }
 
 // The recording pass that finds the error where the fast pass failed, reading again as little

@@ -454,12 +454,7 @@ bool preprocess(TokenSource& source, PreprocessorState& state, PreprocessorCache
 bool preprocess_text(std::string_view text, std::string_view file, PreprocessorState& state,
                      PreprocessorCache& cache, std::vector<SpannedToken>& out, WorkerPool* pool) {
   state.set_main_source(file, text);
-  // Code yields a token for every three to four bytes. Reserving room for one every three costs
-  // only address space where fewer come, spares the copies of regrowth, and lets the list lie in
-  // huge pages.
-  constexpr size_t kMostReserved = size_t{1} << 24;
-  out.reserve(out.size() + std::min(text.size() / 3, kMostReserved));
-  kolva_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(SpannedToken));
+  reserve_for_text(out, text.size());
   std::optional<WorkerPool> own;
   WorkerPool& workers = pool != nullptr ? *pool : own.emplace();
   LexerSource source(text, cache.places(), cache.places().place(file, nullptr, nullptr), workers);
