@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 

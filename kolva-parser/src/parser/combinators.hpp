@@ -14,7 +14,7 @@
 #include <type_traits>
 
 #include "kolva-parser/src/parser/memo.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
@@ -261,105 +261,6 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   return run_recorded_alternatives<T>(in, recorded, n);
 }
 
-// How the fast mode may settle a choice by reading one of its alternatives first, a claim of the
-// grammar that the differential tests hold it to: where `read` succeeds and none of
-// `unsettled_by` follows it, every alternative before it fails. `where` gives the tokens where
-// that holds; null is where `read` can begin. With `fails_alone`, every other alternative also
-// fails where `read` backtracks.
-template <class T>
-struct FirstReading {
-  Parser<T> read;
-  FirstSet unsettled_by;
-  const FirstSet& (*where)() = nullptr;
-  bool fails_alone = false;
-};
-
-// What the fast mode's reading of a settled choice needs, behind one pointer: the alternatives,
-// those that may begin with each token kind, with and without the one read first, and where
-// that one is read first.
-template <class T, class Mask>
-struct SettledChoice {
-  const Alternative<T>* alternatives;
-  const Mask* by_kind;
-  const Mask* others_by_kind;
-  FirstSet where;
-};
-
-template <const auto& first, auto... alternatives>
-[[gnu::noinline]] const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>&
-learnt_settled_choice() {
-  using T = ValueOf<first.read>;
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
-  static constexpr Alternative<T> kAlternatives[] = {alternatives...};
-  // Found at the first call, since builds with sanitizers do not compare function addresses as
-  // constants; a reading that is none of the alternatives is a fault of the grammar's code, which
-  // the first parse through the choice shows.
-  static const size_t index = [] {
-    size_t i = 0;
-    while (i < sizeof...(alternatives) && kAlternatives[i] != first.read) ++i;
-    if (i == sizeof...(alternatives)) std::abort();
-    return i;
-  }();
-  const Mask* by_kind = alternatives_by_kind<alternatives...>();
-  static const std::array<Mask, FirstSet::kEndOfInput + 1> others = [by_kind] {
-    std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
-    for (size_t kind = 0; kind < masks.size(); ++kind) masks[kind] = by_kind[kind] & ~(Mask{1} << index);
-    return masks;
-  }();
-  static const SettledChoice<T, Mask> choice{kAlternatives, by_kind, others.data(),
-                                             first.where != nullptr ? first.where() : first_set<first.read>()};
-  return choice;
-}
-
-// The table of a settled choice, learnt once.
-template <const auto& first, auto... alternatives>
-const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>& settled_choice_of() {
-  static const auto& choice = learnt_settled_choice<first, alternatives...>();
-  return choice;
-}
-
-// The fast mode's choice where the reading that would settle it did not: out of line, off the
-// frame of that reading.
-template <class T, class Mask>
-[[gnu::noinline]] Parsed<T> run_unsettled(ParserInput& in, const Alternative<T>* alternatives, const Mask* by_kind) {
-  return run_starting_alternatives<T>(in, alternatives, by_kind);
-}
-
-// The fast mode's reading of a settled choice where its first reading may settle it: where that
-// reading does not stand, nothing is left of it, and the choice goes on without it where it
-// backtracked, or runs whole. Out of line, so that the reading's frame, which nests as deeply as
-// the input does, is no more than a cursor and a mark.
-template <const auto& first, auto... alternatives>
-[[gnu::noinline]] Parsed<ValueOf<first.read>> read_first(ParserInput& in) {
-  using T = ValueOf<first.read>;
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = first.read(in);
-  if (read && !first.unsettled_by.has(in.current_kind())) return read;
-  in.reset(start);
-  in.give_back(built);
-  const SettledChoice<T, Mask>& choice = settled_choice_of<first, alternatives...>();
-  if (read || read.is_cut()) return run_unsettled<T, Mask>(in, choice.alternatives, choice.by_kind);
-  if (first.fails_alone) return no_alternative_begins<T>();
-  return run_unsettled<T, Mask>(in, choice.alternatives, choice.others_by_kind);
-}
-
-// a0 | a1 | ..., which the fast mode mostly settles by reading one alternative first, as `first`
-// says: choice<a0, a1, ...> in every other mode, and in the fast mode where `first` does not
-// apply. The alternative read first is read once, where a choice in the grammar's order would
-// read it after every alternative before it has failed. Out of line, and every way on a call it
-// makes last, so that the production that makes it, which nests as deeply as the input does,
-// keeps no frame for it.
-template <const auto& first, auto a0, auto... rest>
-[[gnu::noinline]] Parsed<ValueOf<a0>> settled_choice(ParserInput& in) {
-  using T = ValueOf<a0>;
-  if (in.mode() != ParseMode::Fast) return choice<a0, rest...>(in);
-  const SettledChoice<T, AlternativeMask<1 + sizeof...(rest)>>& settled = settled_choice_of<first, a0, rest...>();
-  if (settled.where.has(in.current_kind())) return read_first<first, a0, rest...>(in);
-  return run_starting_alternatives<T>(in, settled.alternatives, settled.by_kind);
-}
-
 // An alternative of `choice_with` run without the value read before the choice, for learning
 // the tokens it begins with.
 template <auto alternative>
@@ -538,21 +439,14 @@ Parsed<T> opt_unnoted(ParserInput& in, const Read& read) {
   return T{};
 }
 
-// Whether the fast mode leaves `parser` unrun at the cursor: it cannot begin with the token
-// there, so it would backtrack at once and leave nothing the fast mode keeps, as an alternative
-// a choice skips. The tokens are learnt only in the fast mode, so a probe never learns them.
-template <auto parser>
-bool fast_skips(ParserInput& in) {
-  if (in.mode() != ParseMode::Fast) return false;
-  static const FirstSet* const starts = learnt_first_set<parser>();
-  return !starts->has(in.current_kind());
-}
-
 // [ p ] with p named where it is written, opt_note<p>(in): the fast mode does not run a p that
-// cannot begin at the cursor.
+// cannot begin at the cursor, as a choice skips an alternative.
 template <auto p>
 Parsed<ValueOf<p>> opt_note(ParserInput& in) {
-  if (fast_skips<p>(in)) return ValueOf<p>{};
+  if (in.mode() == ParseMode::Fast) {
+    static const FirstSet* const starts = learnt_first_set<p>();
+    if (!starts->has(in.current_kind())) return ValueOf<p>{};
+  }
   if (probed_as_learnt<p>(in)) {
     in.note_failure();
     return ValueOf<p>{};

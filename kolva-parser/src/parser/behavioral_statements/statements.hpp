@@ -2,7 +2,8 @@
 // where the kinds of statement are put in order.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/behavioral_statements/statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"

@@ -13,6 +13,7 @@
 #include "kolva-parser/src/parser/expressions/operators.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
 #include "kolva-parser/src/parser/expressions/subroutine_calls.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
@@ -471,7 +472,7 @@ constexpr size_t kConstantExpressionLane = 1;
 template <auto run, class T>
 T lone_shortcut(ParserInput& in, size_t position, size_t lane, uint8_t min_binding_power, T value,
                 bool reads_alike_at_any_depth) {
-  if (!in.remembering() || (reads_alike_at_any_depth && in.mark_shortcut(position, lane, min_binding_power))) {
+  if (!in.remembering() || (reads_alike_at_any_depth && mark_shortcut(in, position, lane, min_binding_power))) {
     return value;
   }
   return remembered_shortcut<run>(in, position, min_binding_power, value);
@@ -479,7 +480,7 @@ T lone_shortcut(ParserInput& in, size_t position, size_t lane, uint8_t min_bindi
 
 // Whether the position holds the mark of a lone operand read there at `min_binding_power`.
 bool marked_lone(ParserInput& in, size_t lane, uint8_t min_binding_power) {
-  return in.remembering() && in.shortcut_marked(in.position(), lane, min_binding_power);
+  return in.remembering() && shortcut_marked(in, in.position(), lane, min_binding_power);
 }
 
 // Whether the lone operand just read ended with a select, whose reading tests the nesting.

@@ -1,7 +1,8 @@
 // Primaries (IEEE 1800 Annex A.8.4): the operands of expressions and their selects.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -33,15 +34,6 @@ Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 // Never backtracks: the bit selects present, possibly none, with the failure that ended them noted.
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
 
-// The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
-// further on than the fast mode looks ahead, or nowhere.
-[[gnu::noinline]] size_t group_end(const LookAhead& ahead, size_t open);
-// Whether the ( at `open` holds names or numbers that :s join, as a mintypmax expression's, and
-// then a comma: a parenthesised expression there fails at the comma, having read nothing nested
-// but those values.
-bool lone_values_then_comma(const LookAhead& ahead, size_t open);
-// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
-size_t dotted_names_end(const LookAhead& ahead);
 // Those names, up to `end`, after `root`, as hierarchical_identifier_parser reads them where no
 // select follows any.
 kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(

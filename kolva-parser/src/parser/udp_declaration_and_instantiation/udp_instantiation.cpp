@@ -3,6 +3,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_data_types/delays.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_data_types/strengths.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/primitive_instances/primitive_instantiation_and_instances.hpp"
