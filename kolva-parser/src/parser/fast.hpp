@@ -20,7 +20,102 @@
 #include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
+#ifdef KOLVA_CHECK_FAST
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "kolva-parser/src/tree_text.hpp"
+#endif
+
 namespace kolva_parser {
+
+#ifdef KOLVA_CHECK_FAST
+// The checking build reads a production again where a claim on it acts: from the same cursor, on
+// a scratch input over the same tokens, in the recording mode and nested as deep, and the run stops
+// at the first claim whose outcome differs, naming the claim, the production and the token. It
+// checks the refusals, the lone readings and the settled choices, in every fast pass, the threaded
+// stretches' included.
+class ClaimCheck {
+ public:
+  ClaimCheck(const ParserInput& in, Cursor from);
+  ParserInput& input() { return scratch_; }
+  // Whether the reading Cut at the nesting limit, where every mode stops at the same place: that
+  // ends the parse whatever the claim gave, and no claim stands for the limit.
+  bool cut_at_nesting_limit();
+  // Stops the run: `claim` on `production` does not hold at `from`, as `how` says.
+  [[noreturn, gnu::cold]] static void stop(std::string_view claim, std::string_view production, Cursor from,
+                                           std::string_view how);
+  // The name the compiler gives the template argument of `pretty`, a __PRETTY_FUNCTION__.
+  static std::string_view argument_of(std::string_view pretty);
+
+ private:
+  kolva_syntax::Arena arena_;
+  ParserInput scratch_;
+};
+
+// The name of the function or object given as the template argument.
+template <auto f>
+std::string_view name_of() {
+  return ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+}
+template <const auto& object>
+std::string_view name_of_object() {
+  return ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+}
+
+// A test's false claim on purpose: the claim of that name, its last component, acts wherever it is
+// asked. Empty for none.
+void spoil_claim_for_testing(std::string_view claim);
+
+// Whether `value`, read from `from` to the cursor in place of `production` given `argument`s, is
+// what the production reads there: the same tree, ending at the same token.
+template <auto production, class T, class... Argument>
+[[gnu::noinline, gnu::cold]] void check_reading(ParserInput& in, Cursor from, T value, std::string_view claim,
+                                               std::string_view production_name, Argument... argument) {
+  ClaimCheck check(in, from);
+  const auto read = production(check.input(), argument...);
+  if (read.is_cut() && check.cut_at_nesting_limit()) return;
+  if (!read) {
+    ClaimCheck::stop(claim, production_name, from,
+                     read.is_cut() ? "the production Cuts there" : "the production fails there");
+  }
+  if (check.input().checkpoint().remaining != in.checkpoint().remaining) {
+    ClaimCheck::stop(claim, production_name, from, "the production ends at another token");
+  }
+  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
+    std::string claimed;
+    std::string plain;
+    describe_tree(kolva_syntax::Node(value), claimed);
+    describe_tree(kolva_syntax::Node(*read), plain);
+    if (claimed != plain) {
+      ClaimCheck::stop(claim, production_name, from, "the production reads another tree: " + plain);
+    }
+  }
+}
+
+#endif
+
+// A lone reading by `read` in place of `production`, which reads the same where `read` reads,
+// given `argument`s (or none, where it takes none): its value, or null, reading nothing. The
+// checking build reads the production again where it reads.
+template <auto read, auto production, class... Argument>
+[[gnu::always_inline]] inline auto lone_reading(ParserInput& in, Argument... argument) {
+#ifdef KOLVA_CHECK_FAST
+  const Cursor from = in.checkpoint();
+  const auto lone = read(in, argument...);
+  if (lone == nullptr) return lone;
+  // The production takes what the reading is given, or reads without it.
+  if constexpr (std::is_invocable_v<decltype(production), ParserInput&, Argument...>) {
+    check_reading<production>(in, from, lone, name_of<read>(), name_of<production>(), argument...);
+  } else {
+    check_reading<production>(in, from, lone, name_of<read>(), name_of<production>());
+  }
+  return lone;
+#else
+  return read(in, argument...);
+#endif
+}
 
 // What a refusal reads: the kinds of the tokens from the cursor on, and how deep the parse is
 // nested. A choice learns nothing from a token past the cursor, so only a refusal may test one.
@@ -54,10 +149,44 @@ class LookAhead {
 // same, for the failure and the notes it records.
 using Refusal = bool (*)(LookAhead);
 
-// Whether the fast mode refuses, untried, the production that `refusal` describes at the cursor.
-template <Refusal refusal>
-bool refuses(const ParserInput& in) {
-  return in.mode() == ParseMode::Fast && refusal(LookAhead(in));
+// What a refused production gives the fast mode: a Backtrack, or its empty form, read from no
+// token, which the production gives in its place.
+enum class Refused : uint8_t { Backtrack, Empty };
+
+#ifdef KOLVA_CHECK_FAST
+// Whether a test has made `claim` false on purpose (spoil_claim_for_testing).
+bool spoiled(std::string_view claim);
+
+// Whether `production` backtracks without a Cut at the cursor, or, `refused` Empty, gives its empty
+// form there, reading nothing, as `claim` says.
+template <auto production>
+[[gnu::noinline, gnu::cold]] void check_backtrack(ParserInput& in, std::string_view claim,
+                                                  Refused refused = Refused::Backtrack) {
+  const Cursor from = in.checkpoint();
+  ClaimCheck check(in, from);
+  const auto read = production(check.input());
+  const bool holds = refused == Refused::Backtrack ? !read && !read.is_cut()
+                                                   : read && check.input().checkpoint().remaining == from.remaining;
+  if (holds || (read.is_cut() && check.cut_at_nesting_limit())) return;
+  ClaimCheck::stop(claim, name_of<production>(), from,
+                   read.is_cut() ? "the production Cuts there"
+                   : read        ? "the production reads there"
+                                 : "the production backtracks there");
+}
+#endif
+
+// Whether the fast mode refuses, untried, `production` at the cursor, as `refusal` claims it may:
+// the hook of a refusal, written first in the production it guards.
+template <Refusal refusal, auto production, Refused refused = Refused::Backtrack>
+[[gnu::always_inline]] inline bool refuses(ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return false;
+#ifdef KOLVA_CHECK_FAST
+  if (!refusal(LookAhead(in)) && !spoiled(name_of<refusal>())) return false;
+  check_backtrack<production>(in, name_of<refusal>(), refused);
+  return true;
+#else
+  return refusal(LookAhead(in));
+#endif
 }
 
 // Whether the fast mode takes a shortcut in place of the production at the cursor: a reading of
@@ -87,6 +216,13 @@ template <TokenKind... kinds>
   return is_name_kind(ahead.kind(0)) && unless_second<kinds...>(ahead);
 }
 
+// A production that begins with a name and one of `kinds` after it, and cannot Cut before them: it
+// is refused at any other token.
+template <TokenKind... kinds>
+[[gnu::always_inline]] inline bool unless_name_then(LookAhead ahead) {
+  return !is_name_kind(ahead.kind(0)) || unless_second<kinds...>(ahead);
+}
+
 // An instantiation that begins with a name: what follows that name is one of `kinds` or the name
 // of the instance, and what follows the instance's name its unpacked dimensions or the ( of its
 // connections. None can Cut before those tokens.
@@ -97,7 +233,20 @@ template <TokenKind... kinds>
   return unless_second<kinds...>(ahead);
 }
 
+// The claims that two grammar files share, each defined beside its production.
+
+// In instantiations/checker_instantiation.fast.hpp: A refusal of a checker instantiation at a name: the checker's name, after a package's name and
+// ::, is followed by the instance's name and its dimensions or the ( of its connections. Nothing
+// can Cut before those tokens.
+bool unless_checker_instance(LookAhead ahead);
+
 // The token scans that claims share, reading no further than the fast mode looks ahead.
+
+// Whether an attribute instance opens at the cursor: its (* is two tokens.
+inline bool attribute_opens(LookAhead ahead) {
+  return ahead.kind(0) == static_cast<size_t>(TokenKind::Paren) &&
+         ahead.kind(1) == static_cast<size_t>(TokenKind::Star);
+}
 
 // The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
 // further on than the fast mode looks ahead, or nowhere.
@@ -108,6 +257,31 @@ template <TokenKind... kinds>
 bool lone_values_then_comma(const LookAhead& ahead, size_t open);
 // The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
 size_t dotted_names_end(const LookAhead& ahead);
+
+// The joins of the names that begin a target or a call: a path's or member's ., a scope's ::.
+inline constexpr FirstSet kNameJoins{TokenKind::Period, TokenKind::ColonColon};
+
+// Whether an index select of one name or number stands at `at`: [ x ]. Such an index is read as
+// an expression whose nesting guards cannot cut within the limit, and x alone reads nothing
+// nested.
+inline bool lone_index_at(LookAhead ahead, size_t at) {
+  const size_t index = ahead.kind(at + 1);
+  return ahead.kind(at) == static_cast<size_t>(TokenKind::Bracket) &&
+         (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
+         ahead.kind(at + 2) == static_cast<size_t>(TokenKind::EBracket) && ahead.nests_within_limit();
+}
+
+// The offset of the token after the names joined by kNameJoins from the cursor, each with its
+// lone index selects, 0 where no name stands there.
+inline size_t after_joined_names(LookAhead ahead) {
+  if (!is_name_kind(ahead.kind(0))) return 0;
+  size_t after = 1;
+  for (;;) {
+    while (lone_index_at(ahead, after)) after += 3;
+    if (!kNameJoins.has(ahead.kind(after)) || !is_name_kind(ahead.kind(after + 1))) return after;
+    after += 2;
+  }
+}
 
 // A shortcut's mark of `parameter` at `position` in lane `lane`, left in place of remembering the
 // run the shortcut stands for where reading it again gives the same value: a store, where
@@ -222,14 +396,21 @@ template <const auto& first, auto... alternatives>
 [[gnu::noinline]] Parsed<ValueOf<first.read>> read_first(ParserInput& in) {
   using T = ValueOf<first.read>;
   using Mask = AlternativeMask<sizeof...(alternatives)>;
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<T> read = first.read(in);
-  if (read && !first.unsettled_by.has(in.current_kind())) return read;
-  in.reset(start);
-  in.give_back(built);
+  if (read && !first.unsettled_by.has(in.current_kind())) {
+#ifdef KOLVA_CHECK_FAST
+    check_reading<kolva_parser::choice<alternatives...>>(in, attempt.start(), *read, name_of_object<first>(),
+                                                         "the choice it settles");
+#endif
+    return read;
+  }
+  attempt.undo();
   const SettledChoice<T, Mask>& choice = settled_choice_of<first, alternatives...>();
   if (read || read.is_cut()) return run_unsettled<T, Mask>(in, choice.alternatives, choice.by_kind);
+#ifdef KOLVA_CHECK_FAST
+  if (first.fails_alone) check_backtrack<kolva_parser::choice<alternatives...>>(in, name_of_object<first>());
+#endif
   if (first.fails_alone) return no_alternative_begins<T>();
   return run_unsettled<T, Mask>(in, choice.alternatives, choice.others_by_kind);
 }

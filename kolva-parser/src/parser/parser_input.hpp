@@ -286,6 +286,7 @@ class ParserInput {
   friend class NestingGuard;
   // The fast pass's own reading of the input (parser/fast.hpp).
   friend class LookAhead;
+  friend class ClaimCheck;
   friend bool mark_shortcut(ParserInput& in, size_t position, size_t lane, uint8_t parameter);
   friend bool shortcut_marked(const ParserInput& in, size_t position, size_t lane, uint8_t parameter);
   static constexpr size_t kMarkLanes = 2;

@@ -17,12 +17,6 @@ Parsed<kolva_syntax::AttrSpec*> attr_spec_parser(ParserInput& in);
 // { attribute_instance } where one may open, out of line.
 Parsed<kolva_syntax::List<kolva_syntax::AttributeInstance*>> attribute_instance_list(ParserInput& in);
 
-// Whether an attribute instance opens at the cursor: its (* is two tokens.
-inline bool attribute_opens(LookAhead ahead) {
-  return ahead.kind(0) == static_cast<size_t>(TokenKind::Paren) &&
-         ahead.kind(1) == static_cast<size_t>(TokenKind::Star);
-}
-
 // { attribute_instance }: never backtracks; the failure that ended the list is noted. Read before
 // nearly every item and operator, and mostly absent: the fast mode, which notes nothing, ends it
 // in place where no (* stands.

@@ -158,7 +158,9 @@ Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInp
 Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
   // Tried at the names that begin items; the module's name is followed by the # of its
   // parameters or by the instance's name.
-  if (refuses<unless_instance_after_name<TokenKind::Pound>>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_instance_after_name<TokenKind::Pound>, module_instantiation_parser>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   return remembered<module_instantiation>(in);
 }
 

@@ -11,7 +11,7 @@
 
 #include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-syntax/src/arena.hpp"
-#include "tests/parser/fast_against_plain.hpp"
+#include "tests/parser/fast/fast_against_plain.hpp"
 #include "tests/parser/token_list.hpp"
 
 namespace kolva_parser {
