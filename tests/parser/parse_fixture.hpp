@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
 #include "kolva-syntax/src/iter.hpp"
 #include "tests/parser/token_list.hpp"

@@ -3,7 +3,7 @@
 
 #include "kolva-parser/src/error.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes.hpp"
 #include "kolva-syntax/src/iter.hpp"
 #include "tests/parser/token_list.hpp"

@@ -20,7 +20,7 @@
 
 #include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/level_frame.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace {
 
@@ -161,7 +161,7 @@ class Tables {
     std::ostringstream out;
     out << "// What the parser learns at first use, learnt by tools/learn from the objects of this build.\n"
         << "#include \"kolva-parser/src/parser/learnt.hpp\"\n"
-        << "#include \"kolva-parser/src/parser/spanned_token.hpp\"\n\n"
+        << "#include \"kolva-parser/src/parser/parser_input.hpp\"\n\n"
         << "namespace kolva_parser {\n\nnamespace {\n\n";
     write_array(out, "constexpr FirstSet kSets[] = {", sets_.values());
     write_array(out, "constexpr Expectation kExpectations[] = {", expectations_.values());

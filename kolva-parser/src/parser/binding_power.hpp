@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/combinators.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 
@@ -141,9 +142,8 @@ template <class Operand, size_t N, class Prefix>
   for (;;) {
     const InfixOperator<Operand>* row = operator_at(in, infix, minimum);
     if (row != nullptr) {
-      const Cursor before = in.checkpoint();
-      const kolva_syntax::Arena::Mark built = in.arena.mark();
-      const kolva_syntax::Metadata op{&before.next->span};
+      const Attempt attempt(in);
+      const kolva_syntax::Metadata op{&attempt.start().next->span};
       if (!row->rest_reads_token) in.advance();
       if (!row->refused_before_close || in.current_kind() != static_cast<size_t>(TokenKind::EParen)) {
         const Parsed<Operand*> combined = row->rest(in, left, op, *row);
@@ -160,9 +160,9 @@ template <class Operand, size_t N, class Prefix>
           left = *operand;
           continue;
         }
-        in.give_back(built);
+        attempt.give_back();
       }
-      in.reset(before);
+      attempt.rewind();
     }
     if (pending.empty()) return left;
     const typename PendingOperations<Operand>::Entry waiting = pending.pop();

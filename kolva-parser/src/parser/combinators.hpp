@@ -14,11 +14,47 @@
 #include <type_traits>
 
 #include "kolva-parser/src/parser/memo.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
+
+// A try of a parser from the cursor: where it began and what the arena held then. undo() puts
+// both back, giving back what the try built (but what a remembered result refers to); a loop of
+// tries from one place rewinds the cursor before each and gives back after each that fails.
+//
+// What each try restores where it does not stand, besides the cursor and the arena:
+//   choice, choice_with, ordered_choice,   the failures merge in try order; the last one's cursor
+//   settled_choice, Alternatives, or_else  stays (or_else: the second's failure alone stands)
+//   opt_note, fold_repeat0_                the failure is noted
+//   opt_unnoted                            the failure and the notes stay as the reading left them
+//   look_ahead, followed_by                nothing more, and the cursor goes back where it succeeds
+//   read_unnoted                           the failure slot; the notes it made are dropped
+//   read_further, attempt                  the failure slot and the notes, as before it
+//   read_kept_where                        the notes; it fails at the cursor, expecting nothing
+//   record_reading, record_reading_from    the cursor and arena alone, whatever it gives
+class Attempt {
+ public:
+  explicit Attempt(ParserInput& in) : in_(in), start_(in.checkpoint()), built_(in.arena.mark()) {}
+  Attempt(const Attempt&) = delete;
+  Attempt& operator=(const Attempt&) = delete;
+
+  Cursor start() const { return start_; }
+  // The cursor back where the try began.
+  void rewind() const { in_.reset(start_); }
+  // What the try built given back.
+  void give_back() const { in_.give_back(built_); }
+  void undo() const {
+    rewind();
+    give_back();
+  }
+
+ private:
+  ParserInput& in_;
+  Cursor start_;
+  kolva_syntax::Arena::Mark built_;
+};
 
 // The failures of the alternatives of one choice, merged in try order. Only recording keeps
 // them, in an error the input lends; otherwise both steps do nothing.
@@ -62,14 +98,13 @@ using Alternative = Parsed<T> (*)(ParserInput&, Argument...);
 template <class T, class... Argument>
 [[gnu::noinline]] Parsed<T> run_every_alternative(ParserInput& in, const Alternative<T, Argument...>* alternatives,
                                                   size_t count, Argument... argument) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
-    in.reset(start);
+    attempt.rewind();
     const Parsed<T> result = alternatives[i](in, argument...);
     if (result || result.is_cut()) return result;
-    in.give_back(built);
+    attempt.give_back();
     errors.add(in);
   }
   return errors.fail(in);
@@ -133,13 +168,12 @@ template <class T, class... Argument>
 [[gnu::noinline]] Parsed<T> run_starting_alternatives_from(ParserInput& in, uint64_t starting,
                                                            const Alternative<T, Argument...>* alternatives,
                                                            Argument... argument) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   for (; starting != 0; starting &= starting - 1) {
-    in.reset(start);
+    attempt.rewind();
     const Parsed<T> result = alternatives[std::countr_zero(starting)](in, argument...);
     if (result || result.is_cut()) return result;
-    in.give_back(built);
+    attempt.give_back();
   }
   return Failure{ParseError::Mode::Backtrack};
 }
@@ -195,13 +229,12 @@ template <class T, auto... alternatives>
 // which nests at every level of input, is no larger than the plain loop's.
 template <class T>
 [[gnu::noinline]] Parsed<T> run_recorded_alternatives(ParserInput& in, const RecordedChoice<T>* choice, size_t count) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const bool before_floor = in.before_error_floor();
   bool failed = false;
   AlternativeErrors errors;
   for (size_t i = 0; i < count; ++i) {
-    in.reset(start);
+    attempt.rewind();
     if (!choice->starts[i].has(in.current_kind()) && in.mode() != ParseMode::Reference) {
       if (before_floor) continue;
       in.fail_at_start(*choice->failures[i]);
@@ -211,12 +244,12 @@ template <class T>
     }
     const Parsed<T> result = choice->alternatives[i](in);
     if (result || result.is_cut()) return result;
-    in.give_back(built);
+    attempt.give_back();
     errors.add(in);
     failed = true;
   }
   if (!failed) {
-    in.reset(start);
+    attempt.rewind();
     static_cast<void>(in.fail());
     errors.add(in);
   }
@@ -231,14 +264,13 @@ template <class T, auto... alternatives>
   constexpr size_t count = sizeof...(alternatives);
   if (in.recording()) return run_recorded_alternatives<T>(in, recorded_choice<T, alternatives...>(table), count);
   const FirstSet* starts = alternative_starts<alternatives...>();
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   for (size_t i = 0; i < count; ++i) {
     if (in.probe_as(starts[i])) continue;
-    in.reset(start);
+    attempt.rewind();
     const Parsed<T> result = table[i](in);
     if (result || result.is_cut()) return result;
-    in.give_back(built);
+    attempt.give_back();
   }
   return Failure{ParseError::Mode::Backtrack};
 }
@@ -259,105 +291,6 @@ Parsed<ValueOf<first>> choice(ParserInput& in) {
   if (in.mode() == ParseMode::Probe) return probed_choice<T, first, rest...>(in, kAlternatives);
   static const RecordedChoice<T>* const recorded = recorded_choice<T, first, rest...>(kAlternatives);
   return run_recorded_alternatives<T>(in, recorded, n);
-}
-
-// How the fast mode may settle a choice by reading one of its alternatives first, a claim of the
-// grammar that the differential tests hold it to: where `read` succeeds and none of
-// `unsettled_by` follows it, every alternative before it fails. `where` gives the tokens where
-// that holds; null is where `read` can begin. With `fails_alone`, every other alternative also
-// fails where `read` backtracks.
-template <class T>
-struct FirstReading {
-  Parser<T> read;
-  FirstSet unsettled_by;
-  const FirstSet& (*where)() = nullptr;
-  bool fails_alone = false;
-};
-
-// What the fast mode's reading of a settled choice needs, behind one pointer: the alternatives,
-// those that may begin with each token kind, with and without the one read first, and where
-// that one is read first.
-template <class T, class Mask>
-struct SettledChoice {
-  const Alternative<T>* alternatives;
-  const Mask* by_kind;
-  const Mask* others_by_kind;
-  FirstSet where;
-};
-
-template <const auto& first, auto... alternatives>
-[[gnu::noinline]] const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>&
-learnt_settled_choice() {
-  using T = ValueOf<first.read>;
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
-  static constexpr Alternative<T> kAlternatives[] = {alternatives...};
-  // Found at the first call, since builds with sanitizers do not compare function addresses as
-  // constants; a reading that is none of the alternatives is a fault of the grammar's code, which
-  // the first parse through the choice shows.
-  static const size_t index = [] {
-    size_t i = 0;
-    while (i < sizeof...(alternatives) && kAlternatives[i] != first.read) ++i;
-    if (i == sizeof...(alternatives)) std::abort();
-    return i;
-  }();
-  const Mask* by_kind = alternatives_by_kind<alternatives...>();
-  static const std::array<Mask, FirstSet::kEndOfInput + 1> others = [by_kind] {
-    std::array<Mask, FirstSet::kEndOfInput + 1> masks{};
-    for (size_t kind = 0; kind < masks.size(); ++kind) masks[kind] = by_kind[kind] & ~(Mask{1} << index);
-    return masks;
-  }();
-  static const SettledChoice<T, Mask> choice{kAlternatives, by_kind, others.data(),
-                                             first.where != nullptr ? first.where() : first_set<first.read>()};
-  return choice;
-}
-
-// The table of a settled choice, learnt once.
-template <const auto& first, auto... alternatives>
-const SettledChoice<ValueOf<first.read>, AlternativeMask<sizeof...(alternatives)>>& settled_choice_of() {
-  static const auto& choice = learnt_settled_choice<first, alternatives...>();
-  return choice;
-}
-
-// The fast mode's choice where the reading that would settle it did not: out of line, off the
-// frame of that reading.
-template <class T, class Mask>
-[[gnu::noinline]] Parsed<T> run_unsettled(ParserInput& in, const Alternative<T>* alternatives, const Mask* by_kind) {
-  return run_starting_alternatives<T>(in, alternatives, by_kind);
-}
-
-// The fast mode's reading of a settled choice where its first reading may settle it: where that
-// reading does not stand, nothing is left of it, and the choice goes on without it where it
-// backtracked, or runs whole. Out of line, so that the reading's frame, which nests as deeply as
-// the input does, is no more than a cursor and a mark.
-template <const auto& first, auto... alternatives>
-[[gnu::noinline]] Parsed<ValueOf<first.read>> read_first(ParserInput& in) {
-  using T = ValueOf<first.read>;
-  using Mask = AlternativeMask<sizeof...(alternatives)>;
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
-  const Parsed<T> read = first.read(in);
-  if (read && !first.unsettled_by.has(in.current_kind())) return read;
-  in.reset(start);
-  in.give_back(built);
-  const SettledChoice<T, Mask>& choice = settled_choice_of<first, alternatives...>();
-  if (read || read.is_cut()) return run_unsettled<T, Mask>(in, choice.alternatives, choice.by_kind);
-  if (first.fails_alone) return no_alternative_begins<T>();
-  return run_unsettled<T, Mask>(in, choice.alternatives, choice.others_by_kind);
-}
-
-// a0 | a1 | ..., which the fast mode mostly settles by reading one alternative first, as `first`
-// says: choice<a0, a1, ...> in every other mode, and in the fast mode where `first` does not
-// apply. The alternative read first is read once, where a choice in the grammar's order would
-// read it after every alternative before it has failed. Out of line, and every way on a call it
-// makes last, so that the production that makes it, which nests as deeply as the input does,
-// keeps no frame for it.
-template <const auto& first, auto a0, auto... rest>
-[[gnu::noinline]] Parsed<ValueOf<a0>> settled_choice(ParserInput& in) {
-  using T = ValueOf<a0>;
-  if (in.mode() != ParseMode::Fast) return choice<a0, rest...>(in);
-  const SettledChoice<T, AlternativeMask<1 + sizeof...(rest)>>& settled = settled_choice_of<first, a0, rest...>();
-  if (settled.where.has(in.current_kind())) return read_first<first, a0, rest...>(in);
-  return run_starting_alternatives<T>(in, settled.alternatives, settled.by_kind);
 }
 
 // An alternative of `choice_with` run without the value read before the choice, for learning
@@ -397,12 +330,10 @@ template <auto first, auto... rest, class... Argument>
 // noted. For a second form that takes nearly any input, which the first leaves to decide.
 template <class T, class First, class Second>
 Parsed<T> or_else(ParserInput& in, const First& first, const Second& second) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<T> result = first(in);
   if (result || result.is_cut()) return result;
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   return second(in);
 }
 
@@ -411,7 +342,7 @@ Parsed<T> or_else(ParserInput& in, const First& first, const Second& second) {
 // alternatives do, and their failures merge in try order.
 class Alternatives {
  public:
-  explicit Alternatives(ParserInput& in) : in_(in), start_(in.checkpoint()), built_(in.arena.mark()) {}
+  explicit Alternatives(ParserInput& in) : in_(in), attempt_(in) {}
 
   // `read`, given `argument`s, tried ahead of the alternatives, out of the grammar's order: kept
   // where it succeeds or Cuts; where it backtracks, nothing of it stays, not even what it noted,
@@ -422,8 +353,7 @@ class Alternatives {
     const Parsed<T> result = read(in_, argument...);
     if (in_.recording()) restore_notes(in_, before, result || result.is_cut());
     if (result || result.is_cut()) return result;
-    in_.reset(start_);
-    in_.give_back(built_);
+    attempt_.undo();
     return T{};
   }
   // Whether `result`, the outcome of an alternative before the last, ends the choice: a success
@@ -433,8 +363,7 @@ class Alternatives {
   bool end(const Parsed<T>& result) {
     if (result || result.is_cut()) return true;
     errors_.add(in_);
-    in_.reset(start_);
-    in_.give_back(built_);
+    attempt_.undo();
     return false;
   }
   // The outcome of the choice, given `result`, that of its last alternative.
@@ -447,8 +376,7 @@ class Alternatives {
 
  private:
   ParserInput& in_;
-  Cursor start_;
-  kolva_syntax::Arena::Mark built_;
+  Attempt attempt_;
   AlternativeErrors errors_;
 };
 
@@ -514,12 +442,10 @@ inline auto lift(ParserInput& in) -> Parsed<decltype(make(in.arena, *parser(in, 
 template <class T, class... Argument>
 Parsed<T> opt_note(ParserInput& in, Parsed<T> (*p)(ParserInput&, Argument...),
                    std::type_identity_t<Argument>... argument) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<T> result = p(in, argument...);
   if (result || result.is_cut()) return result;
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   in.note_failure();
   return T{};
 }
@@ -529,30 +455,21 @@ Parsed<T> opt_note(ParserInput& in, Parsed<T> (*p)(ParserInput&, Argument...),
 // the null value; a Cut passes on.
 template <class T, class Read>
 Parsed<T> opt_unnoted(ParserInput& in, const Read& read) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<T> result = read(in);
   if (result || result.is_cut()) return result;
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   return T{};
 }
 
-// Whether the fast mode leaves `parser` unrun at the cursor: it cannot begin with the token
-// there, so it would backtrack at once and leave nothing the fast mode keeps, as an alternative
-// a choice skips. The tokens are learnt only in the fast mode, so a probe never learns them.
-template <auto parser>
-bool fast_skips(ParserInput& in) {
-  if (in.mode() != ParseMode::Fast) return false;
-  static const FirstSet* const starts = learnt_first_set<parser>();
-  return !starts->has(in.current_kind());
-}
-
 // [ p ] with p named where it is written, opt_note<p>(in): the fast mode does not run a p that
-// cannot begin at the cursor.
+// cannot begin at the cursor, as a choice skips an alternative.
 template <auto p>
 Parsed<ValueOf<p>> opt_note(ParserInput& in) {
-  if (fast_skips<p>(in)) return ValueOf<p>{};
+  if (in.mode() == ParseMode::Fast) {
+    static const FirstSet* const starts = learnt_first_set<p>();
+    if (!starts->has(in.current_kind())) return ValueOf<p>{};
+  }
   if (probed_as_learnt<p>(in)) {
     in.note_failure();
     return ValueOf<p>{};
@@ -601,20 +518,18 @@ Parsed<kolva_syntax::List<T>> fold_repeat0_(ParserInput& in, Parser<T> item, con
   for (;;) {
     if (starts != nullptr && !starts->has(in.current_kind())) break;
     if constexpr (forgetting) in.take_unit_items_as_read(reinterpret_cast<uintptr_t>(item));
-    const Cursor start = in.checkpoint();
-    const kolva_syntax::Arena::Mark built = in.arena.mark();
+    const Attempt attempt(in);
     const Parsed<T> result = item(in);
     if (!result) {
       if (result.is_cut()) return result.failure();
-      in.reset(start);
-      in.give_back(built);
+      attempt.undo();
       in.note_failure();
       break;
     }
-    if (in.checkpoint().remaining == start.remaining) return in.fail(ParseError::Mode::Cut);
+    if (in.checkpoint().remaining == attempt.start().remaining) return in.fail(ParseError::Mode::Cut);
     items.push_back(*result);
     if constexpr (forgetting) {
-      in.unit_item_read(reinterpret_cast<uintptr_t>(item), start);
+      in.unit_item_read(reinterpret_cast<uintptr_t>(item), attempt.start());
       forget_read_items(in);
     }
   }
@@ -660,19 +575,17 @@ Parsed<kolva_syntax::List<ValueOf<item>>> unit_item_repeat0_(ParserInput& in) {
 // it did before. The null value when undone.
 template <class T, class Read>
 [[gnu::noinline]] Parsed<T> read_further(ParserInput& in, Cursor from, const Read& read) {
-  const Cursor stopped = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const bool recording = in.recording();
   RecordedError failure;
   if (recording) failure = in.recorded_failure();
   RecordedError* notes = recording ? set_notes_aside(in) : nullptr;
   in.reset(from);
   const Parsed<T> result = read(in);
-  const bool kept = result ? in.checkpoint().remaining < stopped.remaining : result.is_cut();
+  const bool kept = result ? in.checkpoint().remaining < attempt.start().remaining : result.is_cut();
   if (recording) restore_notes(in, notes, kept);
   if (kept) return result;
-  in.reset(stopped);
-  in.give_back(built);
+  attempt.undo();
   if (recording) in.recorded_failure() = std::move(failure);
   return T{};
 }
@@ -682,8 +595,7 @@ template <class T, class Read>
 // they were. A Cut passes on.
 template <class T, class Read>
 [[gnu::noinline]] Parsed<T> read_unnoted(ParserInput& in, const Read& read) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const bool recording = in.recording();
   RecordedError failure;
   if (recording) failure = in.recorded_failure();
@@ -691,8 +603,7 @@ template <class T, class Read>
   const Parsed<T> result = read(in);
   if (recording) restore_notes(in, notes, false);
   if (result || result.is_cut()) return result;
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   if (recording) in.recorded_failure() = std::move(failure);
   return result;
 }
@@ -702,15 +613,13 @@ template <class T, class Read>
 // while it runs and come back after its own.
 template <class T, class Read, class Kept>
 [[gnu::noinline]] Parsed<T> read_kept_where(ParserInput& in, const Read& read, const Kept& kept) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   std::optional<RecordedError> before = in.take_noted_error();
   const Parsed<T> result = read(in);
   const bool keep = result.is_cut() || (result && kept(in));
   if (!keep) {
     in.take_noted_error();
-    in.reset(start);
-    in.give_back(built);
+    attempt.undo();
   }
   if (before) in.note(std::move(*before));
   if (keep) return result;
@@ -737,11 +646,9 @@ Parsed<T> attempt(ParserInput& in, const Read& read) {
 // noted, as a step of the production that reads ahead. Inline: every declaration reads one.
 template <class T>
 [[gnu::always_inline]] inline Parsed<T> look_ahead(ParserInput& in, Parser<T> read) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<T> result = read(in);
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   return result;
 }
 
@@ -779,12 +686,10 @@ template <auto p>
 template <class Read, class... Argument>
 [[gnu::noinline]] Parsed<bool> read_for_the_record(ParserInput& in, Cursor from, const Read& read,
                                                    Argument... argument) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   in.reset(from);
   const auto result = read(in, argument...);
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   if (result.is_cut()) return result.failure();
   return true;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 

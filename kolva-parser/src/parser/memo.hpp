@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 
@@ -247,15 +247,6 @@ auto remembered(ParserInput& in) {
   using T = std::remove_cvref_t<decltype(*run(in))>;
   if (in.mode() == ParseMode::Fast) return remembered_fast<run, T>(in);
   return remembered_run<run, T>(in, 0, run);
-}
-
-// A shortcut's `value`, read from `position` in place of the first run of `run` there with
-// `parameter`, remembered as that run would be: a later run at the position replays it, even one
-// nested too deeply to run. A shortcut records nothing, so there are no errors to keep.
-template <auto run, class T>
-T remembered_shortcut(ParserInput& in, size_t position, uint8_t parameter, T value) {
-  if (in.remembering()) static_cast<void>(remembered_outcome<run, T>(in, position, parameter, value, 0));
-  return value;
 }
 
 // Records that `run`, called at `start`, gave `value` and left the cursor where it stands now,

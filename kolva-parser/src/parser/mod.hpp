@@ -9,7 +9,7 @@
 
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/options.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {

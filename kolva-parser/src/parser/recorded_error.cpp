@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 namespace kolva_parser {
 

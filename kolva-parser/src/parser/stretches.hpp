@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/options.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"

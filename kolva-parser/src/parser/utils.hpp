@@ -9,7 +9,7 @@
 #include <span>
 #include <type_traits>
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/word.hpp"
@@ -58,38 +58,6 @@ inline constexpr std::initializer_list<TokenKind> kNameKinds = {TokenKind::Simpl
 
 // Whether a token kind, the end of input counted as one, is a name: what `identifier` takes.
 inline bool is_name_kind(size_t kind) { return is_one_of(kind, kNameKinds); }
-
-// The refusals the grammar shares (see `refuses`), named by what lets the production through.
-
-// A production that nothing but `kinds` begins: it is refused at any other token.
-template <TokenKind... kinds>
-[[gnu::always_inline]] inline bool unless_first(LookAhead ahead) {
-  return ((ahead.kind(0) != static_cast<size_t>(kinds)) && ...);
-}
-
-// A production whose second token is always one of `kinds`, and which cannot Cut before it: it is
-// refused where the token after the cursor is none of them.
-template <TokenKind... kinds>
-[[gnu::always_inline]] inline bool unless_second(LookAhead ahead) {
-  return ((ahead.kind(1) != static_cast<size_t>(kinds)) && ...);
-}
-
-// A production that, where it begins with a name, always has one of `kinds` after that name and
-// cannot Cut before it: the test is made only at a name.
-template <TokenKind... kinds>
-[[gnu::always_inline]] inline bool unless_after_name(LookAhead ahead) {
-  return is_name_kind(ahead.kind(0)) && unless_second<kinds...>(ahead);
-}
-
-// An instantiation that begins with a name: what follows that name is one of `kinds` or the name
-// of the instance, and what follows the instance's name its unpacked dimensions or the ( of its
-// connections. None can Cut before those tokens.
-template <TokenKind... kinds>
-[[gnu::always_inline]] inline bool unless_instance_after_name(LookAhead ahead) {
-  if (!is_name_kind(ahead.kind(0))) return false;
-  if (is_name_kind(ahead.kind(1))) return !is_one_of(ahead.kind(2), {TokenKind::Bracket, TokenKind::Paren});
-  return unless_second<kinds...>(ahead);
-}
 
 // A record that every tree shares, for a part absent wherever it stands: it holds no token, so
 // nothing tells one place's from another's. A constant of the process, it lies where no give-back

@@ -9,6 +9,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/behavioral_statements/assertion_statements.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/assertion_statements.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -71,18 +73,11 @@ Parsed<Statement*> deferred(ParserInput& in) {
                 final_form<Statement, keyword, Body, body_parser>>(in);
 }
 
-// At a name, an assertion item is labelled, so a : follows the name, or it is a checker
-// instance: the fast mode refuses it at the names that begin declarations, p::t x.
-bool unless_labelled_or_checker(LookAhead ahead) {
-  return is_name_kind(ahead.kind(0)) && ahead.kind(1) != static_cast<size_t>(TokenKind::Colon) &&
-         unless_checker_instance(ahead);
-}
-
 }  // namespace
 
 // assertion_item ::= concurrent_assertion_item | deferred_immediate_assertion_item
 Parsed<AssertionItem*> assertion_item_parser(ParserInput& in) {
-  if (refuses<unless_labelled_or_checker>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_labelled_or_checker, assertion_item_parser>(in)) return Failure{ParseError::Mode::Backtrack};
   // The concurrent item takes its own label; a labelled deferred assertion fails there and is
   // read by the second alternative with its label.
   return choice<lift<AssertionItem::make_concurrent_assertion_item, concurrent_assertion_item_parser>,

@@ -10,6 +10,8 @@
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/case_statements.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -281,10 +283,7 @@ Parsed<ValueRange*> value_range_parser(ParserInput& in) {
   // begins.
   using V = ValueRange;
   constexpr auto expression = lift<V::make_expression, expression_bp_parser, 0>;
-  if (fast_skips<expression>(in) && in.next_of(TokenKind::Bracket) != nullptr &&
-      LookAhead(in).kind(1) != static_cast<size_t>(TokenKind::Dollar)) {
-    return bracketed_value_range(in);
-  }
+  if (reads_bracketed_value_range<expression>(in)) return bracketed_value_range(in);
   return choice<expression,
                 from_dollar,
                 to_dollar,

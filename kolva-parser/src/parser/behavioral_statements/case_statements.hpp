@@ -2,7 +2,7 @@
 // and the value ranges of case-inside items, inside and constraints.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/case_statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -2,7 +2,7 @@
 // clocking drives and cycle delays.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/clocking_block.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -1,7 +1,7 @@
 // Continuous assignments and net aliases (IEEE 1800 Annex A.6.1).
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/continuous_assignment_and_net_alias_statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -12,6 +12,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/looping_statements.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -109,14 +111,6 @@ Parsed<LoopVariables::index_variable_identifiers_item> later_index_variable(Pars
   KOLVA_TRY(comma, token(in, TokenKind::Comma));
   KOLVA_TRY(name, optional_index_variable(in));
   return LoopVariables::index_variable_identifiers_item{comma, name};
-}
-
-// Whether an integer atom type without the ' of an assignment pattern stands at the cursor, as in
-// for (int i = 0; ...): the only lvalue it may begin is that pattern's, which fails at the token
-// after the type, before any guarded part can begin there. So no variable assignment reads it.
-bool declares_atom_typed_variable(LookAhead ahead) {
-  static const FirstSet* const atom_types = learnt_first_set<integer_atom_type_parser>();
-  return atom_types->has(ahead.kind(0)) && ahead.kind(1) != static_cast<size_t>(TokenKind::Apost);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Looping statements (IEEE 1800 Annex A.6.8).
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/looping_statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

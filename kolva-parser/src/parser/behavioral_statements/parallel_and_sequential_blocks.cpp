@@ -7,6 +7,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/parallel_and_sequential_blocks.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -25,17 +27,6 @@ Parsed<ActionBlock*> else_action_block(ParserInput& in) {
   KOLVA_TRY(else_, token(in, TokenKind::Else));
   KOLVA_TRY(fail, statement_or_null_parser(in));
   return ActionBlock::make_else(in.arena, pass, else_, fail);
-}
-
-// Whether a name followed by <=, or by the ( of a call's arguments, stands at the cursor: no
-// declaration begins so. A data declaration takes the name as its type or as its first variable
-// and fails at the token after it, where only the guard of the type, a level down, may have
-// stopped it.
-bool statement_before_declarations(LookAhead ahead) {
-  const size_t second = ahead.kind(1);
-  return is_name_kind(ahead.kind(0)) && ahead.nests_within_limit() &&
-         (second == static_cast<size_t>(TokenKind::LtEq) ||
-          (second == static_cast<size_t>(TokenKind::Paren) && ahead.kind(2) != static_cast<size_t>(TokenKind::Star)));
 }
 
 // { block_item_declaration } before the statements of a block, which the fast mode ends in place

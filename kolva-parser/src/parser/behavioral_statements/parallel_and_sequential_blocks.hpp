@@ -2,7 +2,7 @@
 // statements they hold, and action blocks.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/parallel_and_sequential_blocks.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

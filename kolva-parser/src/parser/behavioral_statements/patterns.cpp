@@ -4,6 +4,7 @@
 #include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.hpp"
 #include "kolva-parser/src/parser/expressions/expression_left_side_values.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -207,7 +208,7 @@ Parsed<Pattern*> pattern_parser(ParserInput& in) { return pattern_bp_parser(in, 
 Parsed<AssignmentPatternExpression*> assignment_pattern_expression_parser(ParserInput& in) {
   // A type that begins with a name is a type name, which a scope's :: or # or the ' of the
   // pattern follows.
-  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost>>(in)) {
+  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost>, assignment_pattern_expression_parser>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   KOLVA_TRY(type, opt_note<assignment_pattern_expression_type_parser>(in));

@@ -2,7 +2,7 @@
 // constructs, and the blocking, nonblocking, operator and procedural continuous assignments.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/procedural_blocks_and_assignments.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

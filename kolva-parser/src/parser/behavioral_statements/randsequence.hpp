@@ -2,7 +2,7 @@
 // weights, and the elements of a production list.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/randsequence.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

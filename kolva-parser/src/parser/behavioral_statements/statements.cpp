@@ -18,6 +18,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/statements.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -29,13 +31,6 @@ Parsed<Statement::label_t> block_label(ParserInput& in) {
   KOLVA_TRY(name, identifier_as<BlockIdentifier>(in));
   KOLVA_TRY(colon, token(in, TokenKind::Colon));
   return tuple(in.arena, name, colon);
-}
-
-// Whether the fast mode leaves out both the label and the attribute instances in place at the
-// cursor: no name and its colon, nor a (*, stands there.
-bool bare_statement_item(LookAhead ahead) {
-  const bool labelled = is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Colon);
-  return !labelled && !attribute_opens(ahead);
 }
 
 Parsed<Statement*> statement(ParserInput& in) {

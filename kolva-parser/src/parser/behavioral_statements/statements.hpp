@@ -2,7 +2,8 @@
 // where the kinds of statement are put in order.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/behavioral_statements/statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
@@ -17,10 +18,7 @@ Parsed<kolva_syntax::Statement::label_t> noted_block_label(ParserInput& in);
 // assertion item, and mostly absent: the fast mode, which notes nothing, reads a label only where
 // a name and its colon stand.
 inline Parsed<kolva_syntax::Statement::label_t> optional_block_label(ParserInput& in) {
-  const LookAhead ahead(in);
-  if (takes_shortcuts(in) && !(is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Colon))) {
-    return kolva_syntax::Statement::label_t{};
-  }
+  if (takes_shortcuts(in) && unless_name_then<TokenKind::Colon>(LookAhead(in))) return kolva_syntax::Statement::label_t{};
   return noted_block_label(in);
 }
 Parsed<kolva_syntax::StatementItem*> statement_item_parser(ParserInput& in);

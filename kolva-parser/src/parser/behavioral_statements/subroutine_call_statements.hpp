@@ -1,7 +1,7 @@
 // Subroutine call statements (IEEE 1800 Annex A.6.9).
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/subroutine_call_statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -17,6 +17,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/behavioral_statements/timing_control_statements.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -334,14 +336,6 @@ Parsed<DisableStatement*> disable_fork(ParserInput& in) {
   KOLVA_TRY(fork, token(in, TokenKind::Fork));
   KOLVA_TRY(semicolon, token(in, TokenKind::SColon));
   return DisableStatement::make_fork(in.arena, disable, fork, semicolon);
-}
-
-// Whether an @ at the cursor begins neither @ * nor @ ( *, which fail at the token after @ or
-// after its ( where it does not: only a clocking event can follow.
-bool clocking_event_at(LookAhead ahead) {
-  const size_t second = ahead.kind(1);
-  return ahead.kind(0) == static_cast<size_t>(TokenKind::At) && second != static_cast<size_t>(TokenKind::Star) &&
-         (second != static_cast<size_t>(TokenKind::Paren) || ahead.kind(2) != static_cast<size_t>(TokenKind::Star));
 }
 
 }  // namespace

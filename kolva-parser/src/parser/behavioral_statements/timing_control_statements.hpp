@@ -3,7 +3,7 @@
 // statements.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/behavioral_statements/timing_control_statements.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

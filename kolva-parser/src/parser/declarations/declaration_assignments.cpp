@@ -15,6 +15,8 @@
 #include "kolva-syntax/generated/declarations/declaration_assignments.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/declarations/declaration_assignments.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -88,16 +90,9 @@ Parsed<DynamicArrayNew::initializer_t> dynamic_array_initializer(ParserInput& in
   return tuple(in.arena, open, elements, close);
 }
 
-// A value of the form (v, v), PATHPULSE$ = (1, 2): a parenthesised expression, which no comma
-// continues. Its values are read a level deeper here, in the bracket, than as the pulse limits.
-bool unless_plain_specparam(LookAhead ahead) {
-  return is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::Eq) &&
-         lone_values_then_comma(ahead, 2) && ahead.nests_within_limit(2);
-}
-
 // specparam_identifier = constant_mintypmax_expression
 Parsed<SpecparamAssignment*> plain_specparam_assignment(ParserInput& in) {
-  if (refuses<unless_plain_specparam>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_plain_specparam, plain_specparam_assignment>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_as<SpecparamIdentifier>(in));
   KOLVA_TRY(eq, token(in, TokenKind::Eq));
   KOLVA_TRY(value, constant_mintypmax_expression_parser(in));

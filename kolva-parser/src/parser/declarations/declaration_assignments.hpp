@@ -1,7 +1,7 @@
 // Declaration assignments (IEEE 1800 Annex A.2.4): the declared names with their values.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/declarations/declaration_assignments.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"

@@ -2,7 +2,7 @@
 // comma; a comma without its item is left to the caller.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

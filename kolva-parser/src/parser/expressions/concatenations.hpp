@@ -2,7 +2,7 @@
 // expressions and module path expressions, and streaming concatenations.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/expressions/concatenations.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -2,7 +2,7 @@
 // assignments.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/expressions/expression_left_side_values.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

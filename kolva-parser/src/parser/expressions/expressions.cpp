@@ -22,6 +22,8 @@
 #include "kolva-syntax/generated/expressions/operators.hpp"
 #include "kolva-syntax/src/iter.hpp"
 
+#include "kolva-parser/src/parser/expressions/expressions.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -91,7 +93,8 @@ Parsed<ConstantExpression*> unary_operand(ParserInput& in) {
 
 // constant_primary | unary_operator { attribute_instance } constant_primary
 Parsed<ConstantExpression*> constant_expression_prefix_alternatives(ParserInput& in) {
-  if (ConstantExpression* lone = lone_constant_operand(in)) return lone;
+  constexpr auto primary = lift<ConstantExpression::make_primary, constant_primary_parser>;
+  if (ConstantExpression* lone = lone_reading<lone_constant_operand, primary>(in)) return lone;
   return choice<lift<ConstantExpression::make_primary, constant_primary_parser>,
                 unary_operand>(in);
 }
@@ -182,7 +185,7 @@ Parsed<Expression*> type_comparison(ParserInput& in);
 // before it is postfix, and fails unless ++, -- or the ( of an attribute instance follows the
 // primary, as its lvalue ends where the primary does or at a token the primary goes on over.
 constexpr FirstReading<Expression*> kPrimaryOperandFirst{
-    lift<Expression::make_primary, primary_parser>, {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::Paren}};
+    lift<Expression::make_primary, primary_parser>, kPrimaryOperandUnsettledBy};
 
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression
@@ -197,7 +200,8 @@ constexpr Parser<Expression*> expression_prefix_choice =
 
 // The same, where a lone name or literal is the operand's primary, read straight from its tokens.
 Parsed<Expression*> expression_prefix_alternatives(ParserInput& in) {
-  if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) return lone;
+  constexpr auto primary = lift<Expression::make_primary, primary_parser>;
+  if (Expression* lone = lone_reading<lone_operand, primary>(in, kPrimaryOperandUnsettledBy)) return lone;
   return expression_prefix_choice(in);
 }
 
@@ -442,51 +446,6 @@ Parsed<ConstantExpression*> part_select_bound_prefix_alternatives(ParserInput& i
   return choice<constant_expression_prefix_alternatives, dollar_operand, parenthesised_bound>(in);
 }
 
-// A constant lone operand is one token.
-size_t one_token_end(const LookAhead&) { return 1; }
-
-// Where the fast mode may read the expression at the cursor as a lone operand alone, without its
-// nesting guard and its operator loop: where no operator that binds at `min_binding_power` follows
-// the tokens `operand_end` gives the operand. Within the nesting limit the guard could not cut
-// there; beyond it the reading stands only for a run made at the position before.
-enum class LoneReading : uint8_t { None, WithinLimit, BeyondLimit };
-
-template <size_t (*operand_end)(const LookAhead&), class Operand, size_t N>
-LoneReading lone_reading(ParserInput& in, uint8_t min_binding_power, const InfixTable<Operand, N>& infix) {
-  if (!takes_shortcuts(in)) return LoneReading::None;
-  const LookAhead ahead(in);
-  const InfixOperator<Operand>* row = infix.at(ahead.kind(operand_end(ahead)));
-  if (row != nullptr && row->power.left >= min_binding_power) return LoneReading::None;
-  return ahead.nests_within_limit() ? LoneReading::WithinLimit : LoneReading::BeyondLimit;
-}
-
-// The lanes of the shortcuts' marks, one for each parser whose lone operands are marked.
-constexpr size_t kExpressionLane = 0;
-constexpr size_t kConstantExpressionLane = 1;
-
-// A lone operand `value` read from `position` in place of the first run of `run` there with
-// `min_binding_power`. A later call at the position reads it again, unless it is nested too deeply
-// to: that one replays the run. Where reading the operand again reads the same at any depth, the
-// position is marked, a store where remembering is a look-up, and such a call reads it again too.
-template <auto run, class T>
-T lone_shortcut(ParserInput& in, size_t position, size_t lane, uint8_t min_binding_power, T value,
-                bool reads_alike_at_any_depth) {
-  if (!in.remembering() || (reads_alike_at_any_depth && in.mark_shortcut(position, lane, min_binding_power))) {
-    return value;
-  }
-  return remembered_shortcut<run>(in, position, min_binding_power, value);
-}
-
-// Whether the position holds the mark of a lone operand read there at `min_binding_power`.
-bool marked_lone(ParserInput& in, size_t lane, uint8_t min_binding_power) {
-  return in.remembering() && in.shortcut_marked(in.position(), lane, min_binding_power);
-}
-
-// Whether the lone operand just read ended with a select, whose reading tests the nesting.
-bool ended_with_select(const ParserInput& in) {
-  return in.checkpoint().next[-1].kind() == TokenKind::EBracket;
-}
-
 }  // namespace
 
 bool constant_operator_follows(ParserInput& in, uint8_t min_binding_power) {
@@ -524,16 +483,9 @@ Parsed<IncOrDecOperator*> inc_or_dec_operator_parser(ParserInput& in) {
 //   | constant_expression inside { range_list }
 // Remembered: a parenthesised expression is tried first as a min:typ:max triple and then alone.
 Parsed<ConstantExpression*> constant_expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
-  // A constant lone operand is a name or a literal, read alike at any depth.
-  const LoneReading reading = lone_reading<one_token_end>(in, min_binding_power, kConstantInfix);
-  if (reading == LoneReading::WithinLimit) {
-    const size_t position = in.position();
-    if (ConstantExpression* lone = lone_constant_operand(in)) {
-      return lone_shortcut<constant_expression_bp>(in, position, kConstantExpressionLane, min_binding_power, lone,
-                                                   true);
-    }
-  } else if (reading == LoneReading::BeyondLimit && marked_lone(in, kConstantExpressionLane, min_binding_power)) {
-    if (ConstantExpression* lone = lone_constant_operand(in)) return lone;
+  constexpr auto lone_operand = lone_constant_expression<constant_expression_bp, kConstantInfix>;
+  if (ConstantExpression* lone = lone_reading<lone_operand, constant_expression_bp_parser>(in, min_binding_power)) {
+    return lone;
   }
   return remembered<constant_expression_bp>(in, min_binding_power);
 }
@@ -550,16 +502,8 @@ Parsed<ConstantMintypmaxExpression*> constant_mintypmax_expression_parser(Parser
 // Remembered: a parenthesised expression is read by the casting type, by the min:typ:max
 // triple and then alone, and a name by the increment form before the primary.
 Parsed<Expression*> expression_bp_parser(ParserInput& in, uint8_t min_binding_power) {
-  const LoneReading reading = lone_reading<lone_operand_end>(in, min_binding_power, kExpressionInfix);
-  if (reading == LoneReading::WithinLimit) {
-    const size_t position = in.position();
-    if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) {
-      return lone_shortcut<expression_bp>(in, position, kExpressionLane, min_binding_power, lone,
-                                          !ended_with_select(in));
-    }
-  } else if (reading == LoneReading::BeyondLimit && marked_lone(in, kExpressionLane, min_binding_power)) {
-    if (Expression* lone = lone_operand(in, kPrimaryOperandFirst.unsettled_by)) return lone;
-  }
+  constexpr auto lone_operand = lone_expression<expression_bp, kExpressionInfix>;
+  if (Expression* lone = lone_reading<lone_operand, expression_bp_parser>(in, min_binding_power)) return lone;
   return remembered<expression_bp>(in, min_binding_power);
 }
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "kolva-parser/src/parser/binding_power.hpp"
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

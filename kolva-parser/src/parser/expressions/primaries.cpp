@@ -23,6 +23,8 @@
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/expressions/primaries.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -31,53 +33,6 @@ namespace {
 
 using C = ConstantPrimary;
 
-// Most names have no selects and no class qualifier: those absent parts are shared records.
-constexpr BitSelect kNoBitSelect{};
-constexpr ConstantBitSelect kNoConstantBitSelect{};
-constexpr Select kNoSelect{nullptr, shared_record(kNoBitSelect), nullptr};
-constexpr ConstantSelect kNoConstantSelect{nullptr, shared_record(kNoConstantBitSelect), nullptr};
-constexpr ClassQualifier kNoClassQualifier{};
-const ClassQualifierOrPackageScope kNoClassQualifierOrPackageScope{ClassQualifierOrPackageScope::Tag{
-    choice_word(ClassQualifierOrPackageScope::Alt::ClassQualifier, shared_record(kNoClassQualifier))}};
-
-// The offset of the token after the names, scopes, class parameters, selects, arguments and
-// constraints of a type or a constant primary that the name at the cursor begins (CVA6Cfg.XLEN,
-// p.a[1], p::T, C#(8)::f(1)): the tokens a casting type or the type of an assignment pattern
-// spans, which their ' follows. A name after a . or :: is taken whatever its kind; 0 where a
-// group is too long to tell.
-[[gnu::noinline]] size_t type_end(LookAhead ahead) {
-  constexpr size_t kFurthest = 64;
-  for (size_t offset = 1; offset < kFurthest; ++offset) {
-    const size_t kind = ahead.kind(offset);
-    if (is_one_of(kind, {TokenKind::Bracket, TokenKind::Paren, TokenKind::Brace})) {
-      const size_t end = group_end(ahead, offset);
-      if (end == 0) return 0;
-      offset = end - 1;
-    } else if (is_one_of(kind, {TokenKind::Period, TokenKind::ColonColon})) {
-      ++offset;
-    } else if (!is_one_of(kind, {TokenKind::Pound, TokenKind::With}) && !is_name_kind(kind)) {
-      return offset;
-    }
-  }
-  return 0;
-}
-
-// Whether the type that the name at the cursor begins is followed by ' and `opening`, or lies too
-// far to tell.
-bool apostrophe_after_type(LookAhead ahead, TokenKind opening) {
-  const size_t end = type_end(ahead);
-  return end == 0 || (ahead.kind(end) == static_cast<size_t>(TokenKind::Apost) &&
-                      ahead.kind(end + 1) == static_cast<size_t>(opening));
-}
-
-// An assignment pattern whose type begins with a name: a type name, which a scope's :: or # or
-// the ' of the pattern follows, and which leads to the '{ of the pattern. Its type reads nothing
-// nested but class parameters, whose nesting guards cannot cut within the limit where the type
-// ends near enough to be told.
-bool unless_pattern_after_type(LookAhead ahead) {
-  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost>(ahead)) return true;
-  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Brace) && ahead.nests_within_limit();
-}
 
 // ( constant_mintypmax_expression )
 Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
@@ -88,7 +43,7 @@ Parsed<ConstantPrimary*> parenthesised_constant_primary(ParserInput& in) {
 }
 
 Parsed<ConstantPrimary*> constant_assignment_pattern(ParserInput& in) {
-  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_pattern_after_type, constant_assignment_pattern>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(pattern, assignment_pattern_expression_parser(in));
   return C::make_constant_assignment_pattern_expression(in.arena,
                                                         in.arena.make<ConstantAssignmentPatternExpression>(pattern));
@@ -182,16 +137,6 @@ struct CastOpening {
   Metadata open;
 };
 
-// A cast that begins with a name: its casting type is then a type name, which a scope's :: or #
-// or the ' of the cast follows, or a parameter with selects, and it leads to the '( of the cast.
-bool unless_cast_after_name(LookAhead ahead) {
-  if (unless_after_name<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Apost, TokenKind::Period,
-                        TokenKind::Bracket>(ahead)) {
-    return true;
-  }
-  return is_name_kind(ahead.kind(0)) && !apostrophe_after_type(ahead, TokenKind::Paren) && ahead.nests_within_limit();
-}
-
 // ps_parameter_identifier constant_select ' (, the casting type a constant primary with selects
 Parsed<CastOpening> selected_cast_opening(ParserInput& in) {
   KOLVA_TRY(primary, parameter_primary(in));
@@ -218,7 +163,7 @@ Parsed<CastOpening> selected_cast_opening(ParserInput& in) {
 }
 
 Parsed<CastOpening> cast_opening(ParserInput& in) {
-  if (refuses<unless_cast_after_name>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_cast_after_name, cast_opening>(in)) return Failure{ParseError::Mode::Backtrack};
   const Cursor start = in.checkpoint();
   KOLVA_TRY(type, casting_type_parser(in));
   return cast_opening_rest(in, type, start);
@@ -259,24 +204,12 @@ FirstSet casting_type_starts() {
 // primary where no ' follows them. Where they backtrack, the cast is the only try before them
 // that can begin, and they would backtrack again after it.
 constexpr FirstReading<ConstantPrimary*> kConstantPrimaryAfterCastFirst{
-    constant_primary_after_cast, {TokenKind::Apost}, constant_primary_after_cast_first};
+    constant_primary_after_cast, kConstantLiteralUnsettledBy, constant_primary_after_cast_first};
 
 constexpr char kNumber[] = "a number";
 
 Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
   return lift<PrimaryLiteral::make_number, labelled<number_parser, kNumber>>(in);
-}
-
-// A time literal whose unit, a name that touches the number, does not follow.
-bool unless_unit_follows(LookAhead ahead) {
-  const SpannedToken* unit = ahead.token(1);
-  return unit == nullptr || unit->kind() != TokenKind::SimpleIdentifier || !unit->touches_number();
-}
-
-// The same at a number that a time literal could begin with.
-bool unless_unit_follows_number(LookAhead ahead) {
-  return is_one_of(ahead.kind(0), {TokenKind::UnsignedNumber, TokenKind::FixedPointNumber}) &&
-         unless_unit_follows(ahead);
 }
 
 // The number of a time literal: one of the two is set.
@@ -317,71 +250,6 @@ Parsed<ConstantBitSelectItem> constant_bit_select_item(ParserInput& in) {
 
 }  // namespace
 
-size_t group_end(const LookAhead& ahead, size_t open) {
-  constexpr size_t kFurthest = 64;
-  const size_t opening = ahead.kind(open);
-  const size_t closing = static_cast<size_t>(opening == static_cast<size_t>(TokenKind::Paren)   ? TokenKind::EParen
-                                             : opening == static_cast<size_t>(TokenKind::Brace) ? TokenKind::EBrace
-                                                                                                : TokenKind::EBracket);
-  size_t depth = 0;
-  for (size_t offset = open; offset < kFurthest; ++offset) {
-    const size_t kind = ahead.kind(offset);
-    if (kind == FirstSet::kEndOfInput) return 0;
-    if (kind == opening) {
-      ++depth;
-    } else if (kind == closing && --depth == 0) {
-      return offset + 1;
-    }
-  }
-  return 0;
-}
-
-namespace {
-
-bool is_lone_value(size_t kind) {
-  return is_name_kind(kind) || (kind >= static_cast<size_t>(TokenKind::UnsignedNumber) &&
-                                kind <= static_cast<size_t>(TokenKind::ScientificNumber));
-}
-
-}  // namespace
-
-bool lone_values_then_comma(const LookAhead& ahead, size_t open) {
-  if (ahead.kind(open) != static_cast<size_t>(TokenKind::Paren)) return false;
-  size_t offset = open + 1;
-  while (is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Colon)) {
-    offset += 2;
-  }
-  return is_lone_value(ahead.kind(offset)) && ahead.kind(offset + 1) == static_cast<size_t>(TokenKind::Comma);
-}
-
-size_t dotted_names_end(const LookAhead& ahead) {
-  size_t end = 1;
-  while (ahead.kind(end) == static_cast<size_t>(TokenKind::Period) && is_name_kind(ahead.kind(end + 1))) end += 2;
-  return end;
-}
-
-namespace {
-
-// The path steps of the names before `end`, each before its . Out of line: most names stand alone.
-[[gnu::noinline]] HierarchicalIdentifier::path_t dotted_path(ParserInput& in, size_t end) {
-  RepeatedItems<HierarchicalIdentifier::path_item> steps(in);
-  for (size_t offset = 1; offset < end; offset += 2) {
-    Identifier* name = read_name(in);
-    const Metadata period{&in.checkpoint().next->span};
-    in.advance();
-    steps.push_back(HierarchicalIdentifier::path_item{name, shared_record(kNoConstantBitSelect), period});
-  }
-  return steps.list();
-}
-
-}  // namespace
-
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
-  using H = HierarchicalIdentifier;
-  const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(root, path, read_name(in));
-}
-
 // constant_primary ::= primary_literal | ps_parameter_identifier constant_select
 //   | specparam_identifier [ [ constant_range_expression ] ] | genvar_identifier
 //   | formal_port_identifier constant_select | [ package_scope | class_scope ] enum_identifier
@@ -391,7 +259,7 @@ HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t e
 //   | ( constant_mintypmax_expression ) | constant_cast | constant_assignment_pattern_expression
 //   | type_reference | null
 Parsed<ConstantPrimary*> constant_primary_parser(ParserInput& in) {
-  if (ConstantPrimary* lone = lone_constant_primary(in)) return lone;
+  if (ConstantPrimary* lone = lone_reading<lone_constant_primary, constant_primary_parser>(in)) return lone;
   return settled_choice<kConstantPrimaryAfterCastFirst,
                         lift<C::make_null, token_of<TokenKind::Null>>,
                         constant_assignment_pattern,
@@ -449,7 +317,7 @@ bool is_class_scoped_parameter(const ConstantExpression* expression) {
 Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
   // The time literal first: a number followed by a unit is never a number and a stray name.
   // Mostly no unit follows, and the time literal is refused.
-  if (refuses<unless_unit_follows_number>(in)) return number_literal(in);
+  if (refuses<unless_unit_follows_number, time_literal_parser>(in)) return number_literal(in);
   return choice<lift<PrimaryLiteral::make_time_literal, time_literal_parser>,
                 number_literal,
                 lift<PrimaryLiteral::make_unbased_unsized_literal, unbased_unsized_literal_parser>,
@@ -459,7 +327,7 @@ Parsed<PrimaryLiteral*> primary_literal_parser(ParserInput& in) {
 // time_literal ::= unsigned_number time_unit | fixed_point_number time_unit
 Parsed<TimeLiteral*> time_literal_parser(ParserInput& in) {
   // Tried at every number, which mostly has no unit after it.
-  if (refuses<unless_unit_follows>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_unit_follows, time_literal_parser>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(value, choice<fixed_point_time_value, unsigned_time_value>(in));
   KOLVA_TRY(unit, time_unit_parser(in));
   if (value.fixed_point != nullptr) {
@@ -484,7 +352,9 @@ Parsed<TimeUnit*> time_unit_parser(ParserInput& in) {
 
 // constant_bit_select ::= { [ constant_expression ] }
 Parsed<ConstantBitSelect*> constant_bit_select_parser(ParserInput& in) {
-  if (refuses<unless_first<TokenKind::Bracket>>(in)) return shared_record(kNoConstantBitSelect);
+  if (refuses<unless_first<TokenKind::Bracket>, constant_bit_select_parser, Refused::Empty>(in)) {
+    return shared_record(kNoConstantBitSelect);
+  }
   KOLVA_TRY(selects, fold_repeat0_(in, constant_bit_select_item));
   if (selects.empty()) return shared_record(kNoConstantBitSelect);
   return in.arena.make<ConstantBitSelect>(selects);
@@ -687,242 +557,12 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
 // . follows them. Where they backtrack, the cast is the only try before them that can begin, and
 // they would backtrack again after it.
 constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
-    primary_after_cast, {TokenKind::Apost, TokenKind::Period}, primary_after_cast_first};
-
-constexpr FirstSet kNames{kNameKinds};
-
-// The tokens after a name that a primary goes on over, or before which another form takes the
-// name: a class scope's :: or #, a select, and the followers hierarchical_primary refuses.
-constexpr FirstSet kPrimaryNameGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
-                                      TokenKind::Paren,      TokenKind::With,  TokenKind::Apost};
-
-// The same for a constant primary, whose name is a call: a scope, a select, a method call, the
-// arguments or attributes of the call, and the ' of an assignment pattern or a cast.
-constexpr FirstSet kConstantNameGoesOn{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket,
-                                       TokenKind::Period,     TokenKind::Paren, TokenKind::Apost};
-
-// The choices of number_parser over the leaf of each kind of number token.
-Number* unsigned_decimal(Arena& arena, UnsignedNumber* leaf) {
-  return Number::make_integral_number(
-      arena, IntegralNumber::make_decimal_number(arena, DecimalNumber::make_unsigned_number(arena, leaf)));
-}
-
-Number* based_decimal(Arena& arena, Lexeme token) {
-  return Number::make_integral_number(arena,
-                                      IntegralNumber::make_decimal_number(arena, DecimalNumber::make_based(arena, token)));
-}
-
-template <class Leaf, IntegralNumber* (*make)(Arena&, Leaf*)>
-Number* integral(Arena& arena, Leaf* leaf) {
-  return Number::make_integral_number(arena, make(arena, leaf));
-}
-
-template <class Leaf, RealNumber* (*make)(Arena&, Leaf*)>
-Number* real(Arena& arena, Leaf* leaf) {
-  return Number::make_real_number(arena, make(arena, leaf));
-}
-
-// The literal of a number, over the leaf of its token.
-template <class Leaf, Number* (*number)(Arena&, Leaf)>
-PrimaryLiteral* number_literal_of(Arena& arena, Leaf leaf) {
-  return PrimaryLiteral::make_number(arena, number(arena, leaf));
-}
-
-PrimaryLiteral* unbased_unsized_literal_of(Arena& arena, UnbasedUnsizedLiteral* leaf) {
-  return PrimaryLiteral::make_unbased_unsized_literal(arena, leaf);
-}
-
-// The leaf of a literal's token: the token itself for a based decimal number.
-template <class Leaf>
-Leaf leaf_of(Arena& arena, const SpannedToken& token) {
-  if constexpr (std::is_same_v<Leaf, Lexeme>) {
-    return lexeme_of(token);
-  } else {
-    return arena.make<std::remove_pointer_t<Leaf>>(lexeme_of(token));
-  }
-}
-
-// The records `wrap` makes around a literal: the choices of the caller's form.
-template <auto wrap>
-using AroundLiteral = decltype(wrap(std::declval<Arena&>(), std::declval<PrimaryLiteral*>()));
-
-// A literal's token as the literal of the caller's form: every choice from the form down to the
-// token's leaf, made as one word.
-template <auto wrap, class Leaf, PrimaryLiteral* (*literal)(Arena&, Leaf)>
-AroundLiteral<wrap> literal_of_token(Arena& arena, const SpannedToken& token) {
-  constexpr auto chain = [](Arena& in_arena, Leaf leaf) { return wrap(in_arena, literal(in_arena, leaf)); };
-  return fused_at_once<chain>(arena, leaf_of<Leaf>(arena, token));
-}
-
-template <auto wrap, class Leaf, Number* (*number)(Arena&, Leaf)>
-constexpr auto number_of_token = literal_of_token<wrap, Leaf, number_literal_of<Leaf, number>>;
-
-template <auto wrap>
-struct LiteralToken {
-  TokenKind kind;
-  AroundLiteral<wrap> (*make)(Arena&, const SpannedToken&);
-};
-
-// Every number is one token, whose kind settles each choice of number_parser, and so are an
-// unbased unsized literal and a string.
-// The literal of a string, over the leaf of its token.
-template <class Leaf, StringLiteral* (*make)(Arena&, Leaf*)>
-PrimaryLiteral* string_literal_of(Arena& arena, Leaf* leaf) {
-  return PrimaryLiteral::make_string_literal(arena, make(arena, leaf));
-}
-
-template <auto wrap>
-constexpr LiteralToken<wrap> kLiteralTokens[] = {
-    {TokenKind::UnsignedNumber, number_of_token<wrap, UnsignedNumber*, unsigned_decimal>},
-    {TokenKind::DecimalNumber, number_of_token<wrap, Lexeme, based_decimal>},
-    {TokenKind::OctalNumber, number_of_token<wrap, OctalNumber*, integral<OctalNumber, IntegralNumber::make_octal_number>>},
-    {TokenKind::BinaryNumber,
-     number_of_token<wrap, BinaryNumber*, integral<BinaryNumber, IntegralNumber::make_binary_number>>},
-    {TokenKind::HexNumber, number_of_token<wrap, HexNumber*, integral<HexNumber, IntegralNumber::make_hex_number>>},
-    {TokenKind::FixedPointNumber,
-     number_of_token<wrap, FixedPointNumber*, real<FixedPointNumber, RealNumber::make_fixed_point_number>>},
-    {TokenKind::ScientificNumber,
-     number_of_token<wrap, ScientificNumber*, real<ScientificNumber, RealNumber::make_scientific_number>>},
-    {TokenKind::UnbasedUnsizedLiteral, literal_of_token<wrap, UnbasedUnsizedLiteral*, unbased_unsized_literal_of>},
-    {TokenKind::StringLiteral,
-     literal_of_token<wrap, QuotedString*, string_literal_of<QuotedString, StringLiteral::make_quoted_string>>},
-    {TokenKind::TripleQuoteStringLiteral,
-     literal_of_token<wrap, TripleQuotedString*,
-                      string_literal_of<TripleQuotedString, StringLiteral::make_triple_quoted_string>>},
-};
-
-template <auto wrap>
-constexpr auto kLiteralTokensByKind = [] {
-  std::array<AroundLiteral<wrap> (*)(Arena&, const SpannedToken&), FirstSet::kEndOfInput + 1> by_kind{};
-  for (const LiteralToken<wrap>& literal : kLiteralTokens<wrap>) by_kind[static_cast<size_t>(literal.kind)] = literal.make;
-  return by_kind;
-}();
-
-// The literal at the cursor as the caller's form, where no time unit and none of `goes_on`
-// follows it; elsewhere null, reading nothing.
-template <auto wrap>
-AroundLiteral<wrap> lone_literal(ParserInput& in, const FirstSet& goes_on) {
-  const auto make = kLiteralTokensByKind<wrap>[in.current_kind()];
-  if (make == nullptr) return nullptr;
-  const LookAhead ahead(in);
-  if (goes_on.has(ahead.kind(1)) || !unless_unit_follows(ahead)) return nullptr;
-  const SpannedToken& token = *in.checkpoint().next;
-  in.advance();
-  return make(in.arena, token);
-}
-
-// A name or an unsigned number: an index or bound that reads nothing nested.
-bool is_single_bound(size_t kind) { return kNames.has(kind) || kind == static_cast<size_t>(TokenKind::UnsignedNumber); }
-
-// The length of the select at `open` where it is one index or one range of such bounds, [i], [0],
-// [7:0], [hi:lo], and neither another select nor a . follows it; else 0. Before it a path step
-// refuses the name, or fails without a Cut within the nesting limit: the name ends the
-// hierarchical identifier, and the select is the primary's. The plain reading reads its bounds, and
-// a path step's, two levels below where the operand begins: inside the operand's guard and theirs.
-size_t plain_select_length(const LookAhead& ahead, size_t open) {
-  if (ahead.kind(open) != static_cast<size_t>(TokenKind::Bracket) || !is_single_bound(ahead.kind(open + 1))) return 0;
-  size_t length = 3;
-  if (ahead.kind(open + 2) == static_cast<size_t>(TokenKind::Colon) && is_single_bound(ahead.kind(open + 3))) length = 5;
-  if (ahead.kind(open + length - 1) != static_cast<size_t>(TokenKind::EBracket) ||
-      is_one_of(ahead.kind(open + length), {TokenKind::Bracket, TokenKind::Period}) ||
-      !ahead.nests_within_limit(2)) {
-    return 0;
-  }
-  return length;
-}
-
-// The names up to `names`, with the plain select after them, as lone_primary_in reads them; null
-// where no such select follows, or one of `unsettled_by` follows it. Out of line: most names have
-// no select.
-template <auto wrap>
-[[gnu::noinline]] auto selected_primary(ParserInput& in, size_t names, const FirstSet& unsettled_by)
-    -> decltype(wrap(in.arena, nullptr)) {
-  const LookAhead ahead(in);
-  const size_t select = plain_select_length(ahead, names);
-  const size_t after = ahead.kind(names + select);
-  if (select == 0 || kPrimaryNameGoesOn.has(after) || unsettled_by.has(after)) return nullptr;
-  constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
-    return wrap(arena, Primary::make_hierarchical(arena, name));
-  };
-  HierarchicalIdentifier* name = dotted_hierarchical_identifier(in, names);
-  return fused_at_once<chain>(in.arena,
-                              tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope), name, *select_parser(in)));
-}
-
-// The lone name, path of names or literal at the cursor, or such a name with a plain select, as
-// a primary wrapped by `wrap`, the caller's choices.
-template <auto wrap>
-auto lone_primary_in(ParserInput& in, const FirstSet& unsettled_by) -> decltype(wrap(in.arena, nullptr)) {
-  if (!takes_shortcuts(in)) return nullptr;
-  const LookAhead ahead(in);
-  if (kNames.has(ahead.kind(0))) {
-    const size_t end = dotted_names_end(ahead);
-    if (ahead.kind(end) == static_cast<size_t>(TokenKind::Bracket)) return selected_primary<wrap>(in, end, unsettled_by);
-    if (kPrimaryNameGoesOn.has(ahead.kind(end)) || unsettled_by.has(ahead.kind(end))) return nullptr;
-    constexpr auto chain = [](Arena& arena, Primary::Hierarchical_t name) {
-      return wrap(arena, Primary::make_hierarchical(arena, name));
-    };
-    return fused_at_once<chain>(in.arena, tuple(in.arena, shared_record(kNoClassQualifierOrPackageScope),
-                                                dotted_hierarchical_identifier(in, end), shared_record(kNoSelect)));
-  }
-  if (unsettled_by.has(ahead.kind(1))) return nullptr;
-  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
-    return wrap(arena, Primary::make_primary_literal(arena, read));
-  };
-  return lone_literal<literal>(in, kPrimaryAfterCastFirst.unsettled_by);
-}
-
-// The same as a constant primary.
-template <auto wrap>
-auto lone_constant_primary_in(ParserInput& in) -> decltype(wrap(in.arena, nullptr)) {
-  if (!takes_shortcuts(in)) return nullptr;
-  const LookAhead ahead(in);
-  if (kNames.has(ahead.kind(0))) {
-    if (kConstantNameGoesOn.has(ahead.kind(1))) return nullptr;
-    // No symbol table tells a parameter from a function: the name is read as a call.
-    HierarchicalTfIdentifier* name = in.arena.make<HierarchicalTfIdentifier>(dotted_hierarchical_identifier(in, 1));
-    TfCall* call = in.arena.make<TfCall>(PsOrHierarchicalTfIdentifier::make_hierarchical(in.arena, name),
-                                         TfCall::attributes_t{}, TfCall::arguments_t{nullptr});
-    ConstantFunctionCall* function = in.arena.make<ConstantFunctionCall>(
-        in.arena.make<FunctionSubroutineCall>(SubroutineCall::make_tf_call(in.arena, call)));
-    constexpr auto chain = [](Arena& arena, ConstantPrimary::FunctionCall_t called) {
-      return wrap(arena, C::make_function_call(arena, called));
-    };
-    return fused_at_once<chain>(in.arena, tuple(in.arena, function, ConstantPrimary::Specparam_1_t{nullptr}));
-  }
-  constexpr auto literal = [](Arena& arena, PrimaryLiteral* read) {
-    return wrap(arena, C::make_primary_literal(arena, read));
-  };
-  return lone_literal<literal>(in, kConstantPrimaryAfterCastFirst.unsettled_by);
-}
-
-constexpr auto kAsPrimary = [](Arena&, Primary* primary) { return primary; };
-constexpr auto kAsOperand = [](Arena& arena, Primary* primary) { return Expression::make_primary(arena, primary); };
-constexpr auto kAsConstantPrimary = [](Arena&, ConstantPrimary* primary) { return primary; };
-constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
-  return ConstantExpression::make_primary(arena, primary);
-};
+    primary_after_cast, kPrimaryLiteralUnsettledBy, primary_after_cast_first};
 
 }  // namespace
 
-Primary* lone_primary(ParserInput& in) { return lone_primary_in<kAsPrimary>(in, {}); }
-
-size_t named_operand_end(const LookAhead& ahead) {
-  if (!kNames.has(ahead.kind(0))) return 1;
-  const size_t names = dotted_names_end(ahead);
-  return names + plain_select_length(ahead, names);
-}
-
-Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by) {
-  return lone_primary_in<kAsOperand>(in, unsettled_by);
-}
-
-ConstantPrimary* lone_constant_primary(ParserInput& in) { return lone_constant_primary_in<kAsConstantPrimary>(in); }
-
-ConstantExpression* lone_constant_operand(ParserInput& in) { return lone_constant_primary_in<kAsConstantOperand>(in); }
-
 Parsed<Primary*> assignment_pattern_primary(ParserInput& in) {
-  if (refuses<unless_pattern_after_type>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_pattern_after_type, assignment_pattern_primary>(in)) return Failure{ParseError::Mode::Backtrack};
   return lift<Primary::make_assignment_pattern_expression, assignment_pattern_expression_parser>(in);
 }
 
@@ -933,7 +573,7 @@ Parsed<Primary*> assignment_pattern_primary(ParserInput& in) {
 //   | ( mintypmax_expression ) | cast | assignment_pattern_expression
 //   | streaming_concatenation | sequence_method_call | this | $ | null
 Parsed<Primary*> primary_parser(ParserInput& in) {
-  if (Primary* lone = lone_primary(in)) return lone;
+  if (Primary* lone = lone_reading<lone_primary, primary_parser>(in)) return lone;
   // The name first: the forms after it tell themselves apart by what follows a name.
   using P = Primary;
   return settled_choice<kPrimaryAfterCastFirst,
@@ -983,7 +623,9 @@ Parsed<ModulePathPrimary*> module_path_primary_parser(ParserInput& in) {
 Parsed<ClassQualifier*> class_qualifier_parser(ParserInput& in) {
   // Tried at every name of a primary, which mostly has no class scope: where the fast mode
   // refuses the scope, the qualifier is the empty one.
-  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound>>(in)) return shared_record(kNoClassQualifier);
+  if (refuses<unless_after_name<TokenKind::ColonColon, TokenKind::Pound>, class_qualifier_parser, Refused::Empty>(in)) {
+    return shared_record(kNoClassQualifier);
+  }
   KOLVA_TRY(local, opt_token_pair(in, TokenKind::Local, TokenKind::ColonColon));
   KOLVA_TRY(scope, opt_note<implicit_class_handle_or_class_scope_parser>(in));
   if (local == nullptr && scope == nullptr) return shared_record(kNoClassQualifier);
@@ -1009,7 +651,9 @@ Parsed<ImplicitClassHandleOrClassScope*> implicit_class_handle_or_class_scope_pa
 //   [ [ part_select_range ] ]
 Parsed<Select*> select_parser(ParserInput& in) {
   // Mostly no part of it begins at the cursor: the select is empty.
-  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>>(in)) return shared_record(kNoSelect);
+  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>, select_parser, Refused::Empty>(in)) {
+    return shared_record(kNoSelect);
+  }
   KOLVA_TRY(members, (opt_note<member_select_chain<BitSelect, bit_select_parser>>(in)));
   KOLVA_TRY(bits, bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<PartSelectRange, part_select_range_parser>>(in)));
@@ -1026,7 +670,9 @@ Parsed<NonrangeSelect*> nonrange_select_parser(ParserInput& in) {
 
 // bit_select ::= { [ expression ] }
 Parsed<BitSelect*> bit_select_parser(ParserInput& in) {
-  if (refuses<unless_first<TokenKind::Bracket>>(in)) return shared_record(kNoBitSelect);
+  if (refuses<unless_first<TokenKind::Bracket>, bit_select_parser, Refused::Empty>(in)) {
+    return shared_record(kNoBitSelect);
+  }
   KOLVA_TRY(selects, fold_repeat0_(in, bit_select_item));
   if (selects.empty()) return shared_record(kNoBitSelect);
   return in.arena.make<BitSelect>(selects);
@@ -1051,7 +697,9 @@ Parsed<IndexedRange*> indexed_range_alternatives(ParserInput& in) {
 // constant_select ::= [ { . member_identifier constant_bit_select } . member_identifier ]
 //   constant_bit_select [ [ constant_part_select_range ] ]
 Parsed<ConstantSelect*> constant_select_parser(ParserInput& in) {
-  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>>(in)) return shared_record(kNoConstantSelect);
+  if (refuses<unless_first<TokenKind::Period, TokenKind::Bracket>, constant_select_parser, Refused::Empty>(in)) {
+    return shared_record(kNoConstantSelect);
+  }
   KOLVA_TRY(members, (opt_note<member_select_chain<ConstantBitSelect, constant_bit_select_parser>>(in)));
   KOLVA_TRY(bits, constant_bit_select_parser(in));
   KOLVA_TRY(part, (opt_note<part_select<ConstantPartSelectRange, constant_part_select_range_parser>>(in)));

@@ -1,7 +1,7 @@
 // Primaries (IEEE 1800 Annex A.8.4): the operands of expressions and their selects.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
@@ -10,12 +10,6 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_parser(ParserInput& in);
-// The fast mode's reading of the constant primary of a lone name or literal, which most are:
-// built straight from its token where the token after it settles the primary, as the grammar's
-// choices would build it; elsewhere, and in every other mode, null, reading nothing.
-kolva_syntax::ConstantPrimary* lone_constant_primary(ParserInput& in);
-// The same as the primary of a constant expression.
-kolva_syntax::ConstantExpression* lone_constant_operand(ParserInput& in);
 // The constant primary without its cast alternative: the casting type, which is never itself a cast.
 Parsed<kolva_syntax::ConstantPrimary*> constant_primary_no_cast_parser(ParserInput& in);
 Parsed<kolva_syntax::ConstantCast*> constant_cast_parser(ParserInput& in);
@@ -33,36 +27,10 @@ Parsed<kolva_syntax::TimeUnit*> time_unit_parser(ParserInput& in);
 // Never backtracks: the bit selects present, possibly none, with the failure that ended them noted.
 Parsed<kolva_syntax::ConstantBitSelect*> constant_bit_select_parser(ParserInput& in);
 
-// The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
-// further on than the fast mode looks ahead, or nowhere.
-[[gnu::noinline]] size_t group_end(const LookAhead& ahead, size_t open);
-// Whether the ( at `open` holds names or numbers that :s join, as a mintypmax expression's, and
-// then a comma: a parenthesised expression there fails at the comma, having read nothing nested
-// but those values.
-bool lone_values_then_comma(const LookAhead& ahead, size_t open);
-// The offset past the names at the cursor that .s join, a.b.c: each . has a name after it.
-size_t dotted_names_end(const LookAhead& ahead);
-// Those names, up to `end`, after `root`, as hierarchical_identifier_parser reads them where no
-// select follows any.
-kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(
-    ParserInput& in, size_t end, kolva_syntax::HierarchicalIdentifier::root_t root = nullptr);
 
 Parsed<kolva_syntax::Primary*> primary_parser(ParserInput& in);
 // assignment_pattern_expression as a primary.
 Parsed<kolva_syntax::Primary*> assignment_pattern_primary(ParserInput& in);
-// The same for a primary, whose lone name may also be a path of names joined by .s, a.b.c.
-kolva_syntax::Primary* lone_primary(ParserInput& in);
-// The same as the primary of an expression, also null where the token after it is one of
-// `unsettled_by`: those that carry on the expression's other forms. Its name may have a select
-// of one index or range of single names or numbers, a[i], a[7:0].
-kolva_syntax::Expression* lone_operand(ParserInput& in, const FirstSet& unsettled_by);
-// The offset past the tokens lone_operand reads at the cursor, where it reads any.
-size_t named_operand_end(const LookAhead& ahead);
-inline size_t lone_operand_end(const LookAhead& ahead) {
-  // Only a name that a . or a select follows reads more than its token.
-  if (!is_one_of(ahead.kind(1), {TokenKind::Period, TokenKind::Bracket})) return 1;
-  return named_operand_end(ahead);
-}
 // Never backtracks: the bracketed range expression, or null with its failure noted.
 Parsed<kolva_syntax::Primary::Concatenation_1_t> optional_range_expression(ParserInput& in);
 Parsed<kolva_syntax::RangeExpression*> range_expression_parser(ParserInput& in);

@@ -17,6 +17,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 
+#include "kolva-parser/src/parser/expressions/subroutine_calls.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -155,7 +157,9 @@ constexpr PathLookAhead kSelectedNameThenPeriod =
 // path before the method is left for the select or the method.
 template <PathLookAhead next>
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
-  if (refuses<unless_second<TokenKind::Bracket, TokenKind::Period>>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_second<TokenKind::Bracket, TokenKind::Period>, method_root_path_step<next>>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
@@ -415,41 +419,11 @@ Parsed<MethodCall*> method_call_on_selected_path(ParserInput& in) {
   return calls_on_result(in, call);
 }
 
-// Whether the close of the group at `open` is followed by one of `kinds`, or lies too far to tell.
-bool group_followed_by(LookAhead ahead, size_t open, std::initializer_list<TokenKind> kinds) {
-  const size_t end = group_end(ahead, open);
-  return end == 0 || is_one_of(ahead.kind(end), kinds);
-}
-
-// A receiver goes on after its first name with a scope's :: or #, a select, the ' of an
-// assignment pattern or the arguments of a let or sequence, or ends there before the . of the
-// call. A receiver in brackets, (e), f(x) read as a let or {a, b}, ends at the close that matches
-// its first bracket, where the . follows, or a range after a concatenation; $ and null stand
-// alone before it. Mostly these are an argument list, a delay or a concatenation, which no call
-// is made on.
-bool unless_method_receiver(LookAhead ahead) {
-  const size_t first = ahead.kind(0);
-  if (is_name_kind(first)) {
-    if (ahead.kind(1) == static_cast<size_t>(TokenKind::Paren)) {
-      return !group_followed_by(ahead, 1, {TokenKind::Period}) && ahead.nests_within_limit();
-    }
-    return unless_second<TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket, TokenKind::Period,
-                         TokenKind::Apost>(ahead);
-  }
-  if (first == static_cast<size_t>(TokenKind::Paren)) {
-    return !group_followed_by(ahead, 0, {TokenKind::Period}) && ahead.nests_within_limit();
-  }
-  if (first == static_cast<size_t>(TokenKind::Brace)) {
-    return !group_followed_by(ahead, 0, {TokenKind::Period, TokenKind::Bracket}) && ahead.nests_within_limit();
-  }
-  return is_one_of(first, {TokenKind::Dollar, TokenKind::Null}) && ahead.kind(1) != static_cast<size_t>(TokenKind::Period);
-}
-
 }  // namespace
 
 // method_call ::= method_call_root . method_call_body
 Parsed<MethodCall*> method_call_parser(ParserInput& in) {
-  if (refuses<unless_method_receiver>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_method_receiver, method_call_parser>(in)) return Failure{ParseError::Mode::Backtrack};
   const Cursor start = in.checkpoint();
   KOLVA_TRY(root, method_call_root_parser(in));
   KOLVA_TRY(period, token(in, TokenKind::Period));

@@ -2,7 +2,7 @@
 // argument lists, method call roots and the built-in methods.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/expressions/subroutine_calls.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 

@@ -2,7 +2,8 @@
 // and operators, kept as written.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/general/attributes.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
@@ -15,12 +16,6 @@ Parsed<kolva_syntax::AttrSpec*> attr_spec_parser(ParserInput& in);
 
 // { attribute_instance } where one may open, out of line.
 Parsed<kolva_syntax::List<kolva_syntax::AttributeInstance*>> attribute_instance_list(ParserInput& in);
-
-// Whether an attribute instance opens at the cursor: its (* is two tokens.
-inline bool attribute_opens(LookAhead ahead) {
-  return ahead.kind(0) == static_cast<size_t>(TokenKind::Paren) &&
-         ahead.kind(1) == static_cast<size_t>(TokenKind::Star);
-}
 
 // { attribute_instance }: never backtracks; the failure that ended the list is noted. Read before
 // nearly every item and operator, and mostly absent: the fast mode, which notes nothing, ends it

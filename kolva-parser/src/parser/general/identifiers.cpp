@@ -8,6 +8,8 @@
 #include "kolva-syntax/generated/expressions/primaries.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
+#include "kolva-parser/src/parser/general/identifiers.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -90,36 +92,9 @@ Parsed<bool> peek_identifier(ParserInput& in) {
 
 using PathStep = HierarchicalIdentifier::path_item;
 
-// A path step at a name that neither its select nor its . follows, or that one index of one
-// token follows, as in a[i] or a[0], and neither [ nor . after that: the step would fail there.
-// The index is read as a constant expression, whose nesting guard cannot cut within the limit,
-// and a name or number alone reads nothing nested.
-bool unless_path_step(LookAhead ahead) {
-  static constexpr FirstSet kSeconds{TokenKind::Bracket, TokenKind::Period};
-  if (!kSeconds.has(ahead.kind(1))) return true;
-  const size_t index = ahead.kind(2);
-  return ahead.kind(1) == static_cast<size_t>(TokenKind::Bracket) &&
-         (is_name_kind(index) || index == static_cast<size_t>(TokenKind::UnsignedNumber)) &&
-         ahead.kind(3) == static_cast<size_t>(TokenKind::EBracket) && !kSeconds.has(ahead.kind(4)) &&
-         ahead.nests_within_limit();
-}
-
-// Whether the names that .s join up to `end` have no selects on their path: each step is taken
-// at its ., and the last name's is refused, or fails without a Cut, where no name follows its .
-// or no . follows the selects after it. Those are read as constant expressions, whose nesting
-// guards cannot cut within the limit where the selects end near enough to be told.
-bool unless_selected_step(const LookAhead& ahead, size_t end) {
-  size_t after = end;
-  while (ahead.kind(after) == static_cast<size_t>(TokenKind::Bracket)) {
-    after = group_end(ahead, after);
-    if (after == 0) return false;
-  }
-  return after == end || (ahead.kind(after) != static_cast<size_t>(TokenKind::Period) && ahead.nests_within_limit());
-}
-
 // identifier constant_bit_select .
 Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
-  if (refuses<unless_path_step>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_path_step, hierarchical_path_step>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(name, identifier_parser(in));
   const Cursor indexed = in.checkpoint();
   KOLVA_TRY(select, constant_bit_select_parser(in));
@@ -133,7 +108,7 @@ Parsed<PathStep> hierarchical_path_step(ParserInput& in) {
 // { identifier constant_bit_select . }
 Parsed<List<PathStep>> hierarchical_identifier_path_repeat(ParserInput& in) {
   // Mostly a name stands alone: its first step is refused, and the path is empty.
-  if (refuses<unless_path_step>(in)) return List<PathStep>{};
+  if (refuses<unless_path_step, hierarchical_identifier_path_repeat, Refused::Empty>(in)) return List<PathStep>{};
   return fold_repeat0_(in, hierarchical_path_step);
 }
 
@@ -153,7 +128,9 @@ Parsed<Choice*> ps_or_hierarchical_identifier_parser(ParserInput& in) {
   constexpr auto hierarchical_form = lift<Choice::make_hierarchical, hierarchical_identifier_as<Hierarchical>>;
   // Mostly no :: follows the first name, and the fast mode, which refuses the scope there, goes
   // to the hierarchical form at once.
-  if (refuses<unless_second<TokenKind::ColonColon>>(in)) return hierarchical_form(in);
+  if (refuses<unless_second<TokenKind::ColonColon>, package_scoped_form<Choice, Name>>(in)) {
+    return hierarchical_form(in);
+  }
   return choice<package_scoped_form<Choice, Name>, hierarchical_form>(in);
 }
 
@@ -269,7 +246,9 @@ Parsed<Metadata> token_either(ParserInput& in, TokenKind a, TokenKind b) {
 // package_scope ::= package_identifier :: | $unit ::
 Parsed<PackageScope*> package_scope_parser(ParserInput& in) {
   // Tried at nearly every name, which mostly has no :: after it.
-  if (refuses<unless_second<TokenKind::ColonColon>>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_second<TokenKind::ColonColon>, package_scope_parser>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   return choice<named_package_scope, std_package_scope, unit_package_scope>(in);
 }
 
@@ -332,13 +311,7 @@ Parsed<List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in) {
 // hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
-  if (takes_shortcuts(in)) {
-    const LookAhead ahead(in);
-    if (is_name_kind(ahead.kind(0))) {
-      const size_t end = dotted_names_end(ahead);
-      if (unless_selected_step(ahead, end)) return dotted_hierarchical_identifier(in, end, root);
-    }
-  }
+  if (HierarchicalIdentifier* lone = lone_hierarchical_identifier(in, root)) return lone;
   KOLVA_TRY(path, hierarchical_identifier_path_repeat(in));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<HierarchicalIdentifier>(root, path, name);

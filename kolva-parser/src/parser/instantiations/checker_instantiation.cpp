@@ -9,6 +9,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/instantiations/checker_instantiation.hpp"
 
+#include "kolva-parser/src/parser/instantiations/checker_instantiation.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -63,18 +65,11 @@ Parsed<NamedCheckerPortConnection*> wildcard_checker_port_connection(ParserInput
 
 }  // namespace
 
-bool unless_checker_instance(LookAhead ahead) {
-  if (!is_name_kind(ahead.kind(0))) return false;
-  if (ahead.kind(1) != static_cast<size_t>(TokenKind::ColonColon)) return unless_instance_after_name<>(ahead);
-  return !is_name_kind(ahead.kind(2)) || !is_name_kind(ahead.kind(3)) ||
-         !is_one_of(ahead.kind(4), {TokenKind::Bracket, TokenKind::Paren});
-}
-
 // checker_instantiation ::= ps_checker_identifier name_of_instance
 //   ( [ list_of_checker_port_connections ] ) ;
 Parsed<CheckerInstantiation*> checker_instantiation_parser(ParserInput& in) {
   // Tried at the names that begin items and statements.
-  if (refuses<unless_checker_instance>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_checker_instance, checker_instantiation_parser>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(checker, ps_checker_identifier_parser(in));
   KOLVA_TRY(name, name_of_instance_parser(in));
   KOLVA_TRY(open, token(in, TokenKind::Paren));

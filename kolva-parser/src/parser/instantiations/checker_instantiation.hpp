@@ -2,7 +2,7 @@
 // carry property and sequence arguments.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/instantiations/checker_instantiation.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"
@@ -11,10 +11,6 @@
 namespace kolva_parser {
 
 Parsed<kolva_syntax::CheckerInstantiation*> checker_instantiation_parser(ParserInput& in);
-// A refusal of a checker instantiation at a name: the checker's name, after a package's name and
-// ::, is followed by the instance's name and its dimensions or the ( of its connections. Nothing
-// can Cut before those tokens.
-bool unless_checker_instance(LookAhead ahead);
 
 // The named form when its first connection parses, else the ordered form, which never
 // backtracks; the two never mix.

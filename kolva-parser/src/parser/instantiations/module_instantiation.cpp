@@ -5,6 +5,7 @@
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/declarations/declaration_ranges.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -157,7 +158,9 @@ Parsed<List<NamedItem>> list_of_parameter_value_assignments_named_tail(ParserInp
 Parsed<ModuleInstantiation*> module_instantiation_parser(ParserInput& in) {
   // Tried at the names that begin items; the module's name is followed by the # of its
   // parameters or by the instance's name.
-  if (refuses<unless_instance_after_name<TokenKind::Pound>>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_instance_after_name<TokenKind::Pound>, module_instantiation_parser>(in)) {
+    return Failure{ParseError::Mode::Backtrack};
+  }
   return remembered<module_instantiation>(in);
 }
 

@@ -2,7 +2,7 @@
 // parameter value assignments.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 #include "kolva-syntax/generated/instantiations/module_instantiation.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"

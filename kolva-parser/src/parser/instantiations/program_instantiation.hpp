@@ -1,7 +1,7 @@
 // Program instantiation (IEEE 1800 Annex A.4.1.3).
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

@@ -2,7 +2,7 @@
 // switches, each form led by its own keywords, and their instances.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/primitive_instances/primitive_instantiation_and_instances.hpp"
 #include "kolva-syntax/generated/tuples.hpp"

@@ -1,7 +1,7 @@
 // Primitive strengths (IEEE 1800 Annex A.3.2): the strengths of pull-down and pull-up sources.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

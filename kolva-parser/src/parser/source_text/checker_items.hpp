@@ -1,7 +1,7 @@
 // Checker items (IEEE 1800 Annex A.1.8): the port list and the body of a checker.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/tuples.hpp"

@@ -2,7 +2,7 @@
 // class constraints and the items of interface classes.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/source_text/class_items.hpp"
 #include "kolva-syntax/src/arena.hpp"

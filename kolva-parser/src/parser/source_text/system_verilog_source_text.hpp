@@ -3,7 +3,7 @@
 // declarations.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/source_text/system_verilog_source_text.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"

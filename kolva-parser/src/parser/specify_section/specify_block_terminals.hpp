@@ -3,7 +3,7 @@
 // input and output sides have the same shape and are read by the same steps.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

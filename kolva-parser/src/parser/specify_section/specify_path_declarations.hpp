@@ -6,7 +6,7 @@
 // the polarity and =>, and a +: or -: after a data source's output as the polarity and :.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

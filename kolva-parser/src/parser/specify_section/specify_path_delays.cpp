@@ -9,6 +9,8 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/specify_section/specify_path_delays.hpp"
 
+#include "kolva-parser/src/parser/specify_section/specify_path_delays.fast.hpp"
+
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -92,17 +94,9 @@ Parsed<PathDelayValue*> parenthesised_delays(ParserInput& in) {
   return PathDelayValue::make_parenthesised(in.arena, open, delays, close);
 }
 
-// A bare list whose first value is (v, or (v : v : v, with names or numbers for v: that value is
-// a parenthesised expression, which no comma continues, so the bracketed list reads the group.
-// The values are read a level deeper in the bare list, in the bracket of its first value, than
-// in the bracketed one.
-bool unless_bare_delays(LookAhead ahead) {
-  return lone_values_then_comma(ahead, 0) && ahead.nests_within_limit(2);
-}
-
 // list_of_path_delay_expressions, the form without brackets of its own
 Parsed<PathDelayValue*> bare_delays(ParserInput& in) {
-  if (refuses<unless_bare_delays>(in)) return Failure{ParseError::Mode::Backtrack};
+  if (refuses<unless_bare_delays, bare_delays>(in)) return Failure{ParseError::Mode::Backtrack};
   KOLVA_TRY(delays, list_of_path_delay_expressions_parser(in));
   return PathDelayValue::make_list_of_path_delay_expressions(in.arena, delays);
 }

@@ -2,7 +2,7 @@
 // module's, so every instantiation of this shape is one, whatever its name denotes.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/generated/udp_declaration_and_instantiation/udp_instantiation.hpp"
 #include "kolva-syntax/src/arena.hpp"

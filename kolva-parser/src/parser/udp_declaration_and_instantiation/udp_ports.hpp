@@ -2,7 +2,7 @@
 // port declarations and the lists' tails, each of which gives a comma without its item back.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/declarations/declaration_lists.hpp"
 #include "kolva-syntax/generated/udp_declaration_and_instantiation/udp_ports.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"

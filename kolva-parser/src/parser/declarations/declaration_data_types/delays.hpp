@@ -1,7 +1,7 @@
 // Delays (IEEE 1800 Annex A.2.2.3): the delays of nets, continuous assignments and gates.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

@@ -236,74 +236,14 @@ Parsed<DataType*> data_type(ParserInput& in) {
                 data_type_type_reference_alternative>(in);
 }
 
-constexpr FirstSet kVectorKinds = kinds_of(kIntegerVectorTypes);
-constexpr FirstSet kAtomKinds = kinds_of(kIntegerAtomTypes);
-constexpr FirstSet kNonIntegerKinds = kinds_of(kNonIntegerTypes);
+}  // namespace
+}  // namespace kolva_parser
 
-// What makes a type that begins with a name more than the name: the :: of a scope, the # of a
-// class's parameters, the [ of a packed dimension.
-constexpr FirstSet kAfterTypeName{TokenKind::ColonColon, TokenKind::Pound, TokenKind::Bracket};
+// The fast pass's readings of a data type, after the alternatives they take.
+#include "kolva-parser/src/parser/declarations/declaration_data_types/net_and_variable_types.fast.hpp"
 
-// class_type of one name, the reading of the class-type alternative where none of
-// kAfterTypeName follows the name.
-Parsed<DataType*> lone_class_type(ParserInput& in) {
-  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  ClassType* type = in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr,
-                                              ClassType::segments_t{});
-  return DataType::make_class_type(in.arena, type);
-}
-
-// class_type of a package's name, :: and one name, p::t, where none of kAfterTypeName follows.
-Parsed<DataType*> package_scoped_class_type(ParserInput& in) {
-  KOLVA_TRY(name, ps_class_identifier_parser(in));
-  ClassType* type = in.arena.make<ClassType>(name, nullptr, ClassType::segments_t{});
-  return DataType::make_class_type(in.arena, type);
-}
-
-// The form of a type that begins with a name: the name alone, or a package's name, :: and a
-// name, that none of kAfterTypeName follows. Null for any other.
-Parser<DataType*> named_data_type_form(LookAhead ahead) {
-  if (!kAfterTypeName.has(ahead.kind(1))) return lone_class_type;
-  if (ahead.kind(1) != static_cast<size_t>(TokenKind::ColonColon) || !is_name_kind(ahead.kind(2))) return nullptr;
-  return kAfterTypeName.has(ahead.kind(3)) ? nullptr : package_scoped_class_type;
-}
-
-// The alternative of the data type's choice that alone can take the tokens at the cursor and ends
-// as the choice would, for the types most declarations name: one that a keyword of a vector,
-// atom, non-integer, string, chandle or event type begins, or a name, or a package's name and a
-// name, that none of kAfterTypeName follows, which the class type takes. Null for any other type.
-Parser<DataType*> lone_data_type_form(LookAhead ahead) {
-  const size_t first = ahead.kind(0);
-  if (is_name_kind(first)) return named_data_type_form(ahead);
-  if (kVectorKinds.has(first)) return vector_data_type;
-  if (kAtomKinds.has(first)) return atom_data_type;
-  if (kNonIntegerKinds.has(first)) return non_integer_data_type;
-  if (first == static_cast<size_t>(TokenKind::String)) return string_data_type;
-  if (first == static_cast<size_t>(TokenKind::Chandle)) return chandle_data_type;
-  if (first == static_cast<size_t>(TokenKind::Event)) return event_data_type;
-  return nullptr;
-}
-
-// The fast mode's reading of a type of lone_data_type_form: that form alone, held by the type's
-// nesting guard as the choice is, where the guard cannot cut; remembered as the choice's run
-// would be. Null where it does not apply or fails, having read nothing: the choice then reads the
-// type, and fails as the form did.
-DataType* lone_data_type(ParserInput& in) {
-  const LookAhead ahead(in);
-  const Parser<DataType*> form = lone_data_type_form(ahead);
-  if (form == nullptr || !ahead.nests_within_limit()) return nullptr;
-  const size_t position = in.position();
-  const Cursor start = in.checkpoint();
-  const Arena::Mark built = in.arena.mark();
-  const Parsed<DataType*> type = [&] {
-    const NestingGuard nesting(in);
-    return form(in);
-  }();
-  if (type) return remembered_shortcut<data_type>(in, position, 0, *type);
-  in.reset(start);
-  in.give_back(built);
-  return nullptr;
-}
+namespace kolva_parser {
+namespace {
 
 // type ( operand ): the operand an expression or a data type.
 template <class Form, TypeReference* (*make)(Arena&, Form), auto operand_parser>
@@ -395,22 +335,6 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
   return in.arena.make<ClassScope>(type, colons);
 }
 
-// A class scope of one name, p::, which no name and another :: or a class's # follow: there the
-// package scope and the segments after the name are read only to be given up.
-bool lone_name_scope(LookAhead ahead) {
-  return is_name_kind(ahead.kind(0)) && ahead.kind(1) == static_cast<size_t>(TokenKind::ColonColon) &&
-         !(is_name_kind(ahead.kind(2)) && is_one_of(ahead.kind(3), {TokenKind::ColonColon, TokenKind::Pound}));
-}
-
-// The class scope of one name: the name and the ::.
-Parsed<ClassScope*> lone_name_class_scope(ParserInput& in) {
-  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
-  ClassType* type =
-      in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr, List<ClassSegment>{nullptr, 0});
-  return in.arena.make<ClassScope>(type, colons);
-}
-
 // class_type ::
 Parsed<ClassScope*> class_scope(ParserInput& in) {
   if (takes_shortcuts(in) && lone_name_scope(LookAhead(in))) return lone_name_class_scope(in);
@@ -448,7 +372,7 @@ Parsed<DataTypeOrImplicit*> implicit_data_type(ParserInput& in, Lookahead lookah
 // type.
 Parsed<DataType*> data_type_parser(ParserInput& in) {
   if (takes_shortcuts(in)) {
-    if (DataType* lone = lone_data_type(in)) return lone;
+    if (DataType* lone = lone_reading<lone_data_type, data_type_parser>(in)) return lone;
   }
   return remembered<data_type>(in);
 }
@@ -649,7 +573,7 @@ Parsed<ClassType*> class_type_parser(ParserInput& in) {
 Parsed<ClassScope*> class_scope_parser(ParserInput& in) {
   // Tried at nearly every name. Its first name, or the package scope's, is followed by :: or by
   // the # of the class's parameters.
-  if (refuses<unless_second<TokenKind::ColonColon, TokenKind::Pound>>(in)) {
+  if (refuses<unless_second<TokenKind::ColonColon, TokenKind::Pound>, class_scope_parser>(in)) {
     return Failure{ParseError::Mode::Backtrack};
   }
   return remembered<class_scope>(in);

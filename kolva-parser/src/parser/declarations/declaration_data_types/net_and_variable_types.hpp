@@ -2,7 +2,8 @@
 // type-or-implicit of each declaration context with the look-ahead that tells them apart.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/fast.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
@@ -92,8 +93,7 @@ struct TypedRest {
 // is read twice. Out of line, off the frame of the declaration.
 template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
 [[gnu::noinline]] Parsed<TypedRest<Rest>> fast_typed_rest(ParserInput& in) {
-  const Cursor start = in.checkpoint();
-  const kolva_syntax::Arena::Mark built = in.arena.mark();
+  const Attempt attempt(in);
   const Parsed<kolva_syntax::DataType*> type = data_type_parser(in);
   if (type.is_cut()) return type.failure();
   if (type && first_set<rest>().has(in.current_kind())) {
@@ -101,8 +101,7 @@ template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
     if (value) return TypedRest<Rest>{explicit_data_type_of(in.arena, *type), *value};
     if (value.is_cut()) return value.failure();
   }
-  in.reset(start);
-  in.give_back(built);
+  attempt.undo();
   KOLVA_TRY(implicit, implicit_data_type_or_implicit_parser(in, lookahead));
   KOLVA_TRY(value, rest(in));
   return TypedRest<Rest>{implicit, value};

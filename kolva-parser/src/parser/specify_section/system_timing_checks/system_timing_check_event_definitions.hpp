@@ -5,7 +5,7 @@
 // one identifier, while 0x arrives as the number 0 and the identifier x.
 #pragma once
 
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 
 namespace kolva_parser {

@@ -9,8 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-syntax/src/arena.hpp"
-#include "tests/parser/fast_against_plain.hpp"
+#include "tests/parser/fast/fast_against_plain.hpp"
 #include "tests/parser/token_list.hpp"
 
 namespace kolva_parser {
@@ -48,21 +49,21 @@ TEST(LoneOperandMarks, HoldOneParameterPerLaneAndPosition) {
   const std::vector<SpannedToken> tokens = testing::token_list({id("a"), id("b"), id("c"), id("d")});
   kolva_syntax::Arena arena;
   ParserInput in(tokens, arena, ParseMode::Fast);
-  EXPECT_TRUE(in.mark_shortcut(1, 0, 3));
-  EXPECT_TRUE(in.mark_shortcut(1, 0, 3));
-  EXPECT_FALSE(in.mark_shortcut(1, 0, 4));
-  EXPECT_TRUE(in.mark_shortcut(1, 1, 4));
-  EXPECT_TRUE(in.mark_shortcut(3, 0, 0));
-  EXPECT_FALSE(in.mark_shortcut(2, 0, UINT8_MAX));
-  EXPECT_TRUE(in.shortcut_marked(1, 0, 3));
-  EXPECT_FALSE(in.shortcut_marked(1, 0, 4));
-  EXPECT_TRUE(in.shortcut_marked(1, 1, 4));
-  EXPECT_FALSE(in.shortcut_marked(2, 0, UINT8_MAX));
+  EXPECT_TRUE(mark_shortcut(in, 1, 0, 3));
+  EXPECT_TRUE(mark_shortcut(in, 1, 0, 3));
+  EXPECT_FALSE(mark_shortcut(in, 1, 0, 4));
+  EXPECT_TRUE(mark_shortcut(in, 1, 1, 4));
+  EXPECT_TRUE(mark_shortcut(in, 3, 0, 0));
+  EXPECT_FALSE(mark_shortcut(in, 2, 0, UINT8_MAX));
+  EXPECT_TRUE(shortcut_marked(in, 1, 0, 3));
+  EXPECT_FALSE(shortcut_marked(in, 1, 0, 4));
+  EXPECT_TRUE(shortcut_marked(in, 1, 1, 4));
+  EXPECT_FALSE(shortcut_marked(in, 2, 0, UINT8_MAX));
   in.reset_to(&tokens[2]);
   in.start_section();
-  EXPECT_TRUE(in.shortcut_marked(1, 0, 3));
-  EXPECT_FALSE(in.shortcut_marked(3, 0, 0));
-  EXPECT_TRUE(in.mark_shortcut(3, 0, 5));
+  EXPECT_TRUE(shortcut_marked(in, 1, 0, 3));
+  EXPECT_FALSE(shortcut_marked(in, 3, 0, 0));
+  EXPECT_TRUE(mark_shortcut(in, 3, 0, 5));
 }
 
 }  // namespace

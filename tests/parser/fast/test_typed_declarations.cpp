@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/parser/fast_against_plain.hpp"
+#include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
 namespace {

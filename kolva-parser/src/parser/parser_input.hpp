@@ -1,10 +1,5 @@
-// The token stream every parser reads, and what a parser returns.
-//
-// A parser takes the ParserInput and returns Parsed<T>: its value, or the mode of its failure.
-// The failure's error is left in the input's failure slot, where the caller reads it
-// before running the next parser (a choice merges it, an optional part notes it, a sequence
-// passes it on by returning at once). So results are a value and a byte, cheap to return and
-// free to copy, and a failed alternative moves no expectation list.
+// The token stream every parser reads, in one of four modes, and the nesting guard of the
+// recursive productions.
 //
 // A parse runs in one of four modes. The fast mode records no failure at all and skips the
 // alternatives of a choice that cannot begin with the token at the cursor: the path a parser
@@ -14,7 +9,8 @@
 // reference mode records every failure and runs every alternative, skipping none: the check
 // that the recording mode's shortcut changes nothing. The probe mode runs a parser over no token
 // at all to learn which tokens it can begin with: every test of the token at the cursor records
-// the kinds it would take and then fails.
+// the kinds it would take and then fails. What the fast mode alone knows of the grammar lies in
+// parser/fast.hpp.
 #pragma once
 
 #include <bit>
@@ -35,115 +31,13 @@
 #include "kolva-parser/src/lexer/tokens.hpp"
 #include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/recorded_error.hpp"
+#include "kolva-parser/src/parser/results.hpp"
 #include "kolva-parser/src/parser/unit_items.hpp"
 #include "kolva-parser/src/stack.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/metadata.hpp"
-
 namespace kolva_parser {
-
-// Where the remaining tokens begin and how many remain; a checkpoint is a copy of it.
-struct Cursor {
-  const SpannedToken* next;
-  size_t remaining;
-};
-
-// The mode of a failed step; its error is the input's failure slot.
-struct Failure {
-  ParseError::Mode mode;
-};
-
-// Bytes that fill what would be padding in a Parsed.
-template <size_t N>
-struct ParsedPadding {
-  uint8_t bytes[N] = {};
-};
-template <>
-struct ParsedPadding<0> {};
-
-template <class T>
-class [[nodiscard]] Parsed {
- public:
-  Parsed(T value) : value_(value) {}
-  Parsed(Failure failure) : state_(kFailed | static_cast<uint64_t>(failure.mode) << 8) {}
-
-  explicit operator bool() const { return state_ == 0; }
-  bool is_cut() const { return state_ == kCut; }
-  const T& operator*() const { return value_; }
-  const T* operator->() const { return &value_; }
-  Failure failure() const { return Failure{static_cast<ParseError::Mode>(state_ >> 8)}; }
-
- private:
-  // Whether it failed, and how, in one word beside the value: the caller tests the register it
-  // comes back in, where flags of a byte each were stored to the stack to be tested there.
-  static constexpr uint64_t kFailed = 1;
-  static constexpr uint64_t kCut = kFailed | static_cast<uint64_t>(ParseError::Mode::Cut) << 8;
-  static constexpr size_t kPadding = (sizeof(T) + alignof(uint64_t) - 1) / alignof(uint64_t) * alignof(uint64_t) - sizeof(T);
-
-  T value_{};
-  // Padding of its own, set: with unset padding the compiler copies a result field by field and
-  // cannot hand it on as the very call that made it, so each production that only passes on a
-  // result would keep its frame below that call, at every level of nesting.
-  [[no_unique_address]] ParsedPadding<kPadding> padding_;
-  uint64_t state_ = 0;  // 0 for a value; else kFailed and the mode above it
-};
-
-template <class T>
-using Parser = Parsed<T> (*)(ParserInput&);
-
-// A set of token kinds, with the end of input as a kind of its own after the last token kind.
-class FirstSet {
- public:
-  static constexpr size_t kEndOfInput = kTokenKindCount;
-  static constexpr size_t kWords = (kTokenKindCount + 1 + 63) / 64;
-
-  constexpr FirstSet() = default;
-  constexpr FirstSet(std::initializer_list<TokenKind> kinds) {
-    for (TokenKind kind : kinds) add(static_cast<size_t>(kind));
-  }
-  static FirstSet all() {
-    FirstSet set;
-    for (uint64_t& word : set.words_) word = ~uint64_t{0};
-    return set;
-  }
-  // Every kind this set does not hold.
-  FirstSet others() const {
-    FirstSet set;
-    for (size_t i = 0; i < std::size(words_); ++i) set.words_[i] = ~words_[i];
-    return set;
-  }
-  constexpr void add(size_t kind) { words_[kind / 64] |= uint64_t{1} << (kind % 64); }
-  // Adds every kind of `other`.
-  void join(const FirstSet& other) {
-    for (size_t i = 0; i < std::size(words_); ++i) words_[i] |= other.words_[i];
-  }
-  constexpr bool has(size_t kind) const { return (words_[kind / 64] >> (kind % 64)) & 1; }
-  // The set of the kinds whose bits `words` hold, kind 0 the lowest bit of the first: the form
-  // the tables learnt ahead write a set in.
-  static constexpr FirstSet of_words(const uint64_t (&words)[kWords]) {
-    FirstSet set;
-    for (size_t i = 0; i < kWords; ++i) set.words_[i] = words[i];
-    return set;
-  }
-  uint64_t word(size_t i) const { return words_[i]; }
-  // Calls `visit` with each kind it holds, in order, at a cost of the kinds held. all() and
-  // others() hold bits past the end of input too, which name no kind.
-  template <class Visit>
-  void for_each(Visit visit) const {
-    for (size_t i = 0; i < std::size(words_); ++i) {
-      for (uint64_t word = words_[i]; word != 0; word &= word - 1) {
-        const size_t kind = i * 64 + static_cast<size_t>(std::countr_zero(word));
-        if (kind > kEndOfInput) return;
-        visit(kind);
-      }
-    }
-  }
-  bool operator==(const FirstSet&) const = default;
-
- private:
-  uint64_t words_[kWords] = {};
-};
 
 enum class ParseMode : uint8_t { Fast, Recording, Reference, Probe };
 
@@ -369,29 +263,6 @@ class ParserInput {
     return slot.record;
   }
 
-  // A shortcut's mark of `parameter` at `position` in lane `lane`, left in place of remembering the
-  // run the shortcut stands for where reading it again gives the same value: a store, where
-  // remembering is a look-up. False where the lane holds another parameter's mark there, or for the
-  // last parameter, which no mark holds: the caller remembers the run instead. A section wipes the
-  // marks from its start on, as it forgets the runs remembered.
-  bool mark_shortcut(size_t position, size_t lane, uint8_t parameter) {
-    if (parameter == UINT8_MAX) return false;
-    if (marks_ == nullptr) [[unlikely]] allocate_marks();
-    const size_t index = position * kMarkLanes + lane;
-    uint8_t& held = marks_.get()[index];
-    const uint8_t value = static_cast<uint8_t>(parameter + 1);
-    if (held != 0 && held != value) return false;
-    held = value;
-    if (index >= marked_to_) marked_to_ = index + 1;
-    return true;
-  }
-  // Whether lane `lane` holds the mark of `parameter` at `position`.
-  bool shortcut_marked(size_t position, size_t lane, uint8_t parameter) const {
-    return parameter != UINT8_MAX && marks_ != nullptr &&
-           marks_.get()[position * kMarkLanes + lane] == static_cast<uint8_t>(parameter + 1);
-  }
-  static constexpr size_t kMarkLanes = 2;
-
   // The index of the token at the cursor in the whole list.
   size_t position() const { return static_cast<size_t>(cursor_.next - first_token_); }
 
@@ -434,7 +305,12 @@ class ParserInput {
 
  private:
   friend class NestingGuard;
+  // The fast pass's own reading of the input (parser/fast.hpp).
   friend class LookAhead;
+  friend class ClaimCheck;
+  friend bool mark_shortcut(ParserInput& in, size_t position, size_t lane, uint8_t parameter);
+  friend bool shortcut_marked(const ParserInput& in, size_t position, size_t lane, uint8_t parameter);
+  static constexpr size_t kMarkLanes = 2;
   class Probe;
 
   // A level whose guard finds the input too deep or the stack at `position` below the floor: true
@@ -601,49 +477,6 @@ bool probed_as_learnt(ParserInput& in) {
   return in.probing() && probed_as_learnt_kinds<parser>(in);
 }
 
-// What a refusal reads: the kinds of the tokens from the cursor on, and how deep the parse is
-// nested. A choice learns nothing from a token past the cursor, so only a refusal may test one.
-class LookAhead {
- public:
-  explicit LookAhead(const ParserInput& in) : in_(in) {}
-
-  // The kind of the token `offset` tokens after the cursor, the end of input counted as a kind of
-  // its own.
-  size_t kind(size_t offset) const {
-    return in_.cursor_.remaining > offset ? static_cast<size_t>(in_.cursor_.next[offset].kind())
-                                          : FirstSet::kEndOfInput;
-  }
-  // The token `offset` tokens after the cursor, or null past the end.
-  const SpannedToken* token(size_t offset) const {
-    return in_.cursor_.remaining > offset ? in_.cursor_.next + offset : nullptr;
-  }
-  // Whether a production nested `levels` deeper than those running stays within the nesting
-  // limit and the stack, so that its nesting guard cannot cut.
-  bool nests_within_limit(size_t levels = 1) const {
-    return in_.nesting_ + levels <= in_.nesting_limit_ && stack_position() >= in_.stack_floor_;
-  }
-
- private:
-  const ParserInput& in_;
-};
-
-// A test of the tokens ahead by which the fast mode turns a production away untried: it holds
-// only where the production would backtrack there without a Cut, or give what its caller gives
-// in its place, leaving nothing the fast mode keeps. The other modes read the production all the
-// same, for the failure and the notes it records.
-using Refusal = bool (*)(LookAhead);
-
-// Whether the fast mode refuses, untried, the production that `refusal` describes at the cursor.
-template <Refusal refusal>
-bool refuses(const ParserInput& in) {
-  return in.mode() == ParseMode::Fast && refusal(LookAhead(in));
-}
-
-// Whether the fast mode takes a shortcut in place of the production at the cursor: a reading of
-// the tokens ahead that gives the production's tree where its test holds, and records nothing.
-// The other modes read the production, for the failures and notes it records.
-inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMode::Fast; }
-
 // Held by every recursive production for the length of its call. Past the input's nesting
 // limit the production ends the parse with a Cut, but only where it could begin: whether it
 // runs at a token it cannot take depends on which alternatives the mode skips, and there it
@@ -674,10 +507,3 @@ class NestingGuard {
 Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern);
 
 }  // namespace kolva_parser
-
-// One step of a sequence: binds `name` to the step's value, or returns its failure. The step
-// may hold commas, as a choice's alternatives do.
-#define KOLVA_TRY(name, ...)                                        \
-  const auto name##_parsed_ = (__VA_ARGS__);                        \
-  if (!name##_parsed_) return name##_parsed_.failure();             \
-  [[maybe_unused]] const auto name = *name##_parsed_

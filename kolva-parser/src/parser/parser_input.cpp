@@ -1,4 +1,4 @@
-#include "kolva-parser/src/parser/spanned_token.hpp"
+#include "kolva-parser/src/parser/parser_input.hpp"
 
 #include <algorithm>
 #include <bit>

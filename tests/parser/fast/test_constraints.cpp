@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "tests/parser/fast_against_plain.hpp"
+#include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
 namespace {
