@@ -36,11 +36,22 @@ def share_checks(recorded_inputs):
             run.cancel()
 
 
+@pytest.fixture
+def say(request):
+    """Writes a line of its own to the terminal: a run read through a pipe sees each share end,
+    where pytest's progress ends a line only with the file."""
+    reporter = request.config.pluginmanager.get_plugin("terminalreporter")
+    quiet = reporter is not None and request.config.option.verbose <= 0
+    return reporter.write_line if quiet else lambda line: None
+
+
 @pytest.mark.after_all_parses
 @pytest.mark.parametrize("share", range(SHARES), ids=lambda share: f"share {share + 1} of {SHARES}")
-def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share):
+def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share, say):
     recorded = sorted(recorded_inputs[1].glob("*.sv"))
     assert recorded, "no test parsed a source"
     child = share_checks[share].result()
     assert child.returncode == 0, child.stdout[-5000:] + child.stderr[-2000:]
-    assert f"{len(recorded[share::SHARES])} recorded sources" in child.stdout
+    mine = len(recorded[share::SHARES])
+    assert f"{mine} recorded sources" in child.stdout
+    say(f"share {share + 1} of {SHARES}: the fast and plain parses agree on {mine} recorded sources")
