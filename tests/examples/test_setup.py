@@ -74,3 +74,17 @@ def test_ci_stops_at_the_first_failing_command(tmp_path, pip, show, tests, statu
     done = subprocess.run([str(copy / ".ci" / "run")], env=env, capture_output=True, text=True, timeout=60)
     assert done.returncode == status, done.stderr
     assert [line.strip() for line in calls.read_text().splitlines()] == ci_commands()[:ran]
+
+
+def test_without_a_compiler_the_build_stops_with_one_line(tmp_path):
+    # The cmake a build would run, not a launcher in front of it that needs PATH itself.
+    where = tmp_path / "where.cmake"
+    where.write_text('message(STATUS "${CMAKE_COMMAND}")')
+    cmake = subprocess.run(["cmake", "-P", where], capture_output=True, text=True, check=True).stdout[3:].strip()
+    (tmp_path / "empty").mkdir()
+    env = {k: v for k, v in os.environ.items() if k not in ("CXX", "CC")}
+    done = subprocess.run([cmake, "-S", ROOT, "-B", tmp_path / "build", "-G", "Ninja"], capture_output=True,
+                          text=True, env=dict(env, PATH=str(tmp_path / "empty")), timeout=60)
+    assert done.returncode != 0
+    assert "  no C++ compiler on PATH: kolva needs g++ 12 or later (apt install g++)\n\n" in done.stderr
+
