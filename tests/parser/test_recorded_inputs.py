@@ -37,21 +37,20 @@ def share_checks(recorded_inputs):
 
 
 @pytest.fixture
-def say(request):
-    """Writes a line of its own to the terminal: a run read through a pipe sees each share end,
-    where pytest's progress ends a line only with the file."""
+def line_per_share(request):
+    """Ends the line of progress after each share, which pytest ends only with the file otherwise:
+    a run read through a pipe sees each share end, pytest naming the file again on each line."""
+    yield
     reporter = request.config.pluginmanager.get_plugin("terminalreporter")
-    quiet = reporter is not None and request.config.option.verbose <= 0
-    return reporter.write_line if quiet else lambda line: None
+    if reporter is not None:
+        reporter.currentfspath = None
 
 
 @pytest.mark.after_all_parses
 @pytest.mark.parametrize("share", range(SHARES), ids=lambda share: f"share {share + 1} of {SHARES}")
-def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share, say):
+def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share, line_per_share):
     recorded = sorted(recorded_inputs[1].glob("*.sv"))
     assert recorded, "no test parsed a source"
     child = share_checks[share].result()
     assert child.returncode == 0, child.stdout[-5000:] + child.stderr[-2000:]
-    mine = len(recorded[share::SHARES])
-    assert f"{mine} recorded sources" in child.stdout
-    say(f"share {share + 1} of {SHARES}: the fast and plain parses agree on {mine} recorded sources")
+    assert f"{len(recorded[share::SHARES])} recorded sources" in child.stdout
