@@ -1,6 +1,7 @@
 """The README's set-up: it names what tools/run-tests installs, and CI's script runs its commands
-and stops at the first that fails, with its status (run from a copy whose `python` and
-`tools/run-tests` only note their calls and fail as asked)."""
+(the suite's with the checks of the fast pass beside) and stops at the first that fails, with its
+status (run from a copy whose `python` and `tools/run-tests` only note their calls and fail as
+asked)."""
 import os
 import re
 import shutil
@@ -33,6 +34,12 @@ def setup_commands():
     return [command.strip() for line in lines for command in line.split("&&")]
 
 
+def ci_commands():
+    """The set-up commands, the suite's with the checks of the fast pass beside."""
+    *install, tests = setup_commands()
+    return [*install, f"{tests} release check-fast"]
+
+
 def test_the_readme_names_the_test_packages_run_tests_installs():
     with open(ROOT / "pyproject.toml", "rb") as f:
         wanted = tomllib.load(f)["project"]["optional-dependencies"]["test"]
@@ -56,8 +63,9 @@ def executable(path, text):
 ])
 def test_ci_stops_at_the_first_failing_command(tmp_path, pip, show, tests, status, ran):
     copy = tmp_path / "checkout"
-    (copy / ".ci").mkdir(parents=True)
-    shutil.copy2(ROOT / ".ci" / "run", copy / ".ci" / "run")
+    for script in [".ci/run", "tools/step.sh"]:
+        (copy / script).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(ROOT / script, copy / script)
     executable(copy / "tools" / "run-tests", FAKE_RUN_TESTS)
     executable(tmp_path / "bin" / "python", FAKE_PYTHON)
     calls = tmp_path / "calls"
@@ -65,4 +73,18 @@ def test_ci_stops_at_the_first_failing_command(tmp_path, pip, show, tests, statu
                PIP=str(pip), SHOW=str(show), TESTS=str(tests))
     done = subprocess.run([str(copy / ".ci" / "run")], env=env, capture_output=True, text=True, timeout=60)
     assert done.returncode == status, done.stderr
-    assert [line.strip() for line in calls.read_text().splitlines()] == setup_commands()[:ran]
+    assert [line.strip() for line in calls.read_text().splitlines()] == ci_commands()[:ran]
+
+
+def test_without_a_compiler_the_build_stops_with_one_line(tmp_path):
+    # The cmake a build would run, not a launcher in front of it that needs PATH itself.
+    where = tmp_path / "where.cmake"
+    where.write_text('message(STATUS "${CMAKE_COMMAND}")')
+    cmake = subprocess.run(["cmake", "-P", where], capture_output=True, text=True, check=True).stdout[3:].strip()
+    (tmp_path / "empty").mkdir()
+    env = {k: v for k, v in os.environ.items() if k not in ("CXX", "CC")}
+    done = subprocess.run([cmake, "-S", ROOT, "-B", tmp_path / "build", "-G", "Ninja"], capture_output=True,
+                          text=True, env=dict(env, PATH=str(tmp_path / "empty")), timeout=60)
+    assert done.returncode != 0
+    assert "  no C++ compiler on PATH: kolva needs g++ 12 or later (apt install g++)\n\n" in done.stderr
+

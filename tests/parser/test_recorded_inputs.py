@@ -36,9 +36,19 @@ def share_checks(recorded_inputs):
             run.cancel()
 
 
+@pytest.fixture
+def line_per_share(request):
+    """Ends the line of progress after each share, which pytest ends only with the file otherwise:
+    a run read through a pipe sees each share end, pytest naming the file again on each line."""
+    yield
+    reporter = request.config.pluginmanager.get_plugin("terminalreporter")
+    if reporter is not None:
+        reporter.currentfspath = None
+
+
 @pytest.mark.after_all_parses
 @pytest.mark.parametrize("share", range(SHARES), ids=lambda share: f"share {share + 1} of {SHARES}")
-def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share):
+def test_fast_and_plain_parses_agree_on_every_recorded_source(recorded_inputs, share_checks, share, line_per_share):
     recorded = sorted(recorded_inputs[1].glob("*.sv"))
     assert recorded, "no test parsed a source"
     child = share_checks[share].result()

@@ -135,11 +135,16 @@ thread.join()
 """
 
 
+# Frames several times larger than those of a release build: the sanitizers' red zones, or a build
+# without optimisation (tools/run-tests check-fast).
+LARGE_FRAMES = os.environ.get("KOLVA_SANITIZED") == "1" or os.environ.get("KOLVA_UNOPTIMISED") == "1"
+
+
 def outcome_on_a_small_stack(src):
     """The name of the result of parsing `src` on a thread with a 1 MiB stack, in a fresh
-    interpreter, and its exit status. The stack is measured for release builds: under the
-    sanitizers every frame is several times larger, and the test is skipped."""
-    if os.environ.get("KOLVA_SANITIZED") == "1":
+    interpreter, and its exit status. The stack is measured for release builds: where frames are
+    several times larger, the test is skipped."""
+    if LARGE_FRAMES:
         pytest.skip("a 1 MiB stack is meant for release builds")
     script = SMALL_STACK_SCRIPT.replace("SOURCE", repr(src))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)

@@ -1,12 +1,11 @@
 """Deep and long expressions: real nesting 200 deep parses on a small stack, chains that real code
 makes long are flat loops, and nesting beyond the guard ends the parse."""
-import os
 import subprocess
 import sys
 
 import pytest
 
-from trees import at, error, find_all, root
+from trees import LARGE_FRAMES, at, error, find_all, root
 from test_expressions import EXPRESSION, PARAMETER, expression_source, parameter_source
 
 DEEP = 200
@@ -65,8 +64,8 @@ def test_real_nesting_200_deep_parses_on_a_small_stack():
     # Each level opens two constructs, a parenthesis and a conditional: 200 nested constructs.
     half = DEEP // 2
     cases.append(("parenthesised_conditionals", expression_source("(c ? " * half + "a" + " : d)" * half)))
-    # The sanitizers' frames are several times larger: there the stack is that of a main thread.
-    stack = (8 if os.environ.get("KOLVA_SANITIZED") == "1" else 1) * 1024 * 1024
+    # Where frames are several times larger, the stack is that of a main thread.
+    stack = (8 if LARGE_FRAMES else 1) * 1024 * 1024
     script = SMALL_STACK_SCRIPT.replace("CASES", repr(cases)).replace("STACK", str(stack))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=300)
     assert out.returncode == 0, out.stderr
