@@ -13,6 +13,8 @@ import kolva_python
 import shared_corpus
 
 SANITIZED = os.environ.get("KOLVA_SANITIZED") == "1"
+# The -O0 build with the fast pass checked, several times slower per call than a release build.
+UNOPTIMISED = os.environ.get("KOLVA_UNOPTIMISED") == "1"
 
 BLANKS = b" \t\f"
 LINE_TERMINATORS = {b"\n", b"\r\n", b"\r", "\u0085".encode(), "\u2028".encode(), "\u2029".encode()}

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import SANITIZED
+from conftest import SANITIZED, UNOPTIMISED
 
 KEPT_BOUND = 64 << 20
 
@@ -63,6 +63,7 @@ def kept_after_calls_and_an_interrupt(calls):
 
 
 @pytest.mark.skipif(SANITIZED, reason="the sanitizers' own allocator keeps freed memory in quarantine")
+@pytest.mark.skipif(UNOPTIMISED, reason="a thousand calls take minutes unoptimised; the pool is the same there")
 def test_a_process_keeps_at_most_the_pool_bound_between_calls():
     after_calls, after_interrupt = kept_after_calls_and_an_interrupt(1000)
     assert after_calls <= KEPT_BOUND
