@@ -34,12 +34,6 @@ def setup_commands():
     return [command.strip() for line in lines for command in line.split("&&")]
 
 
-def ci_commands():
-    """The set-up commands, the suite's with the checks of the fast pass beside."""
-    *install, tests = setup_commands()
-    return [*install, f"{tests} release check-fast"]
-
-
 def test_the_readme_names_the_test_packages_run_tests_installs():
     with open(ROOT / "pyproject.toml", "rb") as f:
         wanted = tomllib.load(f)["project"]["optional-dependencies"]["test"]
@@ -73,7 +67,7 @@ def test_ci_stops_at_the_first_failing_command(tmp_path, pip, show, tests, statu
                PIP=str(pip), SHOW=str(show), TESTS=str(tests))
     done = subprocess.run([str(copy / ".ci" / "run")], env=env, capture_output=True, text=True, timeout=60)
     assert done.returncode == status, done.stderr
-    assert [line.strip() for line in calls.read_text().splitlines()] == ci_commands()[:ran]
+    assert [line.strip() for line in calls.read_text().splitlines()] == setup_commands()[:ran]
 
 
 def test_without_a_compiler_the_build_stops_with_one_line(tmp_path):
