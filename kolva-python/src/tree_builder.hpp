@@ -625,7 +625,7 @@ class Tree::Builder {
   [[gnu::noinline]] Folded split_leaf(const kolva_syntax::Metadata& metadata);
   // Runs of tokens share a place in the token list: the last one's number is kept.
   Folded leaf(const kolva_syntax::TokenSpan& token) {
-    const kolva_syntax::SpanPlace* p = token.place();
+    const kolva_syntax::SpanPlace* p = token.place;
     if (p != last_token_place_) [[unlikely]] token_place(p);
     return Folded{last_token_at_, last_token_file_, p->base.start + token.start, p->base.end + token.end};
   }

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "kolva-syntax/src/word.hpp"
-
 namespace kolva_syntax {
 
 struct ByteRange {
@@ -35,9 +33,9 @@ enum class SpanOrder { Before, After, Same };
 SpanOrder compare(const Span& a, const Span& b);
 Span merge(const Span& acc, const Span& next);
 
-// What the spans of many tokens share: the file, the parents, what their offsets count from and
-// where their texts lie. Kept by whoever keeps the tokens (a call's SpanPlaces store, or a
-// caller's own place for a lexer it runs).
+// What the spans of many tokens share: the file, the parents, and what their offsets count from.
+// Kept by whoever keeps the tokens (a call's SpanPlaces store, or a caller's own place for a
+// lexer it runs).
 struct SpanPlace {
   std::string_view file;
   const Span* expanded_from = nullptr;
@@ -45,11 +43,6 @@ struct SpanPlace {
   // Added to a token span's start and end offsets: zero but for the spans that 32 bits cannot
   // reach (SpanPlaces::token_span).
   ByteRange base;
-  // The source text the spans' bytes index, where each token's text lies within its span; or,
-  // with `own_text`, the one text of every token at this place, which lies elsewhere (a macro's
-  // body, a pasted name).
-  std::string_view text;
-  bool own_text = false;
 
   // The place of spans that name no file.
   static const SpanPlace* none() {
@@ -58,33 +51,22 @@ struct SpanPlace {
   }
 };
 
-// A token's span in 16 bytes: the place its file, parents and base are kept, and two offsets. The
-// place's address lies in a word (kolva-syntax/src/word.hpp) whose top 16 bits belong to the
-// token that holds the span (kolva-parser/src/lexer/tokens.hpp): a span alone leaves them unread.
-// Reads as the Span it stands for.
+// A token's span, in a third of the bytes of a Span: two offsets and the place its file, parents
+// and base are kept. Reads as the Span it stands for.
 struct TokenSpan {
   static constexpr size_t kMaxOffset = UINT32_MAX;
 
-  TokenSpan() : TokenSpan(SpanPlace::none(), 0, 0) {}
-  TokenSpan(const SpanPlace* place, uint32_t start, uint32_t end)
-      : word(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(place))), start(start), end(end) {}
+  const SpanPlace* place = SpanPlace::none();
+  uint32_t start = 0;
+  uint32_t end = 0;
 
-  const SpanPlace* place() const { return reinterpret_cast<const SpanPlace*>(static_cast<uintptr_t>(word & kPayloadMask)); }
-  ByteRange bytes() const { return ByteRange{place()->base.start + start, place()->base.end + end}; }
-  std::string_view file() const { return place()->file; }
-  const Span* expanded_from() const { return place()->expanded_from; }
-  const Span* included_from() const { return place()->included_from; }
-  Span get() const {
-    const SpanPlace& at = *place();
-    return Span{at.file, bytes(), at.expanded_from, at.included_from};
-  }
+  ByteRange bytes() const { return ByteRange{place->base.start + start, place->base.end + end}; }
+  std::string_view file() const { return place->file; }
+  const Span* expanded_from() const { return place->expanded_from; }
+  const Span* included_from() const { return place->included_from; }
+  Span get() const { return Span{place->file, bytes(), place->expanded_from, place->included_from}; }
   operator Span() const { return get(); }
-
-  uint64_t word;
-  uint32_t start;
-  uint32_t end;
 };
-static_assert(sizeof(TokenSpan) == 16);
 
 // A pointer to either kind of span: a token's, in the token list, or a Span (of the tree's arena,
 // for the parts of a token the parser splits). Null marks absence.

@@ -15,13 +15,16 @@ size_t SpanPlaces::hash(const Key& k) {
   h = mix(h, address(k.expanded_from));
   h = mix(h, address(k.included_from));
   h = mix(h, k.base_start ^ (k.base_end << 1));
-  h = mix(h, address(k.text) ^ k.text_size ^ uint64_t{k.own_text} << 63);
   return static_cast<size_t>(h ^ (h >> 31));
 }
 
-const SpanPlace* SpanPlaces::place(const SpanPlace& place) {
-  const Key key = key_of(place);
-  if (key == key_of(*SpanPlace::none())) return SpanPlace::none();
+const SpanPlace* SpanPlaces::place(std::string_view file, const Span* expanded_from, const Span* included_from,
+                                   ByteRange base) {
+  if (file.empty() && expanded_from == nullptr && included_from == nullptr && file.data() == nullptr &&
+      base.start == 0 && base.end == 0) {
+    return SpanPlace::none();
+  }
+  const Key key{file.data(), file.size(), expanded_from, included_from, base.start, base.end};
   if (last_ != nullptr && key == last_key_) return last_;
   // At most half full, so that probes stay short.
   if (2 * (in_slots_ + 1) > slots_.size()) grow();
@@ -29,7 +32,7 @@ const SpanPlace* SpanPlaces::place(const SpanPlace& place) {
   size_t at = hash(key) & mask;
   while (slots_[at] != nullptr && key_of(*slots_[at]) != key) at = (at + 1) & mask;
   if (slots_[at] == nullptr) {
-    slots_[at] = arena_.make<SpanPlace>(place);
+    slots_[at] = arena_.make<SpanPlace>(file, expanded_from, included_from, base);
     ++in_slots_;
     ++count_;
   }
@@ -39,8 +42,8 @@ const SpanPlace* SpanPlaces::place(const SpanPlace& place) {
 }
 
 SpanPlaces::Key SpanPlaces::key_of(const SpanPlace& place) {
-  return Key{place.file.data(), place.file.size(),   place.expanded_from, place.included_from, place.base.start,
-             place.base.end,    place.text.data(), place.text.size(),   place.own_text};
+  return Key{place.file.data(), place.file.size(), place.expanded_from, place.included_from, place.base.start,
+             place.base.end};
 }
 
 void SpanPlaces::grow() {
@@ -63,7 +66,7 @@ TokenSpan SpanPlaces::token_span(const SpanPlace& at, ByteRange bytes) {
     const size_t window = bytes.start & ~size_t{0x7FFFFFFF};
     base = bytes.end - window <= TokenSpan::kMaxOffset ? ByteRange{window, window} : bytes;
   }
-  return TokenSpan{place(SpanPlace{at.file, at.expanded_from, at.included_from, base, at.text, at.own_text}),
+  return TokenSpan{place(at.file, at.expanded_from, at.included_from, base),
                    static_cast<uint32_t>(bytes.start - base.start), static_cast<uint32_t>(bytes.end - base.end)};
 }
 

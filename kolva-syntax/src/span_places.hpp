@@ -1,7 +1,7 @@
 // The store of one call's token-span places: every distinct file and parents kept once (those
 // made new for expansion chains are distinct by making), so that a token's span is a range and a
-// pointer; and the places of tokens whose texts lie outside the source their spans index, one text
-// each (kolva-parser/src/lexer/tokens.hpp).
+// pointer. It also keeps the views of the tokens' texts too long
+// to lie in a token (kolva-parser/src/lexer/tokens.hpp).
 #pragma once
 
 #include <cstddef>
@@ -21,35 +21,32 @@ class SpanPlaces {
   SpanPlaces& operator=(const SpanPlaces&) = delete;
   SpanPlaces(SpanPlaces&&) noexcept = default;
 
-  // The kept place of `file` with these parents and text, valid until the store is dropped.
-  // Places are told apart by the file's and the text's characters' address, not by their
-  // contents: a span read back from its place names the very view it was made from.
-  const SpanPlace* place(const SpanPlace& place);
+  // The kept place of `file` with these parents, valid until the store is dropped. Places are
+  // told apart by the file's characters' address, not by their contents: a span read back from
+  // its place names the very view it was made from.
   const SpanPlace* place(std::string_view file, const Span* expanded_from, const Span* included_from,
-                         ByteRange base = {}) {
-    return place(SpanPlace{file, expanded_from, included_from, base});
+                         ByteRange base = {});
+  const SpanPlace* place(const SpanPlace& place) {
+    return this->place(place.file, place.expanded_from, place.included_from, place.base);
   }
-  // A copy of `place` kept without a look-up, for a caller whose parents no kept place has: those
-  // of an expansion chain made for it. A span reads the same from it as from a place found.
-  const SpanPlace* new_place(const SpanPlace& place) {
-    ++count_;
-    return arena_.make<SpanPlace>(place);
-  }
+  // A place kept without a look-up, for a caller whose parents no kept place has: those of an
+  // expansion chain made for it. A span reads the same from it as from a place found.
   const SpanPlace* new_place(std::string_view file, const Span* expanded_from, const Span* included_from,
                              ByteRange base = {}) {
-    return new_place(SpanPlace{file, expanded_from, included_from, base});
-  }
-  // The place of `place`'s file and parents whose tokens all have `text` for their own.
-  const SpanPlace* own_text_place(const SpanPlace& place, std::string_view text) {
-    return this->place(SpanPlace{place.file, place.expanded_from, place.included_from, place.base, text, true});
+    ++count_;
+    return arena_.make<SpanPlace>(file, expanded_from, included_from, base);
   }
   // How many places are kept.
   size_t size() const { return count_; }
-  // `bytes` at the file, parents and text of `at`, as a token's span over a kept place.
+  // `bytes` at the file and parents of `at`, as a token's span over a kept place.
   TokenSpan token_span(const SpanPlace& at, ByteRange bytes);
   TokenSpan token_span(const Span& span) {
     return token_span(SpanPlace{span.file, span.expanded_from, span.included_from}, span.bytes);
   }
+
+  // A kept copy of the view `text`, valid until the store is dropped; the characters are not
+  // copied.
+  const std::string_view* keep_text(std::string_view text) { return arena_.make<std::string_view>(text); }
 
   // Takes over all that `other` keeps, so that it lives as long as this store, and leaves it
   // empty. For a store filled on another thread: each is only ever used by one at a time.
@@ -63,9 +60,6 @@ class SpanPlaces {
     const Span* included_from;
     size_t base_start;
     size_t base_end;
-    const char* text;
-    size_t text_size;
-    bool own_text;
     bool operator==(const Key&) const = default;
   };
   static size_t hash(const Key& k);

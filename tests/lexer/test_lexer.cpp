@@ -77,12 +77,11 @@ TEST(Lexer, SpansNameTheFileAndTheIncludeParent) {
   const std::string file = "inc.svh";
   const kolva_syntax::SpanPlace place{file, nullptr, &directive};
   kolva_syntax::SpanPlaces places;
-  const std::string_view source = "a /**/";
-  Lexer lexer(source, places, &place);
+  Lexer lexer("a /**/", places, &place);
   SpannedToken t;
   ASSERT_TRUE(lexer.next(t));
   EXPECT_EQ(t.token(), (Token{TokenKind::SimpleIdentifier, "a"}));
-  EXPECT_EQ(t.text().data(), source.data());
+  EXPECT_EQ(t.span.place, &place);
   const kolva_syntax::Span span = t.span;
   EXPECT_EQ(span.file.data(), file.data());
   EXPECT_EQ(span.included_from, &directive);
@@ -205,19 +204,17 @@ TEST(Tokens, TextLengthsKeepAllFortySevenBitsBesideTheMark) {
   }
 }
 
-// The mark is no part of a token's value: it travels through every copy, of a text in the
-// span's source or elsewhere, and equality ignores it.
+// The mark is no part of a token's value: it travels through every copy, the word of a spanned
+// token with a short or a kept long text included, and equality ignores it.
 TEST(Tokens, TheMarkOfANameTouchingANumberTravelsAndIsNoPartOfEquality) {
-  const std::string source = "1ns";
+  const std::string long_text(SpannedToken::kLongText + 1, 'n');
   kolva_syntax::SpanPlaces places;
-  const kolva_syntax::TokenSpan in_source{places.place(kolva_syntax::SpanPlace{"t.sv", nullptr, nullptr, {}, source}), 1, 3};
-  for (const kolva_syntax::TokenSpan& span : {in_source, kolva_syntax::TokenSpan{}}) {
-    const std::string_view text = std::string_view(source).substr(1);
+  for (const std::string_view text : {std::string_view("ns"), std::string_view(long_text)}) {
     const Token marked{TokenKind::SimpleIdentifier, text, true};
     const Token plain{TokenKind::SimpleIdentifier, text};
     EXPECT_EQ(marked, plain);
-    const SpannedToken spanned{marked, span, places};
-    const SpannedToken moved{spanned, {}, places};
+    const SpannedToken spanned{marked, {}, places};
+    const SpannedToken moved{spanned, {}};
     for (const SpannedToken& t : {spanned, moved}) {
       EXPECT_TRUE(t.touches_number());
       EXPECT_EQ(t.kind(), TokenKind::SimpleIdentifier);
@@ -225,7 +222,7 @@ TEST(Tokens, TheMarkOfANameTouchingANumberTravelsAndIsNoPartOfEquality) {
       EXPECT_TRUE(t.token().touches_number());
       EXPECT_TRUE(t == plain);
     }
-    EXPECT_FALSE((SpannedToken{plain, span, places}).touches_number());
+    EXPECT_FALSE((SpannedToken{plain, {}, places}).touches_number());
   }
 }
 
@@ -259,48 +256,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{"'1s", {true}}, TouchCase{"1module", {}}, TouchCase{"`D ns", {false}},
                       TouchCase{"5`U", {}}));
 
-struct TextCase {
-  const char* name;
-  size_t start, end;  // of the text in the source, `"a long enough name"`
-  bool in_source;     // whether it lies in the span (2, 22), a few bytes inside its ends at most
-};
-
-class SpannedTokenText : public ::testing::TestWithParam<TextCase> {};
-
-// A token's text reads back whole, in the token and in its copies at other spans, for the kinds at
-// both ends of the table: read from the span's source where it lies there, else kept by a place of
-// its own, of the span's file, while the span reads as it was given.
-TEST_P(SpannedTokenText, ReadsBackWithItsKind) {
-  const TextCase& c = GetParam();
-  const std::string source = "  \"a long enough name\" x";
-  const std::string_view text = std::string_view(source).substr(c.start, c.end - c.start);
+// A spanned token packs its kind and a short text into one word and keeps a long text in the
+// store: the kinds at both ends of the table and the lengths on both sides of the limit read
+// back, in the token and in its copy at another span.
+TEST(Tokens, SpannedTokensReadBackKindAndText) {
+  const std::string text(SpannedToken::kLongText + 1, 'x');
+  const kolva_syntax::SpanPlace place{"t.sv"};
   kolva_syntax::SpanPlaces places;
-  const kolva_syntax::SpanPlace* file = places.place(kolva_syntax::SpanPlace{"t.sv", nullptr, nullptr, {}, source});
-  const kolva_syntax::SpanPlace* other = places.place("u.sv", nullptr, nullptr);
-  for (const TokenKind kind : {TokenKind::Error, TokenKind::StringLiteral, TokenKind::Newline}) {
-    const SpannedToken token{Token{kind, text}, {file, 2, 22}, places};
-    const SpannedToken moved{token, {other, 7, 9}, places};
-    const SpannedToken back{moved, {file, 2, 22}, places};
-    for (const SpannedToken& t : {token, moved, back}) {
-      EXPECT_EQ(t.kind(), kind);
-      EXPECT_EQ(t.text(), text);
-      if (!text.empty()) EXPECT_EQ(t.text().data(), text.data());
+  for (const TokenKind kind : {TokenKind::Error, TokenKind::Newline}) {
+    for (const size_t size : {size_t{0}, size_t{1}, SpannedToken::kLongText - 1, SpannedToken::kLongText, text.size()}) {
+      const SpannedToken token{Token{kind, std::string_view(text).substr(0, size)}, {&place, 3, 9}, places};
+      const SpannedToken moved{token, {}};
+      for (const SpannedToken& t : {token, moved}) {
+        EXPECT_EQ(t.kind(), kind) << size;
+        EXPECT_EQ(t.text().data(), text.data()) << size;
+        EXPECT_EQ(t.text().size(), size);
+      }
+      EXPECT_EQ(token.span.place, &place);
+      EXPECT_EQ(token.span.end, 9u);
+      EXPECT_EQ(moved.span.place, kolva_syntax::SpanPlace::none());
     }
-    EXPECT_EQ(token.span.place() == file, c.in_source || text.empty());
-    EXPECT_EQ(token.span.file(), "t.sv");
-    EXPECT_EQ(token.span.bytes().start, 2u);
-    EXPECT_EQ(token.span.bytes().end, 22u);
-    EXPECT_EQ(moved.span.file(), "u.sv");
-    EXPECT_EQ(moved.span.end, 9u);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Tokens, SpannedTokenText,
-                         ::testing::Values(TextCase{"Whole", 2, 22, true}, TextCase{"InsideTheQuotes", 3, 21, true},
-                                           TextCase{"Empty", 5, 5, true}, TextCase{"BeforeTheSpan", 0, 6, false},
-                                           TextCase{"FarFromTheEnd", 8, 12, false},
-                                           TextCase{"PastTheSpan", 20, 23, false}),
-                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST(Tokens, NumbersGroupsAndTexts) {
   EXPECT_EQ(static_cast<int>(TokenKind::Module), 44);

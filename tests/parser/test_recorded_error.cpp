@@ -19,8 +19,7 @@ const kolva_syntax::Span kEnd{"top.sv", {90, 90}};
 // Tokens 0 and 1 share a span, as a doubled token does: errors there lie at one position.
 std::vector<SpannedToken> tokens() {
   std::vector<SpannedToken> out = testing::token_list({testing::id("a"), testing::id("b"), testing::id("c")});
-  static kolva_syntax::SpanPlaces places;
-  out[1] = SpannedToken(out[1], out[0].span, places);
+  out[1].span = out[0].span;
   return out;
 }
 

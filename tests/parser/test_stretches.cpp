@@ -226,8 +226,7 @@ TEST(ErrorNearDescriptions, JoinsErrorsWhereSpansComeOutOfOrder) {
     const testing::Stream stream(source);
     for (size_t i = 0; i + 1 < stream.tokens().size(); ++i) {
       std::vector<SpannedToken> tokens = stream.tokens();
-      static kolva_syntax::SpanPlaces places;
-      tokens.back() = SpannedToken(tokens.back(), tokens[i].span, places);
+      tokens.back().span = tokens[i].span;
       testing::expect_same_outcome(tokens, ParseOptions{}, std::string(source) + " at token " + std::to_string(i));
     }
   }

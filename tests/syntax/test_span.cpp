@@ -141,12 +141,12 @@ TEST(TokenSpans, ShareOnePlaceForEachFileAndParents) {
   const Span use = at(100, 104, nullptr, nullptr, main);
   const TokenSpan a = places.token_span(at(0, 1, nullptr, nullptr, main));
   const TokenSpan b = places.token_span(at(100, 104, &use, nullptr, main));
-  EXPECT_EQ(places.token_span(at(5, 6, nullptr, nullptr, main)).place(), a.place());
-  EXPECT_EQ(places.token_span(at(9, 9, &use, nullptr, main)).place(), b.place());
-  EXPECT_NE(a.place(), b.place());
+  EXPECT_EQ(places.token_span(at(5, 6, nullptr, nullptr, main)).place, a.place);
+  EXPECT_EQ(places.token_span(at(9, 9, &use, nullptr, main)).place, b.place);
+  EXPECT_NE(a.place, b.place);
   // A file name of the same characters elsewhere is another file view: spans name the view they got.
-  EXPECT_NE(places.token_span(at(0, 1, nullptr, nullptr, copy)).place(), a.place());
-  EXPECT_EQ(places.token_span(Span{}).place(), SpanPlace::none());
+  EXPECT_NE(places.token_span(at(0, 1, nullptr, nullptr, copy)).place, a.place);
+  EXPECT_EQ(places.token_span(Span{}).place, SpanPlace::none());
 }
 
 constexpr size_t k4GiB = size_t{1} << 32;
@@ -177,10 +177,10 @@ TEST(TokenSpans, FarSpansShareThePlaceOfTheirWindow) {
   const std::string main = "top.sv";
   const TokenSpan near = places.token_span(at(0, 1, nullptr, nullptr, main));
   const TokenSpan far = places.token_span(at(k4GiB + 1, k4GiB + 2, nullptr, nullptr, main));
-  EXPECT_EQ(places.token_span(at(k4GiB + 100, k4GiB + 200, nullptr, nullptr, main)).place(), far.place());
-  EXPECT_NE(far.place(), near.place());
+  EXPECT_EQ(places.token_span(at(k4GiB + 100, k4GiB + 200, nullptr, nullptr, main)).place, far.place);
+  EXPECT_NE(far.place, near.place);
   EXPECT_EQ(far.file().data(), main.data());
-  EXPECT_NE(places.token_span(at(5 * k4GiB, 6 * k4GiB, nullptr, nullptr, main)).place(), far.place());
+  EXPECT_NE(places.token_span(at(5 * k4GiB, 6 * k4GiB, nullptr, nullptr, main)).place, far.place);
 }
 
 TEST(SpanCompare, SharedChainsAgreeWithTheIndexLists) {
@@ -213,9 +213,9 @@ TEST(TokenSpans, KeepEachPlaceOnceAsTheStoreGrows) {
   std::vector<Span> uses;
   for (size_t i = 0; i < 5000; ++i) uses.push_back(at(i, i + 1, nullptr, nullptr, main));
   std::vector<const SpanPlace*> first;
-  for (const Span& use : uses) first.push_back(places.token_span(at(0, 1, &use, nullptr, main)).place());
+  for (const Span& use : uses) first.push_back(places.token_span(at(0, 1, &use, nullptr, main)).place);
   for (size_t i = uses.size(); i-- > 0;) {
-    ASSERT_EQ(places.token_span(at(2, 3, &uses[i], nullptr, main)).place(), first[i]) << "use " << i;
+    ASSERT_EQ(places.token_span(at(2, 3, &uses[i], nullptr, main)).place, first[i]) << "use " << i;
   }
   EXPECT_EQ(places.size(), uses.size());
 }

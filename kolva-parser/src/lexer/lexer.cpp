@@ -257,35 +257,35 @@ SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSp
   return SpannedToken{result.token, span, places};
 }
 
-const kolva_syntax::SpanPlace* placed_in(std::string_view source, kolva_syntax::SpanPlaces& places,
-                                         const kolva_syntax::SpanPlace* place) {
-  if (place == nullptr) place = kolva_syntax::SpanPlace::none();
-  if (!place->own_text && place->text.data() == source.data() && place->text.size() == source.size()) return place;
-  return places.place(kolva_syntax::SpanPlace{place->file, place->expanded_from, place->included_from, place->base,
-                                              source});
-}
-
 Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place)
-    : source_(source), places_(places), place_(placed_in(source, places, place)), token_end_(text_start(source)) {}
+    : source_(source),
+      places_(places),
+      place_(place != nullptr ? place : kolva_syntax::SpanPlace::none()),
+      token_end_(text_start(source)) {
+  // Every text is a view into the source, so one check here stands for one per token.
+  if (reinterpret_cast<uintptr_t>(source.data()) + source.size() > kolva_syntax::kPayloadMask) {
+    kolva_syntax::payload_out_of_reach();
+  }
+}
 
 // Every part of the scanner ends here, so that it hands its token straight to the caller and
 // keeps nothing across a call.
-[[gnu::always_inline]] inline bool Lexer::emit(SpannedToken& out, uint16_t top, size_t end) {
-  if (end > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] return emit_far(out, top, end);
+[[gnu::always_inline]] inline bool Lexer::emit(SpannedToken& out, uint64_t word, size_t end) {
+  if (end > kolva_syntax::TokenSpan::kMaxOffset) [[unlikely]] return emit_far(out, word, end);
   token_end_ = end;
-  out = SpannedToken(top, kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(end)});
+  out = SpannedToken(word, kolva_syntax::TokenSpan{place_, static_cast<uint32_t>(token_start_), static_cast<uint32_t>(end)});
   return true;
 }
 
 // Out of line, so that the common emit keeps no value across the call to the store.
-[[gnu::noinline]] bool Lexer::emit_far(SpannedToken& out, uint16_t top, size_t end) {
+[[gnu::noinline]] bool Lexer::emit_far(SpannedToken& out, uint64_t word, size_t end) {
   token_end_ = end;
-  out = SpannedToken(top, places_.token_span(*place_, {token_start_, end}));
+  out = SpannedToken(word, places_.token_span(*place_, {token_start_, end}));
   return true;
 }
 
 [[gnu::always_inline]] inline bool Lexer::token(SpannedToken& out, TokenKind kind, size_t end) {
-  return emit(out, SpannedToken::top_of(kind, false, SpannedToken::kNoText, 0), end);
+  return emit(out, SpannedToken::bare_word(kind), end);
 }
 
 [[gnu::always_inline]] inline bool Lexer::text_token(SpannedToken& out, TokenKind kind, size_t text_start, size_t end,
@@ -293,26 +293,19 @@ Lexer::Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const ko
   return with_text(out, kind, std::string_view(source_.data() + text_start, end - text_start), end, touches_number);
 }
 
-// A text lies in the source, a few bytes at most inside the token's ends.
 [[gnu::always_inline]] inline bool Lexer::with_text(SpannedToken& out, TokenKind kind, std::string_view text,
                                                     size_t end, bool touches_number) {
-  const size_t head = static_cast<size_t>(text.data() - source_.data()) - token_start_;
-  const size_t tail = end - static_cast<size_t>(text.data() + text.size() - source_.data());
-  if (text.empty() || head >= SpannedToken::kNoText || tail > SpannedToken::kMostTail) [[unlikely]] {
-    return text_elsewhere(out, Token{kind, text, touches_number}, end);
-  }
-  return emit(out, SpannedToken::top_of(kind, touches_number, head, tail), end);
+  if (text.size() >= SpannedToken::kLongText) [[unlikely]] return long_text(out, Token{kind, text, touches_number}, end);
+  return emit(out, SpannedToken::source_word(kind, text.data(), text.size(), touches_number), end);
 }
 
-[[gnu::noinline]] bool Lexer::text_elsewhere(SpannedToken& out, Token token, size_t end) {
-  emit(out, SpannedToken::top_of(token.kind, false, SpannedToken::kNoText, 0), end);
-  out = SpannedToken(token, out.span, places_);
-  return true;
+[[gnu::noinline]] bool Lexer::long_text(SpannedToken& out, Token token, size_t end) {
+  return emit(out, SpannedToken::kept_word(token, places_), end);
 }
 
 bool Lexer::error(SpannedToken& out, size_t end, std::string_view message) {
   message_ = message;
-  return emit(out, SpannedToken::top_of(TokenKind::Error, false, SpannedToken::kNoText, 0), end);
+  return emit(out, SpannedToken::bare_word(TokenKind::Error), end);
 }
 
 bool Lexer::callback(SpannedToken& out, TokenKind kind, const CallbackResult& result) {

@@ -21,15 +21,10 @@ struct LexResult {
   std::string_view message;  // Kind::Error
 };
 
-// A token keeps its kind and text; an error becomes an Error token over the same span. A text
-// outside the span's source gets a place of its own in `places`.
+// A token keeps its kind and text; an error becomes an Error token over the same span. A long
+// text is kept in `places`.
 SpannedToken map_lex_result(const LexResult& result, const kolva_syntax::TokenSpan& span,
                             kolva_syntax::SpanPlaces& places);
-
-// The place of `place`'s file and parents (none for null) whose tokens' texts lie in `source`:
-// `place` itself where it has that text, else one kept in `places`.
-const kolva_syntax::SpanPlace* placed_in(std::string_view source, kolva_syntax::SpanPlaces& places,
-                                         const kolva_syntax::SpanPlace* place);
 
 // Room in `tokens` for the tokens of `bytes` more of text. Code yields a token for every three to
 // four bytes, dense code one every two or three: room for one every two costs only address space
@@ -40,9 +35,9 @@ void reserve_for_text(std::vector<SpannedToken>& tokens, size_t bytes);
 class Lexer {
  public:
   // Every span lies at `place`: its file, and the "`include" directive's span for an included
-  // file (no place names no file), with `source` for its text, kept in `places` unless `place`
-  // has it already. The spans past 4 GiB lie at places of the same file kept there too. The
-  // source, the place and the store must outlive the tokens.
+  // file (no place names no file). The spans past 4 GiB lie at places of the same file kept in
+  // `places`, and the views of long texts are kept there. The source, the place and the store
+  // must outlive the tokens.
   Lexer(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place);
 
   // The next token after the last one returned; false at the end of input. Blanks, tabs and
@@ -65,12 +60,12 @@ class Lexer {
 
  private:
   bool scan(SpannedToken& out);
-  bool emit(SpannedToken& out, uint16_t top, size_t end);
-  bool emit_far(SpannedToken& out, uint16_t top, size_t end);
+  bool emit(SpannedToken& out, uint64_t word, size_t end);
+  bool emit_far(SpannedToken& out, uint64_t word, size_t end);
   bool token(SpannedToken& out, TokenKind kind, size_t end);
   bool text_token(SpannedToken& out, TokenKind kind, size_t text_start, size_t end, bool touches_number = false);
   bool with_text(SpannedToken& out, TokenKind kind, std::string_view text, size_t end, bool touches_number = false);
-  bool text_elsewhere(SpannedToken& out, Token token, size_t end);
+  bool long_text(SpannedToken& out, Token token, size_t end);
   bool error(SpannedToken& out, size_t end, std::string_view message = {});
   bool callback(SpannedToken& out, TokenKind kind, const CallbackResult& result);
 

@@ -25,7 +25,7 @@ bool LexerAhead::pays(size_t size, WorkerPool& pool) {
 
 LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
                        WorkerPool& pool, const LexAheadOptions& options)
-    : source_(source), places_(places), place_(placed_in(source, places, place)) {
+    : source_(source), places_(places), place_(place) {
   // Each stretch ends at the first line start at or past its length, or at the end of the text.
   const size_t length = std::max<size_t>(options.stretch_bytes, 1);
   for (size_t begin = 0; begin < source.size();) {

@@ -89,10 +89,9 @@ class LexerAhead {
   // Whether a text of `size` bytes is long enough that scanning ahead on `pool` pays.
   static bool pays(size_t size, WorkerPool& pool);
 
-  // As Lexer's: the source, the place and the store must outlive the tokens. The place of the
-  // source is found here, no span of a text scanned ahead lies past 4 GiB, so no place is made in
-  // `places` from another thread, and the places of a stretch's texts that lie outside the source
-  // are kept in a store of its own, which `places` takes over on the
+  // As Lexer's: the source, the place and the store must outlive the tokens. No span of a text
+  // scanned ahead lies past 4 GiB, so no place is made in `places` from another thread, and the
+  // long texts of a stretch are kept in a store of its own, which `places` takes over on the
   // caller's thread before the caller takes a token of the stretch: no lock on the scan. The
   // stretches are the parts of one job of `pool`, which must outlive the scanner.
   LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,

@@ -41,32 +41,10 @@ std::string Token::display() const {
   return out;
 }
 
-std::optional<uint16_t> SpannedToken::source_top(TokenKind kind, bool touches_number, std::string_view text,
-                                  const kolva_syntax::TokenSpan& span) {
-  const kolva_syntax::SpanPlace& place = *span.place();
-  const kolva_syntax::ByteRange bytes = span.bytes();
-  if (place.own_text || bytes.end > place.text.size() || bytes.start > bytes.end) return std::nullopt;
-  const auto source = reinterpret_cast<uintptr_t>(place.text.data());
-  const auto at = reinterpret_cast<uintptr_t>(text.data());
-  if (at < source + bytes.start || at + text.size() > source + bytes.end) return std::nullopt;
-  const size_t head = at - (source + bytes.start);
-  const size_t tail = source + bytes.end - (at + text.size());
-  if (head >= kNoText || tail > kMostTail) return std::nullopt;
-  return top_of(kind, touches_number, head, tail);
-}
-
-SpannedToken::SpannedToken(const Token& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places) {
-  const std::string_view text = token.text();
-  if (text.empty()) {
-    this->span = spanned(top_of(token.kind, token.touches_number(), kNoText, 0), span);
-  } else if (const std::optional<uint16_t> top = source_top(token.kind, token.touches_number(), text, span)) {
-    this->span = spanned(*top, span);
-  } else {
-    const kolva_syntax::SpanPlace& place = *span.place();
-    const bool kept = place.own_text && place.text.data() == text.data() && place.text.size() == text.size();
-    this->span = spanned(top_of(token.kind, token.touches_number(), 0, 0),
-                         kolva_syntax::TokenSpan{kept ? &place : places.own_text_place(place, text), span.start, span.end});
-  }
+uint64_t SpannedToken::kept_word(const Token& token, kolva_syntax::SpanPlaces& places) {
+  const std::string_view* kept = places.keep_text(token.text());
+  return kolva_syntax::packed_word(top_of(token.kind, kLongText, token.touches_number()),
+                                   static_cast<uint64_t>(reinterpret_cast<uintptr_t>(kept)));
 }
 
 }  // namespace kolva_parser

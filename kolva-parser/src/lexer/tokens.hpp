@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,36 +97,37 @@ class Token {
   const char* data_ = nullptr;
 };
 
-// One token of a token list, in 16 bytes: preprocessed code runs to millions of them. A token is
-// its span, whose word keeps the token's own bits above the place's address (TokenSpan): the kind
-// in 9, the mark of a name that touches a number (Token) in 1, and where the text lies in the
-// span in 6. A text is the span's bytes of the place's source, but for a few bytes at either end
-// (quotes, comment marks, the backtick of a macro's name); a text that lies elsewhere is its place's own, kept
-// for it in the store of places. Whoever makes the tokens keeps the places and the store, and the
-// owner of the texts keeps them, for as long as the tokens live.
+// One token of a token list, in 24 bytes: preprocessed code runs to millions of them. The kind
+// and the text share one word (kolva-syntax/src/word.hpp): the text's address below, and above it
+// the kind in 9 bits, the mark of a name that touches a number (Token) in 1, and the text's length
+// in 6. A text too long for those 6 bits is kept as a view in the store that keeps the tokens'
+// places, and the word holds that view's address. The span is the compact kind: a range and a
+// shared place. Whoever makes the tokens keeps the places and the store, and the owner of the
+// texts keeps them, for as long as the tokens live.
 class SpannedToken {
  public:
-  SpannedToken() : span(spanned(top_of(TokenKind{}, false, kNoText, 0), {})) {}
-  // A token of no text, as the kinds that carry none have.
-  SpannedToken(TokenKind kind, const kolva_syntax::TokenSpan& span) : span(spanned(top_of(kind, false, kNoText, 0), span)) {}
-  // `token` at `span`; a text that does not lie in the span's source gets a place of its own in
-  // `places`.
-  SpannedToken(const Token& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places);
-  // The same token at another span.
-  SpannedToken(const SpannedToken& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places)
-      : SpannedToken(token.token(), span, places) {}
+  // The length that marks a kept view; every shorter text lies in the word.
+  static constexpr size_t kLongText = 63;
 
-  TokenKind kind() const { return static_cast<TokenKind>(top() & kKindMask); }
+  SpannedToken() = default;
+  // A token of no text, as the kinds that carry none have.
+  SpannedToken(TokenKind kind, const kolva_syntax::TokenSpan& span) : word_(text_word(kind, {})), span(span) {}
+  // `token` at `span`; only a long text is kept in `places`.
+  SpannedToken(const Token& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places)
+      : word_(token.text().size() < kLongText ? text_word(token.kind, token.text(), token.touches_number())
+                                               : kept_word(token, places)),
+        span(span) {}
+  // The same token at another span.
+  SpannedToken(const SpannedToken& token, const kolva_syntax::TokenSpan& span) : word_(token.word_), span(span) {}
+
+  TokenKind kind() const { return static_cast<TokenKind>(word_ >> kolva_syntax::kPayloadBits & kKindMask); }
   std::string_view text() const {
-    const unsigned head = top() >> kHeadShift & kHeadMask;
-    if (head == kNoText) return {};
-    const kolva_syntax::SpanPlace& place = *span.place();
-    if (place.own_text) return place.text;
-    const kolva_syntax::ByteRange bytes = span.bytes();
-    const size_t start = bytes.start + head;
-    return {place.text.data() + start, bytes.end - (top() >> kTailShift) - start};
+    const char* data = reinterpret_cast<const char*>(static_cast<uintptr_t>(word_ & kolva_syntax::kPayloadMask));
+    const auto size = static_cast<size_t>(word_ >> (kolva_syntax::kPayloadBits + kSizeShift));
+    if (size != kLongText) [[likely]] return {data, size};
+    return *reinterpret_cast<const std::string_view*>(data);
   }
-  bool touches_number() const { return (top() & kMark) != 0; }
+  bool touches_number() const { return (word_ >> (kolva_syntax::kPayloadBits + kKindBits) & 1) != 0; }
   Token token() const { return Token{kind(), text(), touches_number()}; }
   std::string_view as_str() const { return Token{kind()}.as_str(); }
   std::string display() const { return token().display(); }
@@ -139,45 +139,45 @@ class SpannedToken {
 
  private:
   static constexpr unsigned kKindBits = 9;
-  static constexpr uint16_t kKindMask = (uint16_t{1} << kKindBits) - 1;
-  static constexpr uint16_t kMark = uint16_t{1} << kKindBits;
-  // The bytes of the span before the text, and after it.
-  static constexpr unsigned kHeadShift = kKindBits + 1;
-  static constexpr unsigned kHeadMask = 7;
-  static constexpr unsigned kTailShift = kHeadShift + 3;
-  static constexpr unsigned kMostTail = 7;
-  // The head that marks a token of no text.
-  static constexpr unsigned kNoText = kHeadMask;
-  static_assert(kTokenKindCount <= kKindMask + 1u && kTailShift + 3 == 16);
+  static constexpr unsigned kSizeShift = kKindBits + 1;  // past the mark
+  static constexpr uint64_t kKindMask = (uint64_t{1} << kKindBits) - 1;
+  static_assert(kTokenKindCount <= kKindMask + 1 && kLongText == (uint64_t{1} << (16 - kSizeShift)) - 1);
 
-  static uint16_t top_of(TokenKind kind, bool touches_number, size_t head, size_t tail) {
-    return static_cast<uint16_t>(static_cast<size_t>(kind) | size_t{touches_number} << kKindBits |
-                                 head << kHeadShift | tail << kTailShift);
+  static uint16_t top_of(TokenKind kind, size_t size, bool touches_number) {
+    return static_cast<uint16_t>(static_cast<size_t>(kind) | size_t{touches_number} << kKindBits | size << kSizeShift);
   }
-  // The top of a text that lies in the source of `span`'s place, at `text`; nothing where it
-  // lies elsewhere.
-  static std::optional<uint16_t> source_top(TokenKind kind, bool touches_number, std::string_view text,
-                             const kolva_syntax::TokenSpan& span);
-  static kolva_syntax::TokenSpan spanned(uint16_t top, kolva_syntax::TokenSpan span) {
-    span.word = (span.word & kolva_syntax::kPayloadMask) | uint64_t{top} << kolva_syntax::kPayloadBits;
-    return span;
+  static uint64_t text_word(TokenKind kind, std::string_view text, bool touches_number = false) {
+    return kolva_syntax::packed_word(top_of(kind, text.size(), touches_number),
+                                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.data())));
   }
-  uint16_t top() const { return static_cast<uint16_t>(span.word >> kolva_syntax::kPayloadBits); }
-  SpannedToken(uint16_t top, const kolva_syntax::TokenSpan& span) : span(spanned(top, span)) {}
-  // The lexer builds its tokens' tops itself, without a Token between.
+  [[gnu::noinline]] static uint64_t kept_word(const Token& token, kolva_syntax::SpanPlaces& places);
+  // The word of a text shorter than kLongText, for the lexer, which checked once that the whole
+  // of its source lies within reach of the word's address bits.
+  static uint64_t source_word(TokenKind kind, const char* data, size_t size, bool touches_number) {
+    return uint64_t{top_of(kind, size, touches_number)} << kolva_syntax::kPayloadBits |
+           static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data));
+  }
+  static uint64_t bare_word(TokenKind kind) { return uint64_t{static_cast<uint16_t>(kind)} << kolva_syntax::kPayloadBits; }
+  SpannedToken(uint64_t word, const kolva_syntax::TokenSpan& span) : word_(word), span(span) {}
+  // The lexer builds its tokens' words in place, without a Token between.
   friend class Lexer;
+
+  // First, so that the span lies right after it, where token_of finds the token again: members
+  // lie in the order they are declared in.
+  uint64_t word_ = 0;
 
  public:
   kolva_syntax::TokenSpan span;
 };
-static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == sizeof(kolva_syntax::TokenSpan));
+static_assert(sizeof(Token) == 16 && sizeof(SpannedToken) == 24);
+static_assert(sizeof(uint64_t) + sizeof(kolva_syntax::TokenSpan) == sizeof(SpannedToken));
 
 // The tree's leaf for `token` taken whole.
 inline kolva_syntax::Lexeme lexeme_of(const SpannedToken& token) { return kolva_syntax::Lexeme{&token.span}; }
 
 // The token a Lexeme refers to, the one whose span it points at.
 inline const SpannedToken& token_of(kolva_syntax::Lexeme lexeme) {
-  return *reinterpret_cast<const SpannedToken*>(lexeme.span);
+  return *reinterpret_cast<const SpannedToken*>(reinterpret_cast<const std::byte*>(lexeme.span) - sizeof(uint64_t));
 }
 
 // A Lexeme's text: its token's own, or the fixed text of a keyword that stands as a name, as std

@@ -254,11 +254,12 @@ class ParserInput {
   // Where the identifier record made for `token` is kept, null when none is: a name is read
   // again and again at one position as alternatives backtrack, and each reading of it makes the
   // same record. One is kept per token of the last few hundred, replaced by a later token that
-  // shares its slot. The slot comes from the token's address, which steps by the token's size, a
-  // power of two: any kNameSlots tokens in a row take slots of their own.
+  // shares its slot. The slot comes from the token's address by its alignment, not from its index,
+  // which would divide by the token's size at every name: the size is an odd multiple of the
+  // alignment, so any kNameSlots tokens in a row still take slots of their own.
   kolva_syntax::Identifier*& identifier_record(const SpannedToken* token) {
-    static_assert(std::has_single_bit(sizeof(SpannedToken)));
-    NameSlot& slot = names_[reinterpret_cast<uintptr_t>(token) / sizeof(SpannedToken) % kNameSlots];
+    static_assert(sizeof(SpannedToken) / alignof(SpannedToken) % 2 == 1 && sizeof(SpannedToken) % alignof(SpannedToken) == 0);
+    NameSlot& slot = names_[reinterpret_cast<uintptr_t>(token) / alignof(SpannedToken) % kNameSlots];
     if (slot.token != token) slot = NameSlot{token, nullptr};
     return slot.record;
   }

@@ -208,7 +208,7 @@ class NormalMode {
     std::string text;
     text.append(size.text()).append(based.text());
     const kolva_syntax::SpanPlace* place = cache_.places().place(based.span.file(), size.span.expanded_from(),
-                                                                 based.span.included_from(), based.span.place()->base);
+                                                                 based.span.included_from(), based.span.place->base);
     size = SpannedToken{Token{based.kind(), cache_.retain_string(std::move(text))},
                         kolva_syntax::TokenSpan{place, based.span.start, based.span.end}, cache_.places()};
   }

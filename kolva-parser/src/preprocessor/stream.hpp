@@ -125,18 +125,12 @@ class TokenIterator {
   // Puts an expansion in front of everything buffered; `tokens` come last to first, as a span
   // replacer yields them.
   void reserve_front(size_t count) { buffer_.reserve(buffer_.size() + count); }
-  void push_front(const SpannedToken& token, uint16_t depth) {
+  void push_front(const SpannedToken& token, uint16_t depth) { push_front(token, token.span, depth); }
+  // `token` at `span`. Written in place: a token made aside and copied in was read back before its
+  // parts had all been stored, which stalled the expansion of every token.
+  void push_front(const SpannedToken& token, const kolva_syntax::TokenSpan& span, uint16_t depth) {
     Buffered& front = buffer_.emplace_back();
-    front.token = token;
-    front.depth = depth;
-  }
-  // `token` at `span`, a place of its own for its text kept in `places` unless the span's place
-  // has it. Written in place: a token made aside and copied in was read back before its parts had
-  // all been stored, which stalled the expansion of every token.
-  void push_front(const SpannedToken& token, const kolva_syntax::TokenSpan& span, kolva_syntax::SpanPlaces& places,
-                  uint16_t depth) {
-    Buffered& front = buffer_.emplace_back();
-    front.token = SpannedToken(token, span, places);
+    front.token = SpannedToken(token, span);
     front.depth = depth;
   }
 

@@ -370,7 +370,7 @@ Outcome paste(const std::vector<SpannedToken>& body, uint32_t index, std::span<c
         // Only the joined text's first name can touch the number before the paste.
         out.push_back({made(Token{r.kind(), r.text(), r.span.start == 0 ? touches_number : r.touches_number()}, cache), first});
         break;
-      default: out.push_back({SpannedToken(r, kolva_syntax::TokenSpan{}, cache.places()), first}); break;
+      default: out.push_back({SpannedToken(r, kolva_syntax::TokenSpan{}), first}); break;
     }
   }
   return std::nullopt;
@@ -544,7 +544,7 @@ class SpanReplacer {
  public:
   SpanReplacer(const kolva_syntax::TokenSpan& use, const DefineBody& body, PreprocessorCache& cache,
                std::vector<const Span*>& chain)
-      : use_(use), body_(body), cache_(cache), bases_(kept_spans(body, cache)), places_(placed_at(body, use.place())),
+      : use_(use), body_(body), cache_(cache), bases_(kept_spans(body, cache)), places_(placed_at(body, use.place)),
         chain_(chain) {
     chain_.clear();
     for (const Span* s = use.expanded_from(); s != nullptr; s = s->expanded_from) chain_.push_back(s);
@@ -570,16 +570,10 @@ class SpanReplacer {
   kolva_syntax::TokenSpan span_of(uint32_t index) {
     const kolva_syntax::SpanPlace*& place = places_[index];
     if (place == nullptr) {
-      // A place is made once for each body token at each use place, its chain new to it, and
-      // holds the token's text, which lies in the body, not at the use.
-      const kolva_syntax::SpanPlace& use = *use_.place();
-      const std::string_view text = body_.tokens[index].text();
-      if (bases_[index] != nullptr) {
-        place = cache_.places().new_place(kolva_syntax::SpanPlace{use.file, chain_to(index), use.included_from, use.base,
-                                                                  text, !text.empty()});
-      } else {
-        place = text.empty() ? &use : cache_.places().own_text_place(use, text);
-      }
+      // A place is made once for each body token at each use place, and its chain is new to it.
+      place = bases_[index] == nullptr ? use_.place
+                                       : cache_.places().new_place(use_.file(), chain_to(index), use_.included_from(),
+                                                                   use_.place->base);
     }
     return kolva_syntax::TokenSpan{place, use_.start, use_.end};
   }
@@ -623,7 +617,7 @@ Outcome push_expansion(TokenIterator& stream, PreprocessorState& state, Preproce
   if (!state.spend_produced(replacer.cost(tokens))) return runaway(use, kBudgetLabel);
   stream.reserve_front(tokens.size());
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    stream.push_front(it->token, replacer.span_of(it->body_index), cache.places(), static_cast<uint16_t>(depth + 1));
+    stream.push_front(it->token, replacer.span_of(it->body_index), static_cast<uint16_t>(depth + 1));
   }
   return std::nullopt;
 }
