@@ -54,6 +54,9 @@ inline void expect_same_outcome_with_tokens_dropped(const std::string& before, c
   }
 }
 
+// The small nesting limits most tables are read at: each depth up to where their forms stop nesting.
+inline constexpr std::initializer_list<size_t> kSmallLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+
 // Where a form stands: the text before it and the text after it.
 struct Place {
   const char* before;

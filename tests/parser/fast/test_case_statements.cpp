@@ -5,8 +5,6 @@
 // gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
@@ -29,10 +27,8 @@ constexpr testing::Place kPlaces[] = {
     {"class c; constraint k { x inside { ", ", 7 }; } endclass"},
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastValueRanges, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kRanges, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kRanges, testing::kSmallLimits);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // about the depth of their parts, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
@@ -30,10 +28,8 @@ constexpr testing::Place kPlaces[] = {
     {"class c; constraint k; endclass constraint c::k { ", " }"},
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastConstraints, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kItems, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kItems, testing::kSmallLimits);
 }
 
 }  // namespace

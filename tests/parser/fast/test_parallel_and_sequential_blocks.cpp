@@ -5,8 +5,6 @@
 // the block, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
@@ -34,10 +32,8 @@ constexpr testing::Place kBlocks[] = {
     {"module m; function void f(); begin ", " end endfunction endmodule"},
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastBlocks, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kBlocks, kFirstItems, kLimits);
+  testing::expect_same_outcome_in_places(kBlocks, kFirstItems, testing::kSmallLimits);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "tests/parser/fast/fast_against_plain.hpp"
@@ -55,13 +54,11 @@ constexpr const char* kCheckTerminals[] = {
     "edge [01] i.c, d",   "d, i.c.e",           "option, sample",
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastSpecify, PathDelaysGiveThePlainOutcome) {
   for (const char* path : kPaths) {
     const std::string before = std::string("module m; specify ") + path;
     for (const char* delay : kDelays) {
-      testing::expect_same_outcome_with_tokens_dropped(before, delay, "; endspecify endmodule", kLimits);
+      testing::expect_same_outcome_with_tokens_dropped(before, delay, "; endspecify endmodule", testing::kSmallLimits);
     }
   }
 }
@@ -71,7 +68,7 @@ TEST(FastSpecify, SpecparamsGiveThePlainOutcome) {
     const std::string before = place.substr(0, place.find('%'));
     const std::string after = place.substr(place.find('%') + 1);
     for (const char* specparam : kSpecparams) {
-      testing::expect_same_outcome_with_tokens_dropped(before, specparam, after, kLimits);
+      testing::expect_same_outcome_with_tokens_dropped(before, specparam, after, testing::kSmallLimits);
     }
   }
 }
@@ -79,11 +76,11 @@ TEST(FastSpecify, SpecparamsGiveThePlainOutcome) {
 TEST(FastSpecify, TerminalsGiveThePlainOutcome) {
   for (const char* terminals : kPathTerminals) {
     testing::expect_same_outcome_with_tokens_dropped("module m; specify ", terminals, " = 1; endspecify endmodule",
-                                                     kLimits);
+                                                     testing::kSmallLimits);
   }
   for (const char* terminals : kCheckTerminals) {
     testing::expect_same_outcome_with_tokens_dropped("module m; specify $setup(", terminals,
-                                                     ", 1); endspecify endmodule", kLimits);
+                                                     ", 1); endspecify endmodule", testing::kSmallLimits);
   }
 }
 

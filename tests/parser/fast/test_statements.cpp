@@ -7,8 +7,6 @@
 // give what the plain one gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
@@ -66,18 +64,16 @@ constexpr testing::Place kPlaces[] = {
     {"module m; function void f(); ", " endfunction endmodule"},
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastStatements, NonblockingAssignmentsGiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kAssignments, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kAssignments, testing::kSmallLimits);
 }
 
 TEST(FastStatements, ConditionalsGiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kConditionals, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kConditionals, testing::kSmallLimits);
 }
 
 TEST(FastStatements, LoopHeadersGiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kLoops, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kLoops, testing::kSmallLimits);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // the depth of their operands, the fast parse must give what the plain one gives.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "tests/parser/fast/fast_against_plain.hpp"
 
 namespace kolva_parser {
@@ -34,10 +32,8 @@ constexpr testing::Place kPlaces[] = {
     {"module m; sequence s; ", " a ##1 b; endsequence endmodule"},
 };
 
-constexpr std::initializer_list<size_t> kLimits = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-
 TEST(FastTimingControls, GiveThePlainOutcome) {
-  testing::expect_same_outcome_in_places(kPlaces, kControls, kLimits);
+  testing::expect_same_outcome_in_places(kPlaces, kControls, testing::kSmallLimits);
 }
 
 }  // namespace
