@@ -13,6 +13,7 @@
 namespace kolva_parser {
 namespace {
 
+#ifdef KOLVA_CHECK_FAST
 // A time literal's refusal made false: the fast mode refuses 1ns, which the time literal reads.
 constexpr const char* kText = "module m;\n  initial #1ns a = b;\nendmodule\n";
 
@@ -29,9 +30,6 @@ void parse_fast(const ParseOptions& options) {
 }
 
 TEST(ClaimChecks, StopAtAFalseClaimAndNameIt) {
-#ifndef KOLVA_CHECK_FAST
-  GTEST_SKIP() << "only the checking build (KOLVA_CHECK_FAST) checks claims";
-#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* stop = "claim .*unless_unit_follows does not hold for time_literal_parser at "
                      ".*claim_check.sv:2:12 \\(.*1.*\\): the production reads there";
@@ -48,8 +46,12 @@ TEST(ClaimChecks, StopAtAFalseClaimAndNameIt) {
         parse_fast(testing::in_stretches({}));
       },
       stop);
-#endif
 }
+#else
+TEST(ClaimChecks, StopAtAFalseClaimAndNameIt) {
+  GTEST_SKIP() << "only the checking build (KOLVA_CHECK_FAST) checks claims";
+}
+#endif
 
 }  // namespace
 }  // namespace kolva_parser
