@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kolva-parser/src/lexer/tokens.hpp"
@@ -12,11 +13,12 @@
 
 namespace kolva_parser {
 
-// A whole tree: each node's kind, an identifier's text, its children in parentheses, then its
-// byte range. Walked with stacks of its own, since the trees of long chains are as deep as the
-// chains are long, and each span folded from those of the children just described, since a
-// node's span worked out on its own takes its whole subtree.
-inline void describe_tree(kolva_syntax::Node root, std::string& out) {
+// Walks a whole tree: `enter(node)` before a node's children, `close(node, span)` after them.
+// Walked with stacks of its own, since the trees of long chains are as deep as the chains are
+// long, and each span folded from those of the children just walked, since a node's span worked
+// out on its own takes its whole subtree.
+template <class Enter, class Close>
+void walk_tree(kolva_syntax::Node root, Enter enter, Close close) {
   struct Open {
     kolva_syntax::Node node;
     size_t begin;  // the node's children in `children`
@@ -25,26 +27,19 @@ inline void describe_tree(kolva_syntax::Node root, std::string& out) {
   };
   std::vector<Open> open;
   std::vector<kolva_syntax::Node> children;
-  std::vector<kolva_syntax::Span> spans;  // of the children described so far of every open node
-  const auto enter = [&](kolva_syntax::Node node) {
-    out += node.name();
-    if (node.kind == kolva_syntax::NodeKind::Identifier) {
-      const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
-      out += ' ';
-      out += text_of(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple
-                                                                             : identifier->escaped);
-    }
-    out += '(';
+  std::vector<kolva_syntax::Span> spans;  // of the children walked so far of every open node
+  const auto open_node = [&](kolva_syntax::Node node) {
+    enter(node);
     const size_t begin = children.size();
     kolva_syntax::append_children(node, children);
     open.push_back({node, begin, children.size(), begin});
   };
-  enter(root);
+  open_node(root);
   while (!open.empty()) {
     const Open top = open.back();
     if (top.next != top.end) {
       ++open.back().next;
-      enter(children[top.next]);
+      open_node(children[top.next]);
       continue;
     }
     open.pop_back();
@@ -53,8 +48,34 @@ inline void describe_tree(kolva_syntax::Node root, std::string& out) {
     spans.resize(spans.size() - count);
     spans.push_back(span);
     children.erase(children.begin() + static_cast<std::ptrdiff_t>(top.begin), children.end());
-    out += ") " + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." + std::to_string(span.bytes.end);
+    close(top.node, span);
   }
+}
+
+// The text an identifier node names, empty for any other node.
+inline std::string_view identifier_text(kolva_syntax::Node node) {
+  if (node.kind != kolva_syntax::NodeKind::Identifier) return {};
+  const auto* identifier = static_cast<const kolva_syntax::Identifier*>(node.record);
+  return text_of(identifier->alt == kolva_syntax::Identifier::Alt::Simple ? identifier->simple : identifier->escaped);
+}
+
+// A whole tree as text: each node's kind, an identifier's text, its children in parentheses, then
+// its byte range.
+inline void describe_tree(kolva_syntax::Node root, std::string& out) {
+  walk_tree(
+      root,
+      [&](kolva_syntax::Node node) {
+        out += node.name();
+        if (node.kind == kolva_syntax::NodeKind::Identifier) {
+          out += ' ';
+          out += identifier_text(node);
+        }
+        out += '(';
+      },
+      [&](kolva_syntax::Node, const kolva_syntax::Span& span) {
+        out += ") " + std::string(span.file) + ':' + std::to_string(span.bytes.start) + ".." +
+               std::to_string(span.bytes.end);
+      });
 }
 
 }  // namespace kolva_parser

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "kolva-parser/src/stack.hpp"
 #endif
@@ -96,6 +97,43 @@ std::string line_and_column(std::string_view file, size_t offset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree as the steps of its walk: a node entered, with its identifier's text, or closed, with its
+// byte range.
+struct TreeStep {
+  kolva_syntax::NodeKind kind;
+  bool closing;
+  std::string_view text;
+  std::string_view file;
+  kolva_syntax::ByteRange bytes;
+
+  bool operator==(const TreeStep& other) const {
+    return kind == other.kind && closing == other.closing && text == other.text && file == other.file &&
+           bytes.start == other.bytes.start && bytes.end == other.bytes.end;
+  }
+};
+
+void walk_steps(kolva_syntax::Node root, std::vector<TreeStep>& steps) {
+  walk_tree(
+      root, [&](kolva_syntax::Node node) { steps.push_back({node.kind, false, identifier_text(node), {}, {}}); },
+      [&](kolva_syntax::Node node, const kolva_syntax::Span& span) {
+        steps.push_back({node.kind, true, {}, span.file, span.bytes});
+      });
+}
+
+}  // namespace
+
+bool same_tree(kolva_syntax::Node a, kolva_syntax::Node b) {
+  thread_local std::vector<TreeStep> left;
+  thread_local std::vector<TreeStep> right;
+  left.clear();
+  right.clear();
+  walk_steps(a, left);
+  walk_steps(b, right);
+  return left == right;
+}
 
 ClaimCheck::ClaimCheck(const ParserInput& in, Cursor from)
     : scratch_({in.first_token_, static_cast<size_t>(in.end_token_ - in.first_token_)}, arena_, ParseMode::Recording,

@@ -57,16 +57,21 @@ class ClaimCheck {
 // The name of the function or object given as the template argument.
 template <auto f>
 std::string_view name_of() {
-  return ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+  static const std::string_view name = ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+  return name;
 }
 template <const auto& object>
 std::string_view name_of_object() {
-  return ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+  static const std::string_view name = ClaimCheck::argument_of(__PRETTY_FUNCTION__);
+  return name;
 }
 
 // A test's false claim on purpose: the claim of that name, its last component, acts wherever it is
 // asked. Empty for none.
 void spoil_claim_for_testing(std::string_view claim);
+
+// Whether two trees are alike node for node: kinds, identifiers' texts and byte ranges.
+bool same_tree(kolva_syntax::Node a, kolva_syntax::Node b);
 
 // Whether `value`, read from `from` to the cursor in place of `production` given `argument`s, is
 // what the production reads there: the same tree, ending at the same token.
@@ -84,11 +89,9 @@ template <auto production, class T, class... Argument>
     ClaimCheck::stop(claim, production_name, from, "the production ends at another token");
   }
   if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
-    std::string claimed;
-    std::string plain;
-    describe_tree(kolva_syntax::Node(value), claimed);
-    describe_tree(kolva_syntax::Node(*read), plain);
-    if (claimed != plain) {
+    if (!same_tree(kolva_syntax::Node(value), kolva_syntax::Node(*read))) {
+      std::string plain;
+      describe_tree(kolva_syntax::Node(*read), plain);
       ClaimCheck::stop(claim, production_name, from, "the production reads another tree: " + plain);
     }
   }
