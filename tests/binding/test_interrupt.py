@@ -87,6 +87,7 @@ def test_ctrl_c_stops_a_long_call(what, beside):
     assert rest == "next Ok 0\n"
 
 
+@pytest.mark.large
 @pytest.mark.parametrize("what", CALLS)
 def test_a_handler_that_does_not_raise_lets_the_call_go_on(what):
     outcome, _, rest = interrupted_child(what, 20_000, "ignoring", 0.05)
@@ -94,6 +95,7 @@ def test_a_handler_that_does_not_raise_lets_the_call_go_on(what):
     assert rest == "next Ok 0\n"
 
 
+@pytest.mark.large
 @pytest.mark.parametrize("what", CALLS)
 def test_a_call_on_another_thread_goes_on(what):
     # Long enough to be in flight when SIGINT comes.

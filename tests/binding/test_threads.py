@@ -86,6 +86,7 @@ CALLS = {
 }
 
 
+@pytest.mark.large
 @pytest.mark.parametrize("call", CALLS)
 def test_another_thread_runs_while_the_core_works(call):
     _, during = beside(CALLS[call], lambda: None)
@@ -136,6 +137,7 @@ ARGUMENT_CALLS = {
 }
 
 
+@pytest.mark.large
 @pytest.mark.parametrize("call", ARGUMENT_CALLS)
 def test_changing_the_arguments_during_a_call_changes_nothing(call, tmp_path):
     first, second = include_dirs(tmp_path)
@@ -210,6 +212,7 @@ def on_small_stacks(works):
     return results
 
 
+@pytest.mark.large
 def test_calls_on_eight_threads_give_each_its_result_alone(tmp_path):
     cases = mixed_cases(tmp_path)
     names = list(cases)

@@ -9,6 +9,9 @@ import pytest
 
 import kolva_python
 
+# Many descriptions, so that the conversion runs in several ranges.
+pytestmark = pytest.mark.large
+
 # Macros and an include give the spans of every range parents.
 HEADER = "timeunit 1ns;\n`define WIDTH 8\n`define MIX(a, b) ((a) ^ (b))\n"
 UNIT = "module `UNIT_NAME (input logic a);\n" + "".join(f"  wire w{k} = `MIX(a, {k});\n" for k in range(300)) + "endmodule\n"

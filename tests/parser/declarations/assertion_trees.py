@@ -7,7 +7,8 @@ import trees
 from kolva_python import ParserResult
 from trees import contains_run, error, find, find_all, parse, parses_on_a_small_stack, root, text
 
-SANITIZED = os.environ.get("KOLVA_SANITIZED") == "1"
+# The sanitizers' builds and the checking build at -O0, many times slower per call than a release build.
+SLOW_BUILD = os.environ.get("KOLVA_SANITIZED") == "1" or os.environ.get("KOLVA_UNOPTIMISED") == "1"
 
 # Nodes whose insides belong to other subsystems: a shape names them and does not open them.
 CLOSED = frozenset({

@@ -3,12 +3,12 @@ operator, grouping to the left or to the right, and chains of cycle delays, are 
 nesting 200 deep parses on a small stack; past the nesting limit the parse ends with an error."""
 import pytest
 
-from assertion_trees import SANITIZED, error, parse, parses_on_a_small_stack, property_expr, property_source, \
+from assertion_trees import SLOW_BUILD, error, parse, parses_on_a_small_stack, property_expr, property_source, \
     sequence_expr, sequence_source
 from kolva_python import ParserResult
 from trees import expectation_names
 
-TERMS = 1_000 if SANITIZED else 100_000
+TERMS = 1_000 if SLOW_BUILD else 100_000
 
 
 @pytest.mark.parametrize(

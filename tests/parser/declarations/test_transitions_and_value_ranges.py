@@ -76,6 +76,7 @@ def test_a_set_list_ends_at_a_comma_without_parenthesis():
     assert expectation_names(err) == ["Paren"]
 
 
+@pytest.mark.large
 def test_a_list_of_many_transition_sets():
     trans = ", ".join("(%d => %d)" % (i, i + 1) for i in range(100000))
     src, node = transitions(trans)

@@ -88,6 +88,7 @@ def test_the_conditional_chain_of_real_code_stays_one_tree():
     assert depth == 1000
 
 
+@pytest.mark.large
 @pytest.mark.parametrize(("operator", "grouping"), [("+", "left"), ("->", "right"), ("&&", "left")])
 def test_an_operator_chain_of_100_000_terms(operator, grouping):
     node = at(root(expression_source(operator.join(["a"] * 100_000))), *EXPRESSION)
@@ -98,6 +99,7 @@ def test_an_operator_chain_of_100_000_terms(operator, grouping):
     assert depth == 99_999
 
 
+@pytest.mark.large
 @pytest.mark.parametrize(("text", "list_name"), [
     ("{" + ", ".join(["a"] * 100_000) + "}", "Concatenation"),
     ("f(" + ", ".join(["a"] * 100_000) + ")", "ListOfArguments"),
@@ -108,6 +110,7 @@ def test_a_list_of_100_000_items(text, list_name):
     assert len(node.children) == 100_000
 
 
+@pytest.mark.large
 def test_a_constant_operator_chain_of_100_000_terms():
     node = at(root(parameter_source(" - ".join(["1"] * 100_000))), *PARAMETER, "ConstantMintypmaxExpression",
               "ConstantExpression")

@@ -170,6 +170,7 @@ def test_an_empty_pull_strength_expects_every_strength():
     assert contains_run(got, strength0 + ["Supply1", "Strong1", "Pull1", "Weak1"] + strength0)
 
 
+@pytest.mark.large
 def test_a_list_of_100000_gates():
     body = "and " + ", ".join("g%d (o%d, a, b)" % (i, i) for i in range(100_000)) + ";"
     assert len(find(root("module m; %s endmodule" % body), "GateInstantiation").children) == 100_001

@@ -48,6 +48,7 @@ def test_nesting_beyond_the_limit_ends_the_parse(src):
     assert error(src) is not None
 
 
+@pytest.mark.large
 @pytest.mark.parametrize(("src", "name", "count"), [
     ("class C; %s endclass" % " ".join("rand int x%d;" % i for i in range(100_000)), "ClassItem", 100_000),
     (" ".join("class C%d; endclass" % i for i in range(100_000)), "ClassDeclaration", 100_000),

@@ -27,6 +27,7 @@ def test_nesting_beyond_the_guard_ends_the_parse():
     assert err is not None
 
 
+@pytest.mark.large
 @pytest.mark.parametrize(
     "item",
     ["int w;", "default clocking cb;", "bind m chk u(a);", "modport mp (input a);",

@@ -67,6 +67,7 @@ def test_the_item_keywords_follow_the_keyword_version():
     assert src[result.error.span.bytes.start:].startswith("showcancelled")
 
 
+@pytest.mark.large
 def test_a_hundred_thousand_items():
     body = "(a => y) = 1; $hold(posedge clk, d, 1);\n" * 50_000
     assert len(find(root(module(body)), "SpecifyBlock").children) == 100_000
