@@ -266,6 +266,7 @@ print(len(counts), max(counts, default=0))
 CPUS = min(4, len(os.sched_getaffinity(0)))
 
 
+@pytest.mark.large
 @pytest.mark.skipif(CPUS < 2, reason="one CPU: kolva starts no thread")
 @pytest.mark.parametrize("callers, copies", [(1, 200_000), (2, 100_000), (CPUS, 50_000), (2 * CPUS, 25_000)])
 def test_kolva_threads_and_the_callers_never_exceed_the_cpus(callers, copies):
