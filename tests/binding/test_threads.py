@@ -305,6 +305,7 @@ def parse_in_child(queue):
     queue.put((isinstance(result, kp.ParserResult.Ok) and result == kp.parse(CHILD_TEXT, "t.sv", [], []), max(seen)))
 
 
+@pytest.mark.large
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="one CPU: kolva starts no thread")
 def test_a_child_forked_while_calls_are_in_flight_parses_normally():
     # The calls beside the fork hold every CPU of the process, and their threads lock and unlock
