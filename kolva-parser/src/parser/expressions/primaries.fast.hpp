@@ -8,10 +8,8 @@ namespace kolva_parser {
 
 using namespace kolva_syntax;
 
-// The names up to `end`, after `root`, as hierarchical_identifier_parser reads them where no
-// select follows any.
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end,
-                                                       HierarchicalIdentifier::root_t root = nullptr);
+// The names up to `end`, as hierarchical_identifier_parser reads them where no select follows any.
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end);
 
 namespace {
 
@@ -318,10 +316,10 @@ constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
 
 }  // namespace
 
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
   using H = HierarchicalIdentifier;
   const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(root, path, read_name(in));
+  return in.arena.make<H>(nullptr, path, read_name(in));
 }
 
 // The fast mode's reading of a primary that is a lone name, a path of names joined by .s, a.b.c,
