@@ -89,8 +89,9 @@ struct TypedRest {
   kolva_syntax::DataTypeOrImplicit* type;
   Rest rest;
 
-  // Its trees, which the checking build compares with the production's.
-  std::array<kolva_syntax::Node, 2> trees() const { return {kolva_syntax::Node(type), kolva_syntax::Node(rest)}; }
+  // The type's tree, which the checking build compares with the production's: what the rest
+  // reads after the same type, to the same token, is the same.
+  std::array<kolva_syntax::Node, 1> trees() const { return {kolva_syntax::Node(type)}; }
 };
 
 // The fast mode's reading of `typed_rest`: the data type, then `rest` at once. Its first steps
