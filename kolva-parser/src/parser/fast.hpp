@@ -194,7 +194,8 @@ template <Refusal refusal, auto production, Refused refused = Refused::Backtrack
 
 // Whether the fast mode takes a shortcut in place of the production at the cursor: a reading of
 // the tokens ahead that gives the production's tree where its test holds, and records nothing.
-// The other modes read the production, for the failures and notes it records.
+// The other modes read the production, for the failures and notes it records. A lone reading
+// asks it first; the hooks below ask it themselves.
 inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMode::Fast; }
 
 #ifdef KOLVA_CHECK_FAST
