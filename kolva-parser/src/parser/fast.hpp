@@ -339,12 +339,6 @@ bool unless_checker_instance(LookAhead ahead);
 
 // The token scans that claims share, reading no further than the fast mode looks ahead.
 
-// Whether an attribute instance opens at the cursor: its (* is two tokens.
-inline bool attribute_opens(LookAhead ahead) {
-  return ahead.kind(0) == static_cast<size_t>(TokenKind::Paren) &&
-         ahead.kind(1) == static_cast<size_t>(TokenKind::Star);
-}
-
 // The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
 // further on than the fast mode looks ahead, or nowhere.
 [[gnu::noinline]] size_t group_end(const LookAhead& ahead, size_t open);

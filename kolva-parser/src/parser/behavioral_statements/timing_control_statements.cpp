@@ -375,7 +375,7 @@ Parsed<DelayOrEventControl*> delay_or_event_control_parser(ParserInput& in) {
 
 // clocking_event ::= @ ps_identifier | @ hierarchical_identifier | @ ( event_expression )
 Parsed<ClockingEvent*> clocking_event_parser(ParserInput& in) {
-  return shortcut<parenthesised_clocking_event_at, parenthesized_clocking_event,
+  return shortcut<parenthesized_clocking_event_at, parenthesized_clocking_event,
                   choice<named_clocking_event, hierarchical_clocking_event, parenthesized_clocking_event>>(in);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // Whether @ ( stands at the cursor: no name begins with (, so both named forms of a clocking event
 // fail at once after the @, and the parenthesised one is read alone.
-bool parenthesised_clocking_event_at(LookAhead ahead) {
+bool parenthesized_clocking_event_at(LookAhead ahead) {
   return ahead.kind(0) == static_cast<size_t>(TokenKind::At) && ahead.kind(1) == static_cast<size_t>(TokenKind::Paren);
 }
 
