@@ -194,8 +194,89 @@ template <Refusal refusal, auto production, Refused refused = Refused::Backtrack
 
 // Whether the fast mode takes a shortcut in place of the production at the cursor: a reading of
 // the tokens ahead that gives the production's tree where its test holds, and records nothing.
-// The other modes read the production, for the failures and notes it records.
+// The other modes read the production, for the failures and notes it records. A lone reading
+// asks it first; the hooks below ask it themselves.
 inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMode::Fast; }
+
+#ifdef KOLVA_CHECK_FAST
+// Whether two values that a shortcut and its production read are alike: trees node for node, and
+// a value made of trees, which gives them as its `trees()`, tree for tree.
+template <class T>
+bool same_value(const T& shortcut, const T& plain) {
+  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
+    return same_tree(kolva_syntax::Node(shortcut), kolva_syntax::Node(plain));
+  } else {
+    const auto shortcut_trees = shortcut.trees();
+    const auto plain_trees = plain.trees();
+    for (size_t i = 0; i < shortcut_trees.size(); ++i) {
+      if (!same_tree(shortcut_trees[i], plain_trees[i])) return false;
+    }
+    return true;
+  }
+}
+
+// Whether `outcome`, read from `from` to the cursor by the shortcut `claim` in place of `plain`, is
+// what `plain` reads there: the same tree to the same token, or the same failure, a Backtrack or a
+// Cut.
+template <auto plain, class T>
+[[gnu::noinline, gnu::cold]] void check_outcome(ParserInput& in, Cursor from, const Parsed<T>& outcome,
+                                                std::string_view claim) {
+  ClaimCheck check(in, from);
+  const Parsed<T> read = plain(check.input());
+  if (read.is_cut() && check.cut_at_nesting_limit()) return;
+  const std::string_view production = name_of<plain>();
+  if (!read && !outcome && read.is_cut() == outcome.is_cut()) return;
+  if (!read) ClaimCheck::stop(claim, production, from, read.is_cut() ? "the production Cuts there" : "the production fails there");
+  if (!outcome) ClaimCheck::stop(claim, production, from, "the production reads there");
+  if (check.input().checkpoint().remaining != in.checkpoint().remaining) {
+    ClaimCheck::stop(claim, production, from, "the production ends at another token");
+  }
+  if (!same_value(*outcome, *read)) ClaimCheck::stop(claim, production, from, "the production reads another tree");
+}
+#endif
+
+// The shortcut `read`, taken in place of `plain` as `claim` says it may be.
+template <auto claim, auto read, auto plain>
+[[gnu::always_inline]] inline Parsed<ValueOf<read>> taken_shortcut(ParserInput& in) {
+#ifdef KOLVA_CHECK_FAST
+  const Cursor from = in.checkpoint();
+  const Parsed<ValueOf<read>> outcome = read(in);
+  check_outcome<plain>(in, from, outcome, name_of<claim>());
+  return outcome;
+#else
+  return read(in);
+#endif
+}
+
+// A production read by `plain` as written, which the fast mode reads by `read` where `test` holds
+// of the tokens ahead: a shortcut, which reads there what `plain` reads, the same tree to the same
+// token or the same failure, a Backtrack or a Cut. The checking build reads `plain` again wherever
+// the shortcut is taken. Every way ends on a call made last, so that the production's frame is
+// gone from the stack under what it reads.
+template <Refusal test, auto read, auto plain>
+[[gnu::always_inline]] inline Parsed<ValueOf<plain>> shortcut(ParserInput& in) {
+  if (in.mode() != ParseMode::Fast || !test(LookAhead(in))) return plain(in);
+  return taken_shortcut<test, read, plain>(in);
+}
+
+// The same where the fast mode reads by `read` wherever it reads the production.
+template <auto read, auto plain>
+[[gnu::always_inline]] inline Parsed<ValueOf<plain>> fast_reading(ParserInput& in) {
+  if (in.mode() != ParseMode::Fast) return plain(in);
+  return taken_shortcut<read, read, plain>(in);
+}
+
+// Whether the fast mode ends the production `plain`, begun at `from`, with `value`, read so far,
+// where `test` holds of the tokens after it: a shortcut, which gives what `plain` reads there, the
+// same tree to the same token. The checking build reads `plain` again where it ends so.
+template <Refusal test, auto plain, class T>
+[[gnu::always_inline]] inline bool ends_with(ParserInput& in, [[maybe_unused]] Cursor from, [[maybe_unused]] T value) {
+  if (in.mode() != ParseMode::Fast || !test(LookAhead(in))) return false;
+#ifdef KOLVA_CHECK_FAST
+  check_outcome<plain>(in, from, Parsed<T>(value), name_of<test>());
+#endif
+  return true;
+}
 
 // The refusals the grammar shares (see `refuses`), named by what lets the production through.
 
@@ -203,6 +284,19 @@ inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMo
 template <TokenKind... kinds>
 [[gnu::always_inline]] inline bool unless_first(LookAhead ahead) {
   return ((ahead.kind(0) != static_cast<size_t>(kinds)) && ...);
+}
+
+// A production that nothing but the token kinds of `kinds` begins: it is refused at any other.
+template <const FirstSet& kinds>
+[[gnu::always_inline]] inline bool unless_first_in(LookAhead ahead) {
+  return !kinds.has(ahead.kind(0));
+}
+
+// A production that nothing but `first` and then `second` begins: it is refused at any other two
+// tokens.
+template <TokenKind first, TokenKind second>
+[[gnu::always_inline]] inline bool unless_first_two(LookAhead ahead) {
+  return ahead.kind(0) != static_cast<size_t>(first) || ahead.kind(1) != static_cast<size_t>(second);
 }
 
 // A production whose second token is always one of `kinds`, and which cannot Cut before it: it is
@@ -244,12 +338,6 @@ template <TokenKind... kinds>
 bool unless_checker_instance(LookAhead ahead);
 
 // The token scans that claims share, reading no further than the fast mode looks ahead.
-
-// Whether an attribute instance opens at the cursor: its (* is two tokens.
-inline bool attribute_opens(LookAhead ahead) {
-  return ahead.kind(0) == static_cast<size_t>(TokenKind::Paren) &&
-         ahead.kind(1) == static_cast<size_t>(TokenKind::Star);
-}
 
 // The offset past the close that matches the (, { or [ at `open`, or 0 where that close lies
 // further on than the fast mode looks ahead, or nowhere.

@@ -181,6 +181,17 @@ class ParserInput {
   size_t current_kind() const {
     return cursor_.remaining != 0 ? static_cast<size_t>(cursor_.next->kind()) : FirstSet::kEndOfInput;
   }
+  // Whether the tokens from the cursor on are of `kinds`, in turn: a decision of the grammar among
+  // forms that begin alike, which no probe learns from, so made past the first token of a
+  // parser or beside a choice that learns it.
+  bool next_are(std::initializer_list<TokenKind> kinds) const {
+    if (cursor_.remaining < kinds.size()) return false;
+    const SpannedToken* token = cursor_.next;
+    for (const TokenKind kind : kinds) {
+      if ((token++)->kind() != kind) return false;
+    }
+    return true;
+  }
 
   // Fails at the cursor: when recording, the failure slot becomes the error there, with nothing
   // expected.

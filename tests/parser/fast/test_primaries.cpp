@@ -107,7 +107,8 @@ TEST(FastReadings, LookForTheCallAfterABracketedReceiver) {
 // nets and operands.
 TEST(FastReadings, ReadAPathOfNamesAtOnce) {
   std::vector<std::string> paths = {"a", "a.b.c", "$root.a.b", "a.b[i]", "a.b[i+1]", "a[i+1].b", "a[i][j+1]",
-                                    "a.b[c.d]", "a[i].b[j]", "a.b.new", "a[(i)]", "a[i inside {j}]", "a[i] .b"};
+                                    "a.b[c.d]", "a[i].b[j]", "a.b.new", "a[(i)]", "a[i inside {j}]", "a[i] .b",
+                                    "$root.a", "$root.a[1].b", "$root a"};
   for (const size_t terms : {29, 30, 31}) {
     std::string index = "i";
     for (size_t i = 1; i < terms; ++i) index += " + i";

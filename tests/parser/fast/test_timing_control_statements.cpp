@@ -16,6 +16,7 @@ constexpr const char* kControls[] = {
     "@ a[1].b",       "@(a.b)",                    "@((a + b) == c)", "@((a) or b)",  "@(((a)))",
     "@(edge a)",      "@(f(a))",                   "@(s(1, 2))",    "@()",            "@(",
     "@",              "@(posedge)",                "@ (* k *) e",   "@(a or)",        "@(a,)",
+    "@ $root.a.b",    "@ $root.a[1].b",            "@($root.a)",    "@ $root",
 };
 
 // Each place as the text before the control and after it.

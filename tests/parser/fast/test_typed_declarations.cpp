@@ -99,6 +99,8 @@ constexpr const char* kPortLists[] = {
 constexpr Place kPortPlaces[] = {
     {"module m; function void f(", "); endfunction endmodule"},
     {"module m; task t(", "); endtask endmodule"},
+    {"module m; function automatic void f(", "); endfunction endmodule"},
+    {"module m; task static t(", "); endtask endmodule"},
     {"class c; extern function void f(", "); endclass"},
     {"class c; function new(", "); endfunction endclass"},
     {"import \"DPI-C\" function void f(", ");"},

@@ -159,9 +159,7 @@ Parsed<ValueRange*> bracketed_range(ParserInput& in) {
 [[gnu::noinline]] Parsed<ValueRange*> bracketed_value_range(ParserInput& in) {
   KOLVA_TRY(open, token(in, TokenKind::Bracket));
   KOLVA_TRY(low, expression_bp_parser(in, 0));
-  const LookAhead ahead(in);
-  if (ahead.kind(0) == static_cast<size_t>(TokenKind::Colon) && ahead.kind(1) == static_cast<size_t>(TokenKind::Dollar) &&
-      ahead.kind(2) == static_cast<size_t>(TokenKind::EBracket)) {
+  if (in.next_are({TokenKind::Colon, TokenKind::Dollar, TokenKind::EBracket})) {
     const Metadata colon{&in.checkpoint().next[0].span};
     const Metadata dollar{&in.checkpoint().next[1].span};
     const Metadata close{&in.checkpoint().next[2].span};

@@ -34,7 +34,7 @@ Parsed<ConditionalStatement::else_ifs_item> else_if_branch(ParserInput& in) {
 // { else if ( cond_predicate ) statement_or_null }. A branch fails at the token after its else
 // where that is no if, before anything nested: the fast mode ends the list in place there.
 Parsed<List<ConditionalStatement::else_ifs_item>> else_if_branches(ParserInput& in) {
-  if (takes_shortcuts(in) && in.next_two(TokenKind::Else, TokenKind::If) == nullptr) {
+  if (refuses<unless_first_two<TokenKind::Else, TokenKind::If>, fold_repeat0_<else_if_branch>, Refused::Empty>(in)) {
     return List<ConditionalStatement::else_ifs_item>{};
   }
   return fold_repeat0_<else_if_branch>(in);

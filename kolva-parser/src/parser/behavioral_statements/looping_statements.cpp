@@ -129,9 +129,9 @@ Parsed<LoopStatement*> loop_statement_parser(ParserInput& in) {
 //   | for_variable_declaration { , for_variable_declaration }
 Parsed<ForInitialization*> for_initialization_parser(ParserInput& in) {
   // The assignments first, and whichever succeeds decides the whole: the two never mix.
-  if (takes_shortcuts(in) && declares_atom_typed_variable(LookAhead(in))) return for_variable_declarations(in);
-  return choice<lift<ForInitialization::make_list_of_variable_assignments, list_of_variable_assignments_parser>,
-                for_variable_declarations>(in);
+  return shortcut<declares_atom_typed_variable, for_variable_declarations,
+                  choice<lift<ForInitialization::make_list_of_variable_assignments, list_of_variable_assignments_parser>,
+                         for_variable_declarations>>(in);
 }
 
 // for_step ::= for_step_assignment { , for_step_assignment }

@@ -29,10 +29,17 @@ Parsed<ActionBlock*> else_action_block(ParserInput& in) {
   return ActionBlock::make_else(in.arena, pass, else_, fail);
 }
 
+// [ : block_identifier ], the failure noted
+Parsed<SeqBlock::name_t> noted_colon_block_identifier(ParserInput& in) {
+  return optional_end_label_as<BlockIdentifier>(in, TokenKind::Colon);
+}
+
 // { block_item_declaration } before the statements of a block, which the fast mode ends in place
 // where a statement that no declaration begins as stands first.
 Parsed<List<BlockItemDeclaration*>> block_declarations(ParserInput& in) {
-  if (takes_shortcuts(in) && statement_before_declarations(LookAhead(in))) return List<BlockItemDeclaration*>{};
+  if (refuses<statement_before_declarations, block_item_declaration_repeat, Refused::Empty>(in)) {
+    return List<BlockItemDeclaration*>{};
+  }
   return block_item_declaration_repeat(in);
 }
 
@@ -76,8 +83,8 @@ Parsed<List<StatementOrNull*>> statement_or_null_repeat(ParserInput& in) {
 
 Parsed<SeqBlock::name_t> optional_colon_block_identifier(ParserInput& in) {
   // Mostly absent after begin and end: the fast mode, which notes nothing, leaves it out in place.
-  if (takes_shortcuts(in) && in.next_of(TokenKind::Colon) == nullptr) return SeqBlock::name_t{};
-  return optional_end_label_as<BlockIdentifier>(in, TokenKind::Colon);
+  if (refuses<unless_first<TokenKind::Colon>, noted_colon_block_identifier, Refused::Empty>(in)) return SeqBlock::name_t{};
+  return noted_colon_block_identifier(in);
 }
 
 }  // namespace kolva_parser

@@ -172,14 +172,12 @@ Parsed<AssignmentOperator*> assignment_operator_parser(ParserInput& in) {
 //   | operator_assignment | inc_or_dec_expression
 Parsed<BlockingAssignment*> blocking_assignment_parser(ParserInput& in) {
   // Tried first at the names that begin statements.
-  if (const BlockingRefusal refused = blocking_assignment_refusal(in); refused != BlockingRefusal::None) {
-    if (refused == BlockingRefusal::Every) return Failure{ParseError::Mode::Backtrack};
-    return operator_or_inc_or_dec_assignment(in);
-  }
+  if (refuses<unless_blocking_after_names, blocking_assignment_parser>(in)) return Failure{ParseError::Mode::Backtrack};
   // new is no expression: an allocation never reads as an operator assignment, and a dynamic
   // array's [ tells its form from the class form's ( or nothing.
-  return choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
-                operator_form_assignment, inc_or_dec_assignment>(in);
+  return shortcut<operator_or_inc_or_dec_after_names, operator_or_inc_or_dec_assignment,
+                  choice<controlled_blocking_assignment, dynamic_array_assignment, class_new_assignment,
+                         operator_form_assignment, inc_or_dec_assignment>>(in);
 }
 
 // nonblocking_assignment ::= variable_lvalue <= [ delay_or_event_control ] expression

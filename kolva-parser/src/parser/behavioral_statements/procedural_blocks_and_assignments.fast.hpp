@@ -127,20 +127,19 @@ bool unless_inc_or_dec_after_name(LookAhead ahead) {
   return second != static_cast<size_t>(TokenKind::Paren) || ahead.kind(2) != static_cast<size_t>(TokenKind::Star);
 }
 
-// Which forms of a blocking assignment the fast mode refuses at the cursor: none, every one, or the
-// three that a timing control or an allocation ends.
-enum class BlockingRefusal : uint8_t { None, Every, ControlAndAllocation };
-
-// Read at the names that begin statements, which are mostly calls, nonblocking assignments and
-// plain assignments, where each form would read the names as its lvalue: the names are read once
-// for all the forms' refusals. A call or a nonblocking assignment is no blocking assignment.
-inline BlockingRefusal blocking_assignment_refusal(ParserInput& in) {
-  if (!takes_shortcuts(in)) return BlockingRefusal::None;
-  const LookAhead ahead(in);
+// A blocking assignment at the names that begin statements, which are mostly calls, nonblocking
+// assignments and plain assignments, where each form would read the names as its lvalue: a call
+// or a nonblocking assignment is no blocking assignment.
+bool unless_blocking_after_names(LookAhead ahead) {
   const size_t after = after_joined_names(ahead);
-  if (call_after(ahead, after) || nonblocking_after(ahead, after)) return BlockingRefusal::Every;
-  if (refuses_control_and_allocation(ahead, after)) return BlockingRefusal::ControlAndAllocation;
-  return BlockingRefusal::None;
+  return call_after(ahead, after) || nonblocking_after(ahead, after);
+}
+
+// Whether the fast mode reads a blocking assignment that names begin by its last two forms alone:
+// where the three before them, which a timing control or an allocation ends, are refused, the
+// names read once for the three.
+bool operator_or_inc_or_dec_after_names(LookAhead ahead) {
+  return refuses_control_and_allocation(ahead, after_joined_names(ahead));
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/general/identifiers.hpp"
 
-#include "kolva-parser/src/parser/behavioral_statements/statements.fast.hpp"
-
 namespace kolva_parser {
 
 using namespace kolva_syntax;
@@ -36,10 +34,6 @@ Parsed<Statement::label_t> block_label(ParserInput& in) {
 Parsed<Statement*> statement(ParserInput& in) {
   const NestingGuard nesting(in);
   if (nesting.too_deep<statement>()) return nesting.fail();
-  if (takes_shortcuts(in) && bare_statement_item(LookAhead(in))) {
-    KOLVA_TRY(bare, statement_item_parser(in));
-    return in.arena.make<Statement>(Statement::label_t{}, Statement::attributes_t{}, bare);
-  }
   KOLVA_TRY(label, optional_block_label(in));
   KOLVA_TRY(attributes, attribute_instance_repeat(in));
   KOLVA_TRY(item, statement_item_parser(in));

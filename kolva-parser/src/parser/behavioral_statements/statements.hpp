@@ -18,7 +18,9 @@ Parsed<kolva_syntax::Statement::label_t> noted_block_label(ParserInput& in);
 // assertion item, and mostly absent: the fast mode, which notes nothing, reads a label only where
 // a name and its colon stand.
 inline Parsed<kolva_syntax::Statement::label_t> optional_block_label(ParserInput& in) {
-  if (takes_shortcuts(in) && unless_name_then<TokenKind::Colon>(LookAhead(in))) return kolva_syntax::Statement::label_t{};
+  if (refuses<unless_name_then<TokenKind::Colon>, noted_block_label, Refused::Empty>(in)) {
+    return kolva_syntax::Statement::label_t{};
+  }
   return noted_block_label(in);
 }
 Parsed<kolva_syntax::StatementItem*> statement_item_parser(ParserInput& in);

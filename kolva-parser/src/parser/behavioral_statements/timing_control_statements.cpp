@@ -362,11 +362,8 @@ Parsed<DelayControl*> delay_control_parser(ParserInput& in) {
 
 // event_control ::= clocking_event | @ * | @ ( * )
 Parsed<EventControl*> event_control_parser(ParserInput& in) {
-  using E = EventControl;
-  if (takes_shortcuts(in) && clocking_event_at(LookAhead(in))) {
-    return lift<E::make_clocking_event, clocking_event_parser>(in);
-  }
-  return choice<at_paren_star, at_star, lift<E::make_clocking_event, clocking_event_parser>>(in);
+  constexpr auto clocking_event = lift<EventControl::make_clocking_event, clocking_event_parser>;
+  return shortcut<clocking_event_at, clocking_event, choice<at_paren_star, at_star, clocking_event>>(in);
 }
 
 // delay_or_event_control ::= delay_control | event_control | repeat ( expression ) event_control
@@ -378,11 +375,8 @@ Parsed<DelayOrEventControl*> delay_or_event_control_parser(ParserInput& in) {
 
 // clocking_event ::= @ ps_identifier | @ hierarchical_identifier | @ ( event_expression )
 Parsed<ClockingEvent*> clocking_event_parser(ParserInput& in) {
-  // No name begins with (: after @ ( both named forms fail at once, and the list is read alone.
-  if (takes_shortcuts(in) && in.next_two(TokenKind::At, TokenKind::Paren) != nullptr) {
-    return parenthesized_clocking_event(in);
-  }
-  return choice<named_clocking_event, hierarchical_clocking_event, parenthesized_clocking_event>(in);
+  return shortcut<parenthesized_clocking_event_at, parenthesized_clocking_event,
+                  choice<named_clocking_event, hierarchical_clocking_event, parenthesized_clocking_event>>(in);
 }
 
 // event_expression ::= [ edge_identifier ] expression [ iff expression ]

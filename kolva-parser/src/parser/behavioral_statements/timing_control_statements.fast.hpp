@@ -8,6 +8,12 @@ namespace kolva_parser {
 
 namespace {
 
+// Whether @ ( stands at the cursor: no name begins with (, so both named forms of a clocking event
+// fail at once after the @, and the parenthesised one is read alone.
+bool parenthesized_clocking_event_at(LookAhead ahead) {
+  return ahead.kind(0) == static_cast<size_t>(TokenKind::At) && ahead.kind(1) == static_cast<size_t>(TokenKind::Paren);
+}
+
 // Whether an @ at the cursor begins neither @ * nor @ ( *, which fail at the token after @ or
 // after its ( where it does not: only a clocking event can follow.
 bool clocking_event_at(LookAhead ahead) {

@@ -21,25 +21,24 @@ Parsed<kolva_syntax::List<kolva_syntax::PackedDimension*>> packed_dimension_list
 Parsed<kolva_syntax::List<kolva_syntax::UnpackedDimension*>> unpacked_dimension_list(ParserInput& in);
 Parsed<kolva_syntax::List<kolva_syntax::VariableDimension*>> variable_dimension_list(ParserInput& in);
 
-// Whether the fast mode ends a repetition of dimensions in place, untried: every dimension opens
-// with a [, and the fast mode notes nothing where the repetition stops.
-inline bool no_dimension_opens(const ParserInput& in) {
-  return takes_shortcuts(in) && in.current_kind() != static_cast<size_t>(TokenKind::Bracket);
+// A repetition of dimensions, `list` where one opens: every dimension opens with a [, and the
+// fast mode, which notes nothing where the repetition stops, ends it in place at any other token.
+template <class Dimension, Parsed<kolva_syntax::List<Dimension*>> (*list)(ParserInput&)>
+[[gnu::always_inline]] inline Parsed<kolva_syntax::List<Dimension*>> dimension_repeat0(ParserInput& in) {
+  if (refuses<unless_first<TokenKind::Bracket>, list, Refused::Empty>(in)) return kolva_syntax::List<Dimension*>{};
+  return list(in);
 }
 
 // The repetitions never backtrack: the dimensions present, possibly none. Read after nearly every
 // type and declared name, and mostly absent.
 inline Parsed<kolva_syntax::List<kolva_syntax::PackedDimension*>> packed_dimension_repeat0(ParserInput& in) {
-  if (no_dimension_opens(in)) return kolva_syntax::List<kolva_syntax::PackedDimension*>{};
-  return packed_dimension_list(in);
+  return dimension_repeat0<kolva_syntax::PackedDimension, packed_dimension_list>(in);
 }
 inline Parsed<kolva_syntax::List<kolva_syntax::UnpackedDimension*>> unpacked_dimension_repeat0(ParserInput& in) {
-  if (no_dimension_opens(in)) return kolva_syntax::List<kolva_syntax::UnpackedDimension*>{};
-  return unpacked_dimension_list(in);
+  return dimension_repeat0<kolva_syntax::UnpackedDimension, unpacked_dimension_list>(in);
 }
 inline Parsed<kolva_syntax::List<kolva_syntax::VariableDimension*>> variable_dimension_repeat0(ParserInput& in) {
-  if (no_dimension_opens(in)) return kolva_syntax::List<kolva_syntax::VariableDimension*>{};
-  return variable_dimension_list(in);
+  return dimension_repeat0<kolva_syntax::VariableDimension, variable_dimension_list>(in);
 }
 
 }  // namespace kolva_parser

@@ -71,11 +71,6 @@ Parsed<Mintypmax*> mintypmax_triple(ParserInput& in) {
   return mintypmax_typ_max<Mintypmax, bp>(in, min);
 }
 
-// Both forms begin with the same expression, and mostly no : follows it: there the triple fails
-// without a Cut and the single form stands. Where the expression backtracks, both do.
-template <class Mintypmax, auto bp>
-constexpr FirstReading<Mintypmax*> kSingleFirst{lift<Mintypmax::make_single, bp, 0>, {TokenKind::Colon}, nullptr, true};
-
 // e | e : e : e over the expressions `bp` reads
 template <class Mintypmax, auto bp>
 Parsed<Mintypmax*> mintypmax_choice(ParserInput& in) {
@@ -180,12 +175,6 @@ Parsed<Expression*> parenthesised_assignment(ParserInput& in) {
 }
 
 Parsed<Expression*> type_comparison(ParserInput& in);
-
-// The primary first where one can begin, which ++ and -- cannot: there the increment tried
-// before it is postfix, and fails unless ++, -- or the ( of an attribute instance follows the
-// primary, as its lvalue ends where the primary does or at a token the primary goes on over.
-constexpr FirstReading<Expression*> kPrimaryOperandFirst{
-    lift<Expression::make_primary, primary_parser>, kPrimaryOperandUnsettledBy};
 
 // inc_or_dec_expression | primary | unary_operator { attribute_instance } primary
 //   | ( operator_assignment ) | tagged_union_expression

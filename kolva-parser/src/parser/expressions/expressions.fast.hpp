@@ -27,6 +27,17 @@ constexpr FirstSet kPrimaryOperandUnsettledBy{TokenKind::PlusPlus, TokenKind::Mi
 
 namespace {
 
+// A mintypmax expression's single form first: both forms begin with the same expression, and
+// mostly no : follows it: there the triple fails without a Cut and the single form stands. Where the expression backtracks, both do.
+template <class Mintypmax, auto bp>
+constexpr FirstReading<Mintypmax*> kSingleFirst{lift<Mintypmax::make_single, bp, 0>, {TokenKind::Colon}, nullptr, true};
+
+// An operand's primary first where one can begin, which ++ and -- cannot: there the increment tried
+// before it is postfix, and fails unless ++, -- or the ( of an attribute instance follows the
+// primary, as its lvalue ends where the primary does or at a token the primary goes on over.
+constexpr FirstReading<Expression*> kPrimaryOperandFirst{
+    lift<Expression::make_primary, primary_parser>, kPrimaryOperandUnsettledBy};
+
 // A constant lone operand is one token.
 size_t one_token_end(const LookAhead&) { return 1; }
 

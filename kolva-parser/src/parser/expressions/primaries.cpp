@@ -169,43 +169,6 @@ Parsed<CastOpening> cast_opening(ParserInput& in) {
   return cast_opening_rest(in, type, start);
 }
 
-FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
-  FirstSet joined;
-  for (size_t kind = 0; kind <= FirstSet::kEndOfInput; ++kind) {
-    for (const FirstSet& set : sets) {
-      if (set.has(kind)) {
-        joined.add(kind);
-        break;
-      }
-    }
-  }
-  return joined;
-}
-
-// The tokens where a casting type other than a constant primary can begin.
-FirstSet casting_type_starts() {
-  FirstSet set = joined_first_sets({first_set<simple_type_parser>(), first_set<signing_parser>()});
-  set.add(static_cast<size_t>(TokenKind::String));
-  set.add(static_cast<size_t>(TokenKind::Const));
-  return set;
-}
-
-// The tokens where neither null, an assignment pattern nor a casting type other than a constant
-// primary can begin.
-[[gnu::noinline]] const FirstSet& constant_primary_after_cast_first() {
-  static const FirstSet set =
-      joined_first_sets({first_set<token_of<TokenKind::Null>>(), first_set<constant_assignment_pattern>(),
-                         casting_type_starts()})
-          .others();
-  return set;
-}
-
-// There the casting type reads what the tries after the cast read: those settle a constant
-// primary where no ' follows them. Where they backtrack, the cast is the only try before them
-// that can begin, and they would backtrack again after it.
-constexpr FirstReading<ConstantPrimary*> kConstantPrimaryAfterCastFirst{
-    constant_primary_after_cast, kConstantLiteralUnsettledBy, constant_primary_after_cast_first};
-
 constexpr char kNumber[] = "a number";
 
 Parsed<PrimaryLiteral*> number_literal(ParserInput& in) {
@@ -519,11 +482,6 @@ Parsed<Primary*> multiple_concatenation_primary(ParserInput& in) {
 
 namespace {
 
-// At ( only the call and the parenthesised primary can begin after the cast, and the call's
-// receiver there can only be that primary: the primary settles them, as the call fails after it
-// unless a . follows, and where it backtracks, so does the call.
-constexpr FirstReading<Primary*> kParenthesisedPrimaryFirst{parenthesised_primary, {TokenKind::Period}, nullptr, true};
-
 // The tries after the cast.
 Parsed<Primary*> primary_after_cast(ParserInput& in) {
   using P = Primary;
@@ -541,23 +499,6 @@ Parsed<Primary*> primary_after_cast(ParserInput& in) {
                         lift<P::make_dollar, token_of<TokenKind::Dollar>>,
                         lift<P::make_null, token_of<TokenKind::Null>>>(in);
 }
-
-// The tokens where neither a name, an assignment pattern nor a casting type other than a
-// constant primary can begin.
-[[gnu::noinline]] const FirstSet& primary_after_cast_first() {
-  static const FirstSet set = joined_first_sets({first_set<hierarchical_primary>(),
-                                                 first_set<assignment_pattern_expression_parser>(),
-                                                 casting_type_starts()})
-                                  .others();
-  return set;
-}
-
-// There the casting type's constant primary ends where the tries after the cast end, or before a
-// . that only a method call on it goes on over: those tries settle a primary where neither ' nor
-// . follows them. Where they backtrack, the cast is the only try before them that can begin, and
-// they would backtrack again after it.
-constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
-    primary_after_cast, kPrimaryLiteralUnsettledBy, primary_after_cast_first};
 
 }  // namespace
 

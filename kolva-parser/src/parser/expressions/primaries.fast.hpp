@@ -2,16 +2,16 @@
 // this file (parser/fast.hpp says what a claim holds to).
 #pragma once
 
+#include <initializer_list>
+
 #include "kolva-parser/src/parser/fast.hpp"
 
 namespace kolva_parser {
 
 using namespace kolva_syntax;
 
-// The names up to `end`, after `root`, as hierarchical_identifier_parser reads them where no
-// select follows any.
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end,
-                                                       HierarchicalIdentifier::root_t root = nullptr);
+// The names up to `end`, as hierarchical_identifier_parser reads them where no select follows any.
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end);
 
 namespace {
 
@@ -318,10 +318,10 @@ constexpr auto kAsConstantOperand = [](Arena& arena, ConstantPrimary* primary) {
 
 }  // namespace
 
-HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end, HierarchicalIdentifier::root_t root) {
+HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end) {
   using H = HierarchicalIdentifier;
   const H::path_t path = end == 1 ? H::path_t{} : dotted_path(in, end);
-  return in.arena.make<H>(root, path, read_name(in));
+  return in.arena.make<H>(nullptr, path, read_name(in));
 }
 
 // The fast mode's reading of a primary that is a lone name, a path of names joined by .s, a.b.c,
@@ -348,5 +348,75 @@ ConstantPrimary* lone_constant_primary(ParserInput& in) { return lone_constant_p
 
 // The same as the primary of a constant expression.
 ConstantExpression* lone_constant_operand(ParserInput& in) { return lone_constant_primary_in<kAsConstantOperand>(in); }
+
+namespace {
+
+// Read in primaries.cpp: the tries the settled choices read first, and the alternatives whose
+// first tokens tell where.
+Parsed<ConstantPrimary*> constant_assignment_pattern(ParserInput& in);
+Parsed<ConstantPrimary*> constant_primary_after_cast(ParserInput& in);
+Parsed<Primary*> hierarchical_primary(ParserInput& in);
+Parsed<Primary*> primary_after_cast(ParserInput& in);
+
+FirstSet joined_first_sets(std::initializer_list<FirstSet> sets) {
+  FirstSet joined;
+  for (size_t kind = 0; kind <= FirstSet::kEndOfInput; ++kind) {
+    for (const FirstSet& set : sets) {
+      if (set.has(kind)) {
+        joined.add(kind);
+        break;
+      }
+    }
+  }
+  return joined;
+}
+
+// The tokens where a casting type other than a constant primary can begin.
+FirstSet casting_type_starts() {
+  FirstSet set = joined_first_sets({first_set<simple_type_parser>(), first_set<signing_parser>()});
+  set.add(static_cast<size_t>(TokenKind::String));
+  set.add(static_cast<size_t>(TokenKind::Const));
+  return set;
+}
+
+// The tokens where neither null, an assignment pattern nor a casting type other than a constant
+// primary can begin.
+[[gnu::noinline]] const FirstSet& constant_primary_after_cast_first() {
+  static const FirstSet set =
+      joined_first_sets({first_set<token_of<TokenKind::Null>>(), first_set<constant_assignment_pattern>(),
+                         casting_type_starts()})
+          .others();
+  return set;
+}
+
+// There the casting type reads what the tries after the cast read: those settle a constant
+// primary where no ' follows them. Where they backtrack, the cast is the only try before them
+// that can begin, and they would backtrack again after it.
+constexpr FirstReading<ConstantPrimary*> kConstantPrimaryAfterCastFirst{
+    constant_primary_after_cast, kConstantLiteralUnsettledBy, constant_primary_after_cast_first};
+
+// At ( only the call and the parenthesised primary can begin after the cast, and the call's
+// receiver there can only be that primary: the primary settles them, as the call fails after it
+// unless a . follows, and where it backtracks, so does the call.
+constexpr FirstReading<Primary*> kParenthesisedPrimaryFirst{parenthesised_primary, {TokenKind::Period}, nullptr, true};
+
+// The tokens where neither a name, an assignment pattern nor a casting type other than a
+// constant primary can begin.
+[[gnu::noinline]] const FirstSet& primary_after_cast_first() {
+  static const FirstSet set = joined_first_sets({first_set<hierarchical_primary>(),
+                                                 first_set<assignment_pattern_expression_parser>(),
+                                                 casting_type_starts()})
+                                  .others();
+  return set;
+}
+
+// There the casting type's constant primary ends where the tries after the cast end, or before a
+// . that only a method call on it goes on over: those tries settle a primary where neither ' nor
+// . follows them. Where they backtrack, the cast is the only try before them that can begin, and
+// they would backtrack again after it.
+constexpr FirstReading<Primary*> kPrimaryAfterCastFirst{
+    primary_after_cast, kPrimaryLiteralUnsettledBy, primary_after_cast_first};
+
+}  // namespace
 
 }  // namespace kolva_parser

@@ -145,17 +145,17 @@ Parsed<Metadata> period_or_bracket(ParserInput& in) { return token_either(in, To
 using PathStep = HierarchicalIdentifier::path_item;
 
 // What must follow the . of a receiver's path step for the step to be taken.
-using PathLookAhead = Parsed<bool> (*)(ParserInput&);
+using StepFollows = Parsed<bool> (*)(ParserInput&);
 
 // A name and another .: a receiver's path takes no name that a select follows.
-constexpr PathLookAhead kNameThenPeriod = followed_by<identifier_parser, token_of<TokenKind::Period>>;
+constexpr StepFollows kNameThenPeriod = followed_by<identifier_parser, token_of<TokenKind::Period>>;
 // A name, its bit selects and another .: a receiver's path read again past such names.
-constexpr PathLookAhead kSelectedNameThenPeriod =
+constexpr StepFollows kSelectedNameThenPeriod =
     followed_by<identifier_parser, constant_bit_select_parser, token_of<TokenKind::Period>>;
 
 // identifier constant_bit_select ., taken only when `next` follows, so that the last name of the
 // path before the method is left for the select or the method.
-template <PathLookAhead next>
+template <StepFollows next>
 Parsed<PathStep> method_root_path_step(ParserInput& in) {
   if (refuses<unless_second<TokenKind::Bracket, TokenKind::Period>, method_root_path_step<next>>(in)) {
     return Failure{ParseError::Mode::Backtrack};
@@ -171,7 +171,7 @@ Parsed<PathStep> method_root_path_step(ParserInput& in) {
 }
 
 // [ $root . ] { identifier constant_bit_select . } identifier, stopping before the method name
-template <PathLookAhead next>
+template <StepFollows next>
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser_method_root(ParserInput& in) {
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
   KOLVA_TRY(path, fold_repeat0_(in, method_root_path_step<next>));
@@ -218,7 +218,7 @@ Parsed<Select*> select_parser_method_root(ParserInput& in) {
 
 // [ class_qualifier | package_scope ] hierarchical_identifier select, refused before ( : a
 // receiver is no call, whose result takes its methods after it.
-template <PathLookAhead next>
+template <StepFollows next>
 Parsed<Primary*> method_call_root_hierarchical_alternative(ParserInput& in) {
   KOLVA_TRY(scope, opt_note<class_qualifier_or_package_scope_parser>(in));
   KOLVA_TRY(name, hierarchical_identifier_parser_method_root<next>(in));

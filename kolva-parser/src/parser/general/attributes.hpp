@@ -22,7 +22,9 @@ Parsed<kolva_syntax::List<kolva_syntax::AttributeInstance*>> attribute_instance_
 // in place where no (* stands.
 inline Parsed<kolva_syntax::List<kolva_syntax::AttributeInstance*>> attribute_instance_repeat(ParserInput& in) {
   using Attributes = kolva_syntax::List<kolva_syntax::AttributeInstance*>;
-  if (takes_shortcuts(in) && !attribute_opens(LookAhead(in))) return Attributes{};
+  if (refuses<unless_first_two<TokenKind::Paren, TokenKind::Star>, attribute_instance_list, Refused::Empty>(in)) {
+    return Attributes{};
+  }
   return attribute_instance_list(in);
 }
 

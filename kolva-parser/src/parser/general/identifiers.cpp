@@ -310,8 +310,10 @@ Parsed<List<GenerateBlockStep>> generate_block_path_repeat(ParserInput& in) {
 
 // hierarchical_identifier ::= [ $root . ] { identifier constant_bit_select . } identifier
 Parsed<HierarchicalIdentifier*> hierarchical_identifier_parser(ParserInput& in) {
+  if (HierarchicalIdentifier* lone = lone_reading<lone_hierarchical_identifier, hierarchical_identifier_parser>(in)) {
+    return lone;
+  }
   KOLVA_TRY(root, opt_token_pair(in, TokenKind::DollarRoot, TokenKind::Period));
-  if (HierarchicalIdentifier* lone = lone_hierarchical_identifier(in, root)) return lone;
   KOLVA_TRY(path, hierarchical_identifier_path_repeat(in));
   KOLVA_TRY(name, identifier_parser(in));
   return in.arena.make<HierarchicalIdentifier>(root, path, name);

@@ -6,10 +6,9 @@
 
 namespace kolva_parser {
 
-// Read in expressions/primaries.fast.hpp: the names up to `end`, after `root`, as
-// hierarchical_identifier_parser reads them where no select follows any.
-kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(
-    ParserInput& in, size_t end, kolva_syntax::HierarchicalIdentifier::root_t root = nullptr);
+// Read in expressions/primaries.fast.hpp: the names up to `end`, as hierarchical_identifier_parser
+// reads them where no select follows any.
+kolva_syntax::HierarchicalIdentifier* dotted_hierarchical_identifier(ParserInput& in, size_t end);
 
 namespace {
 
@@ -40,17 +39,16 @@ bool unless_selected_step(const LookAhead& ahead, size_t end) {
   return after == end || (ahead.kind(after) != static_cast<size_t>(TokenKind::Period) && ahead.nests_within_limit());
 }
 
-// The fast mode's reading of a hierarchical identifier after `root` whose names .s join with no
+// The fast mode's reading of a hierarchical identifier whose names .s join with no $root and no
 // select, a.b.c, as the production reads it there; elsewhere, and in every other mode, null,
 // reading nothing.
-inline kolva_syntax::HierarchicalIdentifier* lone_hierarchical_identifier(ParserInput& in,
-                                                                    kolva_syntax::HierarchicalIdentifier::root_t root) {
+inline kolva_syntax::HierarchicalIdentifier* lone_hierarchical_identifier(ParserInput& in) {
   if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   if (!is_name_kind(ahead.kind(0))) return nullptr;
   const size_t end = dotted_names_end(ahead);
   if (!unless_selected_step(ahead, end)) return nullptr;
-  return dotted_hierarchical_identifier(in, end, root);
+  return dotted_hierarchical_identifier(in, end);
 }
 
 }  // namespace

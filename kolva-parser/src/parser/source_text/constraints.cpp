@@ -90,7 +90,9 @@ Parsed<Expression*> implication_chain(ParserInput& in) {
   const Cursor start = in.checkpoint();
   Parsed<Expression*> left = expression_bp_parser(in, 3);
   if (left.is_cut()) return left;
-  if (left && takes_shortcuts(in) && in.next_of({TokenKind::MinusGt, TokenKind::LtMinusGt}) == nullptr) return left;
+  if (left && ends_with<unless_first<TokenKind::MinusGt, TokenKind::LtMinusGt>, implication_chain>(in, start, *left)) {
+    return left;
+  }
   std::vector<Cursor> links{start};
   for (;;) {
     if (!left) break;

@@ -8,7 +8,6 @@
 #include "kolva-parser/src/parser/declarations/declaration_types/port_declarations.hpp"
 #include "kolva-parser/src/parser/expressions/expressions.hpp"
 #include "kolva-parser/src/parser/expressions/primaries.hpp"
-#include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/general/attributes.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
 #include "kolva-parser/src/parser/lists.hpp"
@@ -192,9 +191,7 @@ constexpr TokenAlternative<PortDirection> kPortDirections[] = {
 
 Parsed<ParameterPortList*> parameter_port_list(ParserInput& in) {
   const Cursor start = in.checkpoint();
-  const LookAhead ahead(in);
-  const bool opened = ahead.kind(0) == static_cast<size_t>(TokenKind::Pound) &&
-                      ahead.kind(1) == static_cast<size_t>(TokenKind::Paren);
+  const bool opened = in.next_are({TokenKind::Pound, TokenKind::Paren});
   const Parsed<ParameterPortList*> list =
       choice<assignments_parameter_port_list<GreedyLists>, declarations_parameter_port_list<GreedyLists>,
              empty_parameter_port_list>(in);

@@ -29,8 +29,7 @@ Parsed<Terminal*> interface_port(ParserInput& in) {
 // port alone is read.
 template <class Terminal, auto port>
 Parsed<Terminal*> terminal_identifier(ParserInput& in) {
-  if (takes_shortcuts(in) && unless_after_name<TokenKind::Period>(LookAhead(in))) return port(in);
-  return choice<interface_port<Terminal>, port>(in);
+  return shortcut<unless_after_name<TokenKind::Period>, port, choice<interface_port<Terminal>, port>>(in);
 }
 
 // [ constant_range_expression ]

@@ -337,7 +337,7 @@ Parsed<PackageScope*> class_scope_package_scope(ParserInput& in) {
 
 // class_type ::
 Parsed<ClassScope*> class_scope(ParserInput& in) {
-  if (takes_shortcuts(in) && lone_name_scope(LookAhead(in))) return lone_name_class_scope(in);
+  if (ClassScope* lone = lone_reading<lone_class_scope, class_scope>(in)) return lone;
   KOLVA_TRY(package, opt_note<class_scope_package_scope>(in));
   KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
   return class_scope_after_name(in, package, name);
@@ -371,9 +371,7 @@ Parsed<DataTypeOrImplicit*> implicit_data_type(ParserInput& in, Lookahead lookah
 // another reading failed, and a type reference reads its operand both as an expression and as a
 // type.
 Parsed<DataType*> data_type_parser(ParserInput& in) {
-  if (takes_shortcuts(in)) {
-    if (DataType* lone = lone_reading<lone_data_type, data_type_parser>(in)) return lone;
-  }
+  if (DataType* lone = lone_reading<lone_data_type, data_type_parser>(in)) return lone;
   return remembered<data_type>(in);
 }
 

@@ -58,9 +58,10 @@ Parser<DataType*> lone_data_type_form(LookAhead ahead) {
 
 // The fast mode's reading of a type of lone_data_type_form: that form alone, held by the type's
 // nesting guard as the choice is, where the guard cannot cut; remembered as the choice's run
-// would be. Null where it does not apply or fails, having read nothing: the choice then reads the
-// type, and fails as the form did.
+// would be. Null where it does not apply or fails, having read nothing, and in every other mode:
+// the choice then reads the type, and fails as the form did.
 DataType* lone_data_type(ParserInput& in) {
+  if (!takes_shortcuts(in)) return nullptr;
   const LookAhead ahead(in);
   const Parser<DataType*> form = lone_data_type_form(ahead);
   if (form == nullptr || !ahead.nests_within_limit()) return nullptr;
@@ -82,10 +83,13 @@ bool lone_name_scope(LookAhead ahead) {
          !(is_name_kind(ahead.kind(2)) && is_one_of(ahead.kind(3), {TokenKind::ColonColon, TokenKind::Pound}));
 }
 
-// The class scope of one name: the name and the ::.
-Parsed<ClassScope*> lone_name_class_scope(ParserInput& in) {
-  KOLVA_TRY(name, identifier_as<ClassIdentifier>(in));
-  KOLVA_TRY(colons, token(in, TokenKind::ColonColon));
+// The fast mode's reading of a class scope of lone_name_scope: the name and the ::, as the
+// production reads them there. Null elsewhere, and in every other mode, reading nothing.
+ClassScope* lone_class_scope(ParserInput& in) {
+  if (!takes_shortcuts(in) || !lone_name_scope(LookAhead(in))) return nullptr;
+  // The test has seen the name and the ::.
+  ClassIdentifier* name = *identifier_as<ClassIdentifier>(in);
+  const Metadata colons = *token(in, TokenKind::ColonColon);
   ClassType* type =
       in.arena.make<ClassType>(in.arena.make<PsClassIdentifier>(nullptr, name), nullptr, List<ClassType::segments_item>{nullptr, 0});
   return in.arena.make<ClassScope>(type, colons);

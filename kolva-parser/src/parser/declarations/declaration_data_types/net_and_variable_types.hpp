@@ -2,11 +2,14 @@
 // type-or-implicit of each declaration context with the look-ahead that tells them apart.
 #pragma once
 
+#include <array>
+
 #include "kolva-parser/src/parser/fast.hpp"
 #include "kolva-parser/src/parser/parser_input.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
 #include "kolva-syntax/generated/nodes_fwd.hpp"
 #include "kolva-syntax/src/arena.hpp"
+#include "kolva-syntax/src/node.hpp"
 
 namespace kolva_parser {
 
@@ -36,7 +39,7 @@ Parsed<kolva_syntax::Signing*> noted_signing(ParserInput& in);
 // [ signing ], read after every vector and atom type and mostly absent: the fast mode, which
 // notes nothing, tests the token in place.
 inline Parsed<kolva_syntax::Signing*> optional_signing(ParserInput& in) {
-  if (takes_shortcuts(in) && !kSigningKinds.has(in.current_kind())) return nullptr;
+  if (refuses<unless_first_in<kSigningKinds>, noted_signing, Refused::Empty>(in)) return nullptr;
   return noted_signing(in);
 }
 Parsed<kolva_syntax::IntegerAtomType*> integer_atom_type_parser(ParserInput& in);
@@ -85,6 +88,10 @@ template <class Rest>
 struct TypedRest {
   kolva_syntax::DataTypeOrImplicit* type;
   Rest rest;
+
+  // The type's tree, which the checking build compares with the production's: what the rest
+  // reads after the same type, to the same token, is the same.
+  std::array<kolva_syntax::Node, 1> trees() const { return {kolva_syntax::Node(type)}; }
 };
 
 // The fast mode's reading of `typed_rest`: the data type, then `rest` at once. Its first steps
@@ -107,14 +114,19 @@ template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
   return TypedRest<Rest>{implicit, value};
 }
 
-// data_type_or_implicit, kept where `lookahead` reads after it, then `rest`, which fails exactly
-// where that look-ahead fails, and Cuts where it Cuts.
+// data_type_or_implicit, kept where `lookahead` reads after it, then `rest`, as written.
 template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
-Parsed<TypedRest<Rest>> typed_rest(ParserInput& in) {
-  if (takes_shortcuts(in)) return fast_typed_rest<Rest, rest, lookahead>(in);
+Parsed<TypedRest<Rest>> plain_typed_rest(ParserInput& in) {
   KOLVA_TRY(type, data_type_or_implicit_parser(in, lookahead));
   KOLVA_TRY(value, rest(in));
   return TypedRest<Rest>{type, value};
+}
+
+// data_type_or_implicit, kept where `lookahead` reads after it, then `rest`, which fails exactly
+// where that look-ahead fails, and Cuts where it Cuts: the fast mode reads it as fast_typed_rest.
+template <class Rest, Parsed<Rest> (*rest)(ParserInput&), Lookahead lookahead>
+Parsed<TypedRest<Rest>> typed_rest(ParserInput& in) {
+  return fast_reading<fast_typed_rest<Rest, rest, lookahead>, plain_typed_rest<Rest, rest, lookahead>>(in);
 }
 
 // The contexts whose declared name follows the type directly.

@@ -20,7 +20,7 @@ Parsed<kolva_syntax::Lifetime*> noted_lifetime(ParserInput& in);
 // [ lifetime ], read at every declaration and mostly absent: the fast mode, which notes nothing,
 // tests the token in place.
 inline Parsed<kolva_syntax::Lifetime*> optional_lifetime(ParserInput& in) {
-  if (takes_shortcuts(in) && !kLifetimeKinds.has(in.current_kind())) return nullptr;
+  if (refuses<unless_first_in<kLifetimeKinds>, noted_lifetime, Refused::Empty>(in)) return nullptr;
   return noted_lifetime(in);
 }
 Parsed<kolva_syntax::TypeDeclaration*> type_declaration_parser(ParserInput& in);
