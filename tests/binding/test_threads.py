@@ -228,13 +228,14 @@ def test_calls_on_eight_threads_give_each_its_result_alone(tmp_path):
 # ---- one budget of CPUs -----------------------------------------------------------------------
 
 # A child on `cpus` CPUs starts `callers` threads that each parse `copies` lines at once, and
-# counts kolva's threads while every caller is in its call.
+# counts kolva's threads while every caller is in its call, from `settle` seconds after they began.
 BUDGET = COUNT_KOLVA_THREADS + r"""
 import sys, threading, time
 import kolva_python as kp
 cpus, callers, copies = (int(a) for a in sys.argv[1:4])
 os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:cpus])
 text = sys.argv[4] * copies
+settle = float(sys.argv[5])
 started = threading.Barrier(callers + 1)
 finished = []
 
@@ -248,7 +249,7 @@ for thread in threads:
     thread.start()
 started.wait()
 # Every caller has begun, and what a thread took before the last came it gave back.
-time.sleep(0.1)
+time.sleep(settle)
 samples = []
 while not finished:
     samples.append((kolva_threads(), time.monotonic()))
@@ -256,21 +257,25 @@ while not finished:
 for thread in threads:
     thread.join()
 # A caller ends its hold before it returns: samples close to the first return are left out.
-counts = [count for count, at in samples if at < min(finished) - 0.05]
+counts = [count for count, at in samples if at < min(finished) - settle / 2]
 print(len(counts), max(counts, default=0))
 """
 
 CPUS = min(4, len(os.sched_getaffinity(0)))
+# A thread that a call took before the last caller came gives it back once its part ends, and a
+# part of the scan ahead waits there for its caller to come near: in a sanitized build, on a busy
+# machine, that may take some tenths of a second.
+SETTLE = 1.0 if SANITIZED else 0.1
 
 
 def watch_the_calls(callers, copies):
     """The samples of the child's last run and the most kolva threads any run saw: the text is
-    doubled, up to sixteen times, until the calls last long enough to be watched, which depends
+    doubled, up to sixty-four times, until the calls last long enough to be watched, which depends
     on the build and on how busy the machine is."""
     most = 0
-    for _ in range(5):
+    for _ in range(7):
         child = subprocess.run([sys.executable, "-c", "import os\n" + BUDGET, str(CPUS), str(callers), str(copies),
-                                LINE], capture_output=True, text=True, timeout=300)
+                                LINE, str(SETTLE)], capture_output=True, text=True, timeout=300)
         assert child.returncode == 0, child.stderr
         samples, seen = (int(n) for n in child.stdout.split())
         most = max(most, seen)
