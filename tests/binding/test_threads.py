@@ -231,13 +231,14 @@ def test_calls_on_eight_threads_give_each_its_result_alone(tmp_path):
 # ---- one budget of CPUs -----------------------------------------------------------------------
 
 # A child on `cpus` CPUs starts `callers` threads that each parse `copies` lines at once, and
-# counts kolva's threads while every caller is in its call.
+# counts kolva's threads while every caller is in its call, from `settle` seconds after they began.
 BUDGET = COUNT_KOLVA_THREADS + r"""
 import sys, threading, time
 import kolva_python as kp
 cpus, callers, copies = (int(a) for a in sys.argv[1:4])
 os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:cpus])
 text = sys.argv[4] * copies
+settle = float(sys.argv[5])
 started = threading.Barrier(callers + 1)
 finished = []
 
@@ -251,7 +252,7 @@ for thread in threads:
     thread.start()
 started.wait()
 # Every caller has begun, and what a thread took before the last came it gave back.
-time.sleep(0.1)
+time.sleep(settle)
 samples = []
 while not finished:
     samples.append((kolva_threads(), time.monotonic()))
@@ -259,23 +260,41 @@ while not finished:
 for thread in threads:
     thread.join()
 # A caller ends its hold before it returns: samples close to the first return are left out.
-counts = [count for count, at in samples if at < min(finished) - 0.05]
+counts = [count for count, at in samples if at < min(finished) - settle / 2]
 print(len(counts), max(counts, default=0))
 """
 
 CPUS = min(4, len(os.sched_getaffinity(0)))
+# A thread that a call took before the last caller came gives it back once its part ends, and a
+# part of the scan ahead waits there for its caller to come near: in a sanitized build, on a busy
+# machine, that may take some tenths of a second.
+SETTLE = 1.0 if SANITIZED else 0.1
+
+
+def watch_the_calls(callers, copies):
+    """The samples of the child's last run and the most kolva threads any run saw: the text is
+    doubled, up to sixty-four times, until the calls last long enough to be watched, which depends
+    on the build and on how busy the machine is."""
+    most = 0
+    for _ in range(7):
+        child = subprocess.run([sys.executable, "-c", "import os\n" + BUDGET, str(CPUS), str(callers), str(copies),
+                                LINE, str(SETTLE)], capture_output=True, text=True, timeout=300)
+        assert child.returncode == 0, child.stderr
+        samples, seen = (int(n) for n in child.stdout.split())
+        most = max(most, seen)
+        if samples >= 10:
+            break
+        copies *= 2
+    return samples, most
 
 
 @pytest.mark.large
 @pytest.mark.skipif(CPUS < 2, reason="one CPU: kolva starts no thread")
 @pytest.mark.parametrize("callers, copies", [(1, 200_000), (2, 100_000), (CPUS, 50_000), (2 * CPUS, 25_000)])
 def test_kolva_threads_and_the_callers_never_exceed_the_cpus(callers, copies):
-    # A sanitized build parses about ten times as slowly: as long a call takes a tenth of the text.
-    copies //= 10 if SANITIZED else 1
-    child = subprocess.run([sys.executable, "-c", "import os\n" + BUDGET, str(CPUS), str(callers), str(copies), LINE],
-                           capture_output=True, text=True, timeout=300)
-    assert child.returncode == 0, child.stderr
-    samples, most = (int(n) for n in child.stdout.split())
+    # A sanitized build parses several times as slowly, under ThreadSanitizer about twenty: its
+    # calls start from a tenth of the text.
+    samples, most = watch_the_calls(callers, copies // 10 if SANITIZED else copies)
     assert samples >= 10, "the calls ended too soon to be watched"
     assert most <= max(CPUS - callers, 0)
     if callers == 1:
@@ -307,6 +326,10 @@ def parse_in_child(queue):
 
 @pytest.mark.large
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="one CPU: kolva starts no thread")
+# The sanitizers' runtimes do not carry a process of many threads across a fork as the C library
+# does: the child may find AddressSanitizer's allocator locked by a thread it does not have, and
+# ThreadSanitizer stops the child once a new thread of it reuses the stack of one of those.
+@pytest.mark.skipif(SANITIZED, reason="the sanitizers' runtimes do not carry threads across a fork")
 def test_a_child_forked_while_calls_are_in_flight_parses_normally():
     # The calls beside the fork hold every CPU of the process, and their threads lock and unlock
     # the memory they share.

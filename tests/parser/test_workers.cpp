@@ -322,21 +322,35 @@ TEST(WorkerJob, NamesItsThreads) {
   EXPECT_EQ(name, kWorkerThreadName);
 }
 
-// A child forked while calls hold every CPU and their threads free large blocks of memory: it
-// holds no CPU of theirs, and the memory's pool is not locked by a thread it does not have.
+// A child forked while calls hold every CPU and their threads lock and unlock the pool of large
+// blocks: it holds no CPU of theirs, and the pool is not locked by a thread it does not have.
 TEST(WorkerPool, AForkedChildHoldsOnlyItsOwnThreadsCpus) {
   on_cpus(2, [] {
     std::atomic<bool> stop = false;
+    // The parts the calls run at once, and those of them begun.
+    std::atomic<size_t> parts = 0, begun = 0, calls_started = 0;
     std::vector<std::thread> calls;
     for (int i = 0; i < 2; ++i) {
       calls.emplace_back([&] {
-        WorkerPool pool;
+        // Capped, the pool keeps its thread and that thread's CPU whatever the other call holds.
+        WorkerPool pool(nullptr, 2);
         WorkerJob job(pool, 2, [&](size_t) {
-          while (!stop) kolva_syntax::Arena().allocate(kolva_syntax::kHugePage, 8);
+          // The block goes to and from the pool itself, not through an arena, whose list of blocks
+          // is on the heap: AddressSanitizer's allocator does not lock itself across a fork as the
+          // C library's does, so a child could find it locked by a thread it does not have.
+          kolva_syntax::give_block(kolva_syntax::take_block(kolva_syntax::kHugePage));
+          ++begun;
+          // Reading what the pool holds does little but lock it: the forks come while a thread
+          // holds the pool's lock far more often than between the frees themselves.
+          while (!stop) kolva_syntax::pooled_block_bytes();
         });
+        parts += 1 + job.threads_started();
+        ++calls_started;
         job.finish();
       });
     }
+    // Every thread is in its part, past what it allocated to start.
+    while (calls_started < 2 || begun < parts) std::this_thread::yield();
     for (int fork_number = 0; fork_number < 20; ++fork_number) {
       const pid_t child = fork();
       ASSERT_GE(child, 0) << std::strerror(errno);
