@@ -73,28 +73,64 @@ void spoil_claim_for_testing(std::string_view claim);
 // Whether two trees are alike node for node: kinds, identifiers' texts and byte ranges.
 bool same_tree(kolva_syntax::Node a, kolva_syntax::Node b);
 
+// Whether two values that a claim and its production read are alike: trees node for node, a value
+// made of trees, which gives them as its `trees()`, tree for tree; a value that holds no tree is
+// alike where it ends at the same token, which the caller compares.
+template <class T>
+bool same_value(const T& claimed, const T& plain) {
+  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
+    return same_tree(kolva_syntax::Node(claimed), kolva_syntax::Node(plain));
+  } else if constexpr (requires { claimed.trees(); }) {
+    const auto claimed_trees = claimed.trees();
+    const auto plain_trees = plain.trees();
+    for (size_t i = 0; i < claimed_trees.size(); ++i) {
+      if (!same_tree(claimed_trees[i], plain_trees[i])) return false;
+    }
+    return true;
+  } else {
+    return true;
+  }
+}
+
+// How the stop shows the tree the production read: after a colon where the value is one tree.
+template <class T>
+std::string shown_tree(const T& plain) {
+  std::string shown;
+  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
+    shown = ": ";
+    describe_tree(kolva_syntax::Node(plain), shown);
+  }
+  return shown;
+}
+
+// Stops the run unless `outcome`, read from `from` to the cursor by `claim` in place of
+// `production`, is `read`, what the production read from there on `check`'s scratch input: the
+// same tree to the same token, or the same failure, a Backtrack or a Cut.
+template <class T>
+void compare_outcome(ClaimCheck& check, const ParserInput& in, Cursor from, const Parsed<T>& outcome,
+                     const std::type_identity_t<Parsed<T>>& read, std::string_view claim,
+                     std::string_view production) {
+  if (read.is_cut() && check.cut_at_nesting_limit()) return;
+  if (!read && !outcome && read.is_cut() == outcome.is_cut()) return;
+  if (!read) {
+    ClaimCheck::stop(claim, production, from, read.is_cut() ? "the production Cuts there" : "the production fails there");
+  }
+  if (!outcome) ClaimCheck::stop(claim, production, from, "the production reads there");
+  if (check.input().checkpoint().remaining != in.checkpoint().remaining) {
+    ClaimCheck::stop(claim, production, from, "the production ends at another token");
+  }
+  if (!same_value(*outcome, *read)) {
+    ClaimCheck::stop(claim, production, from, "the production reads another tree" + shown_tree(*read));
+  }
+}
+
 // Whether `value`, read from `from` to the cursor in place of `production` given `argument`s, is
 // what the production reads there: the same tree, ending at the same token.
 template <auto production, class T, class... Argument>
 [[gnu::noinline, gnu::cold]] void check_reading(ParserInput& in, Cursor from, T value, std::string_view claim,
                                                std::string_view production_name, Argument... argument) {
   ClaimCheck check(in, from);
-  const auto read = production(check.input(), argument...);
-  if (read.is_cut() && check.cut_at_nesting_limit()) return;
-  if (!read) {
-    ClaimCheck::stop(claim, production_name, from,
-                     read.is_cut() ? "the production Cuts there" : "the production fails there");
-  }
-  if (check.input().checkpoint().remaining != in.checkpoint().remaining) {
-    ClaimCheck::stop(claim, production_name, from, "the production ends at another token");
-  }
-  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
-    if (!same_tree(kolva_syntax::Node(value), kolva_syntax::Node(*read))) {
-      std::string plain;
-      describe_tree(kolva_syntax::Node(*read), plain);
-      ClaimCheck::stop(claim, production_name, from, "the production reads another tree: " + plain);
-    }
-  }
+  compare_outcome(check, in, from, Parsed<T>(value), production(check.input(), argument...), claim, production_name);
 }
 
 #endif
@@ -199,22 +235,6 @@ template <Refusal refusal, auto production, Refused refused = Refused::Backtrack
 inline bool takes_shortcuts(const ParserInput& in) { return in.mode() == ParseMode::Fast; }
 
 #ifdef KOLVA_CHECK_FAST
-// Whether two values that a shortcut and its production read are alike: trees node for node, and
-// a value made of trees, which gives them as its `trees()`, tree for tree.
-template <class T>
-bool same_value(const T& shortcut, const T& plain) {
-  if constexpr (requires { std::remove_pointer_t<T>::kind; }) {
-    return same_tree(kolva_syntax::Node(shortcut), kolva_syntax::Node(plain));
-  } else {
-    const auto shortcut_trees = shortcut.trees();
-    const auto plain_trees = plain.trees();
-    for (size_t i = 0; i < shortcut_trees.size(); ++i) {
-      if (!same_tree(shortcut_trees[i], plain_trees[i])) return false;
-    }
-    return true;
-  }
-}
-
 // Whether `outcome`, read from `from` to the cursor by the shortcut `claim` in place of `plain`, is
 // what `plain` reads there: the same tree to the same token, or the same failure, a Backtrack or a
 // Cut.
@@ -222,16 +242,7 @@ template <auto plain, class T>
 [[gnu::noinline, gnu::cold]] void check_outcome(ParserInput& in, Cursor from, const Parsed<T>& outcome,
                                                 std::string_view claim) {
   ClaimCheck check(in, from);
-  const Parsed<T> read = plain(check.input());
-  if (read.is_cut() && check.cut_at_nesting_limit()) return;
-  const std::string_view production = name_of<plain>();
-  if (!read && !outcome && read.is_cut() == outcome.is_cut()) return;
-  if (!read) ClaimCheck::stop(claim, production, from, read.is_cut() ? "the production Cuts there" : "the production fails there");
-  if (!outcome) ClaimCheck::stop(claim, production, from, "the production reads there");
-  if (check.input().checkpoint().remaining != in.checkpoint().remaining) {
-    ClaimCheck::stop(claim, production, from, "the production ends at another token");
-  }
-  if (!same_value(*outcome, *read)) ClaimCheck::stop(claim, production, from, "the production reads another tree");
+  compare_outcome(check, in, from, outcome, plain(check.input()), claim, name_of<plain>());
 }
 #endif
 
