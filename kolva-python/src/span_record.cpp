@@ -30,20 +30,19 @@ void SharedText::release() {
   block_ = nullptr;
 }
 
-SharedSpan::SharedSpan(SpanRecord span) : box_(new Box{1, std::move(span)}) {}
+SharedSpan::SharedSpan(SpanRecord span) : box_(new Box{{1}, std::move(span)}) {}
 
-// A chain is freed link by link: a parent whose count drops to zero hands its own parents to the
-// work list instead of freeing them from its destructor.
+// A chain is freed link by link: a parent whose count drops to zero joins the boxes still to
+// free, linked through the word that held its count, instead of being freed from its destructor.
 void SharedSpan::release() {
   Box* box = std::exchange(box_, nullptr);
   if (box == nullptr || --box->refs > 0) return;
-  std::vector<Box*> work{box};
-  while (!work.empty()) {
-    Box* done = work.back();
-    work.pop_back();
+  box->next_freed = nullptr;
+  for (Box* freed = box; freed != nullptr;) {
+    Box* done = std::exchange(freed, freed->next_freed);
     for (SharedSpan* link : {&done->span.expanded_from, &done->span.included_from}) {
       Box* parent = std::exchange(link->box_, nullptr);
-      if (parent != nullptr && --parent->refs == 0) work.push_back(parent);
+      if (parent != nullptr && --parent->refs == 0) parent->next_freed = std::exchange(freed, parent);
     }
     delete done;
   }
@@ -82,33 +81,36 @@ bool equal_parents(const SharedSpan& a, const SharedSpan& b) {
 }
 
 const SharedText& SpanConverter::file(std::string_view name) {
-  if (last_ < names_.size() && names_[last_].first.data() == name.data() && names_[last_].first.size() == name.size()) {
-    return names_[last_].second;
-  }
-  auto [at, made] = numbers_.try_emplace(name, names_.size());
-  last_ = at->second;
-  if (made) names_.emplace_back(name, SharedText(name));
-  return names_[last_].second;
+  bool made;
+  const uint32_t number = file_numbers_.number(name, made);
+  if (made) files_.emplace_back(name);
+  return files_[number];
 }
 
 // Parents are converted once each, so spans of one macro use share one converted chain; a chain
 // is converted from its far end, so no conversion recurses.
 SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
   if (span == nullptr) return {};
-  if (auto hit = parents_.find(span); hit != parents_.end()) return hit->second;
+  if (const uint32_t* hit = parent_numbers_.find(span)) return parents_[*hit];
   work_.assign(1, span);
+  uint32_t number = 0;
   while (!work_.empty()) {
     const kolva_syntax::Span* next = work_.back();
     const SharedSpan* expanded_from = converted(next->expanded_from);
     const SharedSpan* included_from = converted(next->included_from);
     if (expanded_from == nullptr || included_from == nullptr) continue;
     work_.pop_back();
-    SharedSpan record(
-        SpanRecord{file(next->file), BytesRecord{next->bytes.start, next->bytes.end}, *expanded_from, *included_from});
     // A span two others lead to may have been waiting twice; the first conversion stays.
-    parents_.try_emplace(next, std::move(record));
+    bool made;
+    number = parent_numbers_.emplace(next, static_cast<uint32_t>(parents_.size()), made);
+    if (made) {
+      // The record holds its parents before the list may move them.
+      parents_.emplace_back(
+          SpanRecord{file(next->file), BytesRecord{next->bytes.start, next->bytes.end}, *expanded_from, *included_from});
+    }
   }
-  return parents_.find(span)->second;
+  // `span` waited first, so it is the last one done.
+  return parents_[number];
 }
 
 // The converted parent `span`, or null with `span` put on the work list first; no parent is the
@@ -116,7 +118,7 @@ SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
 const SharedSpan* SpanConverter::converted(const kolva_syntax::Span* span) {
   static const SharedSpan none;
   if (span == nullptr) return &none;
-  if (auto hit = parents_.find(span); hit != parents_.end()) return &hit->second;
+  if (const uint32_t* hit = parent_numbers_.find(span)) return &parents_[*hit];
   work_.push_back(span);
   return nullptr;
 }

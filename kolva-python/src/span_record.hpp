@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kolva-python/src/address_map.hpp"
 #include "kolva-syntax/src/metadata.hpp"
 
 namespace kolva_parser::preprocessor {
@@ -146,7 +147,10 @@ class CoreSpans {
 bool equal_parents(const SharedSpan& a, const SharedSpan& b);
 
 struct SharedSpan::Box {
-  size_t refs;
+  union {
+    size_t refs;
+    Box* next_freed;  // once no count is left: the next box of the chain that release() frees
+  };
   SpanRecord span;
 };
 
@@ -161,17 +165,17 @@ inline const SpanRecord* SharedSpan::get() const { return box_ != nullptr ? &box
 class SpanConverter {
  public:
   SpanRecord convert(const kolva_syntax::Span& span);
+  // The shared name of `name`'s text. The reference holds until the next call.
   const SharedText& file(std::string_view name);
   SharedSpan parent(const kolva_syntax::Span* span);
 
  private:
   const SharedSpan* converted(const kolva_syntax::Span* span);
 
-  std::vector<std::pair<std::string_view, SharedText>> names_;
-  std::unordered_map<std::string_view, size_t> numbers_;  // of names_, by the name's text
-  size_t last_ = 0;
-  // Its elements stay where they are as it grows: converted() hands out their addresses.
-  std::unordered_map<const kolva_syntax::Span*, SharedSpan> parents_;
+  FileNames file_numbers_;
+  std::vector<SharedText> files_;  // by number
+  AddressMap parent_numbers_;
+  std::vector<SharedSpan> parents_;              // by number; converted() hands out addresses
   std::vector<const kolva_syntax::Span*> work_;  // parent(): the spans still to convert
 };
 

@@ -219,7 +219,7 @@ Tree::Builder::Folded Tree::Builder::split_leaf(const kolva_syntax::Metadata& me
 }
 
 void Tree::Builder::token_place(const kolva_syntax::SpanPlace* p) {
-  TokenPlace& known = token_places_[(reinterpret_cast<uintptr_t>(p) * kMix) >> (64 - kTokenPlaceBits)];
+  TokenPlace& known = token_places_[(reinterpret_cast<uintptr_t>(p) * kAddressMix) >> (64 - kTokenPlaceBits)];
   if (known.place != p) {
     const uint32_t at = place(Key{p->file.data(), p->file.size(), p->expanded_from, p->included_from});
     known = TokenPlace{p, at, files_[at]};
@@ -260,7 +260,8 @@ void Tree::Builder::grow_place_slots() {
 // no file.
 uint32_t Tree::Builder::file_number(std::string_view name) {
   if (name.empty()) return 0;
-  return files_by_name_.try_emplace(name, static_cast<uint32_t>(files_by_name_.size() + 1)).first->second;
+  bool made;
+  return file_names_.number(name, made) + 1;
 }
 
 // ---- memory -------------------------------------------------------------------------------------

@@ -12,12 +12,12 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "kolva-parser/src/interrupt.hpp"
 #include "kolva-parser/src/parser/mod.hpp"
 #include "kolva-parser/src/workers.hpp"
+#include "kolva-python/src/address_map.hpp"
 #include "kolva-python/src/node_record.hpp"
 #include "kolva-syntax/src/arena.hpp"
 #include "kolva-syntax/src/choice.hpp"
@@ -222,14 +222,11 @@ class Tree::Builder {
     const kolva_syntax::Span* included_from = nullptr;
     bool operator==(const Key&) const = default;
   };
-  // Hashes take the top bits of a product by this odd constant (2^64 over the golden ratio), which
-  // depend on every bit of the addresses multiplied.
-  static constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
   static uint64_t hash(const Key& k) {
     uint64_t h = reinterpret_cast<uintptr_t>(k.file) ^ k.size;
-    h = h * kMix ^ reinterpret_cast<uintptr_t>(k.expanded_from);
-    h = h * kMix ^ reinterpret_cast<uintptr_t>(k.included_from);
-    return h * kMix;
+    h = h * kAddressMix ^ reinterpret_cast<uintptr_t>(k.expanded_from);
+    h = h * kAddressMix ^ reinterpret_cast<uintptr_t>(k.included_from);
+    return h * kAddressMix;
   }
 
   // ---- the walk ----
@@ -667,7 +664,7 @@ class Tree::Builder {
   unsigned place_slot_bits_ = 0;
   std::vector<Key> keys_;                // of each place
   std::vector<uint32_t> files_;          // of each place: its file's number
-  std::unordered_map<std::string_view, uint32_t> files_by_name_;  // the number of each file's name
+  FileNames file_names_;                 // a file's number is one more than its name's
   Key last_{};
   uint32_t last_place_ = 0;
   const kolva_syntax::SpanPlace* last_token_place_ = nullptr;
