@@ -1,6 +1,7 @@
 #include "kolva-parser/src/parser/passes.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -72,14 +73,38 @@ std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> to
   return std::nullopt;
 }
 
+// Tokens come in runs of one place, whose spans differ in their ranges alone: among them the order
+// is that of their starts, and against a span of another place the earlier a token starts, the
+// sooner it comes before it. So a run is compared with another span once, by its token of least or
+// greatest start.
+
+// The run of tokens from `from` below `end` that share its place: its end.
+size_t run_end(std::span<const SpannedToken> tokens, size_t from, size_t end) {
+  const kolva_syntax::SpanPlace* place = tokens[from].span.place;
+  while (++from < end && tokens[from].span.place == place) {
+  }
+  return from;
+}
+
+// The token of the least start from `from` below `end`, the first of them; or of the greatest.
+template <class Before>
+size_t extreme_start(std::span<const SpannedToken> tokens, size_t from, size_t end, Before before) {
+  size_t at = from;
+  for (size_t i = from + 1; i < end; ++i) {
+    if (before(tokens[i].span.start, tokens[at].span.start)) at = i;
+  }
+  return at;
+}
+
 // The least span of the tokens from `failing` on, where the parse's error lies; none where it lies
 // at end of input. Spans mostly come in the order of their tokens, but a macro's tokens lie where
-// it was defined, so every span is looked at.
+// it was defined, so every run of tokens is looked at.
 std::optional<kolva_syntax::Span> least_span_from(std::span<const SpannedToken> tokens, size_t failing) {
   if (failing >= tokens.size()) return std::nullopt;
   kolva_syntax::Span least = tokens[failing].span.get();
-  for (size_t i = failing + 1; i < tokens.size(); ++i) {
-    const kolva_syntax::Span span = tokens[i].span.get();
+  for (size_t i = failing + 1, end; i < tokens.size(); i = end) {
+    end = run_end(tokens, i, tokens.size());
+    const kolva_syntax::Span span = tokens[extreme_start(tokens, i, end, std::less<uint32_t>())].span.get();
     if (kolva_syntax::compare(span, least) == kolva_syntax::SpanOrder::Before) least = span;
   }
   return least;
@@ -92,9 +117,16 @@ std::optional<kolva_syntax::Span> least_span_from(std::span<const SpannedToken> 
 size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t failing,
                    const std::optional<kolva_syntax::Span>& least) {
   if (!least) return failing;
+  auto before_least = [&least](const SpannedToken& t) {
+    return kolva_syntax::compare(t.span.get(), *least) == kolva_syntax::SpanOrder::Before;
+  };
   size_t floor = restart;
-  while (floor < failing && kolva_syntax::compare(tokens[floor].span.get(), *least) == kolva_syntax::SpanOrder::Before) {
-    ++floor;
+  for (size_t end; floor < failing; floor = end) {
+    end = run_end(tokens, floor, failing);
+    // The run's last token to come before `least` is the one of greatest start, if any is.
+    if (before_least(tokens[extreme_start(tokens, floor, end, std::greater<uint32_t>())])) continue;
+    while (before_least(tokens[floor])) ++floor;
+    return floor;
   }
   return floor;
 }
