@@ -1,7 +1,7 @@
 #include "kolva-parser/src/parser/passes.hpp"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -73,10 +73,9 @@ std::optional<ParseOutcome> read_recording_from(std::span<const SpannedToken> to
   return std::nullopt;
 }
 
-// Tokens come in runs of one place, whose spans differ in their ranges alone: among them the order
-// is that of their starts, and against a span of another place the earlier a token starts, the
-// sooner it comes before it. So a run is compared with another span once, by its token of least or
-// greatest start.
+// Spans of tokens of one place differ in their ranges alone: among them the order is that of their
+// starts, and against a span of another place the earlier a token starts, the sooner it comes
+// before it.
 
 // The run of tokens from `from` below `end` that share its place: its end.
 size_t run_end(std::span<const SpannedToken> tokens, size_t from, size_t end) {
@@ -86,25 +85,54 @@ size_t run_end(std::span<const SpannedToken> tokens, size_t from, size_t end) {
   return from;
 }
 
-// The token of the least start from `from` below `end`, the first of them; or of the greatest.
-template <class Before>
-size_t extreme_start(std::span<const SpannedToken> tokens, size_t from, size_t end, Before before) {
+// The token of the greatest start from `from` below `end`.
+size_t greatest_start(std::span<const SpannedToken> tokens, size_t from, size_t end) {
   size_t at = from;
   for (size_t i = from + 1; i < end; ++i) {
-    if (before(tokens[i].span.start, tokens[at].span.start)) at = i;
+    if (tokens[i].span.start > tokens[at].span.start) at = i;
   }
   return at;
 }
 
+// The least start of the tokens of each place that the search for the least span has compared, for
+// as many places as it keeps. The least span only moves earlier, so a token that starts no earlier
+// than one of its place compared before cannot come before it.
+class ComparedStarts {
+ public:
+  bool covers(const kolva_syntax::TokenSpan& token) const {
+    const Seen& seen = seen_[slot(token.place)];
+    return seen.place == token.place && seen.start <= token.start;
+  }
+  void note(const kolva_syntax::TokenSpan& token) {
+    Seen& seen = seen_[slot(token.place)];
+    if (seen.place != token.place || token.start < seen.start) seen = Seen{token.place, token.start};
+  }
+
+ private:
+  struct Seen {
+    const kolva_syntax::SpanPlace* place = nullptr;
+    uint32_t start = 0;
+  };
+  static constexpr unsigned kBits = 8;
+  static size_t slot(const kolva_syntax::SpanPlace* place) {
+    return (reinterpret_cast<uintptr_t>(place) * 0x9E3779B97F4A7C15u) >> (64 - kBits);
+  }
+  std::array<Seen, size_t{1} << kBits> seen_{};
+};
+
 // The least span of the tokens from `failing` on, where the parse's error lies; none where it lies
 // at end of input. Spans mostly come in the order of their tokens, but a macro's tokens lie where
-// it was defined, so every run of tokens is looked at.
+// it was defined, so every token is looked at.
 std::optional<kolva_syntax::Span> least_span_from(std::span<const SpannedToken> tokens, size_t failing) {
   if (failing >= tokens.size()) return std::nullopt;
   kolva_syntax::Span least = tokens[failing].span.get();
-  for (size_t i = failing + 1, end; i < tokens.size(); i = end) {
-    end = run_end(tokens, i, tokens.size());
-    const kolva_syntax::Span span = tokens[extreme_start(tokens, i, end, std::less<uint32_t>())].span.get();
+  ComparedStarts compared;
+  compared.note(tokens[failing].span);
+  for (size_t i = failing + 1; i < tokens.size(); ++i) {
+    const kolva_syntax::TokenSpan& token = tokens[i].span;
+    if (compared.covers(token)) continue;
+    compared.note(token);
+    const kolva_syntax::Span span = token.get();
     if (kolva_syntax::compare(span, least) == kolva_syntax::SpanOrder::Before) least = span;
   }
   return least;
@@ -113,7 +141,8 @@ std::optional<kolva_syntax::Span> least_span_from(std::span<const SpannedToken> 
 // The error floor of a recording pass from `restart` whose error lies at the token `failing` or
 // further on: the first token from `restart` on whose span does not come before `least`, the
 // least span from `failing` on. An error before it loses every merge that could bring it into
-// the parse's error.
+// the parse's error. A run of tokens of one place comes before `least` where its token of
+// greatest start does.
 size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t failing,
                    const std::optional<kolva_syntax::Span>& least) {
   if (!least) return failing;
@@ -123,8 +152,7 @@ size_t error_floor(std::span<const SpannedToken> tokens, size_t restart, size_t 
   size_t floor = restart;
   for (size_t end; floor < failing; floor = end) {
     end = run_end(tokens, floor, failing);
-    // The run's last token to come before `least` is the one of greatest start, if any is.
-    if (before_least(tokens[extreme_start(tokens, floor, end, std::greater<uint32_t>())])) continue;
+    if (before_least(tokens[greatest_start(tokens, floor, end)])) continue;
     while (before_least(tokens[floor])) ++floor;
     return floor;
   }
