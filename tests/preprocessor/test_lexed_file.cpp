@@ -1,5 +1,5 @@
-// A file's kept tokens are exactly its lexer's, texts and spans, in the buffer of each inclusion;
-// contents too large to keep are not kept.
+// A file's tokens are kept from its second inclusion on, and are exactly its lexer's, texts and
+// spans, in the buffer of each inclusion; contents too large to keep are not kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,10 +62,11 @@ TEST(LexedFile, KeptTokensAreTheLexersInTheBufferOfEachInclusion) {
   for (const Case& c : kKept) {
     SCOPED_TRACE(c.name);
     const std::string other = c.contents;  // the same bytes read again, elsewhere
-    const auto first = LexedFile::of(c.contents);
-    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LexedFile::of(c.contents), nullptr);
+    const auto second = LexedFile::of(c.contents);
+    ASSERT_NE(second, nullptr);
     const auto again = LexedFile::of(other);
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(again, second);
     kolva_syntax::SpanPlaces places;
     const kolva_syntax::SpanPlace* place = places.place("h.svh", nullptr, nullptr);
     EXPECT_EQ(kept(*again, other, places, place), lexed(other, places, place));
@@ -73,6 +74,7 @@ TEST(LexedFile, KeptTokensAreTheLexersInTheBufferOfEachInclusion) {
 }
 
 TEST(LexedFile, ContentsOfOtherBytesAreLexedAnew) {
+  for (std::string_view contents : {"`define A 1\n", "`define B 2\n"}) LexedFile::of(contents);
   const auto a = LexedFile::of("`define A 1\n");
   const auto b = LexedFile::of("`define B 2\n");
   ASSERT_NE(a, nullptr);
@@ -84,7 +86,9 @@ TEST(LexedFile, ContentsOfOtherBytesAreLexedAnew) {
 }
 
 TEST(LexedFile, LargeContentsAreNotKept) {
-  EXPECT_EQ(LexedFile::of(std::string(size_t{3} << 20, ' ')), nullptr);
+  const std::string large(size_t{3} << 20, ' ');
+  EXPECT_EQ(LexedFile::of(large), nullptr);
+  EXPECT_EQ(LexedFile::of(large), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "kolva-parser/src/preprocessor/lexed_file.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
 
@@ -10,8 +13,24 @@ namespace kolva_parser::preprocessor {
 namespace {
 
 // What the process keeps of the files it lexed, contents and tokens: a few code bases' headers.
-// Once a new file would pass it, the files kept so far make way.
+// Once it is full, the files kept stay and others are lexed at each inclusion, so that a code
+// base whose headers pass it pays for no keeping it cannot use.
 constexpr size_t kKeptBytes = size_t{8} << 20;
+constexpr size_t kLargestKept = kKeptBytes / 4;
+// About what a file of typical code keeps for each of its bytes: the byte, and a token of 20 bytes
+// for every five bytes or more.
+constexpr size_t kKeptPerByte = 5;
+// The files seen once that the process remembers, for a second inclusion to keep.
+constexpr size_t kRemembered = 4096;
+
+// A file's size and the bytes at its ends: a second inclusion of the same contents has the same,
+// and another file seldom does. Only whether to keep a file depends on it.
+uint64_t fingerprint(std::string_view contents) {
+  constexpr size_t kEnd = 256;
+  const size_t n = contents.size();
+  const std::hash<std::string_view> hash;
+  return hash(contents.substr(0, kEnd)) * 31 + hash(contents.substr(n - std::min(n, kEnd))) + n;
+}
 
 // The kept files by the size of their contents; a file is found by comparing its bytes whole.
 class Store {
@@ -25,12 +44,19 @@ class Store {
     return nullptr;
   }
 
+  // Whether contents like these were seen before, and there is about room for them: remembers
+  // that they are seen now.
+  bool worth_keeping(std::string_view contents) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_ + contents.size() * kKeptPerByte > kKeptBytes) return false;
+    if (seen_once_.size() == kRemembered) seen_once_.clear();
+    return !seen_once_.insert(fingerprint(contents)).second;
+  }
+
+  // Keeps `file` where it fits.
   void keep(const std::shared_ptr<const LexedFile>& file) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (kept_ + file->kept_bytes() > kKeptBytes) {
-      by_size_.clear();
-      kept_ = 0;
-    }
+    if (kept_ + file->kept_bytes() > kKeptBytes) return;
     by_size_.emplace(file->contents().size(), file);
     kept_ += file->kept_bytes();
   }
@@ -39,6 +65,7 @@ class Store {
   std::mutex mutex_;
   std::unordered_multimap<size_t, std::shared_ptr<const LexedFile>> by_size_;
   size_t kept_ = 0;
+  std::unordered_set<uint64_t> seen_once_;
 };
 
 Store& store() {
@@ -49,13 +76,16 @@ Store& store() {
 }  // namespace
 
 std::shared_ptr<const LexedFile> LexedFile::of(std::string_view contents) {
-  // A file of more than a quarter of the bound would soon push the others out.
-  if (contents.size() > kKeptBytes / 4) return nullptr;
-  if (auto kept = store().find(contents)) return kept;
+  if (contents.size() > kLargestKept) return nullptr;
+  Store& kept = store();
+  if (auto file = kept.find(contents)) return file;
+  // Kept from its second inclusion on: a file included once, as most of a library's are, costs
+  // only its lexing.
+  if (!kept.worth_keeping(contents)) return nullptr;
   auto file = std::make_shared<LexedFile>();
   file->contents_ = contents;
-  if (!file->lex() || file->kept_bytes() > kKeptBytes / 4) return nullptr;
-  store().keep(file);
+  if (!file->lex()) return nullptr;
+  kept.keep(file);
   return file;
 }
 

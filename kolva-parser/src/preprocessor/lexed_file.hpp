@@ -18,9 +18,9 @@ namespace kolva_parser::preprocessor {
 // its own file, and texts in its own copy of the contents.
 class LexedFile {
  public:
-  // The tokens of `contents`, kept by the process for its next inclusion of the same bytes; null
-  // where they are not kept (too large, or a text that is not the contents' own), which the
-  // lexer then reads as before.
+  // The tokens of `contents`, kept by the process from their second inclusion on for the next
+  // inclusion of the same bytes; null where they are not kept (seen first, too large, or a text
+  // that is not the contents' own), which the lexer then reads as before.
   static std::shared_ptr<const LexedFile> of(std::string_view contents);
 
   size_t size() const { return tokens_.size(); }
