@@ -113,27 +113,38 @@ bool ReleasedLock::handlers_raised() {
   return raised;
 }
 
-Unlocked::Unlocked() : main_thread_(on_main_thread()) {}
+Unlocked::Unlocked() = default;
 
 Unlocked::~Unlocked() {
-  if (!watching_) return;
+  if (watch_ != Watch::Watching) return;
   end_watching();
   watching_here = watching_calls > 0;
 }
 
-// The watch begins at the first check, so that a short call costs nothing; the signals that came
-// before it are found by running the handlers once.
+// The watch begins at the first check a few milliseconds into the call, so that a short call
+// costs no system call at all, yet Ctrl-C stops a long one within milliseconds; the signals that
+// came before it are found by running the handlers once.
 bool Unlocked::signal_raised(void* self) {
   auto& call = *static_cast<Unlocked*>(self);
-  if (!call.main_thread_) return false;
-  if (!call.watching_) {
-    call.watching_ = true;
-    watching_here = true;
-    begin_watching();
-    return call.handlers_raised();
+  switch (call.watch_) {
+    case Watch::NotYet: return call.begin_watch();
+    case Watch::Watching: return signal_came.exchange(false, std::memory_order_relaxed) && call.handlers_raised();
+    case Watch::Never: return false;
   }
-  if (!signal_came.exchange(false, std::memory_order_relaxed)) return false;
-  return call.handlers_raised();
+  return false;
+}
+
+bool Unlocked::begin_watch() {
+  constexpr std::chrono::milliseconds kWatchAfter{5};
+  if (std::chrono::steady_clock::now() - began_ < kWatchAfter) return false;
+  if (!on_main_thread()) {
+    watch_ = Watch::Never;
+    return false;
+  }
+  watch_ = Watch::Watching;
+  watching_here = true;
+  begin_watching();
+  return handlers_raised();
 }
 
 }  // namespace kolva_python

@@ -8,6 +8,9 @@
 // to run the handlers, as the interpreter would between two instructions.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 #include "kolva-parser/src/interrupt.hpp"
 #include "kolva-parser/src/workers.hpp"
 #include "kolva-python/src/python.hpp"
@@ -42,10 +45,13 @@ class Unlocked : ReleasedLock {
   kolva_parser::WorkerPool pool{&interrupt};
 
  private:
-  static bool signal_raised(void* self);
+  enum class Watch : uint8_t { NotYet, Watching, Never };
 
-  bool main_thread_;
-  bool watching_ = false;
+  static bool signal_raised(void* self);
+  bool begin_watch();
+
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+  Watch watch_ = Watch::NotYet;
 };
 
 // Runs `work(call)` on a call of its own without the lock; its outcome is handed over with the

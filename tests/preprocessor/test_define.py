@@ -25,6 +25,7 @@ from pp_helpers import errors, show_token, tokens
     pytest.param("`define D `define X 5\n`D\n`X", "5", id="directive in body runs when expanded"),
     pytest.param("`define A 1\n`define A 2\n`A", "2", id="redefinition replaces"),
     pytest.param("`define \\esc$ 7\n`\\esc$ ", "7", id="escaped name"),
+    pytest.param("`define F(a,b,c,d,e,f,g,h,i,j) j a\n`F(1,2,3,4,5,6,7,8,9,10)", "10 1", id="ten formals"),
 ])
 def test_definitions(src, expected):
     assert tokens(src) == expected
@@ -40,6 +41,12 @@ def test_definitions(src, expected):
     pytest.param("`define F(input)", [("InvalidDefineParameter", "input", "input")], id="keyword formal"),
     pytest.param("`define F(\\a )", [("InvalidDefineParameter", "\\a", "\\a")], id="escaped formal"),
     pytest.param("`define F(a,a)", [("DuplicateMacroParameter", "F", "a", "a", "a")], id="duplicate"),
+    pytest.param("`define F(a,b,c,d,e,f,g,h,h)", [("DuplicateMacroParameter", "F", "h", "h", "h")],
+                 id="ninth duplicates eighth"),
+    pytest.param("`define F(a,b,c,d,e,f,g,h,i,a)", [("DuplicateMacroParameter", "F", "a", "a", "a")],
+                 id="tenth duplicates first"),
+    pytest.param("`define F(a,b,c,d,e,f,g,h,i,j,k,j)", [("DuplicateMacroParameter", "F", "j", "j", "j")],
+                 id="twelfth duplicates tenth"),
     pytest.param("`define F(a b)", [("InvalidDefineArgument", "b", "b")], id="no separator"),
     pytest.param("`define F(a\n", [("IncompleteDefine", "newline", "\n")], id="line ends after formal"),
     pytest.param("`define F(a,\n", [("IncompleteDefine", ",", ",")], id="line ends after comma"),
@@ -183,6 +190,18 @@ def test_undef_removes_every_caller_define_of_the_name():
         ("NotPreviouslyDefinedMacro", "A", "A"),
         ("UndefinedMacro", "A", "`A"),
     ]
+
+
+def test_many_undefs_keep_the_living_definitions():
+    # Enough removals among the definitions that stay that the table compacts, with two caller
+    # defines of one name chained on through it.
+    defines = [kp.define_text("B", "1"), kp.define_text("B", "2")]
+    kept = range(0, 200, 3)
+    src = ("".join(f"`define A{i} {i}\n" for i in range(200)) +
+           "".join(f"`undef A{i}\n" for i in range(200) if i % 3) +
+           "`define A1 again\n" + " ".join(f"`A{i}" for i in kept) + " `A1 `B")
+    assert tokens(src, defines) == " ".join(map(str, kept)) + " again 1"
+    assert errors(src.replace("`B", "\n`undef B\n`B"), defines) == [("UndefinedMacro", "B", "`B")]
 
 
 @pytest.mark.parametrize("src, expected", [

@@ -48,6 +48,19 @@ def test_each_inclusion_has_its_own_include_parent(files):
     assert first.span != kp.lex("a\n", os.path.join(d, "a.svh"))[0].span
 
 
+@pytest.mark.parametrize("then", [
+    pytest.param("b1 b2\n", id="same size"),
+    pytest.param("a1  a2\n", id="other size"),
+    pytest.param("a1 a2\n", id="same bytes"),
+])
+def test_a_file_rewritten_between_calls_reads_as_it_is_now(files, then):
+    # Each call reads the file's bytes again, whatever an earlier call lexed of it.
+    d = files({"a.svh": "a1 a2\n"})
+    assert tokens('`include "a.svh"', include_paths=[d]) == "a1 a2"
+    files({"a.svh": then})
+    assert spanned('`include "a.svh"', include_paths=[d]) == [(t, "a.svh:" + t) for t in then.split()]
+
+
 def test_macros_of_a_file_included_twice_are_redefined(files):
     d = files({"m.svh": "`define M 1\n"})
     result = run('`include "m.svh"\n`include "m.svh"\n`U', [], [d])

@@ -1,7 +1,7 @@
 #include "kolva-parser/src/preprocessor/define.hpp"
 
 #include <algorithm>
-#include <string>
+#include <iterator>
 #include <unordered_map>
 
 #include "kolva-parser/src/lexer/keywords.hpp"
@@ -56,13 +56,15 @@ Outcome get_define_token(TokenIterator& stream, const Span& report, SpannedToken
   return std::nullopt;
 }
 
-// Raw collection with the given flags, restored afterwards whatever the result.
-Outcome collect(TokenIterator& stream, std::vector<SpannedToken>& out, PreprocessorState& state,
-                PreprocessorCache& cache, bool in_macro_arguments) {
+// Raw collection with the given flags, restored afterwards whatever the result, into the tokens of
+// the call's define reading, cleared first.
+Outcome collect(TokenIterator& stream, PreprocessorState& state, PreprocessorCache& cache, bool in_macro_arguments) {
   const bool saved_define = state.in_define;
   const bool saved_arguments = state.in_macro_arguments;
   state.in_define = true;
   if (in_macro_arguments) state.in_macro_arguments = true;
+  std::vector<SpannedToken>& out = state.define_reading().tokens;
+  out.clear();
   Outcome result = preprocess_helper(stream, out, state, cache);
   state.in_define = saved_define;
   state.in_macro_arguments = saved_arguments;
@@ -81,8 +83,9 @@ class FormalListReader {
       SpannedToken name;
       if (auto e = expect_formal(name)) return e;
       const std::string_view text = macro_name_text(name);
-      auto [earlier, fresh] = seen_.try_emplace(text, formals.size());
-      if (!fresh) return errors::DuplicateMacroParameter{macro_, text, name.span, formals[earlier->second].name.span};
+      if (const std::optional<size_t> earlier = note_formal(formals, text)) {
+        return errors::DuplicateMacroParameter{macro_, text, name.span, formals[*earlier].name.span};
+      }
       const SpannedToken* next = stream_.peek();
       if (next == nullptr) return incomplete();
       SpannedToken after;
@@ -99,6 +102,26 @@ class FormalListReader {
 
  private:
   PreprocessorError incomplete() const { return errors::IncompleteDefine{paren_.token(), paren_.span}; }
+
+  // The index of an earlier formal named `text`, the name of the next one. Most macros have a
+  // few formals, which a scan compares; the index by name begins at the ninth, so that a long
+  // list costs no scan of squares.
+  std::optional<size_t> note_formal(const std::vector<FormalArgument>& formals, std::string_view text) {
+    constexpr size_t kScanned = 8;
+    const size_t next = formals.size();
+    if (next < kScanned) {
+      for (size_t i = 0; i < next; ++i) {
+        if (formals[i].name.text == text) return i;
+      }
+      return std::nullopt;
+    }
+    if (seen_.empty()) {
+      for (size_t i = 0; i < next; ++i) seen_.emplace(formals[i].name.text, i);
+    }
+    auto [earlier, fresh] = seen_.try_emplace(text, next);
+    if (!fresh) return earlier->second;
+    return std::nullopt;
+  }
 
   // Where a formal is expected: one line break (after "(" or after a default's ",") is passed over.
   Outcome expect_formal(SpannedToken& name) {
@@ -118,15 +141,14 @@ class FormalListReader {
   Outcome read_default(const SpannedToken& name, std::vector<FormalArgument>& formals, SpannedToken& after) {
     SpannedToken eq;
     stream_.next(eq);
-    std::vector<SpannedToken> tokens;
-    Outcome end = collect(stream_, tokens, state_, cache_, true);
+    Outcome end = collect(stream_, state_, cache_, true);
     if (!end) return incomplete();
     switch (end->kind()) {
       case PreprocessorErrorKind::MacroArgumentEndSignal: {
         const auto& signal = *end->get<errors::MacroArgumentEndSignal>();
         after = SpannedToken{signal.end_token, cache_.token_span(signal.end_span), cache_.places()};
         formals.push_back(
-            FormalArgument{{macro_name_text(name), name.span}, FormalArgument::Default{eq.span, std::move(tokens)}});
+            FormalArgument{{macro_name_text(name), name.span}, FormalArgument::Default{eq.span, state_.define_reading().tokens}});
         return std::nullopt;
       }
       case PreprocessorErrorKind::EndOfLineSignal:
@@ -159,14 +181,16 @@ class FormalListReader {
   PreprocessorCache& cache_;
   std::string_view macro_;
   const SpannedToken& paren_;
-  std::unordered_map<std::string_view, size_t> seen_;  // formal name -> its index
+  std::unordered_map<std::string_view, size_t> seen_;  // formal name -> its index, from the ninth
 };
 
 // The names of the compiler directives, which no macro may take (`define define).
 bool names_directive(std::string_view name) {
-  std::string directive = "`";
-  directive.append(name);
-  const std::optional<TokenKind> kind = fixed_word(directive);
+  char directive[fixed_words::kLongest];
+  if (name.size() >= sizeof directive) return false;
+  directive[0] = '`';
+  std::copy(name.begin(), name.end(), directive + 1);
+  const std::optional<TokenKind> kind = fixed_word({directive, name.size() + 1});
   return kind && token_group(*kind) == TokenGroup::Directive;
 }
 
@@ -198,19 +222,21 @@ Outcome preprocess_define(TokenIterator& stream, PreprocessorState& state, Prepr
     state.err(errors::RedefinedMacro{macro, name.span, *previous});
     state.undefine(macro);
   }
+  PreprocessorState::DefineReading& reading = state.define_reading();
   std::vector<FormalArgument> formals;
   const bool function_like = opens_formal_list(name, stream.peek());
   if (function_like) {
     SpannedToken paren;
     stream.next(paren);
-    if (auto e = FormalListReader(stream, state, cache, macro, paren).read(formals)) return e;
+    reading.formals.clear();
+    if (auto e = FormalListReader(stream, state, cache, macro, paren).read(reading.formals)) return e;
+    formals.assign(std::make_move_iterator(reading.formals.begin()), std::make_move_iterator(reading.formals.end()));
   }
-  std::vector<SpannedToken> body;
-  if (Outcome end = collect(stream, body, state, cache, false);
-      end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
+  if (Outcome end = collect(stream, state, cache, false); end && end->kind() != PreprocessorErrorKind::EndOfLineSignal) {
     return end;
   }
-  keep_line_ends_for_directives(body);
+  keep_line_ends_for_directives(reading.tokens);
+  std::vector<SpannedToken> body = reading.tokens;
   state.define(macro, name.span,
                function_like ? DefineBody::function(std::move(formals), std::move(body)) : DefineBody::text(std::move(body)));
   return std::nullopt;

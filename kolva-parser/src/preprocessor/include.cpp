@@ -8,6 +8,7 @@
 
 #include "kolva-parser/src/files.hpp"
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-parser/src/preprocessor/lexed_file.hpp"
 #include "kolva-syntax/src/span_places.hpp"
 #include "kolva-syntax/src/utf8.hpp"
 
@@ -66,14 +67,27 @@ Outcome read_include_name(TokenIterator& stream, PreprocessorState& state, Prepr
 }
 
 // The tokens of an included file, each taken from what the call may still produce as it is
-// handed on: once that is spent the file reads as ended.
+// handed on: once that is spent the file reads as ended. Contents lexed before in the process
+// give their kept tokens again; others are lexed here.
 class IncludedSource final : public TokenSource {
  public:
   IncludedSource(const IncludedFile& file, kolva_syntax::SpanPlaces& places, const kolva_syntax::SpanPlace* place,
                  PreprocessorState& state)
-      : lexer_(file.contents, places, place), state_(state) {}
-  bool next(SpannedToken& out) override { return !cut_short_ && lexer_.next(out) && hand_on(1) == 1; }
-  size_t next_run(SpannedToken* out, size_t max) override { return cut_short_ ? 0 : lexer_.next_run(out, max); }
+      : lexed_(LexedFile::of(file.contents)),
+        lexer_(file.contents, places, place),
+        contents_(file.contents),
+        places_(places),
+        place_(place),
+        state_(state) {}
+  bool next(SpannedToken& out) override { return !cut_short_ && next_one(out) && hand_on(1) == 1; }
+  size_t next_run(SpannedToken* out, size_t max) override {
+    if (cut_short_) return 0;
+    if (!lexed_) return lexer_.next_run(out, max);
+    const size_t taken = std::min(max, lexed_->size() - at_);
+    for (size_t i = 0; i < taken; ++i) out[i] = lexed_->token(at_ + i, contents_, place_, places_);
+    at_ += taken;
+    return taken;
+  }
   size_t hand_on(size_t count) override {
     if (cut_short_) return 0;
     if (state_.spend_produced(count)) return count;
@@ -86,7 +100,19 @@ class IncludedSource final : public TokenSource {
   bool cut_short() const { return cut_short_; }
 
  private:
+  bool next_one(SpannedToken& out) {
+    if (!lexed_) return lexer_.next(out);
+    if (at_ == lexed_->size()) return false;
+    out = lexed_->token(at_++, contents_, place_, places_);
+    return true;
+  }
+
+  std::shared_ptr<const LexedFile> lexed_;
   Lexer lexer_;
+  std::string_view contents_;
+  kolva_syntax::SpanPlaces& places_;
+  const kolva_syntax::SpanPlace* place_;
+  size_t at_ = 0;
   PreprocessorState& state_;
   bool cut_short_ = false;
 };

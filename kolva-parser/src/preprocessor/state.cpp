@@ -12,14 +12,17 @@ namespace kolva_parser::preprocessor {
 void DefineTable::append(Define define) {
   const auto index = static_cast<uint32_t>(entries_.size());
   const std::string_view name = define.name;
-  entries_.push_back(Entry{std::move(define), true});
-  by_name_[name].push_back(index);
+  entries_.push_back(Entry{std::move(define), kNoEntry, true});
+  auto [chain, fresh] = by_name_.try_emplace(name, Chain{index, index});
+  if (fresh) return;
+  entries_[chain->second.last].next_of_name = index;
+  chain->second.last = index;
 }
 
 bool DefineTable::remove(std::string_view name) {
   auto it = by_name_.find(name);
   if (it == by_name_.end()) return false;
-  for (uint32_t index : it->second) {
+  for (uint32_t index = it->second.first; index != kNoEntry; index = entries_[index].next_of_name) {
     entries_[index].live = false;
     entries_[index].define.body = DefineBody::empty();
     ++removed_;
@@ -38,19 +41,18 @@ void DefineTable::clear() {
 
 const Define* DefineTable::find(std::string_view name) const {
   auto it = by_name_.find(name);
-  return it == by_name_.end() ? nullptr : &entries_[it->second.front()].define;
+  return it == by_name_.end() ? nullptr : &entries_[it->second.first].define;
 }
 
 void DefineTable::compact() {
-  std::vector<Entry> live;
-  live.reserve(entries_.size() - removed_);
-  for (Entry& e : entries_) {
-    if (e.live) live.push_back(std::move(e));
-  }
-  entries_ = std::move(live);
+  std::vector<Entry> entries = std::move(entries_);
+  entries_.clear();
+  entries_.reserve(entries.size() - removed_);
   by_name_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) by_name_[entries_[i].define.name].push_back(static_cast<uint32_t>(i));
   removed_ = 0;
+  for (Entry& e : entries) {
+    if (e.live) append(std::move(e.define));
+  }
 }
 
 // ---- LineIndex ----------------------------------------------------------------------------------

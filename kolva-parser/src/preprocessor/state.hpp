@@ -135,13 +135,20 @@ class DefineTable {
   }
 
  private:
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
+  // The definitions of one name are chained in order from the first to the last.
   struct Entry {
     Define define;
+    uint32_t next_of_name;
     bool live;
+  };
+  struct Chain {
+    uint32_t first;
+    uint32_t last;
   };
   void compact();
   std::vector<Entry> entries_;
-  std::unordered_map<std::string_view, std::vector<uint32_t>> by_name_;
+  std::unordered_map<std::string_view, Chain> by_name_;
   size_t removed_ = 0;
 };
 
@@ -248,6 +255,13 @@ class PreprocessorState {
   // call, so that once they have grown a use allocates nothing of its own (text_macro.cpp).
   std::vector<std::unique_ptr<MacroUseBuffers>>& macro_use_buffers() { return macro_use_buffers_; }
   size_t macro_use_level = 0;
+  // What the "`define" being read has collected, kept for the call: grown once, it serves every
+  // definition, which are read one at a time and copied out at their size (define.cpp).
+  struct DefineReading {
+    std::vector<FormalArgument> formals;
+    std::vector<SpannedToken> tokens;  // of the body, or of a default value
+  };
+  DefineReading& define_reading() { return define_reading_; }
 
   // Takes `tokens` from what the call may still produce; false, taking nothing, when too few are left.
   bool spend_produced(size_t tokens) {
@@ -273,6 +287,7 @@ class PreprocessorState {
   std::unordered_map<std::string_view, LineIndex> lines_;
   size_t produced_budget_ = kMaxProducedTokens;
   std::vector<std::unique_ptr<MacroUseBuffers>> macro_use_buffers_;
+  DefineReading define_reading_;
 };
 
 }  // namespace kolva_parser::preprocessor
