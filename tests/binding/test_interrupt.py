@@ -23,10 +23,17 @@ if handler == "ignoring":
     signal.signal(signal.SIGINT, lambda signum, frame: None)
 else:
     signal.signal(signal.SIGINT, signal.default_int_handler)
+# The calls that take tokens get them made before the call.
+tokens = {
+    "preprocess_from_lex": lambda: kp.lex(text, "long.sv"),
+    "parse_from_preprocess": lambda: kp.preprocess(text, "long.sv", [], []).tokens,
+}.get(what, list)()
 calls = {
     "lex": lambda: kp.lex(text, "long.sv"),
     "preprocess": lambda: kp.preprocess(text, "long.sv", [], []),
     "parse": lambda: kp.parse(text, "long.sv", [], []),
+    "preprocess_from_lex": lambda: kp.preprocess_from_lex(tokens, [], []),
+    "parse_from_preprocess": lambda: kp.parse_from_preprocess(tokens),
 }
 
 def kolva_threads():
@@ -56,6 +63,8 @@ print("next", type(kp.parse("module m; endmodule", "next.sv", [], [])).__name__,
 """
 
 CALLS = ["lex", "preprocess", "parse"]
+# Their tokens' conversion alone takes seconds: millions of Python objects read.
+FROM_TOKENS = [pytest.param(what, marks=pytest.mark.large) for what in ["preprocess_from_lex", "parse_from_preprocess"]]
 
 
 def interrupted_child(what, copies, handler, after, beside="alone"):
@@ -78,7 +87,7 @@ def interrupted_child(what, copies, handler, after, beside="alone"):
 
 
 @pytest.mark.parametrize("beside", ["alone", "busy"])
-@pytest.mark.parametrize("what", CALLS)
+@pytest.mark.parametrize("what", CALLS + FROM_TOKENS)
 def test_ctrl_c_stops_a_long_call(what, beside):
     # About 32 MB: seconds of work, which SIGINT comes early in.
     outcome, took, rest = interrupted_child(what, 350_000, "default", 0.3, beside)
