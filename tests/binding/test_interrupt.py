@@ -63,8 +63,8 @@ print("next", type(kp.parse("module m; endmodule", "next.sv", [], [])).__name__,
 """
 
 CALLS = ["lex", "preprocess", "parse"]
-# Their tokens' conversion alone takes seconds: millions of Python objects read.
-FROM_TOKENS = [pytest.param(what, marks=pytest.mark.large) for what in ["preprocess_from_lex", "parse_from_preprocess"]]
+# The calls that take tokens: reading them alone takes seconds, millions of Python objects read.
+FROM_TOKENS = ["preprocess_from_lex", "parse_from_preprocess"]
 
 
 def interrupted_child(what, copies, handler, after, beside="alone"):
@@ -87,10 +87,13 @@ def interrupted_child(what, copies, handler, after, beside="alone"):
 
 
 @pytest.mark.parametrize("beside", ["alone", "busy"])
-@pytest.mark.parametrize("what", CALLS + FROM_TOKENS)
+@pytest.mark.parametrize("what", CALLS + [pytest.param(what, marks=pytest.mark.large) for what in FROM_TOKENS])
 def test_ctrl_c_stops_a_long_call(what, beside):
-    # About 32 MB: seconds of work, which SIGINT comes early in.
-    outcome, took, rest = interrupted_child(what, 350_000, "default", 0.3, beside)
+    # About 32 MB: seconds of work, which SIGINT comes early in. The thread sanitizer's runtime
+    # holds a signal back until the thread next calls into the C library, which reading tokens
+    # does not: sanitized, they are few enough to be read by the time the bound runs out.
+    copies = 10_000 if SANITIZED and what in FROM_TOKENS else 350_000
+    outcome, took, rest = interrupted_child(what, copies, "default", 0.3, beside)
     assert outcome == "interrupted"
     assert took < 1.0
     assert rest == "next Ok 0\n"
