@@ -223,8 +223,8 @@ size_t WorkerPool::threads() {
   return std::min(kMostThreads, 1 + (cpus_ > held ? cpus_ - held : 0));
 }
 
-WorkerJob::WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most)
-    : interrupt_(pool.interrupt_), cpus_(0), parts_(parts), run_(std::move(run)) {
+WorkerJob::WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most, PartGate gate)
+    : interrupt_(pool.interrupt_), cpus_(0), parts_(parts), run_(std::move(run)), gate_(std::move(gate)) {
   const size_t wanted = std::min({most, pool.threads() - 1, parts});
   if (wanted == 0) return;
   // A pool given its cap takes its threads whatever the calls hold, and counts them.
@@ -291,10 +291,26 @@ bool WorkerJob::run_parts(bool on_thread) {
     // Calls that began since this thread started hold their CPUs whatever is left: one thread
     // too many gives its CPU back.
     if (on_thread && cpus_ != 0 && give_back_one_beyond(cpus_)) return false;
-    const size_t part = next_.fetch_add(1);
+    size_t part = next_.load();
     if (part >= parts_) return true;
-    run_(part);
+    if (on_thread && gate_.open && !gate_.open(part)) {
+      if (!wait_at_gate(part)) return false;
+      continue;
+    }
+    // Another thread, or the caller's claim, may have taken it since.
+    if (next_.compare_exchange_strong(part, part + 1)) run_(part);
   }
+}
+
+bool WorkerJob::wait_at_gate(size_t part) {
+  give_back_cpus(1);
+  if (!gate_.wait(part)) return false;
+  // A pool given its cap counts its threads whatever the calls hold.
+  if (cpus_ == 0) {
+    cpus_held.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
+  return take_cpus(1, cpus_) == 1;
 }
 
 bool WorkerJob::claim(size_t part) {

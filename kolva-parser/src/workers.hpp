@@ -6,7 +6,8 @@
 // splits. The calls in flight share the CPUs the process may use: each calling thread holds one
 // while its call lasts, and a job's threads take only what is left, so a call that finds none
 // left runs on its calling thread alone, and a thread gives its CPU back between parts when
-// callers that came since need it. A forked child holds only what its one thread holds.
+// callers that came since need it, and while it waits to take a part. A forked child holds only
+// what its one thread holds.
 #pragma once
 
 #include <pthread.h>
@@ -89,14 +90,26 @@ class WorkerPool {
   bool holds_cpu_ = false;
 };
 
+// What a job's thread waits for before it takes a part, holding no CPU while it waits: a thread
+// that keeps pace with its caller leaves its CPU to the other calls meanwhile. None where every
+// part may be taken at once.
+struct PartGate {
+  // Whether `part` may be taken now.
+  std::function<bool(size_t part)> open;
+  // Waits until `part` may be taken, or the job ends: false for the end.
+  std::function<bool(size_t part)> wait;
+};
+
 // One job of a pool: parts numbered from 0, taken in order by the threads started for it and
 // by the calling thread. What a part throws on a thread is thrown again by finish().
 class WorkerJob {
  public:
   // Starts as many threads as the pool allows beside the calling thread, at most `most` and no
-  // more than there are parts, each running `run` on the parts it takes. A thread that cannot be
-  // made, or that gives its CPU back, leaves its parts to the others, the calling thread's last.
-  WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most = kMostThreads);
+  // more than there are parts, each running `run` on the parts it takes once `gate` lets it. A
+  // thread that cannot be made, or that gives its CPU back, or finds none left once a part opens,
+  // leaves its parts to the others, the calling thread's last.
+  WorkerJob(WorkerPool& pool, size_t parts, std::function<void(size_t)> run, size_t most = kMostThreads,
+            PartGate gate = {});
   // Stops the job and waits for its threads.
   ~WorkerJob();
   WorkerJob(const WorkerJob&) = delete;
@@ -121,12 +134,16 @@ class WorkerJob {
   // Runs parts until none is left; a thread of the job stops early, false, once it gave its CPU
   // back.
   bool run_parts(bool on_thread);
+  // A thread's wait at the gate for `part`, its CPU given back meanwhile: false when the job ended
+  // or no CPU is left for the thread once the part opens.
+  bool wait_at_gate(size_t part);
   void wait(bool poll);
 
   Interrupt* interrupt_;
   size_t cpus_;  // what the threads give their CPUs back beyond; 0 where they keep them
   size_t parts_;
   std::function<void(size_t)> run_;
+  PartGate gate_;
   std::atomic<size_t> next_ = 0;
   std::vector<pthread_t> threads_;
   std::mutex mutex_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kolva-parser/src/interrupt.hpp"
+#include "kolva-syntax/src/arena.hpp"
 #include "kolva-python/src/python.hpp"
 
 namespace kolva_python {
@@ -123,7 +124,8 @@ bool read_path(PyObject* obj, std::string& out);
 bool arg_instance(PyObject* obj, const char* param, PyTypeObject* type);
 
 // Sequence arguments: any sequence but a str. `element` converts one item without attaching the
-// note (arg_sequence attaches it) and returns false with the error set.
+// note (arg_sequence attaches it) and returns false with the error set. A signal handler that
+// raises stops the conversion with its exception, which gets no note.
 template <class T, class Element>
 bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element element);
 
@@ -349,7 +351,9 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
     return false;
   }
   // The length is only a capacity hint; a sequence that cannot tell it is still iterated, and
-  // one that claims more than it could hold reserves no more than a bounded amount.
+  // one that claims more than it could hold reserves no more than a bounded amount. A list or a
+  // tuple holds its items already, so its length is reserved whole: growing by copies would
+  // hold Ctrl-C off while millions of items move.
   constexpr Py_ssize_t kLargestHint = Py_ssize_t{1} << 16;
   Py_ssize_t hint = PySequence_Size(obj);
   if (hint < 0) {
@@ -357,13 +361,22 @@ bool arg_sequence(PyObject* obj, const char* param, std::vector<T>& out, Element
     hint = 0;
   }
   std::vector<T> items;
-  items.reserve(static_cast<size_t>(std::min(hint, kLargestHint)));
+  const bool holds_items = PyList_CheckExact(obj) || PyTuple_CheckExact(obj);
+  items.reserve(static_cast<size_t>(holds_items ? hint : std::min(hint, kLargestHint)));
+  kolva_syntax::advise_huge_pages(items.data(), items.capacity() * sizeof(T));
   Ref iter = Ref::steal(PyObject_GetIter(obj));
   if (!iter) {
     add_argument_note(param);
     return false;
   }
+  // A long sequence runs the handlers of pending signals now and then, as a loop over it in Python
+  // would: Ctrl-C stops its conversion too.
+  unsigned countdown = kolva_parser::InterruptPoll::kSteps;
   while (Ref item = Ref::steal(PyIter_Next(iter.get()))) {
+    if (--countdown == 0) {
+      countdown = kolva_parser::InterruptPoll::kSteps;
+      if (PyErr_CheckSignals() != 0) return false;
+    }
     if (!element(item.get(), items)) {
       add_argument_note(param);
       return false;

@@ -329,6 +329,7 @@ class PreprocessRun {
     TokenTexts texts;
     std::vector<SpannedTokenRecord> records;
     records.reserve(tokens.size());
+    kolva_syntax::advise_huge_pages(records.data(), records.capacity() * sizeof(SpannedTokenRecord));
     kolva_parser::InterruptPoll poll(&interrupt, true);
     for (const kolva_parser::SpannedToken& t : tokens) {
       poll.step();
@@ -466,7 +467,9 @@ PyObject* parse_from_preprocess(PyObject*, PyObject* args, PyObject* kwargs) {
     std::vector<kolva_parser::SpannedToken> tokens;
     tokens.reserve(records.size());
     CoreSpans spans(cache);
+    kolva_parser::InterruptPoll interrupt(&call.interrupt, true);
     for (size_t i = 0; i < records.size(); ++i) {
+      interrupt.step();
       const SpannedTokenRecord* before = i != 0 ? &records[i - 1] : nullptr;
       tokens.push_back({records[i].core_after(before), spans.token_span(records[i].span), cache.places()});
     }

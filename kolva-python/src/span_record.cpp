@@ -25,11 +25,6 @@ SharedText::SharedText(std::string_view text) {
   block_->text()[text.size()] = '\0';
 }
 
-void SharedText::release() {
-  if (block_ != nullptr && --block_->refs == 0) ::operator delete(block_);
-  block_ = nullptr;
-}
-
 SharedSpan::SharedSpan(SpanRecord span) : box_(new Box{{1}, std::move(span)}) {}
 
 // A chain is freed link by link: a parent whose count drops to zero joins the boxes still to

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -67,7 +68,11 @@ class SharedText {
   void retain() {
     if (block_ != nullptr) ++block_->refs;
   }
-  void release();
+  // Inline: a result of millions of tokens releases one or two texts for each.
+  void release() {
+    if (block_ != nullptr && --block_->refs == 0) ::operator delete(block_);
+    block_ = nullptr;
+  }
   Block* block_ = nullptr;
 };
 
@@ -93,7 +98,10 @@ class SharedSpan {
     std::swap(box_, other.box_);
     return *this;
   }
-  ~SharedSpan() { release(); }
+  // Most spans have no parents: only the chains' freeing is out of line.
+  ~SharedSpan() {
+    if (box_ != nullptr) release();
+  }
 
   const SpanRecord* get() const;
   const SpanRecord& operator*() const { return *get(); }

@@ -23,10 +23,17 @@ if handler == "ignoring":
     signal.signal(signal.SIGINT, lambda signum, frame: None)
 else:
     signal.signal(signal.SIGINT, signal.default_int_handler)
+# The calls that take tokens get them made before the call.
+tokens = {
+    "preprocess_from_lex": lambda: kp.lex(text, "long.sv"),
+    "parse_from_preprocess": lambda: kp.preprocess(text, "long.sv", [], []).tokens,
+}.get(what, list)()
 calls = {
     "lex": lambda: kp.lex(text, "long.sv"),
     "preprocess": lambda: kp.preprocess(text, "long.sv", [], []),
     "parse": lambda: kp.parse(text, "long.sv", [], []),
+    "preprocess_from_lex": lambda: kp.preprocess_from_lex(tokens, [], []),
+    "parse_from_preprocess": lambda: kp.parse_from_preprocess(tokens),
 }
 
 def kolva_threads():
@@ -56,6 +63,8 @@ print("next", type(kp.parse("module m; endmodule", "next.sv", [], [])).__name__,
 """
 
 CALLS = ["lex", "preprocess", "parse"]
+# The calls that take tokens: reading them alone takes seconds, millions of Python objects read.
+FROM_TOKENS = ["preprocess_from_lex", "parse_from_preprocess"]
 
 
 def interrupted_child(what, copies, handler, after, beside="alone"):
@@ -78,10 +87,13 @@ def interrupted_child(what, copies, handler, after, beside="alone"):
 
 
 @pytest.mark.parametrize("beside", ["alone", "busy"])
-@pytest.mark.parametrize("what", CALLS)
+@pytest.mark.parametrize("what", CALLS + [pytest.param(what, marks=pytest.mark.large) for what in FROM_TOKENS])
 def test_ctrl_c_stops_a_long_call(what, beside):
-    # About 32 MB: seconds of work, which SIGINT comes early in.
-    outcome, took, rest = interrupted_child(what, 350_000, "default", 0.3, beside)
+    # About 32 MB: seconds of work, which SIGINT comes early in. The thread sanitizer's runtime
+    # holds a signal back until the thread next calls into the C library, which reading tokens
+    # does not: sanitized, they are few enough to be read by the time the bound runs out.
+    copies = 10_000 if SANITIZED and what in FROM_TOKENS else 350_000
+    outcome, took, rest = interrupted_child(what, copies, "default", 0.3, beside)
     assert outcome == "interrupted"
     assert took < 1.0
     assert rest == "next Ok 0\n"

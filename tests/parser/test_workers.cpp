@@ -12,6 +12,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,60 @@ TEST(WorkerJob, ThreadsGiveTheirCpusBackToCallersThatCame) {
     for (std::thread& caller : callers) caller.join();
     EXPECT_LE(after, cpus - 1);
     for (const std::atomic<int>& count : ran) EXPECT_EQ(count, 1);
+  });
+}
+
+// A gate that opens once told, and tells when a thread waits at it.
+struct Gate {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool open = false;
+  bool waited = false;
+
+  PartGate of_job() {
+    return PartGate{[this](size_t) {
+                      const std::lock_guard<std::mutex> hold(lock);
+                      return open;
+                    },
+                    [this](size_t) {
+                      std::unique_lock<std::mutex> hold(lock);
+                      waited = true;
+                      changed.notify_all();
+                      changed.wait(hold, [this] { return open; });
+                      return true;
+                    }};
+  }
+  void wait_for_a_thread() {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return waited; });
+  }
+  void let_through() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      open = true;
+    }
+    changed.notify_all();
+  }
+};
+
+// A thread that waits at the gate holds no CPU meanwhile: a call that comes then may start a
+// thread on it. Once the gate opens, every part runs once.
+TEST(WorkerJob, AThreadWaitingAtTheGateHoldsNoCpu) {
+  if (cpus_here(3) < 3) GTEST_SKIP() << "fewer than three CPUs: the other call would find none left";
+  on_cpus(3, [] {
+    WorkerPool pool;
+    Gate gate;
+    Ran ran;
+    ran.parts.resize(4);
+    WorkerJob job(pool, ran.parts.size(), [&](size_t p) { ran.part(p); }, 1, gate.of_job());
+    ASSERT_EQ(job.threads_started(), 1u);
+    gate.wait_for_a_thread();
+    size_t theirs = 0;
+    std::thread([&] { theirs = WorkerPool().threads(); }).join();
+    EXPECT_EQ(theirs, 2u);
+    gate.let_through();
+    job.finish();
+    EXPECT_EQ(ran.parts, std::vector<int>(4, 1));
   });
 }
 

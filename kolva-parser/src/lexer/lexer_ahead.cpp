@@ -43,7 +43,9 @@ LexerAhead::LexerAhead(std::string_view source, kolva_syntax::SpanPlaces& places
     return;
   }
   job_.emplace(pool, stretches_.size(), [this](size_t index) { scan_ahead(index); },
-               options.threads != 0 ? options.threads : kScanAheadPays.most_threads - 1);
+               options.threads != 0 ? options.threads : kScanAheadPays.most_threads - 1,
+               PartGate{[this](size_t index) { return in_window(index); },
+                        [this](size_t index) { return wait_for_window(index); }});
   {
     std::lock_guard<std::mutex> lock(mutex_);
     window_ = 2 * job_->threads_started();
@@ -60,13 +62,19 @@ LexerAhead::~LexerAhead() {
   job_.reset();
 }
 
-// Scans the stretch once the caller has come within the window of it.
+bool LexerAhead::in_window(size_t index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !stopping_ && index <= reading_ + window_;
+}
+
+bool LexerAhead::wait_for_window(size_t index) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  left_.wait(lock, [&] { return stopping_ || index <= reading_ + window_; });
+  return !stopping_;
+}
+
+// Scans the stretch, and tells the caller it is ready.
 void LexerAhead::scan_ahead(size_t index) {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    left_.wait(lock, [&] { return stopping_ || index <= reading_ + window_; });
-    if (stopping_) return;
-  }
   scan(stretches_[index]);
   {
     std::lock_guard<std::mutex> lock(mutex_);

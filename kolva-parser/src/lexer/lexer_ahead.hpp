@@ -136,6 +136,10 @@ class LexerAhead {
   };
 
   TokenPages spare_tokens();
+  // The gate of the threads: a stretch may be scanned once the caller has come within the window
+  // of it, and none once the scanner goes.
+  bool in_window(size_t index);
+  bool wait_for_window(size_t index);
   void scan_ahead(size_t index);
   void scan(Stretch& stretch);
   void wait_for_scan(size_t index);
