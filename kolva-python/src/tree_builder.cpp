@@ -80,9 +80,10 @@ size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena
 
 // ---- the builder --------------------------------------------------------------------------------
 
-Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
+Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries)
     : memory_(memory),
       most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
+      pooled_from_(least_entries * sizeof(Entry) >= kolva_syntax::kHugePage ? 0 : kolva_syntax::kHugePage),
       interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
   // Place 0 is the empty span's: no file and no parents.
   place_of(Key{});
@@ -97,6 +98,7 @@ Tree::Builder::~Builder() {
   } else if (entries_ != nullptr) {
     ::munmap(entries_, mapped_);
   }
+  if (held_ > 0) kolva_syntax::drop_held_pages(held_);
 }
 
 void Tree::Builder::read_source_text_head(const kolva_syntax::TimeunitsDeclaration* head) {
@@ -150,7 +152,7 @@ bool Tree::Builder::convert_in_ranges(const Split& split, kolva_parser::WorkerPo
     asides += part.aside_.size();
     if (entries > kMaxEntries) throw std::length_error("tree too large");
   }
-  if (entries > capacity_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
+  if (entries > reserved_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
   aside_.resize(asides);
   {
     kolva_parser::WorkerJob job(pool, parts.size(), [&](size_t p) {
@@ -186,6 +188,14 @@ void Tree::Builder::finish(Tree& tree) {
     const size_t kept = round_to_pages(used);
     if (mapped_ > kept) ::munmap(reinterpret_cast<std::byte*>(entries_) + kept, mapped_ - kept);
     tree.mapped_ = kept;
+    // The tree holds all of its pages under the pool's bound, or none.
+    const size_t held = Tree::pooled(kept) ? kept : 0;
+    if (held >= held_) {
+      kolva_syntax::hold_pages(held - held_);
+    } else {
+      kolva_syntax::drop_held_pages(held_ - held);
+    }
+    held_ = 0;
   }
   tree.entries_ = std::exchange(entries_, nullptr);
   tree.count_ = count_;
@@ -202,8 +212,11 @@ void Tree::Builder::finish(Tree& tree) {
 }
 
 void Tree::Builder::grow() {
-  if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
-  if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
+  if (count_ == reserved_) {
+    if (reserved_ == kMaxEntries) throw std::length_error("tree too large");
+    if (!reserve(std::min(2 * reserved_, kMaxEntries))) throw std::bad_alloc();
+  }
+  if (count_ == capacity_) ready_ahead();
 }
 
 void Tree::Builder::set_aside(Entry& e, uint32_t size, const Folded& span) {
@@ -288,11 +301,40 @@ bool Tree::Builder::reserve(uint32_t capacity) {
     mapped_ = mapped;
   }
   entries_ = static_cast<Entry*>(memory);
-  capacity_ = capacity;
+  reserved_ = capacity;
+  capacity_ = writable();
   // Mapped entries keep small pages: their pages move into the tree's, which would split a
   // huge page, and each range would hold the unused tail of its last one until then.
   if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
   return true;
+}
+
+uint32_t Tree::Builder::writable() const {
+  if (memory_ != Memory::Pooled) return reserved_;
+  return static_cast<uint32_t>(std::min<size_t>(reserved_, std::max(pooled_from_, ready_end_) / sizeof(Entry)));
+}
+
+// The pages the entries reach next: the arena's, where they were taken there, else a pooled
+// block's, else fresh ones faulted in at once.
+void Tree::Builder::ready_ahead() {
+  const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
+  if (taken_end_ > std::max(written, ready_end_)) {
+    ready_end_ = taken_end_;
+  } else {
+    const size_t from = std::max(written, ready_end_);
+    const size_t reservation = round_to_pages(size_t{reserved_} * sizeof(Entry));
+    const size_t room = reservation > from ? reservation - from : 0;
+    auto* at = reinterpret_cast<std::byte*>(entries_) + from;
+    size_t ready = kolva_syntax::move_pooled_pages(at, kReadyAhead, room);
+    if (ready == 0) {
+      ready = std::min(kReadyAhead, room);
+      kolva_syntax::fault_in(at, ready);
+      kolva_syntax::hold_pages(ready);
+    }
+    held_ += ready;
+    ready_end_ = from + ready;
+  }
+  capacity_ = writable();
 }
 
 // The arena's pages, moved to where the entries go next, are written over there instead of
@@ -303,15 +345,16 @@ void Tree::Builder::spend(std::span<std::byte> bytes) {
 }
 
 bool Tree::Builder::take_pages(std::span<std::byte> bytes) {
-  if (memory_ != Memory::Reused) return false;
+  if (memory_ != Memory::Reused && memory_ != Memory::Pooled) return false;
   const size_t page = page_size();
   const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) / page * page;
   const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size()) / page * page;
   if (last <= first) return false;
   const size_t size = last - first;
-  const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
-  const size_t at = std::max(written, taken_end_);
-  if (at + size > written + kMostTakenAhead || at + size > mapped_) return false;
+  // Past the pages made ready, which the entries reach first.
+  const size_t ahead = std::max(round_to_pages(size_t{count_} * sizeof(Entry)), ready_end_);
+  const size_t at = std::max(ahead, taken_end_);
+  if (at + size > ahead + kMostTakenAhead || at + size > mapped_) return false;
   auto* to = reinterpret_cast<std::byte*>(entries_) + at;
   // The arena's range stays mapped, as given back pages do.
   if (::mremap(reinterpret_cast<void*>(first), size, size, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to) ==
@@ -406,6 +449,8 @@ namespace {
 // Code makes a few nodes a token; the entries' reservation for this many costs address space only,
 // and grows where more come.
 constexpr size_t kEntriesPerToken = 8;
+// Code makes at least about this many nodes a token.
+constexpr size_t kLeastEntriesPerToken = 2;
 // The tokens given back at once, at least: each run of pages given back is a call of its own.
 constexpr size_t kTokensGivenBackAtOnce =
     Tree::Builder::Spending::kLeastSpent / sizeof(kolva_parser::SpannedToken);
@@ -418,8 +463,8 @@ TreeReading::TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t pl
 TreeReading::~TreeReading() = default;
 
 void TreeReading::head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena&) {
-  builder_ = std::make_unique<Tree::Builder>(tokens_.size() * kEntriesPerToken + 1, Tree::Builder::Memory::Reused,
-                                             pool_.interrupt());
+  builder_ = std::make_unique<Tree::Builder>(tokens_.size() * kEntriesPerToken + 1, Tree::Builder::Memory::Pooled,
+                                             pool_.interrupt(), tokens_.size() * kLeastEntriesPerToken);
   builder_->read_source_text_head(timeunits);
 }
 

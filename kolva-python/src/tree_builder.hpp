@@ -96,8 +96,10 @@ class Tree::Builder {
  public:
   // Where the entries lie: an array from the heap, or pages of their own where the tree is
   // converted in ranges, so that the ranges' pages can move into the tree's. The tree's own
-  // builder, where the arena's pages go back as it converts, takes them in instead (Reused).
-  enum class Memory : uint8_t { Heap, Pages, Reused };
+  // builder, where the arena's pages go back as it converts, takes them in instead (Reused);
+  // converting on one thread, it also takes the pages of the block pool where none were taken
+  // ahead (Pooled), so that a large tree is written over what an earlier call left.
+  enum class Memory : uint8_t { Heap, Pages, Reused, Pooled };
 
   // The descriptions of a source text, cut into ranges of about the same size.
   struct Split {
@@ -141,8 +143,10 @@ class Tree::Builder {
     }
   };
 
-  // The builder polls `interrupt` as the thread that makes it may.
-  Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt);
+  // The builder polls `interrupt` as the thread that makes it may. A Pooled builder whose tree
+  // takes at least `least_entries` worth a huge page takes pooled pages from its first entry on;
+  // any other, only past a huge page of entries.
+  Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries = 0);
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
   ~Builder();
@@ -181,6 +185,8 @@ class Tree::Builder {
   // The arena's pages taken in beyond the entries written: about what is given back at once, as
   // the arena spends a little more per node than the entries take.
   static constexpr size_t kMostTakenAhead = 2 * Spending::kLeastSpent;
+  // The pooled or fresh pages made ready ahead of the entries at once.
+  static constexpr size_t kReadyAhead = kolva_syntax::kHugePage;
 
   // A span as a place and a range, with its place's file number beside it for the fold.
   struct Folded {
@@ -644,6 +650,9 @@ class Tree::Builder {
   // ---- memory ----
 
   bool reserve(uint32_t capacity);
+  // The entries the writer may reach before ready_ahead() is called.
+  uint32_t writable() const;
+  void ready_ahead();
   void spend(std::span<std::byte> bytes);
   bool take_pages(std::span<std::byte> bytes);
   // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
@@ -655,9 +664,15 @@ class Tree::Builder {
   uint32_t most_entries_;
   Entry* entries_ = nullptr;
   uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
-  size_t mapped_ = 0;     // pages: the bytes mapped
-  size_t taken_end_ = 0;  // reused: where the pages taken from the arena end
+  uint32_t capacity_ = 0;  // the entries written before grow() is called
+  uint32_t reserved_ = 0;  // the entries the array or the mapping holds
+  size_t mapped_ = 0;      // pages: the bytes mapped
+  size_t taken_end_ = 0;   // reused: where the pages taken from the arena end
+  // Pooled: where the pages made ready end, from where they are made ready, and the bytes held
+  // under the pool's bound.
+  size_t ready_end_ = 0;
+  size_t pooled_from_ = 0;
+  size_t held_ = 0;
   std::vector<Aside> aside_;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;

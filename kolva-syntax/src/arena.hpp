@@ -88,6 +88,21 @@ PooledBlock take_block(size_t size);
 // is freed.
 void give_block(PooledBlock block);
 
+// Pages of a mapping of one's own that outlive a call (a tree's entries) under the same bound:
+// held as taken blocks are, so that what the pool keeps once nothing is held is at most what was
+// held at once. A mapping of a huge page or more held so goes back with give_block, or is counted
+// given back to the system with drop_held_pages.
+void hold_pages(size_t size);
+void drop_held_pages(size_t size);
+// Moves the pages of the largest pooled block to `to`, in a mapping of the caller's, held from
+// then on: `size` bytes of it, or all of a block whose rest would be less than a huge page, and
+// not more than `most`. The bytes moved: none where the pool holds no block that fits or the
+// system does not move them.
+size_t move_pooled_pages(std::byte* to, size_t size, size_t most);
+// Faults in the pages of a buffer in one call, not one fault for each page as writing reaches
+// them; pages already there cost next to nothing.
+void fault_in(std::byte* data, size_t size);
+
 template <class From, class T>
 inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;
 
