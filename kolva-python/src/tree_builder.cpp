@@ -83,17 +83,18 @@ size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena
 Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries)
     : memory_(memory),
       most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
-      pooled_from_(least_entries * sizeof(Entry) >= kolva_syntax::kHugePage ? 0 : kolva_syntax::kHugePage),
+      heap_bytes_(least_entries * sizeof(Entry) >= kolva_syntax::kHugePage ? 0 : kolva_syntax::kHugePage),
       interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
   // Place 0 is the empty span's: no file and no parents.
   place_of(Key{});
   // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
   // system refuses that much address space at once (a limit on it), the array grows instead.
-  if (!reserve(most_entries_) && !reserve(kFirstEntries)) throw std::bad_alloc();
+  const uint32_t first = on_heap(kFirstEntries) ? std::min(kFirstEntries, most_entries_) : most_entries_;
+  if (!reserve(first) && !reserve(kFirstEntries)) throw std::bad_alloc();
 }
 
 Tree::Builder::~Builder() {
-  if (memory_ == Memory::Heap) {
+  if (mapped_ == 0) {
     std::free(entries_);
   } else if (entries_ != nullptr) {
     ::munmap(entries_, mapped_);
@@ -182,7 +183,7 @@ void Tree::Builder::convert_range(const Split& split, size_t from, size_t to) {
 
 void Tree::Builder::finish(Tree& tree) {
   const size_t used = size_t{count_} * sizeof(Entry);
-  if (memory_ == Memory::Heap) {
+  if (mapped_ == 0) {
     if (void* kept = std::realloc(entries_, used)) entries_ = static_cast<Entry*>(kept);
   } else {
     const size_t kept = round_to_pages(used);
@@ -278,40 +279,59 @@ uint32_t Tree::Builder::file_number(std::string_view name) {
 
 // ---- memory -------------------------------------------------------------------------------------
 
-// Pages are mapped with one to spare, into which renumber() moves a range's entries.
+// A Pooled builder's entries start on the heap, where a small tree's are written over what an
+// earlier one freed, and move to pages of their own from a huge page of them on, or once the
+// arena's pages are to be taken in.
+bool Tree::Builder::on_heap(uint32_t capacity) const {
+  if (memory_ == Memory::Pooled) return mapped_ == 0 && size_t{capacity} * sizeof(Entry) < heap_bytes_;
+  return memory_ == Memory::Heap;
+}
+
 bool Tree::Builder::reserve(uint32_t capacity) {
   const size_t bytes = size_t{capacity} * sizeof(Entry);
-  void* memory;
-  if (memory_ == Memory::Heap) {
-    memory = std::realloc(entries_, bytes);
-    if (memory == nullptr) return false;
-  } else {
-    const size_t mapped = round_to_pages(bytes) + page_size();
-    memory = entries_ == nullptr ? MAP_FAILED : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
-    // A first reservation, or one whose pages take() has brought together from several
-    // mappings, which cannot be moved as one.
-    if (memory == MAP_FAILED) {
-      memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-      if (memory == MAP_FAILED) return false;
-      if (entries_ != nullptr) {
-        std::memcpy(memory, entries_, size_t{count_} * sizeof(Entry));
+  if (!on_heap(capacity)) return reserve_pages(capacity);
+  void* memory = std::realloc(entries_, bytes);
+  if (memory == nullptr) return false;
+  entries_ = static_cast<Entry*>(memory);
+  kolva_syntax::advise_huge_pages(memory, bytes);
+  reserved_ = capacity;
+  capacity_ = writable();
+  return true;
+}
+
+// Pages are mapped with one to spare, into which renumber() moves a range's entries. Mapped
+// entries keep small pages: their pages move into the tree's, which would split a huge page, and
+// each range would hold the unused tail of its last one until then.
+bool Tree::Builder::reserve_pages(uint32_t capacity) {
+  if (memory_ == Memory::Pooled && mapped_ == 0) capacity = std::max(capacity, most_entries_);
+  const size_t mapped = round_to_pages(size_t{capacity} * sizeof(Entry)) + page_size();
+  void* memory = mapped_ == 0 ? MAP_FAILED : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
+  // A first reservation, one of entries on the heap, or one whose pages take() has brought
+  // together from several mappings, which cannot be moved as one.
+  if (memory == MAP_FAILED) {
+    memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    if (entries_ != nullptr) {
+      std::memcpy(memory, entries_, size_t{count_} * sizeof(Entry));
+      if (mapped_ == 0) {
+        std::free(entries_);
+      } else {
         ::munmap(entries_, mapped_);
       }
     }
-    mapped_ = mapped;
   }
   entries_ = static_cast<Entry*>(memory);
+  mapped_ = mapped;
   reserved_ = capacity;
+  // What was written lies on pages there already.
+  ready_end_ = std::max(ready_end_, round_to_pages(size_t{count_} * sizeof(Entry)));
   capacity_ = writable();
-  // Mapped entries keep small pages: their pages move into the tree's, which would split a
-  // huge page, and each range would hold the unused tail of its last one until then.
-  if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
   return true;
 }
 
 uint32_t Tree::Builder::writable() const {
-  if (memory_ != Memory::Pooled) return reserved_;
-  return static_cast<uint32_t>(std::min<size_t>(reserved_, std::max(pooled_from_, ready_end_) / sizeof(Entry)));
+  if (memory_ != Memory::Pooled || mapped_ == 0) return reserved_;
+  return static_cast<uint32_t>(std::min<size_t>(reserved_, ready_end_ / sizeof(Entry)));
 }
 
 // The pages the entries reach next: the arena's, where they were taken there, else a pooled
@@ -346,6 +366,7 @@ void Tree::Builder::spend(std::span<std::byte> bytes) {
 
 bool Tree::Builder::take_pages(std::span<std::byte> bytes) {
   if (memory_ != Memory::Reused && memory_ != Memory::Pooled) return false;
+  if (mapped_ == 0 && !reserve_pages(reserved_)) return false;
   const size_t page = page_size();
   const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) / page * page;
   const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size()) / page * page;
@@ -473,13 +494,17 @@ void TreeReading::description(kolva_syntax::Description* description, size_t sta
   // each run longer with their code and tables at hand, and the records are still in the caches.
   // What the descriptions made lies in their sections, from the first one's start to the cursor:
   // once converted, none of it is read again, and the page the cursor stands in is the next one's
-  // too. It goes at once, a mapping of its own where the entries take it.
+  // too. It goes as the next ones are converted, a mapping of its own where the entries take it:
+  // the records converted last, after which the tree takes no more pages, go to the pool whole
+  // with the arena, for the next call to write over.
   if (waiting_.empty()) unspent_ = arena.section(arena.sections() - 1);
   waiting_.push_back(description);
   const kolva_syntax::Arena::Mark end = arena.mark();
   if (bytes_between(arena, unspent_, end) < Tree::Builder::Spending::kLeastSpent) return;
+  builder_->spend(arena, converted_from_, converted_to_);
   convert_waiting();
-  builder_->spend(arena, unspent_, end);
+  converted_from_ = unspent_;
+  converted_to_ = end;
   give_back_tokens(start);
 }
 

@@ -33,9 +33,9 @@ namespace kolva_python {
 
 // A tree converted as the parse reads it: the root's entry first, then the head and each
 // description as the parse hands them over (kolva_parser::DescriptionSink), while their records
-// are fresh in the caches, each description's pages taken into the tree's entries and the tokens
-// before it given back as it goes; the root closes once the parse gives it. So a parse never holds
-// its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
+// are fresh in the caches, the pages of the descriptions converted before taken into the tree's
+// entries and the tokens before them given back as it goes; the root closes once the parse gives
+// it. So a parse never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
 // spans name `places` places.
 class TreeReading final : public kolva_parser::DescriptionSink {
  public:
@@ -66,6 +66,9 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   // The descriptions handed over and not converted yet, and where the first one's records begin.
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
+  // The records of the descriptions converted last, not given back yet.
+  kolva_syntax::Arena::Mark converted_from_{};
+  kolva_syntax::Arena::Mark converted_to_{};
 };
 
 using Resolved = kolva_syntax::WalkShape;
@@ -144,8 +147,8 @@ class Tree::Builder {
   };
 
   // The builder polls `interrupt` as the thread that makes it may. A Pooled builder whose tree
-  // takes at least `least_entries` worth a huge page takes pooled pages from its first entry on;
-  // any other, only past a huge page of entries.
+  // takes at least `least_entries` worth a huge page writes them on pooled pages from the first
+  // on; any other, on the heap up to a huge page of them.
   Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries = 0);
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
@@ -649,7 +652,9 @@ class Tree::Builder {
 
   // ---- memory ----
 
+  bool on_heap(uint32_t capacity) const;
   bool reserve(uint32_t capacity);
+  bool reserve_pages(uint32_t capacity);
   // The entries the writer may reach before ready_ahead() is called.
   uint32_t writable() const;
   void ready_ahead();
@@ -668,10 +673,10 @@ class Tree::Builder {
   uint32_t reserved_ = 0;  // the entries the array or the mapping holds
   size_t mapped_ = 0;      // pages: the bytes mapped
   size_t taken_end_ = 0;   // reused: where the pages taken from the arena end
-  // Pooled: where the pages made ready end, from where they are made ready, and the bytes held
-  // under the pool's bound.
+  // Pooled: the bytes of entries on the heap before they move to pages, where the pages made
+  // ready end, and the bytes of those held under the pool's bound.
+  size_t heap_bytes_ = 0;
   size_t ready_end_ = 0;
-  size_t pooled_from_ = 0;
   size_t held_ = 0;
   std::vector<Aside> aside_;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
