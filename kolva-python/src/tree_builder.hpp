@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/interrupt.hpp"
@@ -66,9 +67,10 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   // The descriptions handed over and not converted yet, and where the first one's records begin.
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
-  // The records of the descriptions converted last, not given back yet.
-  kolva_syntax::Arena::Mark converted_from_{};
-  kolva_syntax::Arena::Mark converted_to_{};
+  // The records of the descriptions converted and not given back yet, and the token the last of
+  // them starts at.
+  std::vector<std::pair<kolva_syntax::Arena::Mark, kolva_syntax::Arena::Mark>> converted_;
+  size_t tokens_converted_ = 0;
 };
 
 using Resolved = kolva_syntax::WalkShape;

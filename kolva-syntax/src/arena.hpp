@@ -70,7 +70,8 @@ void give_back_whole_pages(const void* data, size_t size);
 // Arenas give their blocks of a huge page or more to one process-wide pool, which holds at most
 // this many bytes, and take from it before asking the allocator: the next call then reuses pages
 // already faulted in instead of having the kernel clear fresh ones. What does not fit is freed,
-// and once no arena holds a block, so is what the last call did not hold at once.
+// and once no arena holds a block and no pages are held (hold_pages), so is what the last call
+// did not hold at once.
 inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
 // The bytes the pool holds now.
 size_t pooled_block_bytes();
