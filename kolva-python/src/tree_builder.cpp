@@ -296,7 +296,8 @@ bool Tree::Builder::reserve(uint32_t capacity) {
   void* memory = std::realloc(entries_, bytes);
   if (memory == nullptr) return false;
   entries_ = static_cast<Entry*>(memory);
-  kolva_syntax::advise_huge_pages(memory, bytes);
+  // Pooled entries leave the heap before they could fill a huge page.
+  if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
   reserved_ = capacity;
   capacity_ = writable();
   return true;
@@ -350,7 +351,7 @@ void Tree::Builder::ready_ahead() {
     auto* at = reinterpret_cast<std::byte*>(entries_) + from;
     size_t ready = kolva_syntax::move_pooled_pages(at, kReadyAhead, room);
     if (ready == 0) {
-      ready = std::min(kReadyAhead, room);
+      ready = std::min(kFaultedAhead, room);
       kolva_syntax::fault_in(at, ready);
       kolva_syntax::hold_pages(ready);
     }
@@ -507,8 +508,7 @@ void TreeReading::description(kolva_syntax::Description* description, size_t sta
   waiting_.push_back(description);
   const kolva_syntax::Arena::Mark end = arena.mark();
   if (bytes_between(arena, unspent_, end) < Tree::Builder::Spending::kLeastSpent) return;
-  const bool spends = arena.bytes_used() > kRecordsHeld;
-  if (spends) {
+  if (arena.bytes_used() > kRecordsHeld) {
     for (const auto& [from, to] : converted_) builder_->spend(arena, from, to);
     converted_.clear();
     give_back_tokens(tokens_converted_);

@@ -190,8 +190,10 @@ class Tree::Builder {
   // The arena's pages taken in beyond the entries written: about what is given back at once, as
   // the arena spends a little more per node than the entries take.
   static constexpr size_t kMostTakenAhead = 2 * Spending::kLeastSpent;
-  // The pooled or fresh pages made ready ahead of the entries at once.
+  // The pooled pages made ready ahead of the entries at once, and the fresh ones, which the
+  // tree's peak holds until it ends.
   static constexpr size_t kReadyAhead = kolva_syntax::kHugePage;
+  static constexpr size_t kFaultedAhead = size_t{256} << 10;
 
   // A span as a place and a range, with its place's file number beside it for the fold.
   struct Folded {
