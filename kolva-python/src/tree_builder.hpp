@@ -34,9 +34,10 @@ namespace kolva_python {
 
 // A tree converted as the parse reads it: the root's entry first, then the head and each
 // description as the parse hands them over (kolva_parser::DescriptionSink), while their records
-// are fresh in the caches, the pages of the descriptions converted before taken into the tree's
-// entries and the tokens before them given back as it goes; the root closes once the parse gives
-// it. So a parse never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
+// are fresh in the caches, each description's pages taken into the tree's entries and the tokens
+// before it given back as it goes once the call holds more than the pool keeps; the root closes
+// once the parse gives it. So a large parse never holds its tokens, its records and its tree at
+// once. The parse must read `tokens`, of a call whose
 // spans name `places` places.
 class TreeReading final : public kolva_parser::DescriptionSink {
  public:
@@ -67,10 +68,10 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   // The descriptions handed over and not converted yet, and where the first one's records begin.
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
-  // The records of the descriptions converted and not given back yet, and the token the last of
-  // them starts at.
+  // The records of the descriptions converted and not given back yet, and whether they go as
+  // they are converted.
   std::vector<std::pair<kolva_syntax::Arena::Mark, kolva_syntax::Arena::Mark>> converted_;
-  size_t tokens_converted_ = 0;
+  bool spends_;
 };
 
 using Resolved = kolva_syntax::WalkShape;
