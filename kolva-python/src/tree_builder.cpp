@@ -476,8 +476,9 @@ namespace {
 constexpr size_t kEntriesPerToken = 8;
 // Code makes at least about this many nodes a token.
 constexpr size_t kLeastEntriesPerToken = 2;
-// The bytes of records, or of tokens, a call holds to its end: a quarter of the pool's bound.
-constexpr size_t kRecordsHeld = kolva_syntax::kBlockPoolBytes / 4;
+// The bytes of tokens from which a call gives back what it converted at once: a quarter of the
+// pool's bound.
+constexpr size_t kTokensHeld = kolva_syntax::kBlockPoolBytes / 4;
 // The tokens given back at once, at least: each run of pages given back is a call of its own.
 constexpr size_t kTokensGivenBackAtOnce =
     Tree::Builder::Spending::kLeastSpent / sizeof(kolva_parser::SpannedToken);
@@ -485,7 +486,7 @@ constexpr size_t kTokensGivenBackAtOnce =
 }  // namespace
 
 TreeReading::TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool)
-    : tokens_(tokens), places_(places), pool_(pool), spends_(tokens.size_bytes() > kRecordsHeld) {}
+    : tokens_(tokens), places_(places), pool_(pool), at_once_(tokens.size_bytes() > kTokensHeld) {}
 
 TreeReading::~TreeReading() = default;
 
@@ -500,21 +501,24 @@ void TreeReading::description(kolva_syntax::Description* description, size_t sta
   // each run longer with their code and tables at hand, and the records are still in the caches.
   // What the descriptions made lies in their sections, from the first one's start to the cursor:
   // once converted, none of it is read again, and the page the cursor stands in is the next one's
-  // too. It goes at once, with the tokens before, once the arena holds more than the pool would
-  // keep of it, or from the first on where the tokens alone would, a mapping of its own where the
-  // entries take it. Below that the call holds it to the end, when the arena's blocks go to the
-  // pool whole, for the next call to write over.
+  // too. It goes as the next ones are converted, a mapping of its own where the entries take it:
+  // what was converted last, after which the tree takes no more pages, goes to the pool whole
+  // with the arena, for the next call to write over; a call of more tokens than the pool keeps
+  // gives it back at once. The tokens before go at once.
   if (waiting_.empty()) unspent_ = arena.section(arena.sections() - 1);
   waiting_.push_back(description);
   const kolva_syntax::Arena::Mark end = arena.mark();
   if (bytes_between(arena, unspent_, end) < Tree::Builder::Spending::kLeastSpent) return;
+  if (!at_once_) spend_converted(arena);
   convert_waiting();
-  converted_.emplace_back(unspent_, end);
-  if (!spends_ && arena.bytes_used() <= kRecordsHeld) return;
-  spends_ = true;
-  for (const auto& [from, to] : converted_) builder_->spend(arena, from, to);
-  converted_.clear();
+  converted_ = Converted{unspent_, end};
+  if (at_once_) spend_converted(arena);
   give_back_tokens(start);
+}
+
+void TreeReading::spend_converted(kolva_syntax::Arena& arena) {
+  builder_->spend(arena, converted_.from, converted_.to);
+  converted_ = Converted{};
 }
 
 void TreeReading::convert_waiting() {

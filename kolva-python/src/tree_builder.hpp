@@ -13,7 +13,6 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "kolva-parser/src/interrupt.hpp"
@@ -34,10 +33,9 @@ namespace kolva_python {
 
 // A tree converted as the parse reads it: the root's entry first, then the head and each
 // description as the parse hands them over (kolva_parser::DescriptionSink), while their records
-// are fresh in the caches, each description's pages taken into the tree's entries and the tokens
-// before it given back as it goes once the call holds more than the pool keeps; the root closes
-// once the parse gives it. So a large parse never holds its tokens, its records and its tree at
-// once. The parse must read `tokens`, of a call whose
+// are fresh in the caches, the pages of those converted before taken into the tree's entries and
+// the tokens before it given back as it goes; the root closes once the parse gives it. So a parse
+// never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
 // spans name `places` places.
 class TreeReading final : public kolva_parser::DescriptionSink {
  public:
@@ -57,6 +55,7 @@ class TreeReading final : public kolva_parser::DescriptionSink {
 
  private:
   void convert_waiting();
+  void spend_converted(kolva_syntax::Arena& arena);
   // Gives back the whole pages of the tokens before token `end` not given back yet.
   void give_back_tokens(size_t end);
 
@@ -68,10 +67,14 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   // The descriptions handed over and not converted yet, and where the first one's records begin.
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
-  // The records of the descriptions converted and not given back yet, and whether they go as
+  // The records of the descriptions converted and not given back yet; whether they go as soon as
   // they are converted.
-  std::vector<std::pair<kolva_syntax::Arena::Mark, kolva_syntax::Arena::Mark>> converted_;
-  bool spends_;
+  struct Converted {
+    kolva_syntax::Arena::Mark from{};
+    kolva_syntax::Arena::Mark to{};
+  };
+  Converted converted_;
+  bool at_once_;
 };
 
 using Resolved = kolva_syntax::WalkShape;

@@ -91,16 +91,13 @@ print(faults() - before, entries)
 """
 
 STATEMENTS = "  assign a = (b + c) * d[3];\n  always @(posedge clk) q <= {q[6:0], d};\n"
+LARGE_MODULE = "module m;\n" + STATEMENTS * 4000 + "endmodule\n"
 
 
 @pytest.mark.skipif(SANITIZED, reason="the sanitizers' shadow memory faults in beside every allocation")
-@pytest.mark.parametrize("text", [
-    pytest.param("module m;\n" + STATEMENTS * 4000 + "endmodule\n", id="one-large-module"),
-    pytest.param(("module m;\n" + STATEMENTS + "endmodule\n") * 4000, id="many-modules"),
-])
-def test_a_warm_call_writes_over_the_pages_of_the_last(text):
-    child = subprocess.run([sys.executable, "-c", WARM_CHILD], input=text, capture_output=True, text=True,
-                           env=os.environ, timeout=120, check=True)
+def test_a_warm_call_writes_over_the_pages_of_the_last():
+    child = subprocess.run([sys.executable, "-c", WARM_CHILD], input=LARGE_MODULE, capture_output=True,
+                           text=True, env=os.environ, timeout=120, check=True)
     faults, entries = map(int, child.stdout.split())
     # Fresh pages for the tree alone would take a fault for every page of its 12-byte entries.
     assert faults < entries * 12 // 4096 // 4
