@@ -90,9 +90,8 @@ Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interru
   // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
   // system refuses that much address space at once (a limit on it), the array grows instead.
   // On the heap, where growing copies, the array starts at the fewest entries expected.
-  const uint32_t first = on_heap(kFirstEntries)
-                             ? static_cast<uint32_t>(std::min<size_t>(std::max<size_t>(least_entries, kFirstEntries), most_entries_))
-                             : most_entries_;
+  const size_t on_heap_first = std::min<size_t>(std::max<size_t>(least_entries, kFirstEntries), most_entries_);
+  const uint32_t first = on_heap(kFirstEntries) ? static_cast<uint32_t>(on_heap_first) : most_entries_;
   if (!reserve(first) && !reserve(kFirstEntries)) throw std::bad_alloc();
 }
 

@@ -35,8 +35,8 @@ namespace kolva_python {
 // description as the parse hands them over (kolva_parser::DescriptionSink), while their records
 // are fresh in the caches, the pages of those converted before taken into the tree's entries and
 // the tokens before it given back as it goes; the root closes once the parse gives it. So a parse
-// never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
-// spans name `places` places.
+// never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a
+// call whose spans name `places` places.
 class TreeReading final : public kolva_parser::DescriptionSink {
  public:
   TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool);
