@@ -109,6 +109,8 @@ bool NodeRef::operator==(const NodeRef& other) const {
 Tree::~Tree() {
   if (mapped_ == 0) {
     std::free(entries_);
+  } else if (pooled(mapped_)) {
+    kolva_syntax::give_block(kolva_syntax::PooledBlock{reinterpret_cast<std::byte*>(entries_), mapped_});
   } else {
     ::munmap(entries_, mapped_);
   }

@@ -144,6 +144,9 @@ class Tree {
 
   Tree() = default;
   Located located(uint32_t index) const;
+  // Mapped entries of a huge page or more are held under the block pool's bound while the tree
+  // lives, and go to the pool with it: the next large tree is written over their pages.
+  static bool pooled(size_t mapped) { return mapped >= kolva_syntax::kHugePage; }
 
   Entry* entries_ = nullptr;  // from the heap, or mapped_ bytes of pages of its own
   size_t mapped_ = 0;

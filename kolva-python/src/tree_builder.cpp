@@ -80,23 +80,28 @@ size_t bytes_between(const kolva_syntax::Arena& arena, const kolva_syntax::Arena
 
 // ---- the builder --------------------------------------------------------------------------------
 
-Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt)
+Tree::Builder::Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries)
     : memory_(memory),
       most_entries_(static_cast<uint32_t>(std::min<size_t>(most_entries, kMaxEntries))),
+      heap_bytes_(least_entries * sizeof(Entry) >= kolva_syntax::kHugePage ? 0 : kolva_syntax::kHugePage),
       interrupt_(interrupt, !kolva_parser::on_worker_thread()) {
   // Place 0 is the empty span's: no file and no parents.
   place_of(Key{});
   // Untouched pages of the reservation cost nothing; finish() gives back the rest. Where the
   // system refuses that much address space at once (a limit on it), the array grows instead.
-  if (!reserve(most_entries_) && !reserve(kFirstEntries)) throw std::bad_alloc();
+  // On the heap, where growing copies, the array starts at the fewest entries expected.
+  const size_t on_heap_first = std::min<size_t>(std::max<size_t>(least_entries, kFirstEntries), most_entries_);
+  const uint32_t first = on_heap(kFirstEntries) ? static_cast<uint32_t>(on_heap_first) : most_entries_;
+  if (!reserve(first) && !reserve(kFirstEntries)) throw std::bad_alloc();
 }
 
 Tree::Builder::~Builder() {
-  if (memory_ == Memory::Heap) {
+  if (mapped_ == 0) {
     std::free(entries_);
   } else if (entries_ != nullptr) {
     ::munmap(entries_, mapped_);
   }
+  if (held_ > 0) kolva_syntax::drop_held_pages(held_);
 }
 
 void Tree::Builder::read_source_text_head(const kolva_syntax::TimeunitsDeclaration* head) {
@@ -150,7 +155,7 @@ bool Tree::Builder::convert_in_ranges(const Split& split, kolva_parser::WorkerPo
     asides += part.aside_.size();
     if (entries > kMaxEntries) throw std::length_error("tree too large");
   }
-  if (entries > capacity_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
+  if (entries > reserved_ && !reserve(static_cast<uint32_t>(entries))) throw std::bad_alloc();
   aside_.resize(asides);
   {
     kolva_parser::WorkerJob job(pool, parts.size(), [&](size_t p) {
@@ -180,12 +185,20 @@ void Tree::Builder::convert_range(const Split& split, size_t from, size_t to) {
 
 void Tree::Builder::finish(Tree& tree) {
   const size_t used = size_t{count_} * sizeof(Entry);
-  if (memory_ == Memory::Heap) {
+  if (mapped_ == 0) {
     if (void* kept = std::realloc(entries_, used)) entries_ = static_cast<Entry*>(kept);
   } else {
     const size_t kept = round_to_pages(used);
     if (mapped_ > kept) ::munmap(reinterpret_cast<std::byte*>(entries_) + kept, mapped_ - kept);
     tree.mapped_ = kept;
+    // The tree holds all of its pages under the pool's bound, or none.
+    const size_t held = Tree::pooled(kept) ? kept : 0;
+    if (held >= held_) {
+      kolva_syntax::hold_pages(held - held_);
+    } else {
+      kolva_syntax::drop_held_pages(held_ - held);
+    }
+    held_ = 0;
   }
   tree.entries_ = std::exchange(entries_, nullptr);
   tree.count_ = count_;
@@ -202,8 +215,11 @@ void Tree::Builder::finish(Tree& tree) {
 }
 
 void Tree::Builder::grow() {
-  if (capacity_ == kMaxEntries) throw std::length_error("tree too large");
-  if (!reserve(std::min(2 * capacity_, kMaxEntries))) throw std::bad_alloc();
+  if (count_ == reserved_) {
+    if (reserved_ == kMaxEntries) throw std::length_error("tree too large");
+    if (!reserve(std::min(2 * reserved_, kMaxEntries))) throw std::bad_alloc();
+  }
+  if (count_ == capacity_) ready_ahead();
 }
 
 void Tree::Builder::set_aside(Entry& e, uint32_t size, const Folded& span) {
@@ -266,34 +282,83 @@ uint32_t Tree::Builder::file_number(std::string_view name) {
 
 // ---- memory -------------------------------------------------------------------------------------
 
-// Pages are mapped with one to spare, into which renumber() moves a range's entries.
+// A Pooled builder's entries start on the heap, where a small tree's are written over what an
+// earlier one freed, and move to pages of their own from a huge page of them on, or once the
+// arena's pages are to be taken in.
+bool Tree::Builder::on_heap(uint32_t capacity) const {
+  if (memory_ == Memory::Pooled) return mapped_ == 0 && size_t{capacity} * sizeof(Entry) < heap_bytes_;
+  return memory_ == Memory::Heap;
+}
+
 bool Tree::Builder::reserve(uint32_t capacity) {
   const size_t bytes = size_t{capacity} * sizeof(Entry);
-  void* memory;
-  if (memory_ == Memory::Heap) {
-    memory = std::realloc(entries_, bytes);
-    if (memory == nullptr) return false;
-  } else {
-    const size_t mapped = round_to_pages(bytes) + page_size();
-    memory = entries_ == nullptr ? MAP_FAILED : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
-    // A first reservation, or one whose pages take() has brought together from several
-    // mappings, which cannot be moved as one.
-    if (memory == MAP_FAILED) {
-      memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-      if (memory == MAP_FAILED) return false;
-      if (entries_ != nullptr) {
-        std::memcpy(memory, entries_, size_t{count_} * sizeof(Entry));
+  if (!on_heap(capacity)) return reserve_pages(capacity);
+  void* memory = std::realloc(entries_, bytes);
+  if (memory == nullptr) return false;
+  entries_ = static_cast<Entry*>(memory);
+  // Pooled entries leave the heap before they could fill a huge page.
+  if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
+  reserved_ = capacity;
+  capacity_ = writable();
+  return true;
+}
+
+// Pages are mapped with one to spare, into which renumber() moves a range's entries. Mapped
+// entries keep small pages: their pages move into the tree's, which would split a huge page, and
+// each range would hold the unused tail of its last one until then.
+bool Tree::Builder::reserve_pages(uint32_t capacity) {
+  if (memory_ == Memory::Pooled && mapped_ == 0) capacity = std::max(capacity, most_entries_);
+  const size_t mapped = round_to_pages(size_t{capacity} * sizeof(Entry)) + page_size();
+  void* memory = mapped_ == 0 ? MAP_FAILED : ::mremap(entries_, mapped_, mapped, MREMAP_MAYMOVE);
+  // A first reservation, one of entries on the heap, or one whose pages take() has brought
+  // together from several mappings, which cannot be moved as one.
+  if (memory == MAP_FAILED) {
+    memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    if (entries_ != nullptr) {
+      std::memcpy(memory, entries_, size_t{count_} * sizeof(Entry));
+      if (mapped_ == 0) {
+        std::free(entries_);
+      } else {
         ::munmap(entries_, mapped_);
       }
     }
-    mapped_ = mapped;
   }
   entries_ = static_cast<Entry*>(memory);
-  capacity_ = capacity;
-  // Mapped entries keep small pages: their pages move into the tree's, which would split a
-  // huge page, and each range would hold the unused tail of its last one until then.
-  if (memory_ == Memory::Heap) kolva_syntax::advise_huge_pages(memory, bytes);
+  mapped_ = mapped;
+  reserved_ = capacity;
+  // What was written lies on pages there already.
+  ready_end_ = std::max(ready_end_, round_to_pages(size_t{count_} * sizeof(Entry)));
+  capacity_ = writable();
   return true;
+}
+
+uint32_t Tree::Builder::writable() const {
+  if (memory_ != Memory::Pooled || mapped_ == 0) return reserved_;
+  return static_cast<uint32_t>(std::min<size_t>(reserved_, ready_end_ / sizeof(Entry)));
+}
+
+// The pages the entries reach next: the arena's, where they were taken there, else a pooled
+// block's, else fresh ones faulted in at once.
+void Tree::Builder::ready_ahead() {
+  const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
+  if (taken_end_ > std::max(written, ready_end_)) {
+    ready_end_ = taken_end_;
+  } else {
+    const size_t from = std::max(written, ready_end_);
+    const size_t reservation = round_to_pages(size_t{reserved_} * sizeof(Entry));
+    const size_t room = reservation > from ? reservation - from : 0;
+    auto* at = reinterpret_cast<std::byte*>(entries_) + from;
+    size_t ready = kolva_syntax::move_pooled_pages(at, kReadyAhead, room);
+    if (ready == 0) {
+      ready = std::min(kFaultedAhead, room);
+      kolva_syntax::fault_in(at, ready);
+      kolva_syntax::hold_pages(ready);
+    }
+    held_ += ready;
+    ready_end_ = from + ready;
+  }
+  capacity_ = writable();
 }
 
 // The arena's pages, moved to where the entries go next, are written over there instead of
@@ -304,15 +369,17 @@ void Tree::Builder::spend(std::span<std::byte> bytes) {
 }
 
 bool Tree::Builder::take_pages(std::span<std::byte> bytes) {
-  if (memory_ != Memory::Reused) return false;
+  if (memory_ != Memory::Reused && memory_ != Memory::Pooled) return false;
+  if (mapped_ == 0 && !reserve_pages(reserved_)) return false;
   const size_t page = page_size();
   const uintptr_t first = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) / page * page;
   const uintptr_t last = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size()) / page * page;
   if (last <= first) return false;
   const size_t size = last - first;
-  const size_t written = round_to_pages(size_t{count_} * sizeof(Entry));
-  const size_t at = std::max(written, taken_end_);
-  if (at + size > written + kMostTakenAhead || at + size > mapped_) return false;
+  // Past the pages made ready, which the entries reach first.
+  const size_t ahead = std::max(round_to_pages(size_t{count_} * sizeof(Entry)), ready_end_);
+  const size_t at = std::max(ahead, taken_end_);
+  if (at + size > ahead + kMostTakenAhead || at + size > mapped_) return false;
   auto* to = reinterpret_cast<std::byte*>(entries_) + at;
   // The arena's range stays mapped, as given back pages do.
   if (::mremap(reinterpret_cast<void*>(first), size, size, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to) ==
@@ -407,6 +474,11 @@ namespace {
 // Code makes a few nodes a token; the entries' reservation for this many costs address space only,
 // and grows where more come.
 constexpr size_t kEntriesPerToken = 8;
+// Code makes at least about this many nodes a token.
+constexpr size_t kLeastEntriesPerToken = 2;
+// The bytes of tokens from which a call gives back what it converted at once: a quarter of the
+// pool's bound.
+constexpr size_t kTokensHeld = kolva_syntax::kBlockPoolBytes / 4;
 // The tokens given back at once, at least: each run of pages given back is a call of its own.
 constexpr size_t kTokensGivenBackAtOnce =
     Tree::Builder::Spending::kLeastSpent / sizeof(kolva_parser::SpannedToken);
@@ -414,13 +486,13 @@ constexpr size_t kTokensGivenBackAtOnce =
 }  // namespace
 
 TreeReading::TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool)
-    : tokens_(tokens), places_(places), pool_(pool) {}
+    : tokens_(tokens), places_(places), pool_(pool), at_once_(tokens.size_bytes() > kTokensHeld) {}
 
 TreeReading::~TreeReading() = default;
 
 void TreeReading::head(kolva_syntax::TimeunitsDeclaration* timeunits, kolva_syntax::Arena&) {
-  builder_ = std::make_unique<Tree::Builder>(tokens_.size() * kEntriesPerToken + 1, Tree::Builder::Memory::Reused,
-                                             pool_.interrupt());
+  builder_ = std::make_unique<Tree::Builder>(tokens_.size() * kEntriesPerToken + 1, Tree::Builder::Memory::Pooled,
+                                             pool_.interrupt(), tokens_.size() * kLeastEntriesPerToken);
   builder_->read_source_text_head(timeunits);
 }
 
@@ -429,14 +501,24 @@ void TreeReading::description(kolva_syntax::Description* description, size_t sta
   // each run longer with their code and tables at hand, and the records are still in the caches.
   // What the descriptions made lies in their sections, from the first one's start to the cursor:
   // once converted, none of it is read again, and the page the cursor stands in is the next one's
-  // too. It goes at once, a mapping of its own where the entries take it.
+  // too. It goes as the next ones are converted, a mapping of its own where the entries take it:
+  // what was converted last, after which the tree takes no more pages, goes to the pool whole
+  // with the arena, for the next call to write over; a call of more tokens than the pool keeps
+  // gives it back at once. The tokens before go at once.
   if (waiting_.empty()) unspent_ = arena.section(arena.sections() - 1);
   waiting_.push_back(description);
   const kolva_syntax::Arena::Mark end = arena.mark();
   if (bytes_between(arena, unspent_, end) < Tree::Builder::Spending::kLeastSpent) return;
+  if (!at_once_) spend_converted(arena);
   convert_waiting();
-  builder_->spend(arena, unspent_, end);
+  converted_ = Converted{unspent_, end};
+  if (at_once_) spend_converted(arena);
   give_back_tokens(start);
+}
+
+void TreeReading::spend_converted(kolva_syntax::Arena& arena) {
+  builder_->spend(arena, converted_.from, converted_.to);
+  converted_ = Converted{};
 }
 
 void TreeReading::convert_waiting() {

@@ -33,10 +33,10 @@ namespace kolva_python {
 
 // A tree converted as the parse reads it: the root's entry first, then the head and each
 // description as the parse hands them over (kolva_parser::DescriptionSink), while their records
-// are fresh in the caches, each description's pages taken into the tree's entries and the tokens
-// before it given back as it goes; the root closes once the parse gives it. So a parse never holds
-// its tokens, its records and its tree at once. The parse must read `tokens`, of a call whose
-// spans name `places` places.
+// are fresh in the caches, the pages of those converted before taken into the tree's entries and
+// the tokens before it given back as it goes; the root closes once the parse gives it. So a parse
+// never holds its tokens, its records and its tree at once. The parse must read `tokens`, of a
+// call whose spans name `places` places.
 class TreeReading final : public kolva_parser::DescriptionSink {
  public:
   TreeReading(std::span<kolva_parser::SpannedToken> tokens, size_t places, kolva_parser::WorkerPool& pool);
@@ -55,6 +55,7 @@ class TreeReading final : public kolva_parser::DescriptionSink {
 
  private:
   void convert_waiting();
+  void spend_converted(kolva_syntax::Arena& arena);
   // Gives back the whole pages of the tokens before token `end` not given back yet.
   void give_back_tokens(size_t end);
 
@@ -66,6 +67,14 @@ class TreeReading final : public kolva_parser::DescriptionSink {
   // The descriptions handed over and not converted yet, and where the first one's records begin.
   std::vector<const kolva_syntax::Description*> waiting_;
   kolva_syntax::Arena::Mark unspent_{};
+  // The records of the descriptions converted and not given back yet; whether they go as soon as
+  // they are converted.
+  struct Converted {
+    kolva_syntax::Arena::Mark from{};
+    kolva_syntax::Arena::Mark to{};
+  };
+  Converted converted_;
+  bool at_once_;
 };
 
 using Resolved = kolva_syntax::WalkShape;
@@ -96,8 +105,10 @@ class Tree::Builder {
  public:
   // Where the entries lie: an array from the heap, or pages of their own where the tree is
   // converted in ranges, so that the ranges' pages can move into the tree's. The tree's own
-  // builder, where the arena's pages go back as it converts, takes them in instead (Reused).
-  enum class Memory : uint8_t { Heap, Pages, Reused };
+  // builder, where the arena's pages go back as it converts, takes them in instead (Reused);
+  // converting on one thread, it also takes the pages of the block pool where none were taken
+  // ahead (Pooled), so that a large tree is written over what an earlier call left.
+  enum class Memory : uint8_t { Heap, Pages, Reused, Pooled };
 
   // The descriptions of a source text, cut into ranges of about the same size.
   struct Split {
@@ -141,8 +152,10 @@ class Tree::Builder {
     }
   };
 
-  // The builder polls `interrupt` as the thread that makes it may.
-  Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt);
+  // The builder polls `interrupt` as the thread that makes it may. A Pooled builder whose tree
+  // takes at least `least_entries` worth a huge page writes them on pooled pages from the first
+  // on; any other, on the heap up to a huge page of them.
+  Builder(size_t most_entries, Memory memory, kolva_parser::Interrupt* interrupt, size_t least_entries = 0);
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
   ~Builder();
@@ -181,6 +194,10 @@ class Tree::Builder {
   // The arena's pages taken in beyond the entries written: about what is given back at once, as
   // the arena spends a little more per node than the entries take.
   static constexpr size_t kMostTakenAhead = 2 * Spending::kLeastSpent;
+  // The pooled pages made ready ahead of the entries at once, and the fresh ones, which the
+  // tree's peak holds until it ends.
+  static constexpr size_t kReadyAhead = kolva_syntax::kHugePage;
+  static constexpr size_t kFaultedAhead = size_t{256} << 10;
 
   // A span as a place and a range, with its place's file number beside it for the fold.
   struct Folded {
@@ -640,7 +657,12 @@ class Tree::Builder {
 
   // ---- memory ----
 
+  bool on_heap(uint32_t capacity) const;
   bool reserve(uint32_t capacity);
+  bool reserve_pages(uint32_t capacity);
+  // The entries the writer may reach before ready_ahead() is called.
+  uint32_t writable() const;
+  void ready_ahead();
   void spend(std::span<std::byte> bytes);
   bool take_pages(std::span<std::byte> bytes);
   // The items from `from` to `to` of the list that `split` cuts, each item's span kept for the join.
@@ -652,9 +674,15 @@ class Tree::Builder {
   uint32_t most_entries_;
   Entry* entries_ = nullptr;
   uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
-  size_t mapped_ = 0;     // pages: the bytes mapped
-  size_t taken_end_ = 0;  // reused: where the pages taken from the arena end
+  uint32_t capacity_ = 0;  // the entries written before grow() is called
+  uint32_t reserved_ = 0;  // the entries the array or the mapping holds
+  size_t mapped_ = 0;      // pages: the bytes mapped
+  size_t taken_end_ = 0;   // reused: where the pages taken from the arena end
+  // Pooled: the bytes of entries on the heap before they move to pages, where the pages made
+  // ready end, and the bytes of those held under the pool's bound.
+  size_t heap_bytes_ = 0;
+  size_t ready_end_ = 0;
+  size_t held_ = 0;
   std::vector<Aside> aside_;
   // The open frames are the first depth_; the list only grows, so a push rarely calls out.
   std::vector<Frame> stack_;

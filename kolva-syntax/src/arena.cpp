@@ -66,16 +66,20 @@ class BlockPool {
     for (size_t i = count_; i-- > 0;) {
       if (held_[i].size >= size && (best == count_ || held_[i].size < held_[best].size)) best = i;
     }
-    if (best == count_) return Held{nullptr, 0};
-    const Held taken = held_[best];
-    std::copy(held_.begin() + best + 1, held_.begin() + count_, held_.begin() + best);
-    --count_;
-    bytes_ -= taken.size;
-    lend_locked(taken.size);
-    return taken;
+    return take_locked(best);
   }
 
-  // A block made for an arena.
+  // The largest held block, the newest of equals, taken out; a null block when none is held.
+  Held take_largest() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    size_t best = count_;
+    for (size_t i = count_; i-- > 0;) {
+      if (best == count_ || held_[i].size > held_[best].size) best = i;
+    }
+    return take_locked(best);
+  }
+
+  // A block made for an arena, or pages of one's own held under the bound.
   void lend(size_t size) {
     const std::lock_guard<std::mutex> hold(lock_);
     lend_locked(size);
@@ -85,24 +89,19 @@ class BlockPool {
   // frees it. The oldest blocks beyond what the ended call held at most go to `dropped`.
   bool keep(std::byte* data, size_t size, Dropped& dropped) {
     const std::lock_guard<std::mutex> hold(lock_);
-    lent_ -= size;
     const bool kept = size <= kBlockPoolBytes - bytes_;
     if (kept) {
       held_[count_++] = Held{data, size};
       bytes_ += size;
     }
-    if (lent_ == 0) {
-      huge_pages_freed.store(true, std::memory_order_relaxed);
-      size_t oldest = 0;
-      for (; oldest < count_ && bytes_ > peak_; ++oldest) {
-        dropped.blocks[dropped.count++] = held_[oldest];
-        bytes_ -= held_[oldest].size;
-      }
-      std::copy(held_.begin() + oldest, held_.begin() + count_, held_.begin());
-      count_ -= oldest;
-      peak_ = 0;
-    }
+    end_lending_locked(size, dropped);
     return kept;
+  }
+
+  // Held pages given back to the system.
+  void drop(size_t size, Dropped& dropped) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    end_lending_locked(size, dropped);
   }
 
   size_t bytes() {
@@ -114,6 +113,30 @@ class BlockPool {
   void lend_locked(size_t size) {
     lent_ += size;
     peak_ = std::max(peak_, lent_);
+  }
+
+  Held take_locked(size_t i) {
+    if (i == count_) return Held{nullptr, 0};
+    const Held taken = held_[i];
+    std::copy(held_.begin() + i + 1, held_.begin() + count_, held_.begin() + i);
+    --count_;
+    bytes_ -= taken.size;
+    lend_locked(taken.size);
+    return taken;
+  }
+
+  void end_lending_locked(size_t size, Dropped& dropped) {
+    lent_ -= size;
+    if (lent_ != 0) return;
+    huge_pages_freed.store(true, std::memory_order_relaxed);
+    size_t oldest = 0;
+    for (; oldest < count_ && bytes_ > peak_; ++oldest) {
+      dropped.blocks[dropped.count++] = held_[oldest];
+      bytes_ -= held_[oldest].size;
+    }
+    std::copy(held_.begin() + oldest, held_.begin() + count_, held_.begin());
+    count_ -= oldest;
+    peak_ = 0;
   }
 
   std::mutex lock_;
@@ -140,6 +163,8 @@ void advise_huge_pages(const void* data, size_t size) {
 
 void give_back_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_DONTNEED); }
 
+void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
+
 namespace {
 // Pooled blocks are mapped, not allocated: freed, they go back to the system at once. From the
 // heap they would stay in the allocator's free lists, beyond the pool's bound, once freeing a
@@ -158,9 +183,9 @@ std::byte* map_block(size_t size) {
 
 void unmap_block(std::byte* data, size_t size) { ::munmap(data, size); }
 
-// Fresh pages fault in one call, not one fault for each page as allocation reaches it. Pages
-// already there cost the call next to nothing.
-void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
+void unmap_dropped(const BlockPool::Dropped& dropped) {
+  for (size_t i = 0; i < dropped.count; ++i) unmap_block(dropped.blocks[i].data, dropped.blocks[i].size);
+}
 
 PooledBlock take_pooled_block(size_t size) {
   const size_t whole = round_up(std::max(size, kHugePage), kHugePage);
@@ -186,7 +211,27 @@ PooledBlock take_block(size_t size) {
 void give_block(PooledBlock block) {
   BlockPool::Dropped dropped;
   if (!block_pool().keep(block.data, block.size, dropped)) unmap_block(block.data, block.size);
-  for (size_t i = 0; i < dropped.count; ++i) unmap_block(dropped.blocks[i].data, dropped.blocks[i].size);
+  unmap_dropped(dropped);
+}
+
+void hold_pages(size_t size) { block_pool().lend(size); }
+
+void drop_held_pages(size_t size) {
+  BlockPool::Dropped dropped;
+  block_pool().drop(size, dropped);
+  unmap_dropped(dropped);
+}
+
+size_t move_pooled_pages(std::byte* to, size_t size, size_t most) {
+  const BlockPool::Held block = block_pool().take_largest();
+  if (block.data == nullptr) return 0;
+  const size_t moved = block.size - std::min(block.size, size) < kHugePage ? block.size : size;
+  if (moved > most || ::mremap(block.data, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, to) == MAP_FAILED) {
+    give_block(PooledBlock{block.data, block.size});
+    return 0;
+  }
+  if (moved < block.size) give_block(PooledBlock{block.data + moved, block.size - moved});
+  return moved;
 }
 
 // Small blocks come from the heap, whose free lists hand the memory of one call to the next.

@@ -70,7 +70,8 @@ void give_back_whole_pages(const void* data, size_t size);
 // Arenas give their blocks of a huge page or more to one process-wide pool, which holds at most
 // this many bytes, and take from it before asking the allocator: the next call then reuses pages
 // already faulted in instead of having the kernel clear fresh ones. What does not fit is freed,
-// and once no arena holds a block, so is what the last call did not hold at once.
+// and once no arena holds a block and no pages are held (hold_pages), so is what the last call
+// did not hold at once.
 inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
 // The bytes the pool holds now.
 size_t pooled_block_bytes();
@@ -87,6 +88,21 @@ PooledBlock take_block(size_t size);
 // Gives back a block of take_block: the pool keeps it while that stays within its bound, else it
 // is freed.
 void give_block(PooledBlock block);
+
+// Pages of a mapping of one's own that outlive a call (a tree's entries) under the same bound:
+// held as taken blocks are, so that what the pool keeps once nothing is held is at most what was
+// held at once. A mapping of a huge page or more held so goes back with give_block, or is counted
+// given back to the system with drop_held_pages.
+void hold_pages(size_t size);
+void drop_held_pages(size_t size);
+// Moves the pages of the largest pooled block to `to`, in a mapping of the caller's, held from
+// then on: `size` bytes of it, or all of a block whose rest would be less than a huge page, and
+// not more than `most`. The bytes moved: none where the pool holds no block that fits or the
+// system does not move them.
+size_t move_pooled_pages(std::byte* to, size_t size, size_t most);
+// Faults in the pages of a buffer in one call, not one fault for each page as writing reaches
+// them; pages already there cost next to nothing.
+void fault_in(std::byte* data, size_t size);
 
 template <class From, class T>
 inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;

@@ -1,6 +1,6 @@
 """What a process keeps between calls: the memory calls reuse is bounded by the one 64 MiB the
 block pool may hold, however many calls of whatever sizes came before, and after a call stopped
-by Ctrl-C."""
+by Ctrl-C; within it, a warm call writes over the pages of the last."""
 import os
 import signal
 import subprocess
@@ -68,3 +68,36 @@ def test_a_process_keeps_at_most_the_pool_bound_between_calls():
     after_calls, after_interrupt = kept_after_calls_and_an_interrupt(1000)
     assert after_calls <= KEPT_BOUND
     assert after_interrupt <= KEPT_BOUND
+
+
+WARM_CHILD = r"""
+import os, resource, sys
+import kolva_python as kp
+
+# On one CPU the tree is converted as the parse reads.
+os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+
+def faults():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+
+text = sys.stdin.read()
+for _ in range(2):
+    result = kp.parse(text, "m.sv", [], [])
+    entries = sum(1 for _ in result.root)
+    del result
+before = faults()
+result = kp.parse(text, "m.sv", [], [])
+print(faults() - before, entries)
+"""
+
+STATEMENTS = "  assign a = (b + c) * d[3];\n  always @(posedge clk) q <= {q[6:0], d};\n"
+LARGE_MODULE = "module m;\n" + STATEMENTS * 4000 + "endmodule\n"
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizers' shadow memory faults in beside every allocation")
+def test_a_warm_call_writes_over_the_pages_of_the_last():
+    child = subprocess.run([sys.executable, "-c", WARM_CHILD], input=LARGE_MODULE, capture_output=True,
+                           text=True, env=os.environ, timeout=120, check=True)
+    faults, entries = map(int, child.stdout.split())
+    # Fresh pages for the tree alone would take a fault for every page of its 12-byte entries.
+    assert faults < entries * 12 // 4096 // 4
