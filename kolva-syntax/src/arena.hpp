@@ -72,7 +72,11 @@ void give_back_whole_pages(const void* data, size_t size);
 // already faulted in instead of having the kernel clear fresh ones. What does not fit is freed,
 // and once no arena holds a block and no pages are held (hold_pages), so is what the last call
 // did not hold at once.
-inline constexpr size_t kBlockPoolBytes = size_t{64} << 20;
+// What a process keeps from one call for the next, all told: the pool's blocks, and the tokens of
+// included files the preprocessor keeps for their next inclusion (preprocessor/lexed_file).
+inline constexpr size_t kKeptBetweenCalls = size_t{64} << 20;
+inline constexpr size_t kKeptIncludedTokens = size_t{8} << 20;
+inline constexpr size_t kBlockPoolBytes = kKeptBetweenCalls - kKeptIncludedTokens;
 // The bytes the pool holds now.
 size_t pooled_block_bytes();
 

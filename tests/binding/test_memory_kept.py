@@ -1,6 +1,7 @@
-"""What a process keeps between calls: the memory calls reuse is bounded by the one 64 MiB the
-block pool may hold, however many calls of whatever sizes came before, and after a call stopped
-by Ctrl-C; within it, a warm call writes over the pages of the last."""
+"""What a process keeps between calls: the memory calls reuse is bounded by the one 64 MiB a
+process keeps (the block pool's and the included files' tokens), however many calls of whatever
+sizes came before, and after a call stopped by Ctrl-C; within it, a warm call writes over the
+pages of the last."""
 import os
 import signal
 import subprocess

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "kolva-parser/src/lexer/lexer.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser::preprocessor {
 
@@ -15,7 +16,7 @@ namespace {
 // What the process keeps of the files it lexed, contents and tokens: a few code bases' headers.
 // Once it is full, the files kept stay and others are lexed at each inclusion, so that a code
 // base whose headers pass it pays for no keeping it cannot use.
-constexpr size_t kKeptBytes = size_t{8} << 20;
+constexpr size_t kKeptBytes = kolva_syntax::kKeptIncludedTokens;
 constexpr size_t kLargestKept = kKeptBytes / 4;
 // About what a file of typical code keeps for each of its bytes: the byte, and a token of 20 bytes
 // for every five bytes or more.
