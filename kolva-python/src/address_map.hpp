@@ -8,11 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kolva_python {
+#include "kolva-syntax/src/golden.hpp"
 
-// Hashes take the top bits of a product by this odd constant (2^64 over the golden ratio), which
-// depend on every bit of the address multiplied.
-inline constexpr uint64_t kAddressMix = 0x9E3779B97F4A7C15u;
+namespace kolva_python {
 
 // A number for each address, open addressed: a look-up is one product and mostly one probe,
 // where a map of nodes pays a division, a node's allocation and its miss. The caller keeps what
@@ -52,7 +50,7 @@ class AddressMap {
     uint32_t number = 0;
   };
   size_t mask() const { return slots_.size() - 1; }
-  size_t home(const void* key) const { return (reinterpret_cast<uintptr_t>(key) * kAddressMix) >> (64 - bits_); }
+  size_t home(const void* key) const { return kolva_syntax::golden_slot(reinterpret_cast<uintptr_t>(key), 64 - bits_); }
   void grow() {
     std::vector<Slot> old = std::move(slots_);
     bits_ = bits_ == 0 ? 6 : bits_ + 1;

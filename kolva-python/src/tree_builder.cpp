@@ -235,7 +235,7 @@ Tree::Builder::Folded Tree::Builder::split_leaf(const kolva_syntax::Metadata& me
 }
 
 void Tree::Builder::token_place(const kolva_syntax::SpanPlace* p) {
-  TokenPlace& known = token_places_[(reinterpret_cast<uintptr_t>(p) * kAddressMix) >> (64 - kTokenPlaceBits)];
+  TokenPlace& known = token_places_[kolva_syntax::golden_slot(reinterpret_cast<uintptr_t>(p), 64 - kTokenPlaceBits)];
   if (known.place != p) {
     const uint32_t at = place(Key{p->file.data(), p->file.size(), p->expanded_from, p->included_from});
     known = TokenPlace{p, at, files_[at]};

@@ -241,9 +241,9 @@ class Tree::Builder {
   };
   static uint64_t hash(const Key& k) {
     uint64_t h = reinterpret_cast<uintptr_t>(k.file) ^ k.size;
-    h = h * kAddressMix ^ reinterpret_cast<uintptr_t>(k.expanded_from);
-    h = h * kAddressMix ^ reinterpret_cast<uintptr_t>(k.included_from);
-    return h * kAddressMix;
+    h = h * kolva_syntax::kGoldenMix ^ reinterpret_cast<uintptr_t>(k.expanded_from);
+    h = h * kolva_syntax::kGoldenMix ^ reinterpret_cast<uintptr_t>(k.included_from);
+    return h * kolva_syntax::kGoldenMix;
   }
 
   // ---- the walk ----

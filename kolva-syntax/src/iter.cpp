@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "kolva-syntax/src/golden.hpp"
 #include "kolva-syntax/src/shape.hpp"
 
 namespace kolva_syntax {
@@ -126,9 +127,7 @@ Span Node::span() const {
 }
 
 size_t SpanTable::slot_of(const void* record) const {
-  // Fibonacci hashing: the high bits of the product depend on every bit of the address.
-  const uint64_t product = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) * 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(product >> shift_);
+  return golden_slot(reinterpret_cast<uintptr_t>(record), shift_);
 }
 
 const Span* SpanTable::find(const void* record) const {

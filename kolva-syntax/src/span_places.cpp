@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "kolva-syntax/src/golden.hpp"
+
 namespace kolva_syntax {
 
 size_t SpanPlaces::hash(const Key& k) {
   auto mix = [](uint64_t h, uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= v + kGoldenMix + (h << 6) + (h >> 2);
     return h * 0xBF58476D1CE4E5B9ull;
   };
   auto address = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };

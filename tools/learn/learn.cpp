@@ -21,6 +21,7 @@
 #include "kolva-parser/src/parser/learnt.hpp"
 #include "kolva-parser/src/parser/level_frame.hpp"
 #include "kolva-parser/src/parser/parser_input.hpp"
+#include "kolva-syntax/src/golden.hpp"
 
 namespace {
 
@@ -153,7 +154,7 @@ class Tables {
     std::vector<std::string> slots(count, "{}");
     std::vector<bool> taken(count, false);
     for (const Slot& slot : slots_) {
-      size_t i = learnt_slot_index(slot.key, 64 - bits);
+      size_t i = kolva_syntax::golden_slot(slot.key, 64 - bits);
       while (taken[i]) i = (i + 1) & (count - 1);
       taken[i] = true;
       slots[i] = braced({hex(slot.key), std::to_string(slot.index), std::string("LearntKind::") + slot.kind});

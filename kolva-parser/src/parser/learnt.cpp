@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "kolva-parser/src/parser/parser_input.hpp"
+#include "kolva-syntax/src/golden.hpp"
 
 namespace kolva_parser {
 
@@ -21,7 +22,7 @@ const LearntSlot* slot_of(uint64_t key, LearntKind kind) {
   const LearntTables& tables = kLearntTables;
   if (tables.slots == nullptr) return nullptr;
   const size_t mask = (size_t{1} << (64 - tables.shift)) - 1;
-  for (size_t i = learnt_slot_index(key, tables.shift);; i = (i + 1) & mask) {
+  for (size_t i = kolva_syntax::golden_slot(key, tables.shift);; i = (i + 1) & mask) {
     const LearntSlot& slot = tables.slots[i];
     if (slot.kind == LearntKind::None) return nullptr;
     if (slot.key == key) return slot.kind == kind ? &slot : nullptr;

@@ -97,12 +97,6 @@ struct LearntTables {
 // The build's tables; a program that links none has empty ones.
 extern const LearntTables kLearntTables;
 
-// Where the slots of a table of 1 << (64 - shift) begin to look for `key`: the top bits of a
-// multiply, which mixes every bit of the key into them.
-constexpr size_t learnt_slot_index(uint64_t key, unsigned shift) {
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
 // The set the tables hold for a learner's key, or null.
 const FirstSet* first_set_ahead(uint64_t key);
 // Makes `failure` the one the tables hold for a learner's key; false where they hold none.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kolva-parser/src/parser/parser_input.hpp"
+#include "kolva-syntax/src/golden.hpp"
 
 namespace kolva_parser {
 
@@ -91,7 +92,7 @@ class MemoTable {
   // parser keys a byte apart), which the multiply carries up.
   size_t index_of(uint64_t key, const void* parser) const {
     const uint64_t mixed = (key << 12) ^ (reinterpret_cast<uintptr_t>(parser) << 8);
-    return static_cast<size_t>((mixed * 0x9E3779B97F4A7C15ull) >> shift_);
+    return kolva_syntax::golden_slot(mixed, shift_);
   }
   // The slot of the key, or the empty one where it would go.
   Slot* slot_of(uint64_t key, const void* parser) {

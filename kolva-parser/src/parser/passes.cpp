@@ -9,6 +9,7 @@
 
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/stretches.hpp"
+#include "kolva-syntax/src/golden.hpp"
 
 namespace kolva_parser {
 
@@ -115,7 +116,7 @@ class ComparedStarts {
   };
   static constexpr unsigned kBits = 8;
   static size_t slot(const kolva_syntax::SpanPlace* place) {
-    return (reinterpret_cast<uintptr_t>(place) * 0x9E3779B97F4A7C15u) >> (64 - kBits);
+    return kolva_syntax::golden_slot(reinterpret_cast<uintptr_t>(place), 64 - kBits);
   }
   std::array<Seen, size_t{1} << kBits> seen_{};
 };

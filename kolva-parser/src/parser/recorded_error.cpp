@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kolva-parser/src/parser/parser_input.hpp"
+#include "kolva-syntax/src/golden.hpp"
 
 namespace kolva_parser {
 
@@ -175,7 +176,7 @@ bool ExpectationStore::IdSet::covers(const IdSet& other) const {
 }
 
 size_t ExpectationStore::KeyHash::operator()(const LastingKey& key) const {
-  return std::hash<const void*>()(key.items) ^ (size_t{key.count} * 0x9e3779b97f4a7c15ULL);
+  return std::hash<const void*>()(key.items) ^ (size_t{key.count} * kolva_syntax::kGoldenMix);
 }
 
 size_t ExpectationStore::KeyHash::operator()(const TextKey& key) const {
