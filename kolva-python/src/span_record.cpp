@@ -86,7 +86,12 @@ const SharedText& SpanConverter::file(std::string_view name) {
 // is converted from its far end, so no conversion recurses.
 SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
   if (span == nullptr) return {};
-  if (const uint32_t* hit = parent_numbers_.find(span)) return parents_[*hit];
+  if (span == last_parent_) return parents_[last_number_];
+  if (const uint32_t* hit = parent_numbers_.find(span)) {
+    last_parent_ = span;
+    last_number_ = *hit;
+    return parents_[*hit];
+  }
   work_.assign(1, span);
   uint32_t number = 0;
   while (!work_.empty()) {
@@ -105,6 +110,8 @@ SharedSpan SpanConverter::parent(const kolva_syntax::Span* span) {
     }
   }
   // `span` waited first, so it is the last one done.
+  last_parent_ = span;
+  last_number_ = number;
   return parents_[number];
 }
 

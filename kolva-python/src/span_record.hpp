@@ -185,6 +185,9 @@ class SpanConverter {
   AddressMap parent_numbers_;
   std::vector<SharedSpan> parents_;              // by number; converted() hands out addresses
   std::vector<const kolva_syntax::Span*> work_;  // parent(): the spans still to convert
+  // The parent asked for last, and its number: spans of one include follow each other.
+  const kolva_syntax::Span* last_parent_ = nullptr;
+  uint32_t last_number_ = 0;
 };
 
 // Span::text: the text the range covers in the named file, or the OSError text.

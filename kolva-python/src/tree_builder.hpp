@@ -579,9 +579,12 @@ class Tree::Builder {
   void add_entry(kolva_syntax::NodeKind kind, const void* record) {
     add_entry(kind);
     // The parser makes a record after the records it holds, so they lie just below it in the
-    // arena: asking for those lines now overlaps their misses with this record's.
+    // arena, and those of the values after it in its parent just above: asking for those lines
+    // now overlaps their misses with this record's.
     __builtin_prefetch(static_cast<const std::byte*>(record) - 64);
     __builtin_prefetch(static_cast<const std::byte*>(record) - 128);
+    __builtin_prefetch(static_cast<const std::byte*>(record) + 64);
+    __builtin_prefetch(static_cast<const std::byte*>(record) + 128);
   }
   void add_entry(kolva_syntax::NodeKind kind) {
     if (count_ == capacity_) grow();

@@ -45,19 +45,22 @@ extern const ShapeField kShapeFields[];
 extern const int32_t kNodeBodies[kNodeKindCount];
 
 // A shape as a walk reads it: all that one step needs in one read. A node's carries its body's,
-// so that reaching a node looks up nothing more; a field's carries its value's.
+// so that reaching a node looks up nothing more; a field's carries its value's. Numbers take 16
+// bits, so that the tables a walk reads at every step stay in the nearest cache; a table of more
+// shapes or fields, or a record of more bytes, fails to compile here.
 struct WalkShape {
   ShapeTag tag;
   ShapeTag body;    // a node's body's tag
   NodeKind kind;    // a node's
-  uint32_t inner;   // options, boxes, lists: the inner shape; a node: its body's shape
-  uint32_t first;   // tuples, records, choices, and a node's body: the first field
-  uint32_t count;   // the same: the fields; a list: the size of an item
+  uint16_t inner;   // options, boxes, lists: the inner shape; a node: its body's shape
+  uint16_t first;   // tuples, records, choices, and a node's body: the first field
+  uint16_t count;   // the same: the fields; a list: the size of an item
 };
 struct WalkField {
-  uint32_t offset;
+  uint16_t offset;
   WalkShape value;
 };
+static_assert(sizeof(WalkShape) == 10 && sizeof(WalkField) == 12);
 // The shape tables above as a walk reads them, by the same numbers, and each kind's node.
 extern const WalkShape kWalkShapes[];
 extern const WalkField kWalkFields[];
