@@ -2,6 +2,7 @@
 // spans, in the buffer of each inclusion; contents too large to keep are not kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,12 @@ std::vector<Seen> lexed(std::string_view contents, kolva_syntax::SpanPlaces& pla
 
 std::vector<Seen> kept(const LexedFile& file, std::string_view contents, kolva_syntax::SpanPlaces& places,
                        const kolva_syntax::SpanPlace* place) {
+  std::vector<SpannedToken> tokens(file.size());
+  LexedFile::Reader reader(file, contents, place, places);
+  // Read in runs of two, as an inclusion reads them in runs.
+  for (size_t at = 0; reader.left() != 0; at += 2) reader.read(tokens.data() + at, std::min<size_t>(2, reader.left()));
   std::vector<Seen> out;
-  for (size_t i = 0; i < file.size(); ++i) out.push_back(seen(file.token(i, contents, place, places), contents));
+  for (const SpannedToken& t : tokens) out.push_back(seen(t, contents));
   return out;
 }
 

@@ -15,6 +15,10 @@ class SpanPlaces;
 
 namespace kolva_parser {
 
+namespace preprocessor {
+class LexedFile;
+}  // namespace preprocessor
+
 enum class TokenGroup : uint8_t { Keyword, Directive, Operator, Special, Text, Other };
 
 enum class TokenKind : uint16_t {
@@ -159,8 +163,10 @@ class SpannedToken {
   }
   static uint64_t bare_word(TokenKind kind) { return uint64_t{static_cast<uint16_t>(kind)} << kolva_syntax::kPayloadBits; }
   SpannedToken(uint64_t word, const kolva_syntax::TokenSpan& span) : word_(word), span(span) {}
-  // The lexer builds its tokens' words in place, without a Token between.
+  // The lexer builds its tokens' words in place, without a Token between, and the kept tokens of
+  // an included file give theirs again from their kept tops.
   friend class Lexer;
+  friend class preprocessor::LexedFile;
 
   // First, so that the span lies right after it, where token_of finds the token again: members
   // lie in the order they are declared in.

@@ -75,17 +75,15 @@ class IncludedSource final : public TokenSource {
                  PreprocessorState& state)
       : lexed_(LexedFile::of(file.contents)),
         lexer_(file.contents, places, place),
-        contents_(file.contents),
-        places_(places),
-        place_(place),
-        state_(state) {}
+        state_(state) {
+    if (lexed_) reader_.emplace(*lexed_, file.contents, place, places);
+  }
   bool next(SpannedToken& out) override { return !cut_short_ && next_one(out) && hand_on(1) == 1; }
   size_t next_run(SpannedToken* out, size_t max) override {
     if (cut_short_) return 0;
-    if (!lexed_) return lexer_.next_run(out, max);
-    const size_t taken = std::min(max, lexed_->size() - at_);
-    for (size_t i = 0; i < taken; ++i) out[i] = lexed_->token(at_ + i, contents_, place_, places_);
-    at_ += taken;
+    if (!reader_) return lexer_.next_run(out, max);
+    const size_t taken = std::min(max, reader_->left());
+    reader_->read(out, taken);
     return taken;
   }
   size_t hand_on(size_t count) override {
@@ -101,18 +99,15 @@ class IncludedSource final : public TokenSource {
 
  private:
   bool next_one(SpannedToken& out) {
-    if (!lexed_) return lexer_.next(out);
-    if (at_ == lexed_->size()) return false;
-    out = lexed_->token(at_++, contents_, place_, places_);
+    if (!reader_) return lexer_.next(out);
+    if (reader_->left() == 0) return false;
+    reader_->read(&out, 1);
     return true;
   }
 
   std::shared_ptr<const LexedFile> lexed_;
+  std::optional<LexedFile::Reader> reader_;
   Lexer lexer_;
-  std::string_view contents_;
-  kolva_syntax::SpanPlaces& places_;
-  const kolva_syntax::SpanPlace* place_;
-  size_t at_ = 0;
   PreprocessorState& state_;
   bool cut_short_ = false;
 };

@@ -18,9 +18,9 @@ namespace {
 // base whose headers pass it pays for no keeping it cannot use.
 constexpr size_t kKeptBytes = kolva_syntax::kKeptIncludedTokens;
 constexpr size_t kLargestKept = kKeptBytes / 4;
-// About what a file of typical code keeps for each of its bytes: the byte, and a token of 20 bytes
-// for every five bytes or more.
-constexpr size_t kKeptPerByte = 5;
+// About what a file of typical code keeps for each of its bytes: the byte, and a token of 12 bytes
+// for every six bytes or more.
+constexpr size_t kKeptPerByte = 3;
 // The files seen once that the process remembers, for a second inclusion to keep.
 constexpr size_t kRemembered = 4096;
 
@@ -100,10 +100,52 @@ bool LexedFile::lex() {
     const std::string_view text = t.text();
     const bool bare = text.data() == nullptr;
     if (t.span.place != place || (!bare && (text.data() < begin || text.data() + text.size() > end))) return false;
-    tokens_.push_back(Lexed{bare ? 0 : static_cast<uint32_t>(text.data() - begin), static_cast<uint32_t>(text.size()),
-                            t.span.start, t.span.end, t.kind(), t.touches_number(), bare});
+    Lexed lexed{t.span.start, t.span.end, SpannedToken::top_of(t.kind(), 0, t.touches_number()), 0, Text::None};
+    if (!bare) {
+      const auto at = static_cast<size_t>(text.data() - begin);
+      if (text.size() < SpannedToken::kLongText && at >= lexed.start && at - lexed.start <= UINT8_MAX) {
+        lexed.top = SpannedToken::top_of(t.kind(), text.size(), t.touches_number());
+        lexed.text_from = static_cast<uint8_t>(at - lexed.start);
+        lexed.text = Text::Near;
+      } else {
+        long_texts_.push_back(LongText{static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())});
+        lexed.text = Text::Aside;
+      }
+    }
+    tokens_.push_back(lexed);
   }
+  tokens_.shrink_to_fit();
+  long_texts_.shrink_to_fit();
   return true;
+}
+
+LexedFile::Reader::Reader(const LexedFile& file, std::string_view contents, const kolva_syntax::SpanPlace* place,
+                          kolva_syntax::SpanPlaces& places)
+    : file_(file), contents_(contents.data()), place_(place), places_(places) {
+  // As the lexer checks its source: every text's address then fits in a word.
+  if (reinterpret_cast<uintptr_t>(contents.data()) + contents.size() > kolva_syntax::kPayloadMask) {
+    kolva_syntax::payload_out_of_reach();
+  }
+}
+
+void LexedFile::Reader::read(SpannedToken* out, size_t count) {
+  const Lexed* lexed = file_.tokens_.data() + at_;
+  at_ += count;
+  for (size_t i = 0; i < count; ++i) {
+    const Lexed& t = lexed[i];
+    const kolva_syntax::TokenSpan span{place_, t.start, t.end};
+    const uint64_t top = uint64_t{t.top} << kolva_syntax::kPayloadBits;
+    if (t.text == Text::Near) [[likely]] {
+      out[i] = SpannedToken(top | reinterpret_cast<uintptr_t>(contents_ + t.start + t.text_from), span);
+    } else if (t.text == Text::None) {
+      out[i] = SpannedToken(top, span);
+    } else {
+      const LongText& text = file_.long_texts_[long_at_++];
+      const auto kind = static_cast<TokenKind>(t.top & SpannedToken::kKindMask);
+      const bool touches_number = (t.top >> SpannedToken::kKindBits & 1) != 0;
+      out[i] = SpannedToken(Token(kind, std::string_view(contents_ + text.at, text.size), touches_number), span, places_);
+    }
+  }
 }
 
 }  // namespace kolva_parser::preprocessor

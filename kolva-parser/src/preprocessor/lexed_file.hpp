@@ -24,35 +24,55 @@ class LexedFile {
   static std::shared_ptr<const LexedFile> of(std::string_view contents);
 
   size_t size() const { return tokens_.size(); }
-  // Token `i` with its text in `contents`, the bytes this was lexed from, and its span at `place`;
-  // a long text is kept in `places`, as the lexer keeps it.
-  SpannedToken token(size_t i, std::string_view contents, const kolva_syntax::SpanPlace* place,
-                     kolva_syntax::SpanPlaces& places) const {
-    const Lexed& t = tokens_[i];
-    const Token token(t.kind, t.bare ? std::string_view() : contents.substr(t.text, t.text_size), t.touches_number);
-    return SpannedToken(token, kolva_syntax::TokenSpan{place, t.start, t.end}, places);
-  }
+
+  // The tokens in order for one inclusion: each with its text in `contents`, the bytes they were
+  // lexed from, and its span at `place`; a long text is kept in `places`, as the lexer keeps it.
+  class Reader {
+   public:
+    Reader(const LexedFile& file, std::string_view contents, const kolva_syntax::SpanPlace* place,
+           kolva_syntax::SpanPlaces& places);
+    size_t left() const { return file_.tokens_.size() - at_; }
+    // The next `count` tokens into `out`; at most left().
+    void read(SpannedToken* out, size_t count);
+
+   private:
+    const LexedFile& file_;
+    const char* contents_;
+    const kolva_syntax::SpanPlace* place_;
+    kolva_syntax::SpanPlaces& places_;
+    size_t at_ = 0;
+    size_t long_at_ = 0;
+  };
 
   // The bytes of contents and tokens that a kept file counts against the process's bound.
-  size_t kept_bytes() const { return contents_.size() + tokens_.size() * sizeof(Lexed); }
+  size_t kept_bytes() const {
+    return contents_.size() + tokens_.size() * sizeof(Lexed) + long_texts_.size() * sizeof(LongText);
+  }
   std::string_view contents() const { return contents_; }
 
  private:
+  // A token in 12 bytes: most texts lie a few bytes into their token and fit in the word's top;
+  // the others are told in full aside, in the order of their tokens.
+  enum class Text : uint8_t { Near, None, Aside };
   struct Lexed {
-    uint32_t text;  // offset in the contents
-    uint32_t text_size;
     uint32_t start;
     uint32_t end;
-    TokenKind kind;
-    bool touches_number;
-    bool bare;  // no text at all, as the kinds that carry none
+    uint16_t top;  // the token word's top; for a text told aside, its kind and touches_number only
+    uint8_t text_from;  // of a Near text: its offset from `start`
+    Text text;
   };
+  struct LongText {
+    uint32_t at;  // offset in the contents
+    uint32_t size;
+  };
+  static_assert(sizeof(Lexed) == 12);
 
   // False where a token cannot be told again from offsets alone.
   bool lex();
 
   std::string contents_;
   std::vector<Lexed> tokens_;
+  std::vector<LongText> long_texts_;
 };
 
 }  // namespace kolva_parser::preprocessor
