@@ -68,6 +68,9 @@ std::optional<StackBounds> main_stack_bounds() {
   const size_t size = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur - above >= top
                           ? top
                           : (limit.rlim_cur - above) & -page;
+  // A child forked by another thread runs on that thread's stack, which the library knows.
+  const uintptr_t here = stack_position();
+  if (here > top || here < top - size) return std::nullopt;
   return StackBounds{top - size, top};
 }
 

@@ -71,7 +71,8 @@ struct StackBounds {
 // The calling thread's, as the thread library reports them.
 StackBounds reported_stack_bounds();
 // The main thread's as the library reports them, from what the kernel handed the process at its
-// start; none on any other thread, or where the start does not read as the kernel lays it out.
+// start; none on any other thread, off the main stack, or where the start does not read as the
+// kernel lays it out.
 std::optional<StackBounds> main_stack_bounds();
 
 // Bytes of stack that one call may still spend on recursion, and the lowest position the

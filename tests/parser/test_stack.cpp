@@ -1,7 +1,10 @@
 // The bounds of the main thread's stack, read from what the process was started with, are those
-// the thread library reports from /proc, under any stack limit; other threads ask the library.
+// the thread library reports from /proc, under any stack limit; other threads, and a thread off the
+// main stack, ask the library.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <thread>
@@ -57,6 +60,18 @@ TEST(MainStack, OtherThreadsAskTheLibrary) {
   std::optional<StackBounds> bounds = StackBounds{1, 2};
   std::thread([&] { bounds = main_stack_bounds(); }).join();
   EXPECT_FALSE(bounds.has_value());
+}
+
+// The one thread of a child forked by another thread is the main thread on that thread's stack.
+TEST(MainStack, AChildForkedByAThreadAsksTheLibrary) {
+  int status = -1;
+  std::thread([&] {
+    const pid_t child = fork();
+    if (child == 0) _exit(main_stack_bounds().has_value() ? 1 : 0);
+    if (child > 0) waitpid(child, &status, 0);
+  }).join();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
