@@ -1,9 +1,16 @@
 #include "kolva-parser/src/stack.hpp"
 
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+// Where the dynamic loader saw the main thread's stack begin.
+extern "C" void* __libc_stack_end;
 
 namespace kolva_parser {
 
@@ -13,19 +20,21 @@ namespace {
 // coroutine's stack of its own): the smallest stack a call is promised to work on.
 constexpr size_t kUnknownStack = 256 << 10;
 
-// The addresses the calling thread's stack spans; both 0 when they are not known.
-struct StackBounds {
-  uintptr_t floor = 0;
-  uintptr_t top = 0;
-};
-
-// A thread's stack stays where it is for the thread's life, and finding the main thread's means
-// reading /proc/self/maps, so each thread asks once.
+// A thread's stack stays where it is for the thread's life, so each thread asks once.
 StackBounds stack_bounds() {
   thread_local StackBounds bounds;
   thread_local bool asked = false;
   if (asked) return bounds;
   asked = true;
+  const std::optional<StackBounds> main = main_stack_bounds();
+  bounds = main ? *main : reported_stack_bounds();
+  return bounds;
+}
+
+}  // namespace
+
+StackBounds reported_stack_bounds() {
+  StackBounds bounds;
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return bounds;
   void* lowest = nullptr;
@@ -41,7 +50,29 @@ StackBounds stack_bounds() {
   return bounds;
 }
 
-}  // namespace
+// The thread library finds the end of the main thread's stack mapping in /proc/self/maps, which
+// takes a quarter of a millisecond in a large process. The kernel writes the executable's name
+// last below that end, one pointer short of it, and names its place in the auxiliary vector.
+std::optional<StackBounds> main_stack_bounds() {
+  if (gettid() != getpid()) return std::nullopt;
+  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  const uintptr_t page = getauxval(AT_PAGESZ);
+  rlimit limit{};
+  if (name == nullptr || page == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return std::nullopt;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + sizeof(void*);
+  const uintptr_t top = (reinterpret_cast<uintptr_t>(__libc_stack_end) & -page) + page;
+  // A loader that laid out the stack itself (a debugger's, an emulator's) puts the name elsewhere.
+  if (end % page != 0 || top > end || end - top > kLargestStack) return std::nullopt;
+  // The library's own reckoning: the limit counts from the mapping's end, whole pages.
+  const size_t above = end - top;
+  const size_t size = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur - above >= top
+                          ? top
+                          : (limit.rlim_cur - above) & -page;
+  // A child forked by another thread runs on that thread's stack, which the library knows.
+  const uintptr_t here = stack_position();
+  if (here > top || here < top - size) return std::nullopt;
+  return StackBounds{top - size, top};
+}
 
 StackBudget StackBudget::of_calling_thread() {
   const uintptr_t here = stack_position();

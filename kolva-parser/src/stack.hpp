@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kolva_parser {
@@ -59,6 +60,20 @@ inline uintptr_t stack_position() {
   return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 #endif
 }
+
+// The addresses a thread's stack spans; both 0 when they are not known.
+struct StackBounds {
+  uintptr_t floor = 0;
+  uintptr_t top = 0;
+  bool operator==(const StackBounds&) const = default;
+};
+
+// The calling thread's, as the thread library reports them.
+StackBounds reported_stack_bounds();
+// The main thread's as the library reports them, from what the kernel handed the process at its
+// start; none on any other thread, off the main stack, or where the start does not read as the
+// kernel lays it out.
+std::optional<StackBounds> main_stack_bounds();
 
 // Bytes of stack that one call may still spend on recursion, and the lowest position the
 // thread's stack may reach at the start of a level.

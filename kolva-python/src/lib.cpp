@@ -4,7 +4,11 @@
 // Python equivalent of what an import leaves behind:
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -556,11 +560,29 @@ bool register_entry(PyObject* module, const Registration& entry) {
   return PyObject_SetAttr(module, name.get(), object.get()) == 0;
 }
 
+// The bounds of the module's zero-filled statics, as the linker names them.
+extern "C" [[gnu::visibility("hidden")]] char __bss_start[];
+extern "C" [[gnu::visibility("hidden")]] char _end[];
+
+// The first sets and settled choices the parser looks up at first use, and their guards, lie
+// spread over the module's zero-filled statics: a first call would fault each page of them in
+// twice, once reading the shared zero page and once writing a page of its own. Written in at
+// import in one request, about 150 KB, the pages come together and once.
+void fault_in_statics() {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(__bss_start) & -page;
+  // An older kernel refuses the request; the pages then fault in as they are used.
+  madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(_end) - start, MADV_POPULATE_WRITE);
+#endif
+}
+
 int exec_module(PyObject* module) {
   if (!PyModule_Check(module)) {
     set_refused_conversion(module, "module");
     return -1;
   }
+  fault_in_statics();
   for (const Registration& entry : kRegistrations) {
     if (!register_entry(module, entry)) return -1;
   }

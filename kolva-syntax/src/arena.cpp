@@ -165,6 +165,8 @@ void give_back_whole_pages(const void* data, size_t size) { advise_whole_pages(d
 
 void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
 
+void fault_in_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_POPULATE_WRITE); }
+
 namespace {
 // Pooled blocks are mapped, not allocated: freed, they go back to the system at once. From the
 // heap they would stay in the allocator's free lists, beyond the pool's bound, once freeing a

@@ -6,6 +6,7 @@
 
 #include "kolva-parser/src/parser/combinators.hpp"
 #include "kolva-parser/src/parser/general/identifiers.hpp"
+#include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/parser/passes.hpp"
 #include "kolva-parser/src/parser/source_text/system_verilog_source_text.hpp"
 #include "kolva-parser/src/parser/utils.hpp"
@@ -365,6 +366,31 @@ TEST(IdleMemoTables, AreKeptUnlessGrownLarge) {
   const size_t after_short = idle_memo_bytes_after("module m; assign a = {b, c[1]}; endmodule");
   EXPECT_GT(after_short, 0u);
   EXPECT_LE(idle_memo_bytes_after(long_item), after_short);
+}
+
+// A table reserved for some runs takes them all without growing, and one reserved for more
+// keeps the runs it holds; reserving less than it holds room for changes nothing.
+TEST(MemoTable, ReservedRunsFitWithoutGrowing) {
+  MemoTable table;
+  table.reserve(1000);
+  const size_t reserved = table.bytes();
+  static const char parsers[2] = {};
+  for (uint64_t i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(table.has_room());
+    table.insert(i, &parsers[i % 2], 0, MemoEntry{{i, 0}, nullptr, 0, 0});
+  }
+  EXPECT_EQ(table.bytes(), reserved);
+  table.reserve(5000);
+  const size_t grown = table.bytes();
+  EXPECT_GT(grown, reserved);
+  for (uint64_t i = 0; i < 1000; ++i) {
+    const MemoEntry* entry = table.find(i, &parsers[i % 2], 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->outcome[0], i);
+  }
+  EXPECT_EQ(table.find(1000, &parsers[0], 0), nullptr);
+  table.reserve(10);
+  EXPECT_EQ(table.bytes(), grown);
 }
 
 // A name's record is made once per token and shared by every reading of it, for the last few

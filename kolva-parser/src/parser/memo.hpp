@@ -53,6 +53,8 @@ class MemoTable {
   bool has_room() const { return (used_ + 1) * 2 <= capacity_; }
   // Doubles the table (or makes its first), keeping its runs.
   [[gnu::noinline]] void grow();
+  // Grows the table, keeping its runs, to hold `runs` without growing again.
+  void reserve(size_t runs);
   // Inline, for the one call that remembers every run (remembered_outcome), which has made room:
   // no call of its own, so that the caller saves no registers around it.
   void insert(size_t position, const void* parser, uint8_t parameter, const MemoEntry& entry) {
@@ -103,6 +105,9 @@ class MemoTable {
       if (slot.key == key && slot.parser == parser) return &slot;
     }
   }
+
+  static constexpr size_t kFirstCapacity = 256;
+  void grow_to(size_t capacity);
 
   std::unique_ptr<Slot[]> slots_;
   size_t capacity_ = 0;

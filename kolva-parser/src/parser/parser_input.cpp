@@ -11,6 +11,7 @@
 #include "kolva-parser/src/parser/level_frame.hpp"
 #include "kolva-parser/src/parser/memo.hpp"
 #include "kolva-parser/src/stack.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_parser {
 
@@ -37,11 +38,23 @@ std::vector<std::unique_ptr<MemoTable>>& idle_memo_tables() {
   return tables;
 }
 
-MemoTable* memo_table_of_parse() {
+// A parse's table ends with about one slot for every three of its tokens (over the corpus, from
+// one in twelve to more than one a token), which hold half as many runs. A first table sized so,
+// up to a bound, grows once at most, where one grown from nothing doubles again and again, each
+// time over fresh pages.
+constexpr size_t kTokensPerRun = 6;
+constexpr size_t kMostRunsAhead = 4096;
+
+MemoTable* memo_table_of_parse(size_t tokens) {
   std::vector<std::unique_ptr<MemoTable>>& idle = idle_memo_tables();
-  if (idle.empty()) return new MemoTable;
-  MemoTable* table = idle.back().release();
-  idle.pop_back();
+  MemoTable* table = nullptr;
+  if (idle.empty()) {
+    table = new MemoTable;
+  } else {
+    table = idle.back().release();
+    idle.pop_back();
+  }
+  table->reserve(std::min(tokens / kTokensPerRun, kMostRunsAhead));
   return table;
 }
 
@@ -58,7 +71,7 @@ ParserInput::ParserInput(std::span<const SpannedToken> tokens, kolva_syntax::Are
     : arena(arena),
       first_token_(tokens.data()),
       end_token_(tokens.data() + tokens.size()),
-      memo_(memo_table_of_parse()),
+      memo_(memo_table_of_parse(tokens.size())),
       cursor_{tokens.data(), tokens.size()},
       end_of_input_(end_of_input_span(tokens)),
       nesting_limit_(nesting_limit),
@@ -261,14 +274,22 @@ Parsed<const SpannedToken*> next_token(ParserInput& in, const Token& pattern) {
 
 // ---- the memo table
 
-void MemoTable::grow() {
+void MemoTable::grow() { grow_to(capacity_ == 0 ? kFirstCapacity : capacity_ * 2); }
+
+void MemoTable::reserve(size_t runs) {
+  const size_t capacity = std::max(kFirstCapacity, std::bit_ceil(runs * 2));
+  if (capacity > capacity_) grow_to(capacity);
+}
+
+void MemoTable::grow_to(size_t capacity) {
   const size_t old_capacity = capacity_;
   std::unique_ptr<Slot[]> old = std::move(slots_);
-  capacity_ = old_capacity == 0 ? 256 : old_capacity * 2;
+  capacity_ = capacity;
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity_));
   // Only the generation tells an empty slot, and 0 is none: what else a slot holds is written
-  // when it is taken.
+  // when it is taken. Every slot's page is written here, so a fresh table's come in at once.
   slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
+  kolva_syntax::fault_in_whole_pages(slots_.get(), capacity_ * sizeof(Slot));
   for (size_t i = 0; i < capacity_; ++i) slots_[i].entry.generation = 0;
   const uint32_t live = generation_;
   generation_ = 1;
