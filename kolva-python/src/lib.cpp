@@ -4,11 +4,7 @@
 // Python equivalent of what an import leaves behind:
 //     __all__ = [<the registration list below, in order>]
 //     <each name bound to its function or class>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +24,7 @@
 #include "kolva-python/src/token.hpp"
 #include "kolva-python/src/tree_builder.hpp"
 #include "kolva-python/src/unlocked.hpp"
+#include "kolva-syntax/src/arena.hpp"
 
 namespace kolva_python {
 
@@ -568,14 +565,7 @@ extern "C" [[gnu::visibility("hidden")]] char _end[];
 // spread over the module's zero-filled statics: a first call would fault each page of them in
 // twice, once reading the shared zero page and once writing a page of its own. Written in at
 // import in one request, about 150 KB, the pages come together and once.
-void fault_in_statics() {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = reinterpret_cast<uintptr_t>(__bss_start) & -page;
-  // An older kernel refuses the request; the pages then fault in as they are used.
-  madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(_end) - start, MADV_POPULATE_WRITE);
-#endif
-}
+void fault_in_statics() { kolva_syntax::fault_in(__bss_start, static_cast<size_t>(_end - __bss_start)); }
 
 int exec_module(PyObject* module) {
   if (!PyModule_Check(module)) {

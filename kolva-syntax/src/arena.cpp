@@ -163,9 +163,7 @@ void advise_huge_pages(const void* data, size_t size) {
 
 void give_back_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_DONTNEED); }
 
-void fault_in(std::byte* data, size_t size) { ::madvise(data, size, MADV_POPULATE_WRITE); }
-
-void fault_in_whole_pages(const void* data, size_t size) { advise_whole_pages(data, size, MADV_POPULATE_WRITE); }
+void fault_in(const void* data, size_t size) { advise_whole_pages(data, size, MADV_POPULATE_WRITE); }
 
 namespace {
 // Pooled blocks are mapped, not allocated: freed, they go back to the system at once. From the

@@ -104,11 +104,10 @@ void drop_held_pages(size_t size);
 // not more than `most`. The bytes moved: none where the pool holds no block that fits or the
 // system does not move them.
 size_t move_pooled_pages(std::byte* to, size_t size, size_t most);
-// Faults in the pages of a buffer in one call, not one fault for each page as writing reaches
-// them; pages already there cost next to nothing.
-void fault_in(std::byte* data, size_t size);
-// The same for a buffer of the allocator's, which need not start on a page: its whole pages.
-void fault_in_whole_pages(const void* data, size_t size);
+// Faults in the whole pages of a buffer in one call, not one fault for each page as writing
+// reaches them; pages already there cost next to nothing. An older kernel refuses the request:
+// the pages then fault in as they are used.
+void fault_in(const void* data, size_t size);
 
 template <class From, class T>
 inline constexpr bool converts_to = !std::is_same_v<std::remove_cvref_t<From>, T> && std::is_convertible_v<From, T>;

@@ -289,7 +289,7 @@ void MemoTable::grow_to(size_t capacity) {
   // Only the generation tells an empty slot, and 0 is none: what else a slot holds is written
   // when it is taken. Every slot's page is written here, so a fresh table's come in at once.
   slots_ = std::make_unique_for_overwrite<Slot[]>(capacity_);
-  kolva_syntax::fault_in_whole_pages(slots_.get(), capacity_ * sizeof(Slot));
+  kolva_syntax::fault_in(slots_.get(), capacity_ * sizeof(Slot));
   for (size_t i = 0; i < capacity_; ++i) slots_[i].entry.generation = 0;
   const uint32_t live = generation_;
   generation_ = 1;
